@@ -1,0 +1,39 @@
+// Descriptor of one touch controller: where it is and what kind it is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace suite {
+
+constexpr std::int32_t TRANSPORT_SERIAL = 1;
+constexpr std::int32_t TRANSPORT_DRIVER = 4;
+constexpr std::int32_t CONTROLLER_TYPE_UNKNOWN = 9999;
+
+// A plain value: copied freely, holds no handle or connection.
+class CControllerInfo {
+ public:
+  CControllerInfo() = default;
+  CControllerInfo(const CControllerInfo&) = default;
+  CControllerInfo& operator=(const CControllerInfo&) = default;
+  virtual ~CControllerInfo() = default;
+
+  // True when the descriptor names a connection.
+  virtual bool IsValid() const { return !m_strName.empty(); }
+  virtual void SetName(const std::string& name) { m_strName = name; }
+  virtual std::string GetName() const { return m_strName; }
+  virtual void SetBaudRate(std::int32_t baudRate) { m_nBaudRate = baudRate; }
+  virtual std::int32_t GetBaudRate() const { return m_nBaudRate; }
+  virtual void SetTransport(std::int32_t transport) { m_nTransport = transport; }
+  virtual std::int32_t GetTransport() const { return m_nTransport; }
+  virtual void SetType(std::int32_t type) { m_nType = type; }
+  virtual std::int32_t GetType() const { return m_nType; }
+
+ private:
+  std::string m_strName;        // "COM1" ... "COM8", or "Driver"
+  std::int32_t m_nBaudRate = 0;
+  std::int32_t m_nTransport = 0;  // TRANSPORT_SERIAL or TRANSPORT_DRIVER
+  std::int32_t m_nType = 0;       // controller type code
+};
+
+}  // namespace suite

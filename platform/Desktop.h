@@ -1,0 +1,61 @@
+// Shell/desktop port: message boxes, top-level windows of other programs,
+// shell execution and screen metrics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Handle.h"
+
+namespace suite {
+
+// Message-box styles and answers, with the values that Windows gives them.
+namespace mb {
+constexpr unsigned kOk = 0x0;
+constexpr unsigned kOkCancel = 0x1;
+constexpr unsigned kYesNo = 0x4;
+constexpr unsigned kIconHand = 0x10;
+constexpr unsigned kIconQuestion = 0x20;
+constexpr unsigned kIconExclamation = 0x30;
+constexpr unsigned kIconAsterisk = 0x40;
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
+}  // namespace mb
+
+// Window messages the suite sends to other programs' windows.
+constexpr unsigned kWmDestroy = 0x0002;
+constexpr unsigned kWmClose = 0x0010;
+
+// System metrics the suite reads, with their Windows indexes.
+enum class Metric : int {
+  kCxScreen = 0,
+  kCyScreen = 1,
+  kCyCaption = 4,
+  kCxDlgFrame = 7,
+  kCyDlgFrame = 8,
+};
+
+class IDesktop {
+ public:
+  virtual ~IDesktop() = default;
+
+  // MessageBoxA. A null caption gives the system's default caption ("Error");
+  // an empty one gives an empty caption. Returns the button pressed.
+  virtual int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption,
+                         unsigned style) = 0;
+  // FindWindowA with a class name and an exact title ("" finds only windows
+  // with an empty title). kNoHandle when there is none.
+  virtual OsHandle FindWindowByClass(const std::string& className, const std::string& title) = 0;
+  // SendMessageA; returns the window's answer.
+  virtual std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) = 0;
+  virtual OsHandle GetDesktopWindow() = 0;
+  // ShellExecuteA(owner, verb, file, no parameters, no directory, SW_SHOWNORMAL).
+  // True when the system reports success (a result above 32).
+  virtual bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) = 0;
+  virtual int GetSystemMetrics(Metric metric) = 0;
+};
+
+}  // namespace suite

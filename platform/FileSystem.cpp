@@ -1,0 +1,13 @@
+// Helpers shared by every implementation of the files port.
+#include "platform/FileSystem.h"
+
+namespace suite {
+
+bool CanOpenForRead(IFileSystem& files, const std::string& name) {
+  OsHandle file = files.OpenRead(name);
+  if (file == kNoHandle) return false;
+  files.Close(file);
+  return true;
+}
+
+}  // namespace suite

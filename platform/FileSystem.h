@@ -1,0 +1,38 @@
+// Files port: byte-level file access by name in the current directory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/Handle.h"
+
+namespace suite {
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+
+  // Opens an existing file for reading, sharing read and write with others
+  // (CreateFileA FILE_READ_DATA, share 3, OPEN_EXISTING). kNoHandle on failure.
+  virtual OsHandle OpenRead(const std::string& name) = 0;
+  // Creates or truncates a file for writing, not shared (CreateFileA
+  // FILE_WRITE_DATA, share 0, CREATE_ALWAYS). kNoHandle on failure.
+  virtual OsHandle CreateWrite(const std::string& name) = 0;
+  // Reads up to size bytes. Returns false on a read error; *got is 0 at the
+  // end of the file.
+  virtual bool Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) = 0;
+  // Writes all size bytes; false when the system wrote fewer or failed.
+  virtual bool Write(OsHandle file, const void* data, std::size_t size) = 0;
+  virtual void Close(OsHandle file) = 0;
+  virtual bool Delete(const std::string& name) = 0;
+  // CopyFileA: overwrites an existing target unless failIfExists.
+  virtual bool Copy(const std::string& from, const std::string& to, bool failIfExists) = 0;
+  // Moves from over to, replacing to (MoveFileExA with REPLACE_EXISTING,
+  // COPY_ALLOWED, WRITE_THROUGH). On failure both files are as they were.
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
+};
+
+// True when the file can be opened for reading (the suite's presence test).
+bool CanOpenForRead(IFileSystem& files, const std::string& name);
+
+}  // namespace suite

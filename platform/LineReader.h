@@ -1,0 +1,46 @@
+// Reads a file through the files port as lines of any length.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace suite {
+
+// A line is the bytes up to and including its LF. With loneCrEndsLine a CR
+// that is not followed by LF ends a line too (files saved with old Mac line
+// endings); otherwise CR is an ordinary byte, as NUL always is. Text after
+// the last line ending is delivered as a final line, so nothing of a file is
+// ever dropped. The reader does not own the handle.
+class LineReader {
+ public:
+  enum class Result { kLine, kEnd, kError };
+
+  // chunk is the number of bytes asked of the system per read; 1 keeps the
+  // file position right after each line (and one byte past a lone CR, which
+  // Leftover then holds). carried is a Leftover of an earlier reader.
+  LineReader(IFileSystem& files, OsHandle file, bool loneCrEndsLine, std::size_t chunk = 4096,
+             std::string carried = std::string());
+
+  // On kLine, line holds the line. On kEnd and kError it is empty.
+  Result Next(std::string& line);
+  // Bytes read from the file but not yet delivered.
+  std::string Leftover() const;
+
+ private:
+  bool Fill();
+
+  IFileSystem& files_;
+  OsHandle file_;
+  bool loneCrEndsLine_;
+  std::vector<char> buffer_;
+  std::string carried_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool failed_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace suite

@@ -1,0 +1,43 @@
+// Virtual clock for host tests: sleeping advances time and fires events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "platform/Clock.h"
+
+namespace suite {
+
+// Time starts at a chosen tick and moves only when someone sleeps or a test
+// advances it. Events scheduled for a time fire when time reaches it, in time
+// order (events for the same time in the order they were scheduled), with
+// the clock showing the event's time while it runs.
+class SimClock : public IClock {
+ public:
+  explicit SimClock(std::uint32_t start = 1000) : now_(start) {}
+
+  std::uint32_t GetTickCount() override { return now_; }
+  void Sleep(std::uint32_t milliseconds) override;
+
+  // Test side.
+  void Advance(std::uint32_t milliseconds) { Sleep(milliseconds); }
+  void At(std::uint32_t tick, std::function<void()> event);
+  void After(std::uint32_t milliseconds, std::function<void()> event) { At(now_ + milliseconds, std::move(event)); }
+  // Virtual milliseconds that passed since construction.
+  std::uint64_t Elapsed() const { return elapsed_; }
+  std::uint64_t SleepCalls() const { return sleepCalls_; }
+  std::uint64_t SleptMilliseconds() const { return slept_; }
+
+ private:
+  std::uint32_t now_;
+  std::uint64_t elapsed_ = 0;
+  std::uint64_t sleepCalls_ = 0;
+  std::uint64_t slept_ = 0;
+  std::uint64_t sequence_ = 0;
+  // Keyed by elapsed time of the event, then by the order of scheduling.
+  std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> events_;
+};
+
+}  // namespace suite

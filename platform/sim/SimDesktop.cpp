@@ -1,0 +1,57 @@
+// Recording desktop port with scripted answers.
+#include "platform/sim/SimDesktop.h"
+
+#include <strings.h>
+
+namespace suite {
+
+int SimDesktop::ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) {
+  Box box{owner, text, caption ? std::optional<std::string>(caption) : std::nullopt, style};
+  boxes.push_back(box);
+  if (onBox) onBox(box);
+  if (boxAnswers.empty()) return mb::kIdOk;
+  int answer = boxAnswers.front();
+  boxAnswers.pop_front();
+  return answer;
+}
+
+OsHandle SimDesktop::FindWindowByClass(const std::string& className, const std::string& title) {
+  ++findWindowCalls;
+  for (const auto& entry : windows_) {
+    // Windows compares class names without regard to case.
+    if (strcasecmp(entry.second.className.c_str(), className.c_str()) == 0 &&
+        entry.second.title == title) {
+      return entry.first;
+    }
+  }
+  return kNoHandle;
+}
+
+std::intptr_t SimDesktop::SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+                                      std::intptr_t lParam) {
+  Message sentMessage{window, message, wParam, lParam};
+  sent.push_back(sentMessage);
+  auto it = windows_.find(window);
+  if (it == windows_.end() || !it->second.onMessage) return 0;
+  auto handler = it->second.onMessage;  // the handler may remove the window
+  return handler(sentMessage);
+}
+
+bool SimDesktop::ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) {
+  Execution execution{owner, verb, file};
+  executions.push_back(execution);
+  return onExecute ? onExecute(execution) : true;
+}
+
+int SimDesktop::GetSystemMetrics(Metric metric) {
+  auto it = metrics_.find(metric);
+  return it == metrics_.end() ? 0 : it->second;
+}
+
+OsHandle SimDesktop::AddWindow(Window window) {
+  OsHandle handle = nextWindow_++;
+  windows_[handle] = std::move(window);
+  return handle;
+}
+
+}  // namespace suite

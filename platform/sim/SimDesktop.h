@@ -1,0 +1,72 @@
+// Recording desktop port with scripted answers, for host tests.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+namespace suite {
+
+class SimDesktop : public IDesktop {
+ public:
+  struct Box {
+    OsHandle owner;
+    std::string text;
+    std::optional<std::string> caption;  // none when the caller passed no caption
+    unsigned style;
+  };
+  struct Message {
+    OsHandle window;
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+  };
+  struct Execution {
+    OsHandle owner;
+    std::string verb;
+    std::string file;
+  };
+  struct Window {
+    std::string className;
+    std::string title;
+    // Called for every message sent to the window; may remove the window.
+    std::function<std::intptr_t(const Message&)> onMessage;
+  };
+
+  int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) override;
+  OsHandle FindWindowByClass(const std::string& className, const std::string& title) override;
+  std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+                            std::intptr_t lParam) override;
+  OsHandle GetDesktopWindow() override { return kDesktopWindow; }
+  bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
+  int GetSystemMetrics(Metric metric) override;
+
+  // Test side.
+  static constexpr OsHandle kDesktopWindow = 0x10010;
+  std::vector<Box> boxes;
+  std::vector<Message> sent;
+  std::vector<Execution> executions;
+  std::deque<int> boxAnswers;           // answers in order; IDOK when empty
+  std::function<void(const Box&)> onBox;  // runs while the box is "shown"
+  std::function<bool(const Execution&)> onExecute;  // result of ShellExecute; true when unset
+  int findWindowCalls = 0;
+
+  OsHandle AddWindow(Window window);
+  void RemoveWindow(OsHandle handle) { windows_.erase(handle); }
+  bool HasWindow(OsHandle handle) const { return windows_.count(handle) != 0; }
+  void SetMetric(Metric metric, int value) { metrics_[metric] = value; }
+
+ private:
+  std::map<OsHandle, Window> windows_;
+  std::map<Metric, int> metrics_{{Metric::kCxScreen, 1024}, {Metric::kCyScreen, 768},
+                                 {Metric::kCyCaption, 19},  {Metric::kCxDlgFrame, 3},
+                                 {Metric::kCyDlgFrame, 3}};
+  OsHandle nextWindow_ = 0x20000;
+};
+
+}  // namespace suite

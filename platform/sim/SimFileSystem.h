@@ -1,0 +1,70 @@
+// In-memory files port with per-call fault injection, for host tests.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace suite {
+
+enum class FileOp { kOpenRead, kCreateWrite, kRead, kWrite, kClose, kDelete, kCopy, kReplace, kCount };
+
+// A file table keyed by name (case-insensitive, as on Windows). Handles are
+// small numbers. Opening follows the sharing of the real port: a file open for
+// writing cannot be opened again; a file open for reading cannot be created.
+class SimFileSystem : public IFileSystem {
+ public:
+  OsHandle OpenRead(const std::string& name) override;
+  OsHandle CreateWrite(const std::string& name) override;
+  bool Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) override;
+  bool Write(OsHandle file, const void* data, std::size_t size) override;
+  void Close(OsHandle file) override;
+  bool Delete(const std::string& name) override;
+  bool Copy(const std::string& from, const std::string& to, bool failIfExists) override;
+  bool Replace(const std::string& from, const std::string& to) override;
+
+  // Test side.
+  void Put(const std::string& name, const std::string& content);
+  bool Exists(const std::string& name) const;
+  std::string Content(const std::string& name) const;
+  std::vector<std::string> Names() const;
+  std::size_t OpenHandles() const { return open_.size(); }
+  int Calls(FileOp op) const { return calls_[static_cast<int>(op)]; }
+
+  // The nth call of op from now on (1 = the next one) fails. A failing Write
+  // stores half of its bytes first; a failing Copy leaves a half-written
+  // target, as an interrupted CopyFileA can.
+  void FailCall(FileOp op, int nth = 1);
+  // Reads of this file that reach this offset fail (a file that cannot be
+  // read midway).
+  void FailReadsFrom(const std::string& name, std::size_t offset);
+  // The system delivers at most this many bytes per Read call (0 = no limit).
+  void SetMaxReadChunk(std::size_t bytes) { maxChunk_ = bytes; }
+
+ private:
+  struct Less {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  struct Open {
+    std::string name;
+    std::size_t position = 0;
+    bool writing = false;
+  };
+
+  bool Fails(FileOp op);
+  bool IsOpen(const std::string& name, bool* forWriting) const;
+
+  std::map<std::string, std::string, Less> files_;
+  std::map<std::string, std::size_t, Less> readLimit_;
+  std::map<OsHandle, Open> open_;
+  OsHandle next_ = 100;
+  std::size_t maxChunk_ = 0;
+  std::array<int, static_cast<int>(FileOp::kCount)> calls_{};
+  std::vector<std::pair<FileOp, int>> faults_;  // op, call number that fails
+};
+
+}  // namespace suite

@@ -1,0 +1,56 @@
+// Files port on the Win32 file API.
+#include "platform/win32/Win32FileSystem.h"
+
+#include <windows.h>
+
+#include "platform/win32/Win32Handle.h"
+
+namespace suite {
+
+OsHandle Win32FileSystem::OpenRead(const std::string& name) {
+  HANDLE file = CreateFileA(name.c_str(), FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return FromWin32(file);
+}
+
+OsHandle Win32FileSystem::CreateWrite(const std::string& name) {
+  HANDLE file = CreateFileA(name.c_str(), FILE_WRITE_DATA, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  return FromWin32(file);
+}
+
+bool Win32FileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) {
+  DWORD read = 0;
+  // One ReadFile call moves at most a DWORD's worth of bytes.
+  DWORD want = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
+  BOOL ok = ReadFile(ToWin32(file), buffer, want, &read, nullptr);
+  *got = ok ? read : 0;
+  return ok != FALSE;
+}
+
+bool Win32FileSystem::Write(OsHandle file, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD chunk = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(ToWin32(file), bytes, chunk, &written, nullptr) || written == 0) return false;
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
+void Win32FileSystem::Close(OsHandle file) { CloseHandle(ToWin32(file)); }
+
+bool Win32FileSystem::Delete(const std::string& name) { return DeleteFileA(name.c_str()) != FALSE; }
+
+bool Win32FileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists) {
+  return CopyFileA(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE) != FALSE;
+}
+
+bool Win32FileSystem::Replace(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+}  // namespace suite

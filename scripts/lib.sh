@@ -1,0 +1,76 @@
+# Shared by the scripts: where things are, installing, building.
+# Sourced, never run.
+
+SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SUITE_BUILD=${SUITE_BUILD:-$SUITE_ROOT/build}
+SUITE_OUT=${SUITE_OUT:-$SUITE_ROOT/out}
+JOBS=${JOBS:-2}
+
+say() { printf '== %s\n' "$*"; }
+
+# Debian packages the builds, the tests and the demo need.
+SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  wine64 xvfb xdotool x11-utils imagemagick socat python3)
+
+suite_install_packages() {
+  local missing=()
+  for p in "${SUITE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure_and_build <dir> <cmake args...>
+suite_build_tree() {
+  local dir=$1
+  shift
+  cmake -S "$SUITE_ROOT" -B "$dir" "$@" >"$dir.configure.log" 2>&1 || {
+    mkdir -p "$(dirname "$dir")"
+    cat "$dir.configure.log"
+    return 1
+  }
+  cmake --build "$dir" -j"$JOBS"
+}
+
+suite_build_host() {
+  mkdir -p "$SUITE_BUILD"
+  say "host build"
+  suite_build_tree "$SUITE_BUILD/host" -DCMAKE_BUILD_TYPE=Debug
+}
+
+suite_build_host_sanitized() {
+  mkdir -p "$SUITE_BUILD"
+  say "host build with AddressSanitizer and UBSan"
+  suite_build_tree "$SUITE_BUILD/host-asan" -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON
+}
+
+suite_build_windows() {
+  mkdir -p "$SUITE_BUILD"
+  say "Windows x86_64 build (what the Wine tests run)"
+  suite_build_tree "$SUITE_BUILD/win64" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-x86_64.cmake"
+  say "Windows i686 build (the executables that ship, for Windows XP)"
+  suite_build_tree "$SUITE_BUILD/win32-xp" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-i686.cmake"
+}
+
+SUITE_PROGRAMS=(lumwatch.exe ryxcfg.exe RyxVa.exe launcher.exe)
+
+# out/x86_64: the four programs as the Wine tests run them.
+# out/dist:   what a technician installs: the four i686 programs and the
+#             settings files that lie beside them.
+suite_assemble_output() {
+  rm -rf "$SUITE_OUT/x86_64" "$SUITE_OUT/dist"
+  mkdir -p "$SUITE_OUT/x86_64" "$SUITE_OUT/dist"
+  for p in "${SUITE_PROGRAMS[@]}"; do
+    cp "$SUITE_BUILD/win64/bin/$p" "$SUITE_OUT/x86_64/"
+    cp "$SUITE_BUILD/win32-xp/bin/$p" "$SUITE_OUT/dist/"
+  done
+  cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$SUITE_OUT/dist/"
+}

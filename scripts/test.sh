@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Sets up everything a fresh Debian machine needs and runs all tests:
+# the host tests (plain and with AddressSanitizer+UBSan), the Windows test
+# programs under Wine in a private prefix on Xvfb, and the check that the
+# shipped 32-bit executables load on Windows XP.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$SUITE_ROOT/scripts/wine-env.sh"
+
+suite_install_packages
+suite_build_host
+suite_build_host_sanitized
+suite_build_windows
+suite_assemble_output
+
+failed=()
+
+say "host tests"
+ctest --test-dir "$SUITE_BUILD/host" -j"$JOBS" --output-on-failure || failed+=("host tests")
+
+say "host tests with AddressSanitizer and UBSan"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$SUITE_BUILD/host-asan" -j"$JOBS" --output-on-failure || failed+=("sanitized host tests")
+
+say "Windows test programs under Wine"
+trap wine_env_stop EXIT
+wine_env_start
+ctest --test-dir "$SUITE_BUILD/win64" --output-on-failure --timeout 900 || failed+=("Wine tests")
+wine_env_stop
+trap - EXIT
+
+say "Windows XP imports of the shipped executables"
+"$SUITE_ROOT/scripts/check-xp-imports.sh" "$SUITE_OUT"/dist/*.exe || failed+=("XP import check")
+# The check itself must catch a program that imports a later API.
+probe="$SUITE_BUILD/xp-probe.exe"
+i686-w64-mingw32-gcc-win32 -O2 -mwindows "$SUITE_ROOT/tests/xp/uses_later_api.c" -o "$probe"
+if "$SUITE_ROOT/scripts/check-xp-imports.sh" "$probe" >/dev/null; then
+  echo "FAIL the XP import check accepted a program that imports GetTickCount64"
+  failed+=("XP import check self-test")
+else
+  echo "ok   the XP import check rejects a program that imports GetTickCount64"
+fi
+
+if [ ${#failed[@]} -ne 0 ]; then
+  say "FAILED: ${failed[*]}"
+  exit 1
+fi
+say "all tests passed"

@@ -1,0 +1,38 @@
+# Sourced by the scripts that run Windows programs: a private Wine prefix,
+# an X display (Xvfb unless one is set) and one wineserver kept alive.
+
+WINE_ENV_STARTED_XVFB=""
+
+wine_env_start() {
+  export WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix}
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml,winemenubuilder.exe="}
+  if [ -z "${DISPLAY:-}" ]; then
+    local n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    WINE_ENV_STARTED_XVFB=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    say "creating the Wine prefix $WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    # The suite's programs are written for Windows XP.
+    wine reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 || true  # warm start of the services
+}
+
+wine_env_stop() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$WINE_ENV_STARTED_XVFB" ]; then
+    kill "$WINE_ENV_STARTED_XVFB" 2>/dev/null || true
+    wait "$WINE_ENV_STARTED_XVFB" 2>/dev/null || true
+    WINE_ENV_STARTED_XVFB=""
+  fi
+}

@@ -1,0 +1,146 @@
+// Reading bbmcfg.txt: key matching, value conversion, limits and defaults.
+#include "monitor/MonitorSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "platform/sim/SimFileSystem.h"
+
+namespace suite {
+namespace {
+
+using namespace std::string_literals;
+
+struct Expected {
+  int polling;
+  int contiguous;
+  bool live;
+  bool automatic;
+};
+
+struct LoadCase {
+  const char* name;
+  std::string content;
+  Expected settings;
+};
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class MonitorSettingsLoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(MonitorSettingsLoadTest, ReadsLikeTheMonitor) {
+  const LoadCase& c = GetParam();
+  SimFileSystem files;
+  files.Put("bbmcfg.txt", c.content);
+  CMonitorSettings settings(files);
+  EXPECT_TRUE(settings.Load());
+  EXPECT_EQ(settings.GetPollingInterval(), c.settings.polling);
+  EXPECT_EQ(settings.GetContiguousBeams(), c.settings.contiguous);
+  EXPECT_EQ(settings.GetLiveUpdate(), c.settings.live);
+  EXPECT_EQ(settings.GetAutomaticReset(), c.settings.automatic);
+  EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
+const Expected kDefaults{1, 1, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MonitorSettingsLoadTest,
+    ::testing::Values(
+        LoadCase{"AsTheConfiguratorWrites",
+                 "Polling Interval= 5\r\nContiguous Beams= 3\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n",
+                 {5, 3, true, true}},
+        LoadCase{"BareLfLines", "Polling Interval= 6\nContiguous Beams= 4\n", {6, 4, false, false}},
+        LoadCase{"PollingZeroGivesOne", "Polling Interval= 0\r\n", {1, 1, false, false}},
+        LoadCase{"Polling150GivesNinetyNine", "Polling Interval= 150\r\n", {99, 1, false, false}},
+        LoadCase{"ContiguousNegativeGivesOne", "Contiguous Beams= -5\r\n", {1, 1, false, false}},
+        LoadCase{"DigitsThenLetters", "Contiguous Beams= 5abc\r\n", {1, 5, false, false}},
+        LoadCase{"LiveTwoIsOn", "Live Update= 2\r\n", {1, 1, true, false}},
+        LoadCase{"LiveMinusOneIsOff", "Live Update= -1\r\n", {1, 1, false, false}},
+        LoadCase{"LettersOnlyAreZero", "Live Update= on\r\nAutomatic beam fail reset= yes\r\n", kDefaults},
+        LoadCase{"CapitalKeys", "POLLING INTERVAL= 7\r\n", {7, 1, false, false}},
+        LoadCase{"SpacesAroundEquals", "Polling Interval = 5\r\n", {5, 1, false, false}},
+        LoadCase{"LeadingSpaceIgnored", " Polling Interval= 5\r\n", kDefaults},
+        LoadCase{"NothingAfterEqualsIgnored", "Polling Interval=\r\n", kDefaults},
+        LoadCase{"SingleSpaceAfterEqualsIsZero", "Polling Interval= \r\nContiguous Beams= 9\r\n",
+                 {1, 9, false, false}},
+        LoadCase{"ManySpacesThenNumber", "Contiguous Beams=     8\r\n", {1, 8, false, false}},
+        LoadCase{"CommentSkipped", "; Polling Interval= 9\r\n", kDefaults},
+        LoadCase{"LaterLineOverrides", "Contiguous Beams= 2\r\nContiguous Beams= 6\r\n", {1, 6, false, false}},
+        LoadCase{"EmptyFile", "", kDefaults},
+        LoadCase{"OnlyComments", ";a\r\n;b\r\n", kDefaults},
+        LoadCase{"KeyMayGoOnAfterName", "pollingfoo=4\r\nlivelihood=1\r\n", {4, 1, true, false}},
+        LoadCase{"OneCharacterKeyIsEmpty", "p=4\r\n", kDefaults},
+        LoadCase{"EqualsFirstIsEmptyKey", "=4\r\n", kDefaults},
+        LoadCase{"NoEqualsIgnored", "polling 4\r\n", kDefaults},
+        LoadCase{"FirstMatchingNameWins", "automatic polling=1\r\n", {1, 1, false, true}},
+        LoadCase{"OverflowClampsToLimit", "Polling Interval= 99999999999999999999\r\n", {99, 1, false, false}},
+        LoadCase{"NegativeOverflowClamps", "Live Update= -99999999999999999999\r\n", kDefaults},
+        LoadCase{"SignAndTabAllowed", "Contiguous Beams=\t+12\r\n", {1, 12, false, false}},
+        LoadCase{"TrailingTextStays", "Contiguous Beams= 4 beams\r\n", {1, 4, false, false}},
+        LoadCase{"LastLineWithoutLf", "Polling Interval= 3\r\nContiguous Beams= 7", {3, 7, false, false}},
+        LoadCase{"CrOnlyEndingsAreOneLine", "Polling Interval= 3\rContiguous Beams= 7\r", {3, 1, false, false}},
+        LoadCase{"NulAndBinaryBytes", "\0\xff\r\nContiguous Beams= 4\0 5\r\n"s, {1, 4, false, false}},
+        LoadCase{"MegabyteLine", std::string(1 << 20, 'x') + "\r\nPolling Interval= 8\r\n", {8, 1, false, false}}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST(MonitorSettingsTest, DefaultsBeforeLoad) {
+  SimFileSystem files;
+  CMonitorSettings settings(files);
+  EXPECT_EQ(settings.GetPollingInterval(), 1);
+  EXPECT_EQ(settings.GetContiguousBeams(), 1);
+  EXPECT_FALSE(settings.GetLiveUpdate());
+  EXPECT_FALSE(settings.GetAutomaticReset());
+}
+
+TEST(MonitorSettingsTest, MissingFileKeepsValuesAndFails) {
+  SimFileSystem files;
+  files.Put("bbmcfg.txt", "Polling Interval= 4\r\n");
+  CMonitorSettings settings(files);
+  ASSERT_TRUE(settings.Load());
+  SimFileSystem empty;
+  CMonitorSettings fresh(empty);
+  EXPECT_FALSE(fresh.Load());
+  EXPECT_EQ(fresh.GetPollingInterval(), 1);
+  // A second Load that cannot open the file keeps what the first read.
+  files.FailCall(FileOp::kOpenRead);
+  EXPECT_FALSE(settings.Load());
+  EXPECT_EQ(settings.GetPollingInterval(), 4);
+}
+
+TEST(MonitorSettingsTest, ReadErrorMidwayKeepsWhatWasRead) {
+  SimFileSystem files;
+  std::string first = "Polling Interval= 4\r\n";
+  files.Put("bbmcfg.txt", first + std::string(10000, ';') + "\r\nContiguous Beams= 6\r\n");
+  files.FailReadsFrom("bbmcfg.txt", 5000);
+  CMonitorSettings settings(files);
+  EXPECT_FALSE(settings.Load());
+  EXPECT_EQ(settings.GetPollingInterval(), 4);
+  EXPECT_EQ(settings.GetContiguousBeams(), 1);
+  EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
+TEST(MonitorSettingsTest, ReloadStartsFromDefaults) {
+  SimFileSystem files;
+  files.Put("bbmcfg.txt", "Live Update= 1\r\n");
+  CMonitorSettings settings(files);
+  ASSERT_TRUE(settings.Load());
+  ASSERT_TRUE(settings.GetLiveUpdate());
+  files.Put("bbmcfg.txt", "Polling Interval= 2\r\n");
+  ASSERT_TRUE(settings.Load());
+  EXPECT_FALSE(settings.GetLiveUpdate());
+  EXPECT_EQ(settings.GetPollingInterval(), 2);
+}
+
+TEST(ParseDecimalTest, ConvertsLikeStrtolWithin32Bits) {
+  struct {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {{"42", 42},           {"  -17x", -17},        {"+3", 3},  {"", 0}, {"-", 0}, {"abc", 0},
+               {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"-2147483648", INT32_MIN},
+               {"-2147483649", INT32_MIN}, {"\v\f\r\n\t 9", 9}, {"0009", 9}};
+  for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace suite

@@ -1,0 +1,135 @@
+// The Win32 files port on real files, and a key rewrite through "temp.098".
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/KeyValueFile.h"
+#include "monitor/MonitorSettings.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/win32/Win32FileSystem.h"
+
+namespace suite {
+namespace {
+
+// Each test runs in a fresh folder of its own as the current directory.
+class Win32FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+    char dir[MAX_PATH];
+    ASSERT_NE(GetTempFileNameA(temp, "kvf", 0, dir), 0u);
+    DeleteFileA(dir);
+    ASSERT_TRUE(CreateDirectoryA(dir, nullptr));
+    dir_ = dir;
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    previous_ = previous;
+    ASSERT_TRUE(SetCurrentDirectoryA(dir));
+  }
+  void TearDown() override {
+    SetCurrentDirectoryA(previous_.c_str());
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir_ + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileA((dir_ + "\\" + data.cFileName).c_str());
+      } while (FindNextFileA(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryA(dir_.c_str());
+  }
+  static void WriteFile(const char* name, const std::string& content) {
+    std::ofstream(name, std::ios::binary) << content;
+  }
+  static std::string ReadFile(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  static bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
+
+  Win32FileSystem files;
+  SimDesktop desktop;  // records boxes instead of showing them
+  std::string dir_;
+  std::string previous_;
+};
+
+TEST_F(Win32FilesTest, SetValueRoundTripThroughTempFile) {
+  WriteFile("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\n\nBeep Frequency= 5\r\ntail");
+  CKeyValueFile kv(files, desktop, CKeyValueFile::kConfiguratorOpenError);
+  ASSERT_TRUE(kv.SetValue("Beepcfg.txt", "Beep Duration", " 40"));
+  EXPECT_EQ(ReadFile("Beepcfg.txt"), "Beep mode= 1\r\nBeep Duration= 40\r\n\r\nBeep Frequency= 5\r\ntail");
+  EXPECT_FALSE(Exists("temp.098"));
+  std::string value;
+  EXPECT_EQ(kv.GetValue("Beepcfg.txt", "Beep Duration", value), 5);
+  EXPECT_EQ(value, " 40\r\n");
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(Win32FilesTest, SetValueReplacesWhileAnotherReaderHasTheFileOpen) {
+  // The monitor may hold its settings file open for reading (shared) while
+  // the configurator rewrites it.
+  WriteFile("bbmcfg.txt", "Polling Interval= 1\r\n");
+  HANDLE reader = CreateFileA("bbmcfg.txt", FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  CKeyValueFile kv(files, desktop, CKeyValueFile::kConfiguratorOpenError);
+  bool saved = kv.SetValue("bbmcfg.txt", "Polling Interval", " 9");
+  CloseHandle(reader);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadFile("bbmcfg.txt"), "Polling Interval= 9\r\n");
+  EXPECT_FALSE(Exists("temp.098"));
+}
+
+TEST_F(Win32FilesTest, MissingFileGivesTheOpenBoxAndNoTempFile) {
+  CKeyValueFile kv(files, desktop, CKeyValueFile::kLoaderOpenError);
+  std::string value = "kept";
+  EXPECT_EQ(kv.GetValue("default.cal", "USBXDX", value), 0);
+  EXPECT_FALSE(kv.SetValue("default.cal", "USBXDX", " 1"));
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[0].text, "Error opening default.cal.");
+  EXPECT_EQ(desktop.boxes[1].text, "Error opening default.cal.");
+  EXPECT_EQ(value, "kept");
+  EXPECT_FALSE(Exists("temp.098"));
+}
+
+TEST_F(Win32FilesTest, PortSharingAndReplace) {
+  WriteFile("a.txt", "old");
+  OsHandle writer = files.CreateWrite("a.txt");
+  ASSERT_NE(writer, kNoHandle);
+  // Created without sharing: nobody else may open it meanwhile.
+  EXPECT_EQ(files.OpenRead("a.txt"), kNoHandle);
+  ASSERT_TRUE(files.Write(writer, "new", 3));
+  files.Close(writer);
+  WriteFile("b.txt", "other");
+  EXPECT_TRUE(files.Replace("a.txt", "b.txt"));
+  EXPECT_FALSE(Exists("a.txt"));
+  EXPECT_EQ(ReadFile("b.txt"), "new");
+  EXPECT_FALSE(files.Replace("a.txt", "b.txt"));
+  EXPECT_EQ(ReadFile("b.txt"), "new");
+  EXPECT_TRUE(files.Copy("b.txt", "c.txt", true));
+  EXPECT_FALSE(files.Copy("b.txt", "c.txt", true));
+  EXPECT_TRUE(files.Delete("c.txt"));
+  EXPECT_FALSE(files.Delete("c.txt"));
+  EXPECT_TRUE(CanOpenForRead(files, "b.txt"));
+  EXPECT_FALSE(CanOpenForRead(files, "c.txt"));
+}
+
+TEST_F(Win32FilesTest, MonitorSettingsFromRealFile) {
+  WriteFile("bbmcfg.txt", "Polling Interval= 4\r\nContiguous Beams= 6\r\nLive Update= 1\r\nAutomatic beam fail reset= 0\r\n");
+  CMonitorSettings settings(files);
+  ASSERT_TRUE(settings.Load());
+  EXPECT_EQ(settings.GetPollingInterval(), 4);
+  EXPECT_EQ(settings.GetContiguousBeams(), 6);
+  EXPECT_TRUE(settings.GetLiveUpdate());
+  EXPECT_FALSE(settings.GetAutomaticReset());
+}
+
+}  // namespace
+}  // namespace suite
