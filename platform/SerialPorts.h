@@ -1,0 +1,56 @@
+// Serial-ports port: open and configure a COM port, byte I/O, modem lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/Handle.h"
+
+namespace suite {
+
+// Values with the meaning Windows gives them in a DCB.
+constexpr std::uint8_t kNoParity = 0;
+constexpr std::uint8_t kOneStopBit = 0;
+// GetCommModemStatus bit for the DSR line.
+constexpr std::uint32_t kModemDsrOn = 0x20;
+
+struct SerialLineSettings {
+  std::uint32_t baudRate;
+  std::uint8_t byteSize;
+  std::uint8_t parity;
+  std::uint8_t stopBits;
+};
+
+struct SerialTimeouts {  // COMMTIMEOUTS, milliseconds
+  std::uint32_t readInterval;
+  std::uint32_t readTotalMultiplier;
+  std::uint32_t readTotalConstant;
+  std::uint32_t writeTotalMultiplier;
+  std::uint32_t writeTotalConstant;
+};
+
+class ISerialPorts {
+ public:
+  virtual ~ISerialPorts() = default;
+
+  // CreateFileA(name, GENERIC_READ | GENERIC_WRITE, no sharing, OPEN_EXISTING,
+  // no flags: synchronous I/O). kNoHandle on failure.
+  virtual OsHandle Open(const std::string& name) = 0;
+  // GetCommState, then SetCommState with these four fields changed and every
+  // other field of the control block as read. False if either call fails.
+  virtual bool Configure(OsHandle port, const SerialLineSettings& line) = 0;
+  // SetCommTimeouts.
+  virtual bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) = 0;
+  // ReadFile; *got is the number of bytes read (0 when the read time-out
+  // passed without a byte). False when the call fails.
+  virtual bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) = 0;
+  // WriteFile; *written is what the system reports. False when the call fails.
+  virtual bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) = 0;
+  // GetCommModemStatus.
+  virtual bool GetModemStatus(OsHandle port, std::uint32_t* status) = 0;
+  // CloseHandle.
+  virtual void Close(OsHandle port) = 0;
+};
+
+}  // namespace suite
