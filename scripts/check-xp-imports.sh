@@ -3,7 +3,14 @@
 # (i386) files whose subsystem version is at most 5.1, importing only from
 # Windows system DLLs and nothing that XP lacks.
 # Usage: check-xp-imports.sh program.exe...
+#        check-xp-imports.sh --dlls-only program.exe...
+#          (any Windows build: only that every DLL is a Windows system DLL)
 set -euo pipefail
+dlls_only=""
+if [ "${1:-}" = "--dlls-only" ]; then
+  dlls_only=1
+  shift
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 deny=$(grep -v -E '^\s*(#|$)' "$here/xp-denied-imports.txt" | paste -sd'|')
 # System DLLs of Windows XP that a program may import from.
@@ -12,12 +19,25 @@ allowed='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|msvc
 status=0
 for exe in "$@"; do
   name=$(basename "$exe")
-  if ! dump=$(i686-w64-mingw32-objdump -p "$exe" 2>&1); then
-    echo "FAIL $name: not a PE32 i386 file"
+  objdump=i686-w64-mingw32-objdump
+  [ -n "$dlls_only" ] && objdump=x86_64-w64-mingw32-objdump
+  if ! dump=$($objdump -p "$exe" 2>&1); then
+    echo "FAIL $name: not a Windows executable of this build"
     status=1
     continue
   fi
   problems=()
+  if [ -n "$dlls_only" ]; then
+    bad=$(awk '/DLL Name:/ { print tolower($3) }' <<<"$dump" | grep -viE "$allowed" || true)
+    dlls=$(awk '/DLL Name:/ { print $3 }' <<<"$dump" | paste -sd' ')
+    if [ -n "$bad" ] || [ -z "$dlls" ]; then
+      echo "FAIL $name: imports from DLLs that are not Windows system DLLs: ${bad:-none found}"
+      status=1
+    else
+      echo "ok   $name: imports only from $dlls"
+    fi
+    continue
+  fi
   grep -q 'file format pei-i386' <<<"$dump" || problems+=("not a PE32 i386 file")
   grep -qE '^Magic\s+010b' <<<"$dump" || problems+=("not PE32 (Magic 010b)")
   major=$(awk '/^MajorSubsystemVersion/{print $2}' <<<"$dump")

@@ -29,6 +29,9 @@ ctest --test-dir "$SUITE_BUILD/win64" --output-on-failure --timeout 900 || faile
 wine_env_stop
 trap - EXIT
 
+say "DLL imports of the x86_64 executables"
+"$SUITE_ROOT/scripts/check-xp-imports.sh" --dlls-only "$SUITE_OUT"/x86_64/*.exe || failed+=("x86_64 DLL check")
+
 say "Windows XP imports of the shipped executables"
 "$SUITE_ROOT/scripts/check-xp-imports.sh" "$SUITE_OUT"/dist/*.exe || failed+=("XP import check")
 # The check itself must catch a program that imports a later API.
