@@ -1,0 +1,206 @@
+// A simulated infrared touch controller: answers the "a", "i" and "uC"
+// requests on a serial line (10-byte frames) or as bare driver packets.
+//
+// Freestanding on purpose: the same core runs in the host tests, in the
+// Linux program that serves it on a pseudo-terminal and inside a Windows
+// kernel-mode test driver. So: no heap, no exceptions, no RTTI, no virtual
+// functions, no standard library beyond <cstdint>/<cstddef>, fixed arrays and
+// bounded queues only. Construct it in place (ctlsim.h does that for C).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace suite {
+
+class ControllerSimulator {
+ public:
+  static constexpr unsigned kPacketSize = 8;
+  static constexpr unsigned kFrameSize = 10;
+  static constexpr std::uint8_t kLeadByte = 0x55;
+  static constexpr unsigned kMaxBeamsPerAxis = 255;
+  static constexpr unsigned kBeamsPerRecord = 32;
+  // Requests waiting for their reply; a request beyond this is dropped and
+  // counted in RequestsDropped (a real controller's input buffer is small).
+  static constexpr unsigned kRequestQueueCapacity = 16;
+  static constexpr std::uint32_t kForever = 0xFFFFFFFFu;
+
+  // Letters of the replies.
+  static constexpr std::uint8_t kLetterAck = 'A';
+  static constexpr std::uint8_t kLetterIdentity = 'I';
+  static constexpr std::uint8_t kLetterTouch = 'T';
+  // Data packet sent in place of the 'A' by a controller that never
+  // acknowledges, when the reply has no data record to repeat.
+  static constexpr std::uint8_t kLetterFiller = 'D';
+
+  enum Axis { kAxisX = 0, kAxisY = 1 };
+
+  ControllerSimulator() { Reset(); }
+
+  // Power-on state: 32 X and 24 Y beams, none blocked, type byte 10, DSR on,
+  // no faults, empty queues, counters at zero.
+  void Reset();
+
+  // ---- The controller's make-up ------------------------------------------
+  // Counts above 255 are taken as 255.
+  void SetBeamCounts(unsigned x, unsigned y);
+  unsigned BeamCount(Axis axis) const { return axis == kAxisX ? beamsX_ : beamsY_; }
+  // Blocked state of beam `index` (0..254) of one axis. A beam beyond the
+  // axis' current count keeps its state but is not reported. False when
+  // index is above 254.
+  bool SetBeamBlocked(Axis axis, unsigned index, bool blocked);
+  bool IsBeamBlocked(Axis axis, unsigned index) const;
+  // The same by the running number of the reply: X beams first, then Y.
+  // False when beam is not below BeamCount(X) + BeamCount(Y).
+  bool SetBeamBlockedAt(unsigned beam, bool blocked);
+  void ClearBlockedBeams();
+  // Byte 7 of the 'I' reply.
+  void SetTypeByte(std::uint8_t typeByte) { typeByte_ = typeByte; }
+  std::uint8_t TypeByte() const { return typeByte_; }
+  // The DSR modem line that the controller holds (the serial ports read it).
+  void SetDsr(bool on) { dsr_ = on; }
+  bool Dsr() const { return dsr_; }
+
+  // ---- Behaviour and faults ------------------------------------------------
+  // A 'T' packet goes out before every nth packet of every reply (1: before
+  // each packet, the closing 'A' included). 0: none.
+  void SetTouchPacketEvery(unsigned n) { touchEvery_ = n; }
+  // Requests are taken but never answered.
+  void SetSilent(bool silent) { silent_ = silent; }
+  // The next n requests are taken but not answered.
+  void IgnoreRequests(unsigned n) { ignoreLeft_ = n; }
+  // Replies never close with 'A': where the 'A' would go, the controller
+  // keeps sending data packets (the reply's records over and over, or
+  // filler packets) until the next request arrives.
+  void SetNeverAcknowledge(bool never) { neverAck_ = never; }
+  // Each reply stops after n packets ('T' packets included) and the
+  // controller falls silent. kForever: replies are complete.
+  void SetReplyCut(std::uint32_t n) { replyCut_ = n; }
+
+  // Serial line only: n bytes other than 0x55 go out before every frame.
+  void SetStrayBytes(std::uint32_t n) { strayBytes_ = n; }
+  // Serial line only: every frame is preceded by a copy of itself with a
+  // wrong checksum.
+  void SetBadFrameBeforeEach(bool on) { badCopy_ = on; }
+  // Serial line only: the next n frames go out with a wrong checksum (their
+  // packets are lost to the receiver).
+  void CorruptNextFrames(std::uint32_t n) { corruptLeft_ = n; }
+
+  // Driver only: after a packet is handed over, this many send-pending
+  // queries report it pending (kForever: it never leaves). Default 0.
+  void SetSendPendingPolls(std::uint32_t n) { pendingPolls_ = n; }
+  // Driver only: before each reply packet, this many reply-available
+  // queries report none yet. Default 0.
+  void SetReplyDelayPolls(std::uint32_t n) { delayPolls_ = n; }
+
+  // ---- Serial line -----------------------------------------------------------
+  // Bytes from the host. Frames are taken as the host's receiver takes them:
+  // a 0x55 starts a frame, 8 packet bytes follow, then the checksum
+  // (0xFF + sum of the 8 bytes, modulo 256). A frame with a wrong checksum is
+  // dropped and counted in BadFramesReceived.
+  void SerialWrite(const std::uint8_t* data, std::size_t size);
+  // Bytes to the host: up to `size` of what the controller has to send now.
+  // 0 means the line is silent.
+  std::size_t SerialRead(std::uint8_t* data, std::size_t size);
+
+  // ---- Driver packets (IOCTL_TOUCH_SEND_PACKET and friends) --------------
+  // A packet handed over by the driver (one request).
+  void DriverSendPacket(const std::uint8_t packet[kPacketSize]);
+  // One send-pending query: true while the last packet is still pending.
+  bool DriverSendPending();
+  // One reply-available query: the number of reply packets that can be
+  // read now (at most 0xFFFF), 0 when none.
+  std::uint16_t DriverReplyAvailable();
+  // Fetches one reply packet; false (packet untouched) when there is none.
+  bool DriverReceivePacket(std::uint8_t packet[kPacketSize]);
+
+  // ---- What happened ---------------------------------------------------------
+  std::uint32_t RequestsReceived() const { return requests_; }
+  std::uint32_t RequestsDropped() const { return requestsDropped_; }
+  std::uint32_t BadFramesReceived() const { return badFrames_; }
+  std::uint32_t PacketsSent() const { return packetsSent_; }
+  std::uint32_t SendPendingQueries() const { return pendingQueries_; }
+  std::uint32_t ReplyAvailableQueries() const { return availableQueries_; }
+  // The last request packet taken (all zero before the first).
+  const std::uint8_t* LastRequest() const { return lastRequest_; }
+
+  // The checksum of a serial frame: (0xFF + sum of the 8 bytes) mod 256.
+  static std::uint8_t Checksum(const std::uint8_t packet[kPacketSize]);
+  // Number of beam-state records a reply to request 2 carries.
+  unsigned StateRecordCount() const;
+  // Record k of the reply to request index `index` (0 or 2); other indexes
+  // and k beyond the reply give a filler packet.
+  void BuildRecord(std::uint8_t index, unsigned k, std::uint8_t packet[kPacketSize]) const;
+
+ private:
+  struct Reply {
+    std::uint8_t command;  // 'a', 'i', 'u' (uC) or another letter
+    std::uint8_t index;    // request index of "uC"
+    std::uint32_t logical;  // next packet of the reply proper
+    bool touchDone;         // the 'T' before packet `logical` went out
+    std::uint32_t emitted;  // packets sent for this reply
+    bool finished;          // closed by its 'A', or cut
+  };
+
+  void TakeRequest(const std::uint8_t packet[kPacketSize]);
+  // Length of the reply proper (data packets and the closing 'A').
+  std::uint32_t ReplyLength(const Reply& reply) const;
+  std::uint32_t PacketsLeft(const Reply& reply) const;
+  // Produces the next packet the controller sends; false when silent.
+  bool NextPacket(std::uint8_t packet[kPacketSize]);
+  bool HasPacket() const;
+  void DropFinishedReplies();
+  void FillSerialFrame();
+
+  // Make-up.
+  unsigned beamsX_;
+  unsigned beamsY_;
+  bool blocked_[2][kMaxBeamsPerAxis];
+  std::uint8_t typeByte_;
+  bool dsr_;
+  // Behaviour.
+  unsigned touchEvery_;
+  bool silent_;
+  std::uint32_t ignoreLeft_;
+  bool neverAck_;
+  std::uint32_t replyCut_;
+  std::uint32_t strayBytes_;
+  bool badCopy_;
+  std::uint32_t corruptLeft_;
+  std::uint32_t pendingPolls_;
+  std::uint32_t delayPolls_;
+
+  // Replies waiting to go out, oldest first (a ring).
+  Reply replies_[kRequestQueueCapacity];
+  unsigned replyHead_;
+  unsigned replyCount_;
+
+  // Serial input parser.
+  enum InState { kHunting, kData, kChecksum };
+  InState inState_;
+  std::uint8_t inPacket_[kPacketSize];
+  unsigned inIndex_;
+  std::uint8_t inSum_;
+
+  // Serial output: stray bytes still to send, then the frame bytes.
+  std::uint32_t strayLeft_;
+  std::uint8_t strayNext_;
+  std::uint8_t outFrame_[2 * kFrameSize];
+  unsigned outLength_;
+  unsigned outPosition_;
+
+  // Driver state.
+  std::uint32_t pendingLeft_;
+  std::uint32_t delayLeft_;
+
+  // Counters.
+  std::uint32_t requests_;
+  std::uint32_t requestsDropped_;
+  std::uint32_t badFrames_;
+  std::uint32_t packetsSent_;
+  std::uint32_t pendingQueries_;
+  std::uint32_t availableQueries_;
+  std::uint8_t lastRequest_[kPacketSize];
+};
+
+}  // namespace suite
