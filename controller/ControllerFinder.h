@@ -1,0 +1,50 @@
+// Finds the touch controllers that answer: on the touch driver and on the
+// serial ports COM1 to COM8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controller/ControllerInfo.h"
+#include "controller/ControllerPorts.h"
+
+namespace suite {
+
+// Find flags.
+constexpr std::uint32_t FIND_SERIAL_PORTS = 1;
+constexpr std::uint32_t FIND_DRIVER = 4;
+
+// Descriptor presets of the probes.
+extern const char* const DRIVER_CONTROLLER_NAME;  // "Driver"
+constexpr std::int32_t DRIVER_PROBE_TYPE = 6;
+constexpr std::int32_t SERIAL_PROBE_BAUD_RATE = 9600;
+constexpr std::int32_t SERIAL_PROBE_TYPE = 2;
+constexpr int FIRST_SERIAL_PORT = 1;
+constexpr int LAST_SERIAL_PORT = 8;
+
+class CControllerFinder {
+ public:
+  explicit CControllerFinder(const ControllerPorts& ports);
+  virtual ~CControllerFinder();
+
+  // Replaces the list with the controllers that answer now: the driver's
+  // first (FIND_DRIVER), then serial ports in ascending order
+  // (FIND_SERIAL_PORTS). Returns how many were found.
+  virtual std::int32_t Find(std::uint32_t flags);
+  // Copies entry index into info; false (info untouched) when there is none.
+  virtual bool GetController(std::int32_t index, CControllerInfo& info) const;
+
+ private:
+  // Opens a temporary link with info, identifies the controller and closes
+  // again, up to `attempts` times; on success info carries the type code.
+  bool Probe(CControllerInfo& info, int attempts);
+
+  ControllerPorts m_ports;
+  std::vector<CControllerInfo> m_list;
+};
+
+// "COM1" ... "COM8".
+std::string SerialPortName(int number);
+
+}  // namespace suite

@@ -1,0 +1,227 @@
+// One connection to one touch controller.
+#include "controller/ControllerLink.h"
+
+namespace suite {
+
+namespace {
+bool IsKnownTransport(std::int32_t transport) {
+  return transport == TRANSPORT_SERIAL || transport == TRANSPORT_DRIVER;
+}
+}  // namespace
+
+std::int32_t ControllerTypeFromByte(std::int32_t transport, std::uint8_t typeByte) {
+  bool driver = transport == TRANSPORT_DRIVER;
+  switch (typeByte) {
+    case 0:
+    case 1:
+    case 2:
+      return 2;
+    case 3:
+      return 3;
+    case 5:
+      return 4;
+    case 6:
+      return 5;
+    case 7:
+      return driver ? 6 : CONTROLLER_TYPE_UNKNOWN;
+    case 8:
+      return driver ? 9 : CONTROLLER_TYPE_UNKNOWN;
+    case 9:
+      return driver ? 10 : CONTROLLER_TYPE_UNKNOWN;
+    case 10:
+      return 11;
+    case 0x30:
+      return driver ? 12 : CONTROLLER_TYPE_UNKNOWN;
+    case 0x31:
+      return 13;
+    default:
+      return CONTROLLER_TYPE_UNKNOWN;
+  }
+}
+
+CControllerLink::CControllerLink(const ControllerPorts& ports)
+    : m_ports(ports),
+      m_serial(ports.serialPorts, ports.desktop, ports.clock),
+      m_lock(ports.locks.CreateLock()) {}
+
+CControllerLink::~CControllerLink() { CControllerLink::Close(); }
+
+bool CControllerLink::Open(const CControllerInfo& info) {
+  switch (info.GetTransport()) {
+    case TRANSPORT_SERIAL:
+      return OpenSerial(info);
+    case TRANSPORT_DRIVER:
+      return OpenDriver(info);
+    default:
+      return false;
+  }
+}
+
+void CControllerLink::GiveBackDriver() {
+  CTouchDriver& driver = m_ports.touchDriver;
+  driver.OpenTouchDriver();
+  driver.EnumerateDriverScreens();
+  driver.SetDriverAccess(DRIVER_ACCESS_RELEASED);
+  driver.CloseTouchDriver();
+}
+
+bool CControllerLink::OpenSerial(const CControllerInfo& info) {
+  CTouchDriver& driver = m_ports.touchDriver;
+  driver.OpenTouchDriver();
+  driver.EnumerateDriverScreens();
+  driver.SetDriverAccess(DRIVER_ACCESS_MONITOR);
+  bool loaderClosed = m_serial.StandAsideXyLoader();
+  OsHandle port = m_serial.OpenPort(info.GetName(), info.GetBaudRate());
+  if (port != kNoHandle) {
+    if (loaderClosed) m_bLoaderClosed = true;
+    m_hPort = port;
+    m_info = info;
+    return true;
+  }
+  // Nothing was taken: the XY-loader that this open closed comes back, as
+  // it would at Close, and the driver gets the controller again.
+  if (loaderClosed) m_serial.RestartXyLoader();
+  GiveBackDriver();
+  return false;
+}
+
+bool CControllerLink::OpenDriver(const CControllerInfo& info) {
+  CTouchDriver& driver = m_ports.touchDriver;
+  m_nSavedMode = NO_SAVED_MODE;
+  if (driver.OpenTouchDriver() != DRIVER_OK) return false;
+  m_bDriverHeld = true;
+  if (driver.EnumerateDriverScreens() != DRIVER_OK) return false;
+  m_info = info;
+  if (driver.GetScreenMode(0, &m_nSavedMode) != DRIVER_OK) return false;
+  if (driver.SetScreenMode(0, DRIVER_SCREEN_MONITOR_MODE) != DRIVER_OK) return false;
+  if (driver.BeginScreen(0) != DRIVER_OK) {
+    // The screen was switched to the monitor's mode: switch it back now, or
+    // the next open would save the monitor's mode as the screen's own.
+    driver.SetScreenMode(0, m_nSavedMode);
+    return false;
+  }
+  driver.SetDriverAccess(DRIVER_ACCESS_MONITOR);
+  return true;
+}
+
+void CControllerLink::Close() {
+  LockGuard hold(*m_lock);
+  CTouchDriver& driver = m_ports.touchDriver;
+  switch (m_info.GetTransport()) {
+    case TRANSPORT_SERIAL:
+      if (m_hPort != kNoHandle) {
+        m_serial.ClosePort(m_hPort);
+        m_hPort = kNoHandle;
+      }
+      if (m_bLoaderClosed) m_serial.RestartXyLoader();
+      m_bLoaderClosed = false;
+      driver.SetDriverAccess(DRIVER_ACCESS_RELEASED);
+      driver.CloseTouchDriver();
+      break;
+    case TRANSPORT_DRIVER:
+      if (!m_bDriverHeld) break;
+      if (m_nSavedMode != NO_SAVED_MODE) driver.SetScreenMode(0, m_nSavedMode);
+      driver.SetDriverAccess(DRIVER_ACCESS_RELEASED);
+      driver.CloseTouchDriver();
+      m_bDriverHeld = false;
+      break;
+    default:
+      break;
+  }
+}
+
+CControllerInfo CControllerLink::GetInfo() const { return m_info; }
+
+bool CControllerLink::SendPacket(const ControllerPacket& packet) {
+  switch (m_info.GetTransport()) {
+    case TRANSPORT_SERIAL:
+      return m_serial.WriteFrame(m_hPort, packet);
+    case TRANSPORT_DRIVER:
+      return m_ports.touchDriver.SendDriverPacket(packet);
+    default:
+      return false;
+  }
+}
+
+bool CControllerLink::ReceivePacket(ControllerPacket& packet) {
+  switch (m_info.GetTransport()) {
+    case TRANSPORT_SERIAL: {
+      CFrameReceiver receiver;
+      for (;;) {
+        std::uint8_t byte = 0;
+        if (!m_serial.ReadByte(m_hPort, &byte)) return false;
+        switch (receiver.Feed(byte, packet)) {
+          case CFrameReceiver::Result::kPacket:
+            return true;
+          case CFrameReceiver::Result::kGiveUp:
+            return false;
+          case CFrameReceiver::Result::kMore:
+            break;
+        }
+      }
+    }
+    case TRANSPORT_DRIVER:
+      return m_ports.touchDriver.ReceiveDriverPacket(packet);
+    default:
+      return false;
+  }
+}
+
+bool CControllerLink::WaitForReply(ControllerPacket& packet, std::uint8_t letter) {
+  // No receive can succeed on an unknown transport: fail now rather than
+  // spin for the whole wait.
+  if (!IsKnownTransport(m_info.GetTransport())) return false;
+  IClock& clock = m_ports.clock;
+  std::uint32_t start = clock.GetTickCount();
+  while (TicksSince(clock, start) < REPLY_WAIT_MS) {
+    if (ReceivePacket(packet) && packet.Letter() == letter) return true;
+  }
+  return false;
+}
+
+bool CControllerLink::Synchronize() {
+  if (!SendPacket(MakeSyncCommand())) return false;
+  // The wait takes up the acknowledgement and anything still queued; the
+  // controller is usable whether or not the 'A' came.
+  ControllerPacket scratch;
+  WaitForReply(scratch, PACKET_LETTER_ACK);
+  return true;
+}
+
+bool CControllerLink::Identify() {
+  if (m_info.GetTransport() == TRANSPORT_SERIAL && !m_serial.IsDsrOn(m_hPort)) return false;
+  if (!Synchronize()) return false;
+  if (!SendPacket(MakeIdentifyCommand())) return false;
+  ControllerPacket identity;
+  if (!WaitForReply(identity, PACKET_LETTER_IDENTITY)) return false;
+  ControllerPacket scratch;
+  if (!WaitForReply(scratch, PACKET_LETTER_ACK)) return false;
+  m_info.SetType(ControllerTypeFromByte(m_info.GetTransport(), identity[7]));
+  return true;
+}
+
+std::int32_t CControllerLink::Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity) {
+  if (!SendPacket(MakeStatusRequest(index))) return 0;
+  if (capacity < 0 || records == nullptr) capacity = 0;
+  IClock& clock = m_ports.clock;
+  std::uint32_t start = clock.GetTickCount();
+  std::int32_t count = 0;
+  for (std::uint32_t read = 0; read < REQUEST_MAX_PACKETS && TicksSince(clock, start) < REQUEST_MAX_MS; ++read) {
+    if (count < capacity) {
+      // 'T' and 'A' packets land in the slot after the last record and
+      // are overwritten by the next packet.
+      ControllerPacket& slot = records[count];
+      if (!ReceivePacket(slot)) return 0;
+      if (slot.Letter() == PACKET_LETTER_ACK) return count;
+      if (slot.Letter() != PACKET_LETTER_TOUCH) ++count;
+    } else {
+      ControllerPacket scratch;
+      if (!ReceivePacket(scratch)) return 0;
+      if (scratch.Letter() == PACKET_LETTER_ACK) return capacity;
+    }
+  }
+  // The controller kept sending without closing its reply.
+  return 0;
+}
+
+}  // namespace suite

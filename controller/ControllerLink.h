@@ -1,0 +1,76 @@
+// One connection to one touch controller, over a serial port or through the
+// touch driver: taking the controller, exchanging packets, giving it back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "controller/ControllerInfo.h"
+#include "controller/ControllerPacket.h"
+#include "controller/ControllerPorts.h"
+#include "controller/SerialTransport.h"
+#include "platform/Handle.h"
+#include "platform/Lock.h"
+
+namespace suite {
+
+// How long the link waits for one expected reply packet.
+constexpr std::uint32_t REPLY_WAIT_MS = 5000;
+// A controller that never closes its reply with 'A' would hold a request
+// for ever; these bound it. A full reply (255 + 255 beams) is 16 records and
+// an 'A', about 170 ms on a serial line.
+constexpr std::uint32_t REQUEST_MAX_PACKETS = 4096;
+constexpr std::uint32_t REQUEST_MAX_MS = 10000;
+// Mode byte that driver screen 0 is given while the monitor uses it.
+constexpr std::uint8_t DRIVER_SCREEN_MONITOR_MODE = 1;
+// Saved mode before a driver open has read one.
+constexpr std::uint8_t NO_SAVED_MODE = 0xFF;
+
+class CControllerLink {
+ public:
+  explicit CControllerLink(const ControllerPorts& ports);
+  // Gives the controller back, as Close does.
+  virtual ~CControllerLink();
+  CControllerLink(const CControllerLink&) = delete;
+  CControllerLink& operator=(const CControllerLink&) = delete;
+
+  // Takes the controller that info names. True when it can now be used.
+  virtual bool Open(const CControllerInfo& info);
+  // Gives the controller back; harmless on a link that is not open.
+  virtual void Close();
+  // The link's descriptor, with the type code Identify found.
+  virtual CControllerInfo GetInfo() const;
+
+  virtual bool SendPacket(const ControllerPacket& packet);
+  virtual bool ReceivePacket(ControllerPacket& packet);
+  // Receives into packet until one with this letter comes (true) or
+  // 5000 ms have passed (false).
+  virtual bool WaitForReply(ControllerPacket& packet, std::uint8_t letter);
+  // Sends "a" and takes up the acknowledgement; false only when sending fails.
+  virtual bool Synchronize();
+  // The "i" exchange; sets the type code of the link's descriptor.
+  virtual bool Identify();
+  // Status request `index`: stores the reply's data packets in records (at
+  // most capacity) and returns how many; 0 on failure or an empty reply.
+  virtual std::int32_t Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity);
+
+ private:
+  bool OpenSerial(const CControllerInfo& info);
+  bool OpenDriver(const CControllerInfo& info);
+  // The driver steps of a failed serial open: access given back, devices closed.
+  void GiveBackDriver();
+
+  ControllerPorts m_ports;
+  CSerialTransport m_serial;
+  std::unique_ptr<ILock> m_lock;
+  OsHandle m_hPort = kNoHandle;
+  CControllerInfo m_info;
+  std::uint8_t m_nSavedMode = NO_SAVED_MODE;
+  bool m_bDriverHeld = false;
+  bool m_bLoaderClosed = false;
+};
+
+// The type code that a controller's type byte stands for on a transport.
+std::int32_t ControllerTypeFromByte(std::int32_t transport, std::uint8_t typeByte);
+
+}  // namespace suite

@@ -1,0 +1,63 @@
+// The controller packet, its command templates and its serial frame.
+#include "controller/ControllerPacket.h"
+
+namespace suite {
+
+namespace {
+ControllerPacket Template(const char* command) {
+  ControllerPacket packet;
+  for (std::size_t i = 0; command[i] != '\0' && i < CONTROLLER_PACKET_SIZE; ++i) {
+    packet[i] = static_cast<std::uint8_t>(command[i]);
+  }
+  return packet;
+}
+}  // namespace
+
+ControllerPacket MakeSyncCommand() { return Template("a"); }
+
+ControllerPacket MakeIdentifyCommand() { return Template("i"); }
+
+ControllerPacket MakeStatusRequest(std::uint8_t index) {
+  ControllerPacket packet = Template("uC");
+  packet[2] = index;
+  return packet;
+}
+
+std::uint8_t PacketChecksum(const ControllerPacket& packet) {
+  std::uint8_t sum = 0xFF;
+  for (std::uint8_t byte : packet.bytes) sum = static_cast<std::uint8_t>(sum + byte);
+  return sum;
+}
+
+void BuildSerialFrame(const ControllerPacket& packet, std::uint8_t frame[SERIAL_FRAME_SIZE]) {
+  frame[0] = SERIAL_FRAME_LEAD;
+  for (std::size_t i = 0; i < CONTROLLER_PACKET_SIZE; ++i) frame[1 + i] = packet[i];
+  frame[SERIAL_FRAME_SIZE - 1] = PacketChecksum(packet);
+}
+
+CFrameReceiver::Result CFrameReceiver::Feed(std::uint8_t byte, ControllerPacket& packet) {
+  switch (m_state) {
+    case State::kHunting:
+      if (byte == SERIAL_FRAME_LEAD) {
+        m_state = State::kData;
+        m_nIndex = 0;
+        m_nSum = 0xFF;
+      } else if (--m_nBudget == 0) {
+        return Result::kGiveUp;
+      }
+      return Result::kMore;
+    case State::kData:
+      m_packet[m_nIndex++] = byte;
+      m_nSum = static_cast<std::uint8_t>(m_nSum + byte);
+      if (m_nIndex == CONTROLLER_PACKET_SIZE) m_state = State::kChecksum;
+      return Result::kMore;
+    case State::kChecksum:
+      m_state = State::kHunting;
+      if (byte != m_nSum) return Result::kMore;
+      packet = m_packet;
+      return Result::kPacket;
+  }
+  return Result::kGiveUp;
+}
+
+}  // namespace suite

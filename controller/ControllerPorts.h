@@ -1,0 +1,23 @@
+// What a controller link and the finder reach the system through.
+#pragma once
+
+#include "controller/TouchDriver.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Lock.h"
+#include "platform/SerialPorts.h"
+
+namespace suite {
+
+// The program owns every object named here (the touch driver module is the
+// one process-wide driver state) and outlives the links and finders that
+// keep this bundle.
+struct ControllerPorts {
+  ISerialPorts& serialPorts;
+  IDesktop& desktop;
+  IClock& clock;
+  ILockFactory& locks;
+  CTouchDriver& touchDriver;
+};
+
+}  // namespace suite

@@ -1,0 +1,71 @@
+// Serial-port primitives and the XY-loader exchange.
+#include "controller/SerialTransport.h"
+
+namespace suite {
+
+const char* const XY_LOADER_WINDOW_CLASS = "RyxXyLdrAppClass";
+const char* const POLYSCR_PROGRAM = "C:\\Windows\\System\\Polyscr.exe";
+
+namespace {
+const char kOpenVerb[] = "open";
+// Only a loader window with an empty title is the one to close.
+const char kXyLoaderTitle[] = "";
+constexpr std::uint32_t XY_LOADER_POLL_SLEEP_MS = 1;
+}  // namespace
+
+CSerialTransport::CSerialTransport(ISerialPorts& ports, IDesktop& desktop, IClock& clock)
+    : m_ports(ports), m_desktop(desktop), m_clock(clock) {}
+
+OsHandle CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
+  OsHandle port = m_ports.Open(name);
+  if (port == kNoHandle) return kNoHandle;
+  SerialLineSettings line{static_cast<std::uint32_t>(baudRate), SERIAL_DATA_BITS, kNoParity, kOneStopBit};
+  if (m_ports.Configure(port, line) && m_ports.SetTimeouts(port, SERIAL_PORT_TIMEOUTS)) return port;
+  m_ports.Close(port);
+  return kNoHandle;
+}
+
+bool CSerialTransport::ReadByte(OsHandle port, std::uint8_t* byte) {
+  std::size_t got = 0;
+  return m_ports.Read(port, byte, 1, &got) && got == 1;
+}
+
+bool CSerialTransport::WriteFrame(OsHandle port, const ControllerPacket& packet) {
+  std::uint8_t frame[SERIAL_FRAME_SIZE];
+  BuildSerialFrame(packet, frame);
+  std::size_t written = 0;
+  return m_ports.Write(port, frame, sizeof frame, &written);
+}
+
+bool CSerialTransport::IsDsrOn(OsHandle port) {
+  std::uint32_t status = 0;
+  return m_ports.GetModemStatus(port, &status) && (status & kModemDsrOn) != 0;
+}
+
+void CSerialTransport::ClosePort(OsHandle port) { m_ports.Close(port); }
+
+OsHandle CSerialTransport::FindXyLoader() {
+  return m_desktop.FindWindowByClass(XY_LOADER_WINDOW_CLASS, kXyLoaderTitle);
+}
+
+bool CSerialTransport::StandAsideXyLoader() {
+  bool closed = false;
+  OsHandle window = FindXyLoader();
+  if (window != kNoHandle) {
+    m_desktop.SendWindowMessage(window, kWmDestroy, 0, 0);
+    closed = true;
+  }
+  std::uint32_t start = m_clock.GetTickCount();
+  while (TicksSince(m_clock, start) < XY_LOADER_WAIT_MS) {
+    if (FindXyLoader() == kNoHandle) break;
+    m_clock.Sleep(XY_LOADER_POLL_SLEEP_MS);
+  }
+  return closed;
+}
+
+void CSerialTransport::RestartXyLoader() {
+  if (FindXyLoader() != kNoHandle) return;
+  m_desktop.ShellExecuteFile(m_desktop.GetDesktopWindow(), kOpenVerb, POLYSCR_PROGRAM);
+}
+
+}  // namespace suite

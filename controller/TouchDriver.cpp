@@ -1,0 +1,240 @@
+// The touch driver's devices, screen table, control requests and packets.
+#include "controller/TouchDriver.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace suite {
+
+const char* const TOUCH_DRIVER_USB_DEVICE = "\\\\.\\RYXUSB";
+const char* const TOUCH_DRIVER_SERIAL_DEVICE = "\\\\.\\kvpoint";
+
+namespace {
+
+const char kVersionMessage[] = "IoctlResult Version %d gVersion %d ReturnValue %d";
+
+// The driver waits this long between its queries of a packet's progress.
+constexpr std::uint32_t PACKET_POLL_SLEEP_MS = 10;
+constexpr int SEND_PENDING_QUERIES = 500;
+constexpr int REPLY_AVAILABLE_QUERIES = 100;
+
+// Buffers are little-endian, as on every Windows machine.
+void Put16(std::uint8_t* buffer, std::size_t offset, std::uint16_t value) {
+  buffer[offset] = static_cast<std::uint8_t>(value);
+  buffer[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) buffer[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+std::uint16_t Get16(const std::uint8_t* buffer, std::size_t offset) {
+  return static_cast<std::uint16_t>(buffer[offset] | (buffer[offset + 1] << 8));
+}
+std::uint32_t Get32(const std::uint8_t* buffer, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | buffer[offset + i];
+  return value;
+}
+
+// A zeroed request buffer with the interface version in words 0 and 1.
+void PrepareHead(std::uint8_t* buffer, std::uint32_t size, std::uint16_t version) {
+  std::memset(buffer, 0, size);
+  Put16(buffer, BUFFER_VERSION_OFFSET, version);
+  Put16(buffer, BUFFER_VERSION_AGAIN_OFFSET, version);
+}
+
+}  // namespace
+
+CTouchDriver::CTouchDriver(IDeviceIo& devices, IDesktop& desktop, IClock& clock)
+    : m_devices(devices), m_desktop(desktop), m_clock(clock) {}
+
+CTouchDriver::~CTouchDriver() { CloseTouchDriver(); }
+
+OsHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t* version,
+                                   std::int32_t* returnValue) {
+  *opened = false;
+  OsHandle device = m_devices.Open(name);
+  if (device == kNoHandle) return kNoHandle;
+  *opened = true;
+  std::uint8_t buffer[VERSION_BUFFER_SIZE];
+  PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
+  std::uint32_t returned = 0;
+  bool ok = m_devices.Control(device, IOCTL_TOUCH_GET_VERSION, buffer, sizeof buffer, &returned);
+  *version = Get16(buffer, BUFFER_VERSION_OFFSET);
+  *returnValue = static_cast<std::int32_t>(Get32(buffer, BUFFER_RESULT_OFFSET));
+  if (ok && *version == m_nInterfaceVersion) return device;
+  m_devices.Close(device);
+  return kNoHandle;
+}
+
+void CTouchDriver::ShowVersionMessage(std::uint16_t version, std::int32_t returnValue) {
+  if (m_bVersionMessageShown) return;
+  char text[128];
+  std::snprintf(text, sizeof text, kVersionMessage, static_cast<int>(version),
+                static_cast<int>(m_nInterfaceVersion), static_cast<int>(returnValue));
+  m_bVersionMessageShown = true;
+  m_desktop.ShowMessageBox(kNoHandle, text, "", mb::kOk);
+  m_bVersionMessageShown = false;
+}
+
+std::uint32_t CTouchDriver::OpenTouchDriver() {
+  if (m_hUsbDriver != kNoHandle) return DRIVER_OK;
+  bool opened = false;
+  std::uint16_t version = 0;
+  std::int32_t returnValue = 0;
+  m_hUsbDriver = OpenChecked(TOUCH_DRIVER_USB_DEVICE, &opened, &version, &returnValue);
+  if (m_hUsbDriver != kNoHandle) return DRIVER_OK;
+  // The handle is closed before the box goes up: a poll that runs while the
+  // box is shown must not find a mismatching driver open.
+  if (opened) ShowVersionMessage(version, returnValue);
+
+  if (m_hSerialDriver != kNoHandle) return DRIVER_OK;
+  m_hSerialDriver = OpenChecked(TOUCH_DRIVER_SERIAL_DEVICE, &opened, &version, &returnValue);
+  return m_hSerialDriver != kNoHandle ? DRIVER_OK : DRIVER_NOT_FOUND;
+}
+
+void CTouchDriver::CloseTouchDriver() {
+  if (m_hUsbDriver != kNoHandle) {
+    m_devices.Close(m_hUsbDriver);
+    m_hUsbDriver = kNoHandle;
+  }
+  if (m_hSerialDriver != kNoHandle) {
+    m_devices.Close(m_hSerialDriver);
+    m_hSerialDriver = kNoHandle;
+  }
+}
+
+void CTouchDriver::EnumerateDevice(OsHandle device) {
+  std::uint8_t buffer[ENUM_BUFFER_SIZE];
+  for (std::uint16_t index = 0; m_nScreenCount < MAX_DRIVER_SCREENS; ++index) {
+    PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
+    Put16(buffer, BUFFER_SCREEN_OFFSET, index);
+    std::uint32_t returned = 0;
+    if (!m_devices.Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer, sizeof buffer, &returned)) return;
+    // The reply is outside input: only the bytes the driver wrote back
+    // count, and a reply too short to carry the end marker and the screen
+    // number ends the list.
+    std::size_t got = returned < sizeof buffer ? returned : sizeof buffer;
+    if (got < BUFFER_SCREEN_OFFSET + 2) return;
+    if (Get32(buffer, BUFFER_RESULT_OFFSET) != 0) return;
+    std::memset(buffer + got, 0, sizeof buffer - got);
+
+    DriverScreenEntry& entry = m_screens[m_nScreenCount++];
+    entry = DriverScreenEntry();
+    entry.device = device;
+    entry.screenNumber = Get16(buffer, BUFFER_SCREEN_OFFSET);
+    for (std::size_t i = 0; i < 3; ++i) entry.values[i] = Get32(buffer, ENUM_VALUES_OFFSET + 4 * i);
+    std::memcpy(entry.data, buffer + ENUM_DATA_OFFSET, ENUM_DATA_SIZE);
+    std::size_t length = 0;
+    while (ENUM_TEXT_OFFSET + length < got && buffer[ENUM_TEXT_OFFSET + length] != 0 &&
+           length + 1 < SCREEN_TEXT_SIZE) {
+      ++length;
+    }
+    std::memcpy(entry.text, buffer + ENUM_TEXT_OFFSET, length);
+    entry.text[length] = '\0';
+  }
+}
+
+std::uint32_t CTouchDriver::EnumerateDriverScreens() {
+  m_nScreenCount = 0;
+  if (m_hUsbDriver != kNoHandle) EnumerateDevice(m_hUsbDriver);
+  if (m_hSerialDriver != kNoHandle) EnumerateDevice(m_hSerialDriver);
+  return m_nScreenCount > 0 ? DRIVER_OK : DRIVER_NOT_FOUND;
+}
+
+void CTouchDriver::SetDriverAccess(std::uint32_t value) {
+  std::uint8_t buffer[ACCESS_BUFFER_SIZE];
+  PrepareHead(buffer, sizeof buffer, DRIVER_INTERFACE_VERSION);
+  Put32(buffer, BUFFER_PAYLOAD_OFFSET, value);
+  // The same prepared buffer goes to both devices, as the driver expects.
+  std::uint8_t sent[ACCESS_BUFFER_SIZE];
+  for (OsHandle device : {m_hSerialDriver, m_hUsbDriver}) {
+    if (device == kNoHandle) continue;
+    std::memcpy(sent, buffer, sizeof sent);
+    std::uint32_t returned = 0;
+    m_devices.Control(device, IOCTL_TOUCH_SET_ACCESS, sent, sizeof sent, &returned);
+  }
+}
+
+std::uint32_t CTouchDriver::ScreenRequest(std::size_t screen, std::uint32_t code, std::uint8_t* buffer,
+                                          std::uint32_t size) {
+  if (screen >= m_nScreenCount) return DRIVER_NOT_FOUND;
+  const DriverScreenEntry& entry = m_screens[screen];
+  Put16(buffer, BUFFER_VERSION_OFFSET, m_nInterfaceVersion);
+  Put16(buffer, BUFFER_VERSION_AGAIN_OFFSET, m_nInterfaceVersion);
+  Put16(buffer, BUFFER_SCREEN_OFFSET, entry.screenNumber);
+  std::uint32_t returned = 0;
+  if (m_devices.Control(entry.device, code, buffer, size, &returned)) return DRIVER_OK;
+  return m_devices.LastError();
+}
+
+std::uint32_t CTouchDriver::GetScreenMode(std::size_t screen, std::uint8_t* mode) {
+  std::uint8_t buffer[MODE_BUFFER_SIZE] = {};
+  std::uint32_t result = ScreenRequest(screen, IOCTL_TOUCH_GET_MODE, buffer, sizeof buffer);
+  if (result == DRIVER_OK) *mode = buffer[BUFFER_PAYLOAD_OFFSET];
+  return result;
+}
+
+std::uint32_t CTouchDriver::SetScreenMode(std::size_t screen, std::uint8_t mode) {
+  std::uint8_t buffer[MODE_BUFFER_SIZE] = {};
+  buffer[BUFFER_PAYLOAD_OFFSET] = mode;
+  return ScreenRequest(screen, IOCTL_TOUCH_SET_MODE, buffer, sizeof buffer);
+}
+
+std::uint32_t CTouchDriver::BeginScreen(std::size_t screen) {
+  std::uint8_t buffer[BEGIN_BUFFER_SIZE] = {};
+  return ScreenRequest(screen, IOCTL_TOUCH_BEGIN, buffer, sizeof buffer);
+}
+
+std::uint32_t CTouchDriver::QuerySendPending(std::size_t screen, std::uint8_t* pending) {
+  std::uint8_t buffer[PENDING_BUFFER_SIZE] = {};
+  std::uint32_t result = ScreenRequest(screen, IOCTL_TOUCH_SEND_PENDING, buffer, sizeof buffer);
+  if (result == DRIVER_OK) *pending = buffer[BUFFER_PAYLOAD_OFFSET];
+  return result;
+}
+
+std::uint32_t CTouchDriver::QueryReplyAvailable(std::size_t screen, std::uint16_t* count) {
+  std::uint8_t buffer[AVAILABLE_BUFFER_SIZE] = {};
+  std::uint32_t result = ScreenRequest(screen, IOCTL_TOUCH_REPLY_AVAILABLE, buffer, sizeof buffer);
+  if (result == DRIVER_OK) *count = Get16(buffer, BUFFER_PAYLOAD_OFFSET);
+  return result;
+}
+
+std::uint32_t CTouchDriver::SendScreenPacket(std::size_t screen, const ControllerPacket& packet) {
+  std::uint8_t buffer[PACKET_BUFFER_SIZE] = {};
+  std::memcpy(buffer + BUFFER_PAYLOAD_OFFSET, packet.bytes, CONTROLLER_PACKET_SIZE);
+  return ScreenRequest(screen, IOCTL_TOUCH_SEND_PACKET, buffer, sizeof buffer);
+}
+
+std::uint32_t CTouchDriver::ReceiveScreenPacket(std::size_t screen, ControllerPacket* packet) {
+  std::uint8_t buffer[PACKET_BUFFER_SIZE] = {};
+  std::uint32_t result = ScreenRequest(screen, IOCTL_TOUCH_RECEIVE_PACKET, buffer, sizeof buffer);
+  if (result == DRIVER_OK) std::memcpy(packet->bytes, buffer + BUFFER_PAYLOAD_OFFSET, CONTROLLER_PACKET_SIZE);
+  return result;
+}
+
+bool CTouchDriver::SendDriverPacket(const ControllerPacket& packet) {
+  if (SendScreenPacket(0, packet) != DRIVER_OK) return false;
+  for (int query = 0; query < SEND_PENDING_QUERIES; ++query) {
+    std::uint8_t pending = 0;
+    if (QuerySendPending(0, &pending) != DRIVER_OK) return false;
+    if (pending == 0) {
+      m_clock.Sleep(PACKET_POLL_SLEEP_MS);
+      return true;
+    }
+  }
+  // The driver still calls it pending; the packet is taken as sent anyway.
+  return true;
+}
+
+bool CTouchDriver::ReceiveDriverPacket(ControllerPacket& packet) {
+  for (int query = 1; query <= REPLY_AVAILABLE_QUERIES; ++query) {
+    std::uint16_t count = 0;
+    if (QueryReplyAvailable(0, &count) != DRIVER_OK) return false;
+    if (count != 0) return ReceiveScreenPacket(0, &packet) == DRIVER_OK;
+    if (query == REPLY_AVAILABLE_QUERIES) break;
+    m_clock.Sleep(PACKET_POLL_SLEEP_MS);
+  }
+  return false;
+}
+
+}  // namespace suite

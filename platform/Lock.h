@@ -1,0 +1,34 @@
+// Lock port: a lock that one object owns (a critical section on Windows).
+#pragma once
+
+#include <memory>
+
+namespace suite {
+
+class ILock {
+ public:
+  virtual ~ILock() = default;
+  virtual void Enter() = 0;
+  virtual void Leave() = 0;
+};
+
+// Makes the locks that objects own for their whole life.
+class ILockFactory {
+ public:
+  virtual ~ILockFactory() = default;
+  virtual std::unique_ptr<ILock> CreateLock() = 0;
+};
+
+// Holds a lock for the life of a scope.
+class LockGuard {
+ public:
+  explicit LockGuard(ILock& lock) : lock_(lock) { lock_.Enter(); }
+  ~LockGuard() { lock_.Leave(); }
+  LockGuard(const LockGuard&) = delete;
+  LockGuard& operator=(const LockGuard&) = delete;
+
+ private:
+  ILock& lock_;
+};
+
+}  // namespace suite

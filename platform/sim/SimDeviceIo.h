@@ -1,0 +1,76 @@
+// In-memory device I/O with simulated touch-driver devices, for host tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/DeviceIo.h"
+#include "platform/sim/SimClock.h"
+#include "tools/sim/TouchDriverSimulator.h"
+
+namespace suite {
+
+// Devices by name ("\\.\RYXUSB", "\\.\kvpoint"), each backed by a
+// TouchDriverSimulator that the test owns. Every control request takes a
+// little virtual time (100 us unless set), as a real one does, so a loop
+// that keeps asking the driver cannot stop the clock.
+class SimDeviceIo : public IDeviceIo {
+ public:
+  // Error codes as GetLastError gives them.
+  static constexpr std::uint32_t kErrorFileNotFound = 2;
+  static constexpr std::uint32_t kErrorInvalidHandle = 6;
+
+  struct Call {
+    std::string device;  // name the handle was opened with
+    std::uint32_t code;
+    std::vector<std::uint8_t> in;   // the buffer as passed in
+    std::vector<std::uint8_t> out;  // the buffer as returned
+    std::uint32_t returned;
+    bool ok;
+  };
+
+  explicit SimDeviceIo(SimClock& clock) : clock_(clock) {}
+
+  OsHandle Open(const std::string& name) override;
+  bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+               std::uint32_t* returned) override;
+  std::uint32_t LastError() override { return lastError_; }
+  void Close(OsHandle device) override;
+
+  // ---- Test side -------------------------------------------------------------
+  void AddDevice(const std::string& name, TouchDriverSimulator& driver);
+  void RemoveDevice(const std::string& name);
+  // The nth Open of this name from now on (1 = the next) fails with
+  // ERROR_FILE_NOT_FOUND although the device is there.
+  void FailOpen(const std::string& name, int nth = 1);
+  // Virtual time each control request takes, in microseconds.
+  void SetControlCost(std::uint32_t micros) { costMicros_ = micros; }
+
+  std::vector<Call> calls;        // every control request, in order (while recordCalls)
+  bool recordCalls = true;
+  std::vector<std::string> opened;  // every successful open, by name
+  std::vector<std::string> closed;  // every close of an open handle, by name
+  std::function<void(const Call&)> onControl;  // runs after each request
+  std::size_t OpenHandles() const { return handles_.size(); }
+  bool IsOpen(const std::string& name) const;
+  // Requests with this code, on any device (counted even when not recorded).
+  std::size_t CallCount(std::uint32_t code) const;
+
+ private:
+  SimClock& clock_;
+  std::map<std::string, TouchDriverSimulator*> devices_;
+  std::map<OsHandle, std::string> handles_;
+  std::map<std::uint32_t, std::size_t> counts_;
+  std::map<std::string, std::vector<int>> openFaults_;  // open numbers that fail
+  std::map<std::string, int> openCalls_;
+  OsHandle next_ = 0x500;
+  std::uint32_t lastError_ = 0;
+  std::uint32_t costMicros_ = 100;
+  std::uint64_t micros_ = 0;
+};
+
+}  // namespace suite

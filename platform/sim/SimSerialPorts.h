@@ -1,0 +1,96 @@
+// In-memory serial ports wired to simulated touch controllers, for host tests.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/SerialPorts.h"
+#include "platform/sim/SimClock.h"
+#include "tools/sim/ControllerSimulator.h"
+
+namespace suite {
+
+enum class SerialOp { kOpen, kConfigure, kSetTimeouts, kRead, kWrite, kGetModemStatus, kClose, kCount };
+
+// COM ports by name (case-insensitive, as on Windows). A port may have a
+// controller on its line: frames written to the port reach it and what it
+// sends is read back. Time is virtual: every byte on the line takes its time
+// at the configured baud rate (10 bits a byte), and a read that finds no
+// byte returns none after the read time-out that SetTimeouts configured
+// (multiplier x bytes asked + constant: 200 ms for one byte with the
+// suite's settings). A port is opened without sharing: a second open of an
+// open port fails, as on Windows.
+class SimSerialPorts : public ISerialPorts {
+ public:
+  explicit SimSerialPorts(SimClock& clock) : clock_(clock) {}
+
+  OsHandle Open(const std::string& name) override;
+  bool Configure(OsHandle port, const SerialLineSettings& line) override;
+  bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) override;
+  bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override;
+  bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) override;
+  bool GetModemStatus(OsHandle port, std::uint32_t* status) override;
+  void Close(OsHandle port) override;
+
+  // ---- Test side -------------------------------------------------------------
+  // A port that exists; controller (not owned, may be null: nothing on the
+  // line) answers on it.
+  void AddPort(const std::string& name, ControllerSimulator* controller = nullptr);
+  void RemovePort(const std::string& name);
+  // The nth call of op from now on (1 = the next one) fails. A failed Read
+  // takes as long as a silent one; a failed Write sends nothing.
+  void FailCall(SerialOp op, int nth = 1);
+  // Every call of op fails (until switched off).
+  void FailAlways(SerialOp op, bool fail = true) { always_[static_cast<int>(op)] = fail; }
+  // A port without modem lines (a pty): GetModemStatus fails on it.
+  void SetNoModemLines(const std::string& name, bool none = true);
+
+  int Calls(SerialOp op) const { return calls_[static_cast<int>(op)]; }
+  bool IsOpen(const std::string& name) const;
+  int OpenCount(const std::string& name) const;   // successful opens
+  int CloseCount(const std::string& name) const;  // closes of a valid handle
+  std::size_t OpenHandles() const { return handles_.size(); }
+  // What the last Configure / SetTimeouts set on the port (kept after close).
+  std::optional<SerialLineSettings> LineSettings(const std::string& name) const;
+  std::optional<SerialTimeouts> Timeouts(const std::string& name) const;
+  // Bytes written to the port, all of them, in order.
+  const std::vector<std::uint8_t>& Written(const std::string& name) const;
+
+ private:
+  struct Port {
+    std::string name;
+    ControllerSimulator* controller = nullptr;
+    bool open = false;
+    bool noModemLines = false;
+    int opens = 0;
+    int closes = 0;
+    std::optional<SerialLineSettings> line;
+    std::optional<SerialTimeouts> timeouts;
+    std::vector<std::uint8_t> written;
+  };
+
+  bool Fails(SerialOp op);
+  Port* Find(const std::string& name);
+  const Port* Find(const std::string& name) const;
+  Port* ByHandle(OsHandle handle);
+  // Lets virtual time pass for `bytes` bytes on the port's line.
+  void LineTime(const Port& port, std::size_t bytes);
+  void PassMicros(std::uint64_t micros);
+
+  SimClock& clock_;
+  std::vector<Port> ports_;
+  std::map<OsHandle, std::size_t> handles_;  // handle -> index into ports_
+  OsHandle next_ = 0x300;
+  std::uint64_t micros_ = 0;  // time owed to the clock below 1 ms
+  std::array<int, static_cast<int>(SerialOp::kCount)> calls_{};
+  std::array<bool, static_cast<int>(SerialOp::kCount)> always_{};
+  std::vector<std::pair<SerialOp, int>> faults_;
+};
+
+}  // namespace suite

@@ -1,0 +1,28 @@
+// Lock port on a Win32 critical section.
+#include "platform/win32/Win32Lock.h"
+
+#include <windows.h>
+
+namespace suite {
+
+namespace {
+
+class Win32Lock : public ILock {
+ public:
+  Win32Lock() { InitializeCriticalSection(&section_); }
+  ~Win32Lock() override { DeleteCriticalSection(&section_); }
+  Win32Lock(const Win32Lock&) = delete;
+  Win32Lock& operator=(const Win32Lock&) = delete;
+
+  void Enter() override { EnterCriticalSection(&section_); }
+  void Leave() override { LeaveCriticalSection(&section_); }
+
+ private:
+  CRITICAL_SECTION section_;
+};
+
+}  // namespace
+
+std::unique_ptr<ILock> Win32LockFactory::CreateLock() { return std::make_unique<Win32Lock>(); }
+
+}  // namespace suite
