@@ -1,0 +1,157 @@
+// Discovery of controllers on the touch driver and the serial ports.
+#include "controller/ControllerFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/host/controller/ControllerWorld.h"
+
+namespace suite {
+namespace {
+
+std::vector<std::string> Names(const CControllerFinder& finder, std::int32_t count) {
+  std::vector<std::string> names;
+  for (std::int32_t i = 0; i < count; ++i) {
+    CControllerInfo info;
+    EXPECT_TRUE(finder.GetController(i, info));
+    names.push_back(info.GetName());
+  }
+  return names;
+}
+
+class ControllerFinderTest : public testing::Test {
+ protected:
+  ControllerWorld world;
+  CControllerFinder finder{world.ports};
+};
+
+TEST_F(ControllerFinderTest, DriverFirstThenSerialPortsInOrder) {
+  world.AddUsbDriver();
+  ControllerSimulator com5;
+  com5.SetTypeByte(0x31);
+  world.serialPorts.AddPort("COM5", &com5);
+  world.AddControllerPort("COM2");
+  world.controller.SetTypeByte(9);  // the driver's controller and COM2
+  ASSERT_EQ(finder.Find(7), 3);
+  EXPECT_EQ(Names(finder, 3), (std::vector<std::string>{"Driver", "COM2", "COM5"}));
+  CControllerInfo info;
+  ASSERT_TRUE(finder.GetController(0, info));
+  EXPECT_EQ(info.GetTransport(), TRANSPORT_DRIVER);
+  EXPECT_EQ(info.GetBaudRate(), 0);
+  EXPECT_EQ(info.GetType(), 10);
+  ASSERT_TRUE(finder.GetController(1, info));
+  EXPECT_EQ(info.GetTransport(), TRANSPORT_SERIAL);
+  EXPECT_EQ(info.GetBaudRate(), 9600);
+  EXPECT_EQ(info.GetType(), CONTROLLER_TYPE_UNKNOWN);  // type byte 9 on a serial line
+  ASSERT_TRUE(finder.GetController(2, info));
+  EXPECT_EQ(info.GetType(), 13);
+  // Everything was given back.
+  EXPECT_EQ(world.devices.OpenHandles(), 0u);
+  EXPECT_EQ(world.serialPorts.OpenHandles(), 0u);
+  EXPECT_EQ(world.usbDriver.Access(), DRIVER_ACCESS_RELEASED);
+}
+
+TEST_F(ControllerFinderTest, SerialFlagAloneLeavesTheDriverUnprobed) {
+  world.AddUsbDriver();
+  world.AddControllerPort("COM3");
+  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
+  EXPECT_EQ(Names(finder, 1), (std::vector<std::string>{"COM3"}));
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kSendPacket), 0u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kBegin), 0u);
+}
+
+TEST_F(ControllerFinderTest, OtherFlagsProbeNothing) {
+  world.AddUsbDriver();
+  world.AddControllerPort("COM1");
+  for (std::uint32_t flags : {0u, 2u, 8u}) {
+    EXPECT_EQ(finder.Find(flags), 0) << flags;
+  }
+  EXPECT_TRUE(world.devices.calls.empty());
+  EXPECT_EQ(world.serialPorts.Calls(SerialOp::kOpen), 0);
+}
+
+TEST_F(ControllerFinderTest, FindReplacesTheList) {
+  world.AddControllerPort("COM1");
+  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
+  world.serialPorts.RemovePort("COM1");
+  EXPECT_EQ(finder.Find(FIND_SERIAL_PORTS), 0);
+  CControllerInfo info;
+  EXPECT_FALSE(finder.GetController(0, info));
+}
+
+TEST_F(ControllerFinderTest, SecondAttemptFindsASlowSerialController) {
+  world.AddControllerPort("COM2");
+  world.controller.IgnoreRequests(2);  // the first "a" and "i" go unanswered
+  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
+  EXPECT_EQ(Names(finder, 1), (std::vector<std::string>{"COM2"}));
+  EXPECT_EQ(world.serialPorts.OpenCount("COM2"), 2);
+  EXPECT_EQ(world.serialPorts.CloseCount("COM2"), 2);
+}
+
+TEST_F(ControllerFinderTest, FailedOpenGetsItsSecondAttemptWithoutAClose) {
+  world.AddControllerPort("COM1");
+  world.serialPorts.FailCall(SerialOp::kOpen);
+  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
+  EXPECT_EQ(world.serialPorts.Calls(SerialOp::kOpen), 2 + 7 * 2);  // COM1 twice, COM2..COM8 twice each
+  EXPECT_EQ(world.serialPorts.OpenCount("COM1"), 1);
+  EXPECT_EQ(world.serialPorts.CloseCount("COM1"), 1);
+}
+
+TEST_F(ControllerFinderTest, DriverGetsOneAttempt) {
+  world.AddUsbDriver();
+  world.controller.IgnoreRequests(2);
+  EXPECT_EQ(finder.Find(FIND_DRIVER), 0);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kBegin), 1u);
+  EXPECT_EQ(world.usbDriver.ScreenMode(0), 0);  // given back
+}
+
+TEST_F(ControllerFinderTest, PortWithDsrOffIsNotFound) {
+  world.AddControllerPort("COM1");
+  world.controller.SetDsr(false);
+  EXPECT_EQ(finder.Find(FIND_SERIAL_PORTS), 0);
+  EXPECT_EQ(world.controller.RequestsReceived(), 0u);
+  EXPECT_EQ(world.serialPorts.OpenCount("COM1"), 2);
+}
+
+TEST_F(ControllerFinderTest, SilentPortCostsTwoIdentifyTimeouts) {
+  world.AddControllerPort("COM1");
+  world.controller.SetSilent(true);
+  std::uint64_t before = world.Now();
+  EXPECT_EQ(finder.Find(FIND_SERIAL_PORTS), 0);
+  std::uint64_t took = world.Now() - before;
+  EXPECT_GE(took, 20000u);
+  EXPECT_LT(took, 21000u);
+}
+
+TEST_F(ControllerFinderTest, GetControllerOutsideTheListLeavesTheDescriptor) {
+  world.AddControllerPort("COM4");
+  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
+  CControllerInfo info;
+  info.SetName("kept");
+  EXPECT_FALSE(finder.GetController(1, info));
+  EXPECT_FALSE(finder.GetController(-1, info));
+  EXPECT_EQ(info.GetName(), "kept");
+  EXPECT_TRUE(finder.GetController(0, info));
+  EXPECT_EQ(info.GetName(), "COM4");
+}
+
+TEST_F(ControllerFinderTest, EveryProbeGivesTheLoaderBack) {
+  world.AddControllerPort("COM1");
+  world.AddXyLoader();
+  // Starting Polyscr brings the loader window back.
+  world.desktop.onExecute = [&](const SimDesktop::Execution&) {
+    world.AddXyLoader();
+    return true;
+  };
+  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
+  // COM1 answers at once; COM2..COM8 fail to open twice each. Every one of
+  // those 15 opens closed the loader and every one started it again.
+  EXPECT_EQ(world.desktop.sent.size(), 15u);
+  EXPECT_EQ(world.desktop.executions.size(), 15u);
+  EXPECT_NE(world.desktop.FindWindowByClass("RyxXyLdrAppClass", ""), kNoHandle);
+}
+
+}  // namespace
+}  // namespace suite
