@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "controller/ControllerInfo.h"
 #include "controller/ControllerPorts.h"
@@ -71,6 +72,14 @@ struct ControllerWorld {
   }
   std::uint64_t Now() const { return clock.Elapsed(); }
 };
+
+// Little-endian fields of a recorded request buffer.
+inline std::uint32_t Dword(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+inline std::uint16_t Word(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 inline CControllerInfo SerialInfo(const std::string& name = "COM1", std::int32_t baud = 9600) {
   CControllerInfo info;

@@ -1,0 +1,98 @@
+// The sim serial ports and sim device I/O behave like the system where the
+// controller tests (and the monitor's) rely on it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDeviceIo.h"
+#include "platform/sim/SimSerialPorts.h"
+#include "tools/sim/ControllerSimulator.h"
+#include "tools/sim/TouchDriverSimulator.h"
+
+namespace suite {
+namespace {
+
+TEST(SimSerialPortsTest, PortsOpenExclusivelyAndOnlyWhenTheyExist) {
+  SimClock clock;
+  SimSerialPorts ports(clock);
+  ports.AddPort("COM1");
+  EXPECT_EQ(ports.Open("COM2"), kNoHandle);
+  OsHandle port = ports.Open("com1");
+  ASSERT_NE(port, kNoHandle);
+  EXPECT_EQ(ports.Open("COM1"), kNoHandle);
+  ports.Close(port);
+  ports.Close(port);  // a stale handle is ignored
+  EXPECT_EQ(ports.CloseCount("COM1"), 1);
+  EXPECT_NE(ports.Open("COM1"), kNoHandle);
+}
+
+TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
+  SimClock clock;
+  SimSerialPorts ports(clock);
+  ControllerSimulator controller;
+  ports.AddPort("COM1", &controller);
+  OsHandle port = ports.Open("COM1");
+  ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, kNoParity, kOneStopBit}));
+  ASSERT_TRUE(ports.SetTimeouts(port, SerialTimeouts{100, 100, 100, 100, 100}));
+  const std::uint8_t sync[10] = {0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60};
+  std::size_t n = 0;
+  ASSERT_TRUE(ports.Write(port, sync, sizeof sync, &n));
+  EXPECT_EQ(n, 10u);
+  std::uint8_t byte = 0;
+  std::uint64_t start = clock.Elapsed();
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(ports.Read(port, &byte, 1, &n));
+    ASSERT_EQ(n, 1u);
+  }
+  // The 'A' frame: 10 bytes at 9600 baud, 10 bits each, 10.4 ms.
+  EXPECT_EQ(clock.Elapsed() - start, 10u);
+  start = clock.Elapsed();
+  ASSERT_TRUE(ports.Read(port, &byte, 1, &n));
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(clock.Elapsed() - start, 200u);
+  // A failing read takes the same time and reports failure.
+  ports.FailCall(SerialOp::kRead);
+  start = clock.Elapsed();
+  EXPECT_FALSE(ports.Read(port, &byte, 1, &n));
+  EXPECT_EQ(clock.Elapsed() - start, 200u);
+}
+
+TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
+  SimClock clock;
+  SimDeviceIo devices(clock);
+  ControllerSimulator controller;
+  TouchDriverSimulator driver(controller);
+  devices.AddDevice("\\\\.\\RYXUSB", driver);
+  EXPECT_EQ(devices.Open("\\\\.\\kvpoint"), kNoHandle);
+  EXPECT_EQ(devices.LastError(), SimDeviceIo::kErrorFileNotFound);
+  OsHandle device = devices.Open("\\\\.\\RYXUSB");
+  ASSERT_NE(device, kNoHandle);
+  driver.SetEnumReplySize(12);
+  std::vector<std::uint8_t> buffer(308, 0xEE);
+  buffer[12] = 0;
+  buffer[13] = 0;
+  std::uint32_t returned = 0;
+  ASSERT_TRUE(devices.Control(device, TouchDriverSimulator::kEnumScreens, buffer.data(), 308, &returned));
+  EXPECT_EQ(returned, 12u);
+  EXPECT_EQ(buffer[8], 0);      // end marker written
+  EXPECT_EQ(buffer[12], 0);     // screen number not returned: as sent
+  EXPECT_EQ(buffer[20], 0xEE);  // values not returned: as sent
+  // A wrong size or a failed request leaves the buffer alone.
+  std::vector<std::uint8_t> small(10, 0xAB);
+  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::kGetVersion, small.data(), 10, &returned));
+  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::kErrorInvalidParameter);
+  EXPECT_EQ(small[0], 0xAB);
+  // Every request takes 100 us of virtual time.
+  std::uint64_t start = clock.Elapsed();
+  for (int i = 0; i < 20; ++i) devices.Control(device, 0x12345678, small.data(), 10, &returned);
+  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::kErrorInvalidFunction);
+  EXPECT_EQ(clock.Elapsed() - start, 2u);
+  devices.Close(device);
+  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::kGetVersion, buffer.data(), 92, &returned));
+  EXPECT_EQ(devices.LastError(), SimDeviceIo::kErrorInvalidHandle);
+}
+
+}  // namespace
+}  // namespace suite
