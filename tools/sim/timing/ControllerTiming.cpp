@@ -7,31 +7,14 @@
 
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
-#include "controller/TouchDriver.h"
-#include "platform/sim/SimClock.h"
-#include "platform/sim/SimDesktop.h"
-#include "platform/sim/SimDeviceIo.h"
-#include "platform/sim/SimLock.h"
-#include "platform/sim/SimSerialPorts.h"
-#include "tools/sim/ControllerSimulator.h"
-#include "tools/sim/TouchDriverSimulator.h"
+#include "tests/host/controller/ControllerWorld.h"
 
 namespace {
 
 using namespace suite;
 
-struct World {
-  SimClock clock;
-  ControllerSimulator controller;
-  TouchDriverSimulator usbDriver{controller};
-  SimSerialPorts serialPorts{clock};
-  SimDeviceIo devices{clock};
-  SimDesktop desktop;
-  SimLockFactory locks;
-  CTouchDriver touchDriver{devices, desktop, clock};
-  ControllerPorts ports{serialPorts, desktop, clock, locks, touchDriver};
-  unsigned long long Now() const { return clock.Elapsed(); }
-};
+// The host tests' world: simulated controller, driver, ports and clock.
+using World = ControllerWorld;
 
 CControllerInfo Info(bool driver) {
   CControllerInfo info;
@@ -45,8 +28,8 @@ ControllerPacket g_records[2000];
 
 void Poll(bool driver) {
   World w;
-  w.devices.AddDevice(TOUCH_DRIVER_USB_DEVICE, w.usbDriver);
-  w.serialPorts.AddPort("COM1", &w.controller);
+  w.AddUsbDriver();
+  w.AddControllerPort("COM1");
   w.controller.SetBeamCounts(255, 255);
   CControllerLink link(w.ports);
   const char* name = driver ? "driver" : "serial";
@@ -72,7 +55,7 @@ void Poll(bool driver) {
 
 void Discovery() {
   World w;
-  w.devices.AddDevice(TOUCH_DRIVER_USB_DEVICE, w.usbDriver);
+  w.AddUsbDriver();
   ControllerSimulator com2;
   w.serialPorts.AddPort("COM2", &com2);
   CControllerFinder finder(w.ports);
@@ -81,7 +64,7 @@ void Discovery() {
   std::printf("Find(7), driver and COM2 answering, other ports absent: %d found in %llu ms\n", found, w.Now() - t0);
 
   World s;
-  s.serialPorts.AddPort("COM1", &s.controller);
+  s.AddControllerPort("COM1");
   s.controller.SetSilent(true);
   CControllerFinder silent(s.ports);
   t0 = s.Now();
