@@ -1,0 +1,27 @@
+// Device-I/O port on CreateFileA and DeviceIoControl.
+#include "platform/win32/Win32DeviceIo.h"
+
+#include <windows.h>
+
+#include "platform/win32/Win32Handle.h"
+
+namespace suite {
+
+OsHandle Win32DeviceIo::Open(const std::string& name) {
+  HANDLE device = CreateFileA(name.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return FromWin32(device);
+}
+
+bool Win32DeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+                            std::uint32_t* returned) {
+  DWORD count = 0;
+  BOOL ok = DeviceIoControl(ToWin32(device), code, buffer, size, buffer, size, &count, nullptr);
+  *returned = count;
+  return ok != FALSE;
+}
+
+std::uint32_t Win32DeviceIo::LastError() { return GetLastError(); }
+
+void Win32DeviceIo::Close(OsHandle device) { CloseHandle(ToWin32(device)); }
+
+}  // namespace suite

@@ -1,0 +1,17 @@
+// Device-I/O port on CreateFileA and DeviceIoControl.
+#pragma once
+
+#include "platform/DeviceIo.h"
+
+namespace suite {
+
+class Win32DeviceIo : public IDeviceIo {
+ public:
+  OsHandle Open(const std::string& name) override;
+  bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+               std::uint32_t* returned) override;
+  std::uint32_t LastError() override;
+  void Close(OsHandle device) override;
+};
+
+}  // namespace suite

@@ -1,0 +1,65 @@
+// Serial-ports port on the Win32 communications API.
+#include "platform/win32/Win32SerialPorts.h"
+
+#include <windows.h>
+
+#include "platform/win32/Win32Handle.h"
+
+namespace suite {
+
+namespace {
+// One ReadFile or WriteFile call moves at most a DWORD's worth of bytes.
+DWORD ClampToDword(std::size_t size) { return size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size); }
+}  // namespace
+
+OsHandle Win32SerialPorts::Open(const std::string& name) {
+  HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  return FromWin32(port);
+}
+
+bool Win32SerialPorts::Configure(OsHandle port, const SerialLineSettings& line) {
+  DCB dcb;
+  ZeroMemory(&dcb, sizeof dcb);
+  dcb.DCBlength = sizeof dcb;
+  if (!GetCommState(ToWin32(port), &dcb)) return false;
+  dcb.BaudRate = line.baudRate;
+  dcb.ByteSize = line.byteSize;
+  dcb.Parity = line.parity;
+  dcb.StopBits = line.stopBits;
+  return SetCommState(ToWin32(port), &dcb) != FALSE;
+}
+
+bool Win32SerialPorts::SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) {
+  COMMTIMEOUTS value;
+  value.ReadIntervalTimeout = timeouts.readInterval;
+  value.ReadTotalTimeoutMultiplier = timeouts.readTotalMultiplier;
+  value.ReadTotalTimeoutConstant = timeouts.readTotalConstant;
+  value.WriteTotalTimeoutMultiplier = timeouts.writeTotalMultiplier;
+  value.WriteTotalTimeoutConstant = timeouts.writeTotalConstant;
+  return SetCommTimeouts(ToWin32(port), &value) != FALSE;
+}
+
+bool Win32SerialPorts::Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) {
+  DWORD read = 0;
+  BOOL ok = ReadFile(ToWin32(port), buffer, ClampToDword(size), &read, nullptr);
+  *got = ok ? read : 0;
+  return ok != FALSE;
+}
+
+bool Win32SerialPorts::Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) {
+  DWORD count = 0;
+  BOOL ok = WriteFile(ToWin32(port), data, ClampToDword(size), &count, nullptr);
+  *written = count;
+  return ok != FALSE;
+}
+
+bool Win32SerialPorts::GetModemStatus(OsHandle port, std::uint32_t* status) {
+  DWORD lines = 0;
+  BOOL ok = GetCommModemStatus(ToWin32(port), &lines);
+  *status = lines;
+  return ok != FALSE;
+}
+
+void Win32SerialPorts::Close(OsHandle port) { CloseHandle(ToWin32(port)); }
+
+}  // namespace suite
