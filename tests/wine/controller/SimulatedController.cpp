@@ -1,0 +1,74 @@
+// The simulated controller of the Wine tests, reached through its files.
+#include "SimulatedController.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace suite {
+namespace testing_support {
+
+namespace {
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+}  // namespace
+
+SimulatedController::SimulatedController()
+    : com_(Environment("CTLSIM_COM")), control_(Environment("CTLSIM_CONTROL")), ack_(Environment("CTLSIM_ACK")) {}
+
+bool SimulatedController::ReadAck(std::uint32_t* applied, std::uint32_t* refused) const {
+  std::ifstream in(ack_);
+  unsigned long a = 0;
+  unsigned long r = 0;
+  if (!(in >> a >> r)) return false;
+  *applied = static_cast<std::uint32_t>(a);
+  *refused = static_cast<std::uint32_t>(r);
+  return true;
+}
+
+std::uint32_t SimulatedController::CountLines() const {
+  std::ifstream in(control_, std::ios::binary);
+  std::uint32_t lines = 0;
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    if (*it == '\n') ++lines;
+  }
+  return lines;
+}
+
+bool SimulatedController::Command(const std::string& commands) {
+  std::uint32_t applied = 0;
+  std::uint32_t refusedBefore = 0;
+  ReadAck(&applied, &refusedBefore);
+  HANDLE file = CreateFileA(control_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::string line = commands + "\n";
+  DWORD written = 0;
+  BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+  if (!ok || written != line.size()) return false;
+  std::uint32_t want = CountLines();
+  std::uint32_t refused = refusedBefore;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(2)) {
+    if (ReadAck(&applied, &refused) && applied >= want) return refused == refusedBefore;
+  }
+  return false;
+}
+
+std::string FreeComPort() {
+  for (int n = 8; n >= 3; --n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "COM%d", n);
+    char target[512];
+    if (QueryDosDeviceA(name, target, sizeof target) == 0) return name;
+  }
+  return "";
+}
+
+}  // namespace testing_support
+}  // namespace suite

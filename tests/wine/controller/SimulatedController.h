@@ -1,0 +1,40 @@
+// The simulated controller that with-simulator.sh serves on a pty, as the
+// Windows test programs reach it: its COM port, and its command file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace suite {
+namespace testing_support {
+
+class SimulatedController {
+ public:
+  // Reads CTLSIM_COM, CTLSIM_CONTROL and CTLSIM_ACK; Ready() tells whether
+  // all three were given.
+  SimulatedController();
+
+  bool Ready() const { return !com_.empty() && !control_.empty() && !ack_.empty(); }
+  const std::string& Com() const { return com_; }
+
+  // Appends the commands (the words of tools/sim/ctlsim.h) as one line and
+  // waits, at most 5 s, until the simulator has taken the line. False when
+  // the line could not be written, was not taken in time or was refused.
+  bool Command(const std::string& commands);
+
+ private:
+  // The "<applied> <refused>" counts of the acknowledgement file.
+  bool ReadAck(std::uint32_t* applied, std::uint32_t* refused) const;
+  std::uint32_t CountLines() const;
+
+  std::string com_;
+  std::string control_;
+  std::string ack_;
+};
+
+// An unused COM port among COM3 to COM8 (the highest free one), or "" when
+// all of them exist.
+std::string FreeComPort();
+
+}  // namespace testing_support
+}  // namespace suite

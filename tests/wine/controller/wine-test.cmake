@@ -1,0 +1,10 @@
+# The controller test program meets a simulated controller on a pty mapped
+# as a COM port of the Wine prefix: ctest runs it through with-simulator.sh,
+# which takes the Linux tools (ctlsim-pty, libptymodem.so) from the host
+# build tree.
+set(SUITE_HOST_BUILD_DIR ${CMAKE_BINARY_DIR}/../host CACHE PATH
+    "Host build tree that holds the Linux tools of the Wine tests")
+set_property(TARGET wine_controller_tests PROPERTY CROSSCOMPILING_EMULATOR
+  ${CMAKE_CURRENT_LIST_DIR}/with-simulator.sh ${SUITE_HOST_BUILD_DIR} ${CMAKE_BINARY_DIR}/bin
+  ${CMAKE_CROSSCOMPILING_EMULATOR})
+add_dependencies(wine_controller_tests xyloader Polyscr)

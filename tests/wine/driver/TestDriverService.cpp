@@ -1,0 +1,142 @@
+// Installs, steers and removes the kernel-mode test driver.
+#include "TestDriverService.h"
+
+namespace suite {
+namespace testing_support {
+
+namespace {
+
+const char* const kSettings[] = {"Version", "ReturnValue", "Screens", "FailRequests"};
+
+std::string ProgramDirectory() {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string text(path, length < sizeof path ? length : 0);
+  return text.substr(0, text.rfind('\\'));
+}
+
+bool WaitForState(SC_HANDLE service, DWORD wanted) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(20)) {
+    SERVICE_STATUS status;
+    if (!QueryServiceStatus(service, &status)) return false;
+    if (status.dwCurrentState == wanted) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string TestDriverService::ParametersKey() {
+  return std::string("System\\CurrentControlSet\\Services\\") + kServiceName + "\\Parameters";
+}
+
+std::string TestDriverService::ControlFile() {
+  char temp[MAX_PATH];
+  DWORD length = GetTempPathA(sizeof temp, temp);
+  return std::string(temp, length < sizeof temp ? length : 0) + kServiceName + ".txt";
+}
+
+void TestDriverService::SetUp() {
+  std::string image = ProgramDirectory() + "\\" + kServiceName + ".sys";
+  ASSERT_NE(GetFileAttributesA(image.c_str()), INVALID_FILE_ATTRIBUTES) << image << " is missing";
+  manager_ = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+  ASSERT_NE(manager_, nullptr) << "error " << GetLastError();
+  service_ = CreateServiceA(manager_, kServiceName, kServiceName, SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
+                            SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, image.c_str(), nullptr, nullptr, nullptr,
+                            nullptr, nullptr);
+  if (service_ == nullptr && GetLastError() == ERROR_SERVICE_EXISTS) {
+    // Left by an earlier run that did not end cleanly.
+    service_ = OpenServiceA(manager_, kServiceName, SERVICE_ALL_ACCESS);
+    ASSERT_NE(service_, nullptr) << "error " << GetLastError();
+    SERVICE_STATUS status;
+    if (ControlService(service_, SERVICE_CONTROL_STOP, &status)) WaitForState(service_, SERVICE_STOPPED);
+    ASSERT_TRUE(ChangeServiceConfigA(service_, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
+                                     image.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+  }
+  ASSERT_NE(service_, nullptr) << "error " << GetLastError();
+
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, ParametersKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  std::string control = ControlFile();
+  DeleteFileA(control.c_str());
+  RegSetValueExA(key, "ControlFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(control.c_str()),
+                 static_cast<DWORD>(control.size() + 1));
+  RegCloseKey(key);
+  ClearSettings();
+  ASSERT_TRUE(StartServiceA(service_, 0, nullptr)) << "error " << GetLastError();
+  ASSERT_TRUE(WaitForState(service_, SERVICE_RUNNING));
+}
+
+void TestDriverService::TearDown() {
+  if (service_ != nullptr) {
+    SERVICE_STATUS status;
+    if (ControlService(service_, SERVICE_CONTROL_STOP, &status)) WaitForState(service_, SERVICE_STOPPED);
+    DeleteService(service_);
+    CloseServiceHandle(service_);
+  }
+  if (manager_ != nullptr) CloseServiceHandle(manager_);
+  DeleteFileA(ControlFile().c_str());
+}
+
+namespace {
+// The Parameters key, open for a moment; the functions of later Windows
+// versions that take a subkey name are not used (the build targets XP).
+class ParametersKeyHandle {
+ public:
+  explicit ParametersKeyHandle(const std::string& path) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key_) != ERROR_SUCCESS) key_ = nullptr;
+  }
+  ~ParametersKeyHandle() {
+    if (key_ != nullptr) RegCloseKey(key_);
+  }
+  ParametersKeyHandle(const ParametersKeyHandle&) = delete;
+  ParametersKeyHandle& operator=(const ParametersKeyHandle&) = delete;
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+}  // namespace
+
+bool TestDriverService::SetSetting(const char* name, std::uint32_t value) {
+  ParametersKeyHandle key(ParametersKey());
+  DWORD data = value;
+  return key.get() != nullptr &&
+         RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
+             ERROR_SUCCESS;
+}
+
+void TestDriverService::ClearSettings() {
+  ParametersKeyHandle key(ParametersKey());
+  if (key.get() == nullptr) return;
+  for (const char* name : kSettings) RegDeleteValueA(key.get(), name);
+}
+
+std::uint32_t TestDriverService::State(const char* name) {
+  ParametersKeyHandle key(ParametersKey());
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (key.get() == nullptr ||
+      RegQueryValueExA(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+      type != REG_DWORD) {
+    return ~0u;
+  }
+  return value;
+}
+
+bool TestDriverService::Command(const std::string& commands) {
+  HANDLE file = CreateFileA(ControlFile().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::string line = commands + "\n";
+  DWORD written = 0;
+  BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == line.size();
+}
+
+}  // namespace testing_support
+}  // namespace suite
