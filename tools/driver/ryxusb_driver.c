@@ -1,10 +1,11 @@
 /* Kernel-mode test driver: serves "\\.\RYXUSB" with the touch driver's
- * control interface (touch_device.c) over the simulated controller, so the
- * monitor's driver transport can be proven under Wine.
+ * control interface (the simulated touch driver of ryxusb_device.h over its
+ * simulated controller), so the monitor's driver transport can be proven
+ * under Wine. This file is the kernel glue only.
  *
  * A test steers it through its service key's Parameters subkey:
  *   Version, ReturnValue, Screens, FailRequests (REG_DWORD): the settings of
- *     touch_device.h, read before every request;
+ *     ryxusb_device.h, read before every request;
  *   ControlFile (REG_SZ, a DOS path such as C:\ctlsim\ryxusb.txt): lines
  *     appended to that file are simulator commands (ctlsim.h), applied
  *     before the next request is served.
@@ -13,7 +14,7 @@
  *   (REG_DWORD), written whenever they change. */
 #include <ddk/wdm.h>
 
-#include "tools/driver/touch_device.h"
+#include "tools/driver/ryxusb_device.h"
 
 #define POOL_TAG 0x74737952 /* 'Ryst' */
 #define CONTROL_LINE_MAX 1024
@@ -22,9 +23,9 @@
 typedef struct driver_context {
   KMUTEX lock;
   HANDLE parameters; /* the Parameters key, open for the driver's life */
-  ctlsim* sim;
-  touch_device_settings settings;
-  touch_device_state state;
+  ryxusb_device* device;
+  ryxusb_settings settings;
+  ryxusb_state written; /* the state as last written to the registry */
   ULONG handles;
   /* The control file and how far it has been read. */
   LONGLONG control_offset;
@@ -85,20 +86,29 @@ static BOOLEAN read_control_path(HANDLE key, WCHAR* path, SIZE_T chars) {
 }
 
 static void read_settings(driver_context* context) {
-  touch_device_settings* settings = &context->settings;
+  ryxusb_settings* settings = &context->settings;
   ULONG value;
-  touch_device_settings_default(settings);
+  ryxusb_settings_default(settings);
   if (read_dword(context->parameters, L"Version", &value)) settings->version = (uint16_t)value;
   if (read_dword(context->parameters, L"ReturnValue", &value)) settings->return_value = value;
   if (read_dword(context->parameters, L"Screens", &value)) settings->screens = value;
   if (read_dword(context->parameters, L"FailRequests", &value)) settings->fail_requests = value;
+  ryxusb_device_apply_settings(context->device, settings);
 }
 
 static void write_state(driver_context* context) {
-  write_dword(context->parameters, L"Access", context->state.access);
-  write_dword(context->parameters, L"Begins", context->state.begins);
-  write_dword(context->parameters, L"Mode", context->state.mode[0]);
+  ryxusb_device_state(context->device, &context->written);
+  write_dword(context->parameters, L"Access", context->written.access);
+  write_dword(context->parameters, L"Begins", context->written.begins);
+  write_dword(context->parameters, L"Mode", context->written.mode);
   write_dword(context->parameters, L"Handles", context->handles);
+}
+
+static BOOLEAN state_changed(driver_context* context) {
+  ryxusb_state now;
+  ryxusb_device_state(context->device, &now);
+  return now.access != context->written.access || now.begins != context->written.begins ||
+         now.mode != context->written.mode;
 }
 
 /* ---- Control file ---------------------------------------------------- */
@@ -106,7 +116,7 @@ static void write_state(driver_context* context) {
 static void take_control_bytes(driver_context* context, const char* bytes, SIZE_T count) {
   for (SIZE_T i = 0; i < count; ++i) {
     if (bytes[i] == '\n') {
-      if (!context->line_too_long) ctlsim_command(context->sim, context->line, context->line_length);
+      if (!context->line_too_long) ryxusb_device_command(context->device, context->line, context->line_length);
       context->line_length = 0;
       context->line_too_long = FALSE;
     } else if (context->line_length < sizeof context->line) {
@@ -174,13 +184,13 @@ static NTSTATUS dispatch_create_close(PDEVICE_OBJECT device, PIRP irp) {
   return complete(irp, STATUS_SUCCESS, 0);
 }
 
-static NTSTATUS status_of(touch_result result) {
-  switch (result) {
-    case TOUCH_OK: return STATUS_SUCCESS;
-    case TOUCH_BUFFER_TOO_SMALL: return STATUS_BUFFER_TOO_SMALL;
-    case TOUCH_NO_SUCH_SCREEN: return STATUS_INVALID_PARAMETER;
-    case TOUCH_NO_REPLY: return STATUS_DEVICE_NOT_READY;
-    default: return STATUS_INVALID_DEVICE_REQUEST;
+/* The status whose Windows error code is the device's error. */
+static NTSTATUS status_of(uint32_t error) {
+  switch (error) {
+    case 0: return STATUS_SUCCESS;
+    case 1: return STATUS_INVALID_DEVICE_REQUEST; /* ERROR_INVALID_FUNCTION */
+    case 87: return STATUS_INVALID_PARAMETER;     /* ERROR_INVALID_PARAMETER */
+    default: return STATUS_UNSUCCESSFUL;          /* ERROR_GEN_FAILURE */
   }
 }
 
@@ -193,16 +203,14 @@ static NTSTATUS dispatch_control(PDEVICE_OBJECT device, PIRP irp) {
    * what came in and write only what may go out. */
   ULONG size = in < out ? in : out;
   uint32_t returned = 0;
-  int changed = 0;
   KeWaitForSingleObject(&context->lock, Executive, KernelMode, FALSE, NULL);
   read_settings(context);
   apply_control_file(context);
-  touch_result result = touch_device_control(&context->settings, &context->state, context->sim,
-                                             stack->Parameters.DeviceIoControl.IoControlCode,
-                                             (uint8_t*)irp->AssociatedIrp.SystemBuffer, size, &returned, &changed);
-  if (changed) write_state(context);
+  uint32_t error = ryxusb_device_control(context->device, stack->Parameters.DeviceIoControl.IoControlCode,
+                                         (uint8_t*)irp->AssociatedIrp.SystemBuffer, size, &returned);
+  if (state_changed(context)) write_state(context);
   KeReleaseMutex(&context->lock, FALSE);
-  return complete(irp, status_of(result), result == TOUCH_OK ? returned : 0);
+  return complete(irp, status_of(error), error == 0 ? returned : 0);
 }
 
 /* ---- Load and unload ------------------------------------------------- */
@@ -215,7 +223,7 @@ static void driver_unload(PDRIVER_OBJECT driver) {
   if (device == NULL) return;
   driver_context* context = context_of(device);
   if (context->parameters != NULL) ZwClose(context->parameters);
-  if (context->sim != NULL) ExFreePoolWithTag(context->sim, POOL_TAG);
+  if (context->device != NULL) ExFreePoolWithTag(context->device, POOL_TAG);
   IoDeleteDevice(device);
 }
 
@@ -244,13 +252,12 @@ NTSTATUS DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registry_path) {
   driver_context* context = context_of(device);
   RtlZeroMemory(context, sizeof *context);
   KeInitializeMutex(&context->lock, 0);
-  touch_device_settings_default(&context->settings);
-  touch_device_state_init(&context->state);
+  ryxusb_settings_default(&context->settings);
   driver->DriverUnload = driver_unload;
 
-  void* memory = ExAllocatePoolWithTag(NonPagedPool, ctlsim_size(), POOL_TAG);
-  context->sim = ctlsim_create(memory, ctlsim_size());
-  if (context->sim == NULL) {
+  void* memory = ExAllocatePoolWithTag(NonPagedPool, ryxusb_device_size(), POOL_TAG);
+  context->device = ryxusb_device_create(memory, ryxusb_device_size());
+  if (context->device == NULL) {
     if (memory != NULL) ExFreePoolWithTag(memory, POOL_TAG);
     IoDeleteDevice(device);
     return STATUS_INSUFFICIENT_RESOURCES;

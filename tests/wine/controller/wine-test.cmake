@@ -1,5 +1,6 @@
-# The controller test program meets a simulated controller on a pty mapped
-# as a COM port of the Wine prefix: ctest runs it through with-simulator.sh,
+# The controller test program meets a simulated controller twice: on a pty
+# mapped as a COM port of the Wine prefix, and behind the kernel-mode test
+# driver that it loads itself. ctest runs it through with-simulator.sh,
 # which takes the Linux tools (ctlsim-pty, libptymodem.so) from the host
 # build tree.
 set(SUITE_HOST_BUILD_DIR ${CMAKE_BINARY_DIR}/../host CACHE PATH
@@ -7,4 +8,4 @@ set(SUITE_HOST_BUILD_DIR ${CMAKE_BINARY_DIR}/../host CACHE PATH
 set_property(TARGET wine_controller_tests PROPERTY CROSSCOMPILING_EMULATOR
   ${CMAKE_CURRENT_LIST_DIR}/with-simulator.sh ${SUITE_HOST_BUILD_DIR} ${CMAKE_BINARY_DIR}/bin
   ${CMAKE_CROSSCOMPILING_EMULATOR})
-add_dependencies(wine_controller_tests xyloader Polyscr)
+add_dependencies(wine_controller_tests xyloader Polyscr ryxusbtest)

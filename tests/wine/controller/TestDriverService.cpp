@@ -127,6 +127,12 @@ std::uint32_t TestDriverService::State(const char* name) {
   return value;
 }
 
+std::uint32_t TestDriverService::StateOnceItIs(const char* name, std::uint32_t value) {
+  std::uint32_t now = State(name);
+  for (DWORD start = GetTickCount(); now != value && GetTickCount() - start < 2000; now = State(name)) Sleep(5);
+  return now;
+}
+
 bool TestDriverService::Command(const std::string& commands) {
   HANDLE file = CreateFileA(ControlFile().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -140,3 +146,7 @@ bool TestDriverService::Command(const std::string& commands) {
 
 }  // namespace testing_support
 }  // namespace suite
+
+// The driver is loaded once for the whole program.
+static ::testing::Environment* const kDriverService =
+    ::testing::AddGlobalTestEnvironment(new suite::testing_support::TestDriverService);

@@ -1,0 +1,131 @@
+// CControllerLink through the touch driver: the real device-I/O port on the
+// kernel-mode test driver, with a simulated controller behind it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BeamCases.h"
+#include "DriverBuffers.h"
+#include "TestDriverService.h"
+#include "Win32ControllerWorld.h"
+#include "controller/ControllerLink.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace suite {
+namespace {
+
+using testing_support::BeamCase;
+using testing_support::DriverRequest;
+using testing_support::TestDriverService;
+using testing_support::TypeCase;
+using testing_support::Win32ControllerWorld;
+
+class ControllerLinkDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestDriverService::ClearSettings();
+    ASSERT_TRUE(TestDriverService::Command("reset"));
+    info_.SetName("Driver");
+    info_.SetTransport(TRANSPORT_DRIVER);
+    info_.SetType(6);
+  }
+  // Sets the mode byte of the first screen from outside the link.
+  void SetFirstScreenMode(std::uint8_t mode) {
+    OsHandle device = world_.devices.Open(TOUCH_DRIVER_USB_DEVICE);
+    ASSERT_NE(device, kNoHandle);
+    std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
+    std::uint32_t returned = 0;
+    ASSERT_TRUE(world_.devices.Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
+    std::uint16_t number = testing_support::Word(buffer, BUFFER_SCREEN_OFFSET);
+    buffer = DriverRequest(MODE_BUFFER_SIZE, number);
+    buffer[BUFFER_PAYLOAD_OFFSET] = mode;
+    EXPECT_TRUE(world_.devices.Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
+    world_.devices.Close(device);
+  }
+
+  // A version message would stop the test: it is recorded instead.
+  SimDesktop desktop_;
+  Win32ControllerWorld world_{desktop_};
+  CControllerLink link_{world_.ports};
+  CControllerInfo info_;
+};
+
+TEST_F(ControllerLinkDriverTest, OpenTakesTheFirstScreenAndCloseGivesItBack) {
+  SetFirstScreenMode(7);
+  std::uint32_t begins = TestDriverService::State("Begins");
+  ASSERT_TRUE(link_.Open(info_));
+  EXPECT_EQ(TestDriverService::State("Mode"), DRIVER_SCREEN_MONITOR_MODE);
+  EXPECT_EQ(TestDriverService::State("Begins"), begins + 1);
+  EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
+  EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 1), 1u);
+  EXPECT_TRUE(desktop_.boxes.empty());
+
+  link_.Close();
+  EXPECT_EQ(TestDriverService::State("Mode"), 7u);
+  EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
+  EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
+}
+
+TEST_F(ControllerLinkDriverTest, WrongInterfaceVersionShowsTheMessageAndOpenFails) {
+  ASSERT_TRUE(TestDriverService::SetSetting("Version", 11));
+  ASSERT_TRUE(TestDriverService::SetSetting("ReturnValue", 3));
+  EXPECT_FALSE(link_.Open(info_));
+  ASSERT_EQ(desktop_.boxes.size(), 1u);
+  EXPECT_EQ(desktop_.boxes[0].text, "IoctlResult Version 11 gVersion 12 ReturnValue 3");
+  ASSERT_TRUE(desktop_.boxes[0].caption.has_value());
+  EXPECT_EQ(*desktop_.boxes[0].caption, "");
+  EXPECT_EQ(desktop_.boxes[0].style, mb::kOk);
+  EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
+}
+
+TEST_F(ControllerLinkDriverTest, DriverWithoutScreensFailsOpenWithoutTakingTheController) {
+  ASSERT_TRUE(TestDriverService::SetSetting("Screens", 0));
+  std::uint32_t begins = TestDriverService::State("Begins");
+  EXPECT_FALSE(link_.Open(info_));
+  link_.Close();
+  EXPECT_NE(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
+  EXPECT_EQ(TestDriverService::State("Begins"), begins);
+}
+
+TEST_F(ControllerLinkDriverTest, FailedModeReadLeavesTheModeAloneAndCloseGivesAccessBack) {
+  SetFirstScreenMode(5);
+  ASSERT_TRUE(TestDriverService::FailRequests(IOCTL_TOUCH_GET_MODE));
+  EXPECT_FALSE(link_.Open(info_));
+  link_.Close();
+  EXPECT_EQ(TestDriverService::State("Mode"), 5u);
+  EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
+  EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
+}
+
+class DriverIdentifyTest : public ControllerLinkDriverTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(DriverIdentifyTest, IdentifyYieldsTheTypeCodeOfTheDriverTable) {
+  ASSERT_TRUE(TestDriverService::Command("type " + std::to_string(GetParam().typeByte)));
+  ASSERT_TRUE(link_.Open(info_));
+  EXPECT_TRUE(link_.Identify());
+  EXPECT_EQ(link_.GetInfo().GetType(), GetParam().typeCode);
+  link_.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeBytes, DriverIdentifyTest,
+                         ::testing::Values(TypeCase{"Byte9", 9, 10}, TypeCase{"Byte0x30", 0x30, 12},
+                                           TypeCase{"Byte0x31", 0x31, 13}, TypeCase{"Byte7", 7, 6},
+                                           TypeCase{"Byte8", 8, 9}, TypeCase{"Byte0x42", 0x42, CONTROLLER_TYPE_UNKNOWN}),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) { return info.param.name; });
+
+class DriverRequestTest : public ControllerLinkDriverTest, public ::testing::WithParamInterface<BeamCase> {};
+
+TEST_P(DriverRequestTest, RequestsTellTheBeamCountsAndTheBlockedBeams) {
+  ASSERT_TRUE(TestDriverService::Command(BeamCommands(GetParam())));
+  ASSERT_TRUE(link_.Open(info_));
+  testing_support::ExpectRequestsTell(link_, GetParam());
+  link_.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(MakeUps, DriverRequestTest, ::testing::ValuesIn(testing_support::BeamCases()),
+                         [](const ::testing::TestParamInfo<BeamCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace suite
