@@ -1,0 +1,57 @@
+// Finding running processes by executable name, ending them, starting programs.
+#include "common/ProcessFinder.h"
+
+#include <vector>
+
+namespace suite {
+
+namespace {
+
+constexpr const char* kEnumerationError = "Error opening process enumeration...";
+constexpr const char* kLaunchError = "Error launching process";
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool SameExeName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+CProcessFinder::CProcessFinder(IProcesses& processes, IDesktop& desktop)
+    : processes_(processes), desktop_(desktop) {}
+
+CProcessFinder::~CProcessFinder() = default;
+
+bool CProcessFinder::FindProcess(const std::string& exeName, std::uint32_t& pid) {
+  std::vector<ProcessEntry> entries;
+  if (!processes_.TakeSnapshot(entries)) {
+    // No owner window and the system's default caption.
+    desktop_.ShowMessageBox(kNoHandle, kEnumerationError, nullptr, mb::kOk);
+    return false;
+  }
+  std::int32_t match = 0;
+  for (const ProcessEntry& entry : entries) {
+    if (!SameExeName(entry.exeName, exeName)) continue;
+    pid = entry.pid;
+    if (match == m_nInstance) return true;
+    ++match;
+  }
+  return false;
+}
+
+void CProcessFinder::KillProcess(std::uint32_t pid) { processes_.TerminateById(pid); }
+
+bool CProcessFinder::LaunchProcess(const std::string& commandLine) {
+  if (processes_.StartByCommandLine(commandLine)) return true;
+  desktop_.ShowMessageBox(kNoHandle, kLaunchError, nullptr, mb::kOk);
+  return false;
+}
+
+bool CProcessFinder::StartProgram(const std::string& fileName) { return processes_.StartByFileName(fileName); }
+
+}  // namespace suite

@@ -1,0 +1,51 @@
+// Finding running processes by executable name, ending them, starting programs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Desktop.h"
+#include "platform/Processes.h"
+
+namespace suite {
+
+// The executables the suite's programs find, end and start by name.
+constexpr const char* kMonitorExe = "lumwatch.exe";
+constexpr const char* kBeeperExe = "6150beep.exe";
+constexpr const char* kLauncherExe = "launcher.exe";
+constexpr const char* kConfiguratorExe = "ryxcfg.exe";
+constexpr const char* kSetupExe = "RyxSetup.exe";
+
+// Whole-string comparison of executable names, ignoring the case of ASCII
+// letters only (as _stricmp does in the "C" locale).
+bool SameExeName(const std::string& a, const std::string& b);
+
+class CProcessFinder {
+ public:
+  CProcessFinder(IProcesses& processes, IDesktop& desktop);
+  virtual ~CProcessFinder();
+
+  // True when the m_nInstance-th running process (counting from 0, in the
+  // order of the process list) named exeName exists; pid is then its id. On
+  // false pid is not to be relied on. When the process list cannot be read
+  // a box says so and the result is false.
+  bool FindProcess(const std::string& exeName, std::uint32_t& pid);
+  // Ends the process at once (exit code 1). A process that is gone or
+  // cannot be ended is left alone; nothing is reported.
+  void KillProcess(std::uint32_t pid);
+  // Starts a program by command line ("launcher.exe 4"), found by the
+  // system's search rules. False after a box when it cannot be started.
+  bool LaunchProcess(const std::string& commandLine);
+  // Starts the program file fileName from the current directory with no
+  // arguments. False when it cannot be started; no box.
+  bool StartProgram(const std::string& fileName);
+
+  // Which match FindProcess looks for: 0 is the first.
+  std::int32_t m_nInstance = 0;
+
+ private:
+  IProcesses& processes_;
+  IDesktop& desktop_;
+};
+
+}  // namespace suite

@@ -1,0 +1,274 @@
+// The launcher's status window.
+#include "launcher/LauncherDlg.h"
+
+#include "launcher/LauncherRes.h"
+
+namespace suite {
+
+namespace {
+
+constexpr const char* kPleaseWait = "Please Wait...";
+constexpr const char* kMonitorNotInstalled = "The Blocked Beam Monitor feature is not installed.";
+constexpr const char* kBeeperNotInstalled = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
+constexpr const char* kBeeperLaunchError = "Error launching the Quelvar 6150 beeper configurator.";
+constexpr const char* kBeeperTimeout =
+    "Timeout occurred while configuring the Quelvar 6150 beeper. Please ensure\n"
+    "that the Quelvar 6150 is attached and the drivers are installed.";
+
+constexpr const char* kMonitorFound = "Instance of Blocked Beam Monitor found.";
+constexpr const char* kMonitorStopping = "Stopping the Blocked Beam Monitor - ";
+constexpr const char* kMonitorStarting = "Starting the Blocked Beam Monitor - ";
+constexpr const char* kMonitorRestarting = "Restarting the Blocked Beam Monitor - ";
+constexpr const char* kBeeperRunning = "The Quelvar 6150 beeper configuration process is running.";
+constexpr const char* kBeeperStopping = "Stopping the Quelvar 6150 beeper configuration process - ";
+constexpr const char* kOnboardBeeperFound = "Instance of Quelvar 6150 onboard beeper found.";
+constexpr const char* kOnboardBeeperStopping = "Stopping the Quelvar 6150 onboard beeper - ";
+constexpr const char* kConfiguratorStopping = "Stopping the Quelvar 6150 beeper configurator - ";
+constexpr const char* kConfiguring = "Configuring the Quelvar 6150 beeper - ";
+constexpr const char* kNoInstances = "No active instances found.";
+
+constexpr const char* kOk = "[ OK ]";
+constexpr const char* kFailed = "[ Failed ]";
+
+std::string Count(int n) { return "[ " + std::to_string(n) + " ]"; }
+// The trailing blank belongs to the text.
+std::string TimeoutIn(int n) { return "[ Timeout in " + std::to_string(n) + " ] "; }
+
+constexpr int kBeeperTicks = 60;
+constexpr int kStartTicks = 30;
+
+}  // namespace
+
+CLauncherDlg::CLauncherDlg(Platform& platform, IProcesses& processes)
+    : CDialog(IDD_LAUNCHER), platform_(platform), m_processFinder(processes, platform.desktop) {}
+
+void CLauncherDlg::SetArgs(const std::string& text) { m_szArgs = text.substr(0, MAX_ARGS); }
+
+bool CLauncherDlg::OnInitDialog() {
+  // A signal file left from an earlier run would cut the first count-down short.
+  if (Present(SIGNAL_FILE)) platform_.files.Delete(SIGNAL_FILE);
+  m_nStep = 0;
+  m_bStopAll = false;
+  m_bInstanceFound = false;
+  m_nStartCountdown = kStartTicks;
+  m_bRestarted = false;
+  m_bBlink = true;
+  m_bMonitorWanted = false;
+  m_bBeeperWanted = false;
+  View().SetItemText(IDC_WAIT, kPleaseWait);
+  View().SetIcon(IDI_LAUNCHER);
+  CenterOnPrimaryScreen(platform_.desktop);
+  View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
+  return true;
+}
+
+void CLauncherDlg::OnDestroy() { View().StopTimer(TIMER_ID); }
+
+void CLauncherDlg::OnTimer(unsigned /*id*/) {
+  m_bBlink = !m_bBlink;
+  View().SetItemText(IDC_WAIT, m_bBlink ? kPleaseWait : "");
+  if (m_nStep == 0) {
+    ParseStep();
+  } else if (m_bBeeperWanted) {
+    BeeperSequence();
+  } else if (m_bMonitorWanted) {
+    MonitorSequence();
+  } else if (m_bStopAll) {
+    StopSequence();
+  }
+}
+
+void CLauncherDlg::ParseStep() {
+  View().StopTimer(TIMER_ID);
+  m_nStep = 1;
+  int matches = 0;
+  auto has = [this](char digit) { return m_szArgs.find(digit) != std::string::npos; };
+  if (has('1')) {
+    matches = 1;
+    if (Present(kMonitorExe)) {
+      m_bMonitorWanted = true;
+    } else {
+      Box(kMonitorNotInstalled, mb::kOk);
+      Close();
+    }
+  }
+  if (has('2')) {
+    ++matches;
+    if (Present(kBeeperExe)) {
+      m_bBeeperWanted = true;
+    } else {
+      Box(kBeeperNotInstalled, mb::kOk);
+      Close();
+    }
+  }
+  if (has('3')) {
+    ++matches;
+    if (Present(kMonitorExe)) m_bMonitorWanted = true;
+    if (Present(kBeeperExe)) m_bBeeperWanted = true;
+  }
+  if (has('4')) {
+    ++matches;
+    m_bStopAll = true;
+  }
+  if (matches != 1) {
+    View().StopTimer(TIMER_ID);
+    CDialog help(IDD_LAUNCHER_HELP);
+    View().RunModalChild(help);
+    Close();
+  }
+  RestartTimer();
+}
+
+void CLauncherDlg::BeeperSequence() {
+  if (m_nStep == 1) {
+    View().StopTimer(TIMER_ID);
+    m_nBeeperCountdown = kBeeperTicks;
+    if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping)) m_bInstanceFound = true;
+    // An ended beeper program does not count as an instance to restart.
+    StopInstance(kBeeperExe, kBeeperRunning, kBeeperStopping);
+    if (!m_processFinder.StartProgram(kBeeperExe)) {
+      // Reported as failed, not as configured; a monitor ended above is
+      // still started again in step 3.
+      Status(std::string(kConfiguring) + kFailed);
+      Box(kBeeperLaunchError, mb::kOk);
+      BeeperFailed();
+    } else {
+      m_nStep = 2;
+    }
+    RestartTimer();
+  }
+  if (m_nStep == 2) {
+    View().StopTimer(TIMER_ID);
+    std::uint32_t pid = 0;
+    bool running = m_processFinder.FindProcess(kBeeperExe, pid);
+    if (!running) {
+      // Ended by itself: configured, even when that happened on the last tick.
+      Status(std::string(kConfiguring) + kOk);
+      Wait();
+      m_nStep = 3;
+    } else if (m_nBeeperCountdown == 0) {
+      Status(std::string(kConfiguring) + kFailed);
+      m_processFinder.KillProcess(pid);
+      Wait();
+      Box(kBeeperTimeout, mb::kIconExclamation | mb::kOk);
+      BeeperFailed();
+    } else {
+      Status(kConfiguring + TimeoutIn(m_nBeeperCountdown - 1));
+      --m_nBeeperCountdown;
+    }
+    RestartTimer();
+  }
+  if (m_nStep == 3) {
+    RestartTimer();
+    if (m_bInstanceFound && !m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
+      View().StopTimer(TIMER_ID);
+      Status(kMonitorRestarting);
+      m_processFinder.StartProgram(kMonitorExe);  // a failure shows in no way
+      m_bRestarted = true;
+      RestartTimer();
+    } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
+      CountDown(kMonitorRestarting);
+    } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted) {
+      View().StopTimer(TIMER_ID);
+      Status(std::string(kMonitorRestarting) + kOk);
+      Wait();
+      Close();
+    } else if (m_bMonitorWanted) {
+      // The next tick begins the monitor sequence.
+      m_nStep = 1;
+      m_bBeeperWanted = false;
+    } else {
+      Close();
+    }
+    RestartTimer();
+  }
+}
+
+void CLauncherDlg::BeeperFailed() {
+  m_nStep = 3;
+  // With no monitor to start again there is nothing left to do; in mode 3
+  // the monitor is then not installed either.
+  if (!m_bInstanceFound) Close();
+}
+
+void CLauncherDlg::MonitorSequence() {
+  RestartTimer();
+  if (m_nStep == 1) {
+    View().StopTimer(TIMER_ID);
+    if (StopInstance(kBeeperExe, kOnboardBeeperFound, kOnboardBeeperStopping)) m_bInstanceFound = true;
+    if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping)) m_bInstanceFound = true;
+    m_nStep = 2;
+    m_processFinder.StartProgram(kMonitorExe);  // a failure shows in no way
+    RestartTimer();
+  }
+  if (m_nStep == 2) {
+    if (m_nStartCountdown != 0) {
+      CountDown(kMonitorStarting);
+      RestartTimer();
+    } else {
+      Status(std::string(kMonitorStarting) + kOk);
+      Wait();
+      Close();
+    }
+  }
+}
+
+void CLauncherDlg::StopSequence() {
+  int ended = 0;
+  std::uint32_t pid = 0;
+  if (m_processFinder.FindProcess(kBeeperExe, pid)) {
+    Status(kConfiguratorStopping);
+    m_processFinder.KillProcess(pid);
+    Status(std::string(kConfiguratorStopping) + kOk);
+    Wait();
+    ended = 1;
+  }
+  if (m_processFinder.FindProcess(kMonitorExe, pid)) {
+    Status(kMonitorStopping);
+    m_processFinder.KillProcess(pid);
+    Status(std::string(kMonitorStopping) + kOk);
+    ++ended;
+  }
+  if (ended == 0) Status(kNoInstances);
+  Wait();
+  Close();
+}
+
+void CLauncherDlg::CountDown(const std::string& prefix) {
+  --m_nStartCountdown;
+  if (Present(SIGNAL_FILE)) {
+    m_nStartCountdown = 0;
+    platform_.files.Delete(SIGNAL_FILE);
+  } else {
+    Status(prefix + Count(m_nStartCountdown));
+  }
+}
+
+bool CLauncherDlg::StopInstance(const char* exeName, const std::string& found, const std::string& stopping) {
+  std::uint32_t pid = 0;
+  if (!m_processFinder.FindProcess(exeName, pid)) return false;
+  Status(found);
+  Wait();
+  Status(stopping);
+  m_processFinder.KillProcess(pid);
+  Wait();
+  Status(stopping + kOk);
+  Wait();
+  return true;
+}
+
+void CLauncherDlg::Status(const std::string& text) { View().SetItemText(IDC_STATUS, text); }
+
+void CLauncherDlg::Wait() { platform_.clock.Sleep(1000); }
+
+void CLauncherDlg::Close() { View().RequestClose(); }
+
+void CLauncherDlg::Box(const std::string& text, unsigned style) {
+  View().ShowMessageBox(text, LAUNCHER_CAPTION, style);
+}
+
+void CLauncherDlg::RestartTimer() { View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS); }
+
+bool CLauncherDlg::Present(const char* fileName) { return CanOpenForRead(platform_.files, fileName); }
+
+}  // namespace suite

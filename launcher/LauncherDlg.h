@@ -1,0 +1,69 @@
+// The launcher's status window: reads the mode digit, then stops and starts
+// the blocked-beam monitor and the onboard-beeper program one timer tick at
+// a time, reporting each step in the status line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/ProcessFinder.h"
+#include "platform/Dialog.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
+
+namespace suite {
+
+class CLauncherDlg : public CDialog {
+ public:
+  static constexpr unsigned TIMER_ID = 0;
+  static constexpr unsigned TIMER_INTERVAL_MS = 1000;
+  static constexpr std::size_t MAX_ARGS = 255;  // characters of the argument text kept
+  static constexpr const char* SIGNAL_FILE = "enumcomp.dat";
+
+  CLauncherDlg(Platform& platform, IProcesses& processes);
+
+  // The command line after the program name; longer text is cut.
+  void SetArgs(const std::string& text);
+  const std::string& Args() const { return m_szArgs; }
+
+  bool OnInitDialog() override;
+  void OnTimer(unsigned id) override;
+  void OnDestroy() override;
+
+ private:
+  void ParseStep();
+  void BeeperSequence();
+  void MonitorSequence();
+  void StopSequence();
+  // Beeper step 2 once the beeper program has ended, failed or timed out:
+  // goes on to step 3, closing unless a monitor had been ended before.
+  void BeeperFailed();
+  // One tick of the wait after the monitor was started: counts down, or
+  // ends the count when the signal file is there (and deletes it).
+  void CountDown(const std::string& prefix);
+  // Ends a running process of exeName, reporting it with found, then
+  // stopping and stopping + "[ OK ]", a second apart. True when one ran.
+  bool StopInstance(const char* exeName, const std::string& found, const std::string& stopping);
+
+  void Status(const std::string& text);
+  void Wait();
+  void Close();
+  void Box(const std::string& text, unsigned style);
+  void RestartTimer();
+  bool Present(const char* fileName);
+
+  Platform& platform_;
+  std::string m_szArgs;
+  int m_nStep = 0;
+  bool m_bMonitorWanted = false;
+  bool m_bBeeperWanted = false;
+  bool m_bStopAll = false;
+  bool m_bInstanceFound = false;
+  int m_nStartCountdown = 30;
+  bool m_bRestarted = false;
+  int m_nBeeperCountdown = 0;
+  bool m_bBlink = true;
+  CProcessFinder m_processFinder;
+};
+
+}  // namespace suite

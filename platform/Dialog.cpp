@@ -1,0 +1,39 @@
+// The suite's dialog base class.
+#include "platform/Dialog.h"
+
+namespace suite {
+
+CDialog::CDialog(int templateId) : templateId_(templateId) {}
+
+CDialog::~CDialog() = default;
+
+bool CDialog::OnInitDialog() { return true; }
+
+void CDialog::OnCommand(int id, int /*notifyCode*/) {
+  if (id == kIdOkCommand) OnOK();
+  if (id == kIdCancelCommand) OnCancel();
+}
+
+void CDialog::OnTimer(unsigned /*id*/) {}
+
+void CDialog::OnClose() { OnCancel(); }
+
+void CDialog::OnDestroy() {}
+
+void CDialog::OnOK() { View().EndDialog(kIdOkCommand); }
+
+void CDialog::OnCancel() { View().EndDialog(kIdCancelCommand); }
+
+void CDialog::CenterOnPrimaryScreen(IDesktop& desktop) {
+  int width = 0;
+  int height = 0;
+  if (!View().GetWindowSize(&width, &height)) return;
+  int screenWidth = desktop.GetSystemMetrics(Metric::kCxScreen);
+  int screenHeight = desktop.GetSystemMetrics(Metric::kCyScreen);
+  // A window larger than the screen keeps its caption on the screen.
+  int x = (screenWidth - width) / 2;
+  int y = (screenHeight - height) / 2;
+  View().MoveTo(x < 0 ? 0 : x, y < 0 ? 0 : y);
+}
+
+}  // namespace suite

@@ -1,0 +1,64 @@
+// The suite's dialog base class: behaviour in portable handlers that act on
+// an IDialogView, run modally by an IDialogRunner (the Win32 dialog host or
+// the sim host).
+#pragma once
+
+#include "platform/Desktop.h"
+#include "platform/DialogView.h"
+#include "platform/Handle.h"
+
+namespace suite {
+
+// Command ids of the standard buttons, with Windows' values.
+constexpr int kIdOkCommand = 1;
+constexpr int kIdCancelCommand = 2;
+
+class CDialog {
+ public:
+  // templateId names the dialog resource.
+  explicit CDialog(int templateId);
+  virtual ~CDialog();
+  CDialog(const CDialog&) = delete;
+  CDialog& operator=(const CDialog&) = delete;
+
+  int TemplateId() const { return templateId_; }
+
+  // The host attaches the view before OnInitDialog and detaches it after
+  // OnDestroy. Handlers run only while a view is attached.
+  void Attach(IDialogView* view) { view_ = view; }
+
+  // WM_INITDIALOG. True lets the system give the focus to the first control.
+  virtual bool OnInitDialog();
+  // WM_COMMAND. The standard buttons (and Enter and Escape) end the dialog
+  // through OnOK and OnCancel.
+  virtual void OnCommand(int id, int notifyCode);
+  // WM_TIMER.
+  virtual void OnTimer(unsigned id);
+  // WM_CLOSE: as the cancel command.
+  virtual void OnClose();
+  // WM_DESTROY.
+  virtual void OnDestroy();
+  virtual void OnOK();
+  virtual void OnCancel();
+
+ protected:
+  IDialogView& View() { return *view_; }
+  // Moves the window to the middle of the primary screen.
+  void CenterOnPrimaryScreen(IDesktop& desktop);
+
+ private:
+  int templateId_;
+  IDialogView* view_ = nullptr;
+};
+
+// Runs dialogs modally.
+class IDialogRunner {
+ public:
+  virtual ~IDialogRunner() = default;
+  // Creates the dialog from its resource, owned by owner (kNoHandle for
+  // none), and runs it until it ends. Returns the value given to EndDialog,
+  // or -1 when the dialog could not be created.
+  virtual int RunModal(CDialog& dialog, OsHandle owner) = 0;
+};
+
+}  // namespace suite

@@ -1,0 +1,57 @@
+// Processes port: the process list, ending and starting processes, and the
+// shutdown privilege with the Windows restart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+
+namespace suite {
+
+// One entry of the system's process list.
+struct ProcessEntry {
+  std::uint32_t pid;
+  std::string exeName;  // the executable's file name, as the list reports it
+};
+
+class IProcesses {
+ public:
+  virtual ~IProcesses() = default;
+
+  // CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0) walked with the ANSI
+  // Process32First/Process32Next; entries in the order of the walk. False
+  // (entries empty) when the snapshot cannot be taken. The snapshot is
+  // released before returning.
+  virtual bool TakeSnapshot(std::vector<ProcessEntry>& entries) = 0;
+  // OpenProcess(0x1F0FFF, not inheritable, pid), TerminateProcess with exit
+  // code 1, CloseHandle. Results are not reported: a process that is gone or
+  // cannot be opened is left alone.
+  virtual void TerminateById(std::uint32_t pid) = 0;
+  // CreateProcessA with no application name and this command line: the
+  // system's search rules find the program. Handles are not inherited,
+  // creation flags 0, the caller's environment and current directory. The
+  // new process's handles are closed at once. True when it was created.
+  virtual bool StartByCommandLine(const std::string& commandLine) = 0;
+  // CreateProcessA with this file as the application name and no command
+  // line: the file is taken literally, relative to the current directory,
+  // and gets no arguments. Otherwise as StartByCommandLine.
+  virtual bool StartByFileName(const std::string& fileName) = 0;
+
+  // OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES |
+  // TOKEN_QUERY). kNoHandle on failure.
+  virtual OsHandle OpenOwnToken() = 0;
+  // LookupPrivilegeValueA(no system, "SeShutdownPrivilege"), then
+  // AdjustTokenPrivileges (not disabling all) with that one privilege,
+  // enabled or not; no previous state. Returns GetLastError after the calls:
+  // 0 when the privilege was set, nonzero otherwise (for example when the
+  // account does not hold it).
+  virtual std::uint32_t SetShutdownPrivilege(OsHandle token, bool enable) = 0;
+  virtual void CloseToken(OsHandle token) = 0;
+  // ExitWindowsEx(EWX_REBOOT, 0x10): asks Windows to restart, running
+  // programs being asked to close; returns at once.
+  virtual void RequestReboot() = 0;
+};
+
+}  // namespace suite

@@ -1,0 +1,115 @@
+// In-memory processes port: a process table whose processes end when the
+// test says so.
+#include "platform/sim/SimProcesses.h"
+
+#include <algorithm>
+
+namespace suite {
+
+namespace {
+
+constexpr OsHandle kToken = 0x7000;
+constexpr std::uint32_t kErrorNotAllAssigned = 1300;
+
+// The program that a command line names: its first word (quotes group
+// blanks), with ".exe" added when it has no extension, as the system's
+// rules for a command line do.
+std::string ProgramOf(const std::string& commandLine) {
+  std::string program;
+  std::size_t i = commandLine.find_first_not_of(" \t");
+  if (i == std::string::npos) return program;
+  if (commandLine[i] == '"') {
+    std::size_t end = commandLine.find('"', i + 1);
+    program = commandLine.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+  } else {
+    program = commandLine.substr(i, commandLine.find_first_of(" \t", i) - i);
+  }
+  std::size_t slash = program.find_last_of("\\/");
+  std::size_t dot = program.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) program += ".exe";
+  return program;
+}
+
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool SimProcesses::TakeSnapshot(std::vector<ProcessEntry>& entries) {
+  ++snapshotsTaken;
+  entries.clear();
+  if (failSnapshots > 0) {
+    --failSnapshots;
+    return false;
+  }
+  entries = table_;
+  return true;
+}
+
+void SimProcesses::TerminateById(std::uint32_t pid) {
+  terminated.push_back(pid);
+  End(pid);
+}
+
+bool SimProcesses::StartByCommandLine(const std::string& commandLine) {
+  return Create(std::string(), commandLine, ProgramOf(commandLine));
+}
+
+bool SimProcesses::StartByFileName(const std::string& fileName) {
+  return Create(fileName, std::string(), fileName);
+}
+
+bool SimProcesses::Create(const std::string& fileName, const std::string& commandLine,
+                          const std::string& programFile) {
+  bool created = !programFile.empty() && CanOpenForRead(files_, programFile) && unstartable.count(programFile) == 0;
+  std::uint32_t pid = created ? Add(BaseName(programFile)) : 0;
+  starts.push_back(Start{fileName, commandLine, created, pid});
+  if (created && onStarted) onStarted(pid, BaseName(programFile));
+  return created;
+}
+
+OsHandle SimProcesses::OpenOwnToken() {
+  if (!tokenOpens) return kNoHandle;
+  ++openTokens;
+  return kToken;
+}
+
+std::uint32_t SimProcesses::SetShutdownPrivilege(OsHandle token, bool enable) {
+  if (token != kToken || !holdsShutdownPrivilege) return kErrorNotAllAssigned;
+  shutdownPrivilegeEnabled = enable;
+  return 0;
+}
+
+void SimProcesses::CloseToken(OsHandle token) {
+  if (token == kToken) --openTokens;
+}
+
+void SimProcesses::RequestReboot() {
+  ++reboots;
+  if (shutdownPrivilegeEnabled) ++rebootsWithPrivilegeEnabled;
+}
+
+std::uint32_t SimProcesses::Add(const std::string& exeName) {
+  std::uint32_t pid = nextPid_;
+  nextPid_ += 4;
+  table_.push_back(ProcessEntry{pid, exeName});
+  return pid;
+}
+
+void SimProcesses::End(std::uint32_t pid) {
+  table_.erase(std::remove_if(table_.begin(), table_.end(), [pid](const ProcessEntry& e) { return e.pid == pid; }),
+               table_.end());
+}
+
+bool SimProcesses::IsRunning(std::uint32_t pid) const {
+  return std::any_of(table_.begin(), table_.end(), [pid](const ProcessEntry& e) { return e.pid == pid; });
+}
+
+int SimProcesses::CountRunning(const std::string& exeName) const {
+  return static_cast<int>(
+      std::count_if(table_.begin(), table_.end(), [&](const ProcessEntry& e) { return e.exeName == exeName; }));
+}
+
+}  // namespace suite

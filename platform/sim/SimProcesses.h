@@ -1,0 +1,73 @@
+// In-memory processes port: a process table whose processes end when the
+// test says so, for host tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Processes.h"
+
+namespace suite {
+
+// Processes are listed in the order they were added or started, as a
+// snapshot walk would meet them. A program file can be started only when
+// the files port can open it for reading; the started process is listed
+// under the file's name. A started process runs until the test ends it
+// (End) or someone terminates it: onStarted is the place to decide that,
+// for example by scheduling End on the SimClock.
+class SimProcesses : public IProcesses {
+ public:
+  struct Start {
+    std::string fileName;     // StartByFileName; empty for a command line
+    std::string commandLine;  // StartByCommandLine; empty for a file name
+    bool created;
+    std::uint32_t pid;  // 0 when not created
+  };
+
+  explicit SimProcesses(IFileSystem& files) : files_(files) {}
+
+  bool TakeSnapshot(std::vector<ProcessEntry>& entries) override;
+  void TerminateById(std::uint32_t pid) override;
+  bool StartByCommandLine(const std::string& commandLine) override;
+  bool StartByFileName(const std::string& fileName) override;
+  OsHandle OpenOwnToken() override;
+  std::uint32_t SetShutdownPrivilege(OsHandle token, bool enable) override;
+  void CloseToken(OsHandle token) override;
+  void RequestReboot() override;
+
+  // Test side: the process table.
+  std::uint32_t Add(const std::string& exeName);  // a running process; its pid
+  void End(std::uint32_t pid);                     // it ends by itself
+  bool IsRunning(std::uint32_t pid) const;
+  int CountRunning(const std::string& exeName) const;  // exact name
+  std::vector<ProcessEntry> Running() const { return table_; }
+
+  // Test side: what happened.
+  std::vector<Start> starts;
+  std::vector<std::uint32_t> terminated;  // every pid passed to TerminateById
+  std::function<void(std::uint32_t pid, const std::string& exeName)> onStarted;
+  std::set<std::string> unstartable;  // program files that exist but fail to start
+  int snapshotsTaken = 0;
+  int failSnapshots = 0;  // this many snapshots from now on fail
+
+  // Test side: the account and its token.
+  bool tokenOpens = true;
+  bool holdsShutdownPrivilege = true;
+  bool shutdownPrivilegeEnabled = false;
+  int openTokens = 0;  // tokens opened and not yet closed
+  int reboots = 0;
+  int rebootsWithPrivilegeEnabled = 0;
+
+ private:
+  bool Create(const std::string& fileName, const std::string& commandLine, const std::string& programFile);
+
+  IFileSystem& files_;
+  std::vector<ProcessEntry> table_;
+  std::uint32_t nextPid_ = 1000;
+};
+
+}  // namespace suite

@@ -1,0 +1,25 @@
+// The generic Win32 dialog host: runs a CDialog modally from its dialog
+// resource, forwarding the window messages to its handlers.
+#pragma once
+
+#include "platform/Desktop.h"
+#include "platform/Dialog.h"
+
+namespace suite {
+
+class DialogHost : public IDialogRunner {
+ public:
+  // instance: the module whose resources hold the dialogs and icons.
+  // Message boxes of the dialogs go through desktop.
+  DialogHost(OsHandle instance, IDesktop& desktop) : instance_(instance), desktop_(desktop) {}
+
+  int RunModal(CDialog& dialog, OsHandle owner) override;
+
+ private:
+  class View;
+
+  OsHandle instance_;
+  IDesktop& desktop_;
+};
+
+}  // namespace suite

@@ -1,0 +1,99 @@
+// Processes port on Toolhelp32, the process API, token privileges and
+// ExitWindowsEx.
+#include "platform/win32/Win32Processes.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstring>
+
+#include "platform/win32/Win32Handle.h"
+
+namespace suite {
+
+namespace {
+
+// All access to a process as Windows 2000 and XP define it. The newer
+// PROCESS_ALL_ACCESS is refused by XP.
+constexpr DWORD kProcessAllAccessXp = 0x1F0FFF;
+// The reason code given with the restart request.
+constexpr DWORD kRestartReason = 0x10;
+
+// CreateProcessA may write into its command line, so it gets a copy.
+bool Create(const char* application, std::string* commandLine) {
+  STARTUPINFOA startup;
+  std::memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info;
+  std::memset(&info, 0, sizeof info);
+  char* line = commandLine ? &(*commandLine)[0] : nullptr;
+  if (!CreateProcessA(application, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    return false;
+  }
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return true;
+}
+
+}  // namespace
+
+bool Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
+  entries.clear();
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32 entry;
+  std::memset(&entry, 0, sizeof entry);
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    // szExeFile is meant to end in NUL; never read past the array if not.
+    const void* end = std::memchr(entry.szExeFile, 0, sizeof entry.szExeFile);
+    std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - entry.szExeFile)
+                             : sizeof entry.szExeFile;
+    entries.push_back(ProcessEntry{entry.th32ProcessID, std::string(entry.szExeFile, length)});
+  }
+  CloseHandle(snapshot);
+  return true;
+}
+
+void Win32Processes::TerminateById(std::uint32_t pid) {
+  HANDLE process = OpenProcess(kProcessAllAccessXp, FALSE, pid);
+  if (process == nullptr) return;
+  TerminateProcess(process, 1);
+  CloseHandle(process);
+}
+
+bool Win32Processes::StartByCommandLine(const std::string& commandLine) {
+  std::string line = commandLine;
+  return Create(nullptr, &line);
+}
+
+bool Win32Processes::StartByFileName(const std::string& fileName) { return Create(fileName.c_str(), nullptr); }
+
+OsHandle Win32Processes::OpenOwnToken() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return kNoHandle;
+  return FromWin32(token);
+}
+
+std::uint32_t Win32Processes::SetShutdownPrivilege(OsHandle token, bool enable) {
+  TOKEN_PRIVILEGES privileges;
+  std::memset(&privileges, 0, sizeof privileges);
+  if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
+    DWORD error = GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_NO_SUCH_PRIVILEGE;
+  }
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
+  // Success with ERROR_NOT_ALL_ASSIGNED means the account lacks the privilege.
+  if (!AdjustTokenPrivileges(ToWin32(token), FALSE, &privileges, 0, nullptr, nullptr)) {
+    DWORD error = GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED;
+  }
+  return GetLastError();
+}
+
+void Win32Processes::CloseToken(OsHandle token) { CloseHandle(ToWin32(token)); }
+
+void Win32Processes::RequestReboot() { ExitWindowsEx(EWX_REBOOT, kRestartReason); }
+
+}  // namespace suite

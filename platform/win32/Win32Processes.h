@@ -1,0 +1,21 @@
+// Processes port on Toolhelp32, the process API, token privileges and
+// ExitWindowsEx.
+#pragma once
+
+#include "platform/Processes.h"
+
+namespace suite {
+
+class Win32Processes : public IProcesses {
+ public:
+  bool TakeSnapshot(std::vector<ProcessEntry>& entries) override;
+  void TerminateById(std::uint32_t pid) override;
+  bool StartByCommandLine(const std::string& commandLine) override;
+  bool StartByFileName(const std::string& fileName) override;
+  OsHandle OpenOwnToken() override;
+  std::uint32_t SetShutdownPrivilege(OsHandle token, bool enable) override;
+  void CloseToken(OsHandle token) override;
+  void RequestReboot() override;
+};
+
+}  // namespace suite

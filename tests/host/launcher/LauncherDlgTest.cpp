@@ -1,0 +1,425 @@
+// The launcher's modes, run in virtual time with the sim dialog host.
+#include "launcher/LauncherDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "launcher/LauncherApp.h"
+#include "launcher/LauncherRes.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDialogHost.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+
+namespace suite {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kCaption = "Quelvar Advanced Touch Screen Configurator";
+const std::string kStarting = "Starting the Blocked Beam Monitor - ";
+const std::string kRestarting = "Restarting the Blocked Beam Monitor - ";
+const std::string kConfiguring = "Configuring the Quelvar 6150 beeper - ";
+const Lines kMonitorStopped = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
+                               "Stopping the Blocked Beam Monitor - [ OK ]"};
+const Lines kOnboardBeeperStopped = {"Instance of Quelvar 6150 onboard beeper found.",
+                                     "Stopping the Quelvar 6150 onboard beeper - ",
+                                     "Stopping the Quelvar 6150 onboard beeper - [ OK ]"};
+const Lines kBeeperStopped = {"The Quelvar 6150 beeper configuration process is running.",
+                              "Stopping the Quelvar 6150 beeper configuration process - ",
+                              "Stopping the Quelvar 6150 beeper configuration process - [ OK ]"};
+const std::string kMonitorMissing = "The Blocked Beam Monitor feature is not installed.";
+const std::string kBeeperMissing = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
+const std::string kLaunchError = "Error launching the Quelvar 6150 beeper configurator.";
+const std::string kTimeoutWarning =
+    "Timeout occurred while configuring the Quelvar 6150 beeper. Please ensure\n"
+    "that the Quelvar 6150 is attached and the drivers are installed.";
+constexpr unsigned kWarningStyle = mb::kIconExclamation | mb::kOk;
+
+// "prefix[ from ]" down to "prefix[ 0 ]".
+Lines CountDown(const std::string& prefix, int from = 29) {
+  Lines lines;
+  for (int n = from; n >= 0; --n) lines.push_back(prefix + "[ " + std::to_string(n) + " ]");
+  return lines;
+}
+Lines Timeouts(int from, int to) {
+  Lines lines;
+  for (int n = from; n >= to; --n) lines.push_back(kConfiguring + "[ Timeout in " + std::to_string(n) + " ] ");
+  return lines;
+}
+Lines Join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+constexpr int kNever = -1;
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  LauncherTest() {
+    // A started beeper program ends by itself after beeperRunsMs.
+    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
+      if (name == "6150beep.exe" && beeperRunsMs != kNever) {
+        clock.After(static_cast<std::uint32_t>(beeperRunsMs), [this, pid] { processes.End(pid); });
+      }
+    };
+  }
+  void Install(bool monitor, bool beeper) {
+    if (monitor) files.Put("lumwatch.exe", "MZ");
+    if (beeper) files.Put("6150beep.exe", "MZ");
+  }
+  void Run(const std::string& args) {
+    CLauncherApp app(platform, processes, host);
+    EXPECT_FALSE(app.InitInstance(args));
+  }
+  SimDialogView& Main() { return *host.runs.at(0); }
+  Lines Status() { return Main().history[IDC_STATUS]; }
+  std::uint64_t ClosedAt() { return clock.Elapsed(); }
+
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+  int beeperRunsMs = 1500;
+};
+
+struct ModeCase {
+  const char* name;
+  std::string args;
+  bool monitorFile;
+  bool beeperFile;
+  std::vector<std::string> running;  // processes running before the launcher starts
+  int beeperRunsMs;                  // how long a started beeper program runs
+  Lines status;                      // every status line, in order
+  std::vector<std::pair<std::string, unsigned>> boxes;
+  Lines started;                   // program files started, in order
+  std::vector<int> endedAtStart;   // indexes into running of the processes ended
+  int monitorsAtEnd;
+  int beepersAtEnd;
+  bool help;                       // the help dialog was shown
+  std::uint64_t closedAtMs;        // virtual time when the window closed
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class LauncherModeTest : public LauncherTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(LauncherModeTest, RunsTheSequenceOfTheMode) {
+  const ModeCase& c = GetParam();
+  Install(c.monitorFile, c.beeperFile);
+  beeperRunsMs = c.beeperRunsMs;
+  std::vector<std::uint32_t> pids;
+  for (const std::string& name : c.running) pids.push_back(processes.Add(name));
+
+  Run(c.args);
+
+  ASSERT_FALSE(host.runs.empty());
+  SimDialogView& main = Main();
+  EXPECT_EQ(main.templateId, IDD_LAUNCHER);
+  EXPECT_EQ(main.owner, kNoHandle);
+  EXPECT_TRUE(main.ended);
+  EXPECT_FALSE(main.stopped);
+  EXPECT_FALSE(main.idled);
+  EXPECT_GE(main.closeRequests, 1);
+  EXPECT_EQ(Status(), c.status);
+
+  ASSERT_EQ(desktop.boxes.size(), c.boxes.size());
+  for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+    EXPECT_EQ(desktop.boxes[i].text, c.boxes[i].first);
+    EXPECT_EQ(desktop.boxes[i].style, c.boxes[i].second);
+    EXPECT_EQ(desktop.boxes[i].owner, main.handle);
+    EXPECT_EQ(desktop.boxes[i].caption.value_or("(none)"), kCaption);
+  }
+
+  Lines started;
+  for (const auto& start : processes.starts) started.push_back(start.fileName);
+  EXPECT_EQ(started, c.started);
+  for (std::size_t i = 0; i < pids.size(); ++i) {
+    bool ended = std::find(c.endedAtStart.begin(), c.endedAtStart.end(), static_cast<int>(i)) != c.endedAtStart.end();
+    EXPECT_EQ(processes.IsRunning(pids[i]), !ended) << "process " << i << " " << c.running[i];
+  }
+  EXPECT_EQ(processes.CountRunning("lumwatch.exe"), c.monitorsAtEnd);
+  EXPECT_EQ(processes.CountRunning("6150beep.exe"), c.beepersAtEnd);
+
+  SimDialogView* help = host.Find(IDD_LAUNCHER_HELP);
+  EXPECT_EQ(help != nullptr, c.help);
+  if (help != nullptr) {
+    EXPECT_EQ(help->owner, main.handle);
+    EXPECT_TRUE(help->ended);
+  }
+  EXPECT_EQ(ClosedAt(), c.closedAtMs);
+}
+
+const std::vector<std::pair<std::string, unsigned>> kNoBoxes;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LauncherModeTest,
+    ::testing::Values(
+        // Monitor sequence: started at 2 s, 29 down to 0 a tick apart, OK at the tick after 0.
+        ModeCase{"Mode1NothingRunning", "1", true, false, {}, 1500,
+                 Join({CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 {"lumwatch.exe"}, {}, 1, 0, false, 33000},
+        ModeCase{"Mode1EndsBeeperThenMonitor", "1", true, true, {"lumwatch.exe", "6150beep.exe"}, 1500,
+                 Join({kOnboardBeeperStopped, kMonitorStopped, CountDown(kStarting), {kStarting + "[ OK ]"}}),
+                 kNoBoxes, {"lumwatch.exe"}, {0, 1}, 1, 0, false, 39000},
+        ModeCase{"Mode1TwoMonitorsOnlyFirstEnded", "1", true, false, {"lumwatch.exe", "lumwatch.exe"}, 1500,
+                 Join({kMonitorStopped, CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 {"lumwatch.exe"}, {0}, 2, 0, false, 36000},
+        ModeCase{"Args10AreMode1", "10", true, false, {}, 1500,
+                 Join({CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 {"lumwatch.exe"}, {}, 1, 0, false, 33000},
+        ModeCase{"Mode1WithoutMonitorFile", "1", false, true, {"lumwatch.exe"}, 1500, {},
+                 {{kMonitorMissing, mb::kOk}}, {}, {}, 1, 0, false, 1000},
+        // Beeper sequence: the first wait status shows 59.
+        ModeCase{"Mode2NoMonitor", "2", true, true, {}, 3500,
+                 Join({Timeouts(59, 56), {kConfiguring + "[ OK ]"}}), kNoBoxes,
+                 {"6150beep.exe"}, {}, 0, 0, false, 7000},
+        ModeCase{"Mode2EndsRunningBeeperFirst", "2", true, true, {"6150beep.exe"}, 1500,
+                 Join({kBeeperStopped, Timeouts(59, 58), {kConfiguring + "[ OK ]"}}), kNoBoxes,
+                 {"6150beep.exe"}, {0}, 0, 0, false, 8000},
+        ModeCase{"Mode2RestartsTheMonitor", "2", true, true, {"lumwatch.exe"}, 1500,
+                 Join({kMonitorStopped, Timeouts(59, 58), {kConfiguring + "[ OK ]", kRestarting},
+                       CountDown(kRestarting), {kRestarting + "[ OK ]"}}),
+                 kNoBoxes, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
+        ModeCase{"Mode2BeeperNeverEnds", "2", true, true, {}, kNever,
+                 Join({Timeouts(59, 0), {kConfiguring + "[ Failed ]"}}), {{kTimeoutWarning, kWarningStyle}},
+                 {"6150beep.exe"}, {}, 0, 0, false, 63000},
+        ModeCase{"Mode2BeeperNeverEndsMonitorRestarted", "2", true, true, {"lumwatch.exe"}, kNever,
+                 Join({kMonitorStopped, Timeouts(59, 0), {kConfiguring + "[ Failed ]", kRestarting},
+                       CountDown(kRestarting), {kRestarting + "[ OK ]"}}),
+                 {{kTimeoutWarning, kWarningStyle}}, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 98000},
+        ModeCase{"Mode2WithoutBeeperFile", "2", true, false, {"lumwatch.exe"}, 1500, {},
+                 {{kBeeperMissing, mb::kOk}}, {}, {}, 1, 0, false, 1000},
+        // Mode 3: the beeper sequence hands over to the monitor sequence;
+        // a half whose program file is missing is left out without a box.
+        ModeCase{"Mode3Both", "3", true, true, {"lumwatch.exe"}, 1500,
+                 Join({kMonitorStopped, Timeouts(59, 58), {kConfiguring + "[ OK ]"}, CountDown(kStarting),
+                       {kStarting + "[ OK ]"}}),
+                 kNoBoxes, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
+        ModeCase{"Mode3OnlyMonitorFile", "3", true, false, {}, 1500,
+                 Join({CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 {"lumwatch.exe"}, {}, 1, 0, false, 33000},
+        ModeCase{"Mode3OnlyBeeperFile", "3", false, true, {}, 1500,
+                 Join({Timeouts(59, 58), {kConfiguring + "[ OK ]"}}), kNoBoxes,
+                 {"6150beep.exe"}, {}, 0, 0, false, 5000},
+        // With no monitor ended before, a time-out ends mode 3 without the monitor.
+        ModeCase{"Mode3BeeperTimeoutNoMonitor", "3", true, true, {}, kNever,
+                 Join({Timeouts(59, 0), {kConfiguring + "[ Failed ]"}}), {{kTimeoutWarning, kWarningStyle}},
+                 {"6150beep.exe"}, {}, 0, 0, false, 63000},
+        // Stop sequence.
+        ModeCase{"Mode4EndsBoth", "4", true, true, {"lumwatch.exe", "6150beep.exe"}, 1500,
+                 {"Stopping the Quelvar 6150 beeper configurator - ",
+                  "Stopping the Quelvar 6150 beeper configurator - [ OK ]", "Stopping the Blocked Beam Monitor - ",
+                  "Stopping the Blocked Beam Monitor - [ OK ]"},
+                 kNoBoxes, {}, {0, 1}, 0, 0, false, 4000},
+        ModeCase{"Mode4NothingRunning", "4", true, true, {}, 1500, {"No active instances found."}, kNoBoxes, {}, {},
+                 0, 0, false, 3000},
+        ModeCase{"Mode4TwoMonitorsOnlyFirstEnded", "4", false, false, {"lumwatch.exe", "lumwatch.exe"}, 1500,
+                 {"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}, kNoBoxes,
+                 {}, {0}, 1, 0, false, 3000},
+        // Help: no mode digit, or more than one.
+        ModeCase{"Args12ShowHelp", "12", true, true, {"lumwatch.exe"}, 1500, {}, kNoBoxes, {}, {}, 1, 0, true, 1000},
+        ModeCase{"Args5ShowHelp", "5", true, true, {}, 1500, {}, kNoBoxes, {}, {}, 0, 0, true, 1000},
+        ModeCase{"Args0ShowHelp", "0", true, true, {}, 1500, {}, kNoBoxes, {}, {}, 0, 0, true, 1000},
+        ModeCase{"EmptyArgsShowHelp", "", true, true, {}, 1500, {}, kNoBoxes, {}, {}, 0, 0, true, 1000},
+        // The boxes of the missing files come first; the close they ask
+        // for waits until the tick is over, so the help still shows.
+        ModeCase{"Args12WithoutFilesBoxesThenHelp", "12", false, false, {}, 1500, {},
+                 {{kMonitorMissing, mb::kOk}, {kBeeperMissing, mb::kOk}}, {}, {}, 0, 0, true, 1000},
+        ModeCase{"DigitAfter255CharactersIsNotSeen", std::string(255, 'x') + "1", true, false, {}, 1500, {},
+                 kNoBoxes, {}, {}, 0, 0, true, 1000},
+        ModeCase{"DigitAt255thCharacterIsSeen", std::string(254, 'x') + "4", true, false, {}, 1500,
+                 {"No active instances found."}, kNoBoxes, {}, {}, 0, 0, false, 3000}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+// The beeper program cannot be started although its file is there. The
+// status says so (not "[ OK ]"), the box follows, and a monitor that was
+// ended before is started again with its count-down.
+struct StartFailureCase {
+  const char* name;
+  std::string args;
+  bool monitorRunning;
+  Lines status;
+  Lines started;  // programs that started (failed starts left out)
+  int monitorsAtEnd;
+  std::uint64_t closedAtMs;
+};
+void PrintTo(const StartFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class BeeperStartFailureTest : public LauncherTest, public ::testing::WithParamInterface<StartFailureCase> {};
+
+TEST_P(BeeperStartFailureTest, IsReportedAsFailedAndTheMonitorComesBack) {
+  const StartFailureCase& c = GetParam();
+  Install(true, true);
+  processes.unstartable.insert("6150beep.exe");
+  if (c.monitorRunning) processes.Add("lumwatch.exe");
+  Run(c.args);
+  EXPECT_EQ(Status(), c.status);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, kLaunchError);
+  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
+  Lines started;
+  for (const auto& start : processes.starts) {
+    if (start.created) started.push_back(start.fileName);
+  }
+  EXPECT_EQ(started, c.started);
+  EXPECT_EQ(processes.CountRunning("lumwatch.exe"), c.monitorsAtEnd);
+  EXPECT_TRUE(Main().ended);
+  EXPECT_EQ(ClosedAt(), c.closedAtMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BeeperStartFailureTest,
+    ::testing::Values(
+        StartFailureCase{"Mode2NoMonitor", "2", false, {kConfiguring + "[ Failed ]"}, {}, 0, 2000},
+        StartFailureCase{"Mode2MonitorRestarted", "2", true,
+                         Join({kMonitorStopped, {kConfiguring + "[ Failed ]", kRestarting}, CountDown(kRestarting),
+                               {kRestarting + "[ OK ]"}}),
+                         {"lumwatch.exe"}, 1, 37000},
+        StartFailureCase{"Mode3NoMonitor", "3", false, {kConfiguring + "[ Failed ]"}, {}, 0, 2000},
+        StartFailureCase{"Mode3MonitorInstalled", "3", true,
+                         Join({kMonitorStopped, {kConfiguring + "[ Failed ]"}, CountDown(kStarting),
+                               {kStarting + "[ OK ]"}}),
+                         {"lumwatch.exe"}, 1, 37000}),
+    [](const ::testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
+
+// "enumcomp.dat" found during a count-down ends it: that tick leaves the
+// status alone, the next shows the count-down's OK, and the file is gone.
+struct SignalCase {
+  const char* name;
+  std::string args;
+  bool monitorRunning;
+  std::string prefix;  // of the count-down
+};
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalFileTest : public LauncherTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalFileTest, EndsTheCountDownAtTheNextTick) {
+  const SignalCase& c = GetParam();
+  Install(true, true);
+  if (c.monitorRunning) processes.Add("lumwatch.exe");
+  const std::string at25 = c.prefix + "[ 25 ]";
+  bool put = false;
+  host.beforeTick = [&](CDialog&, SimDialogView& view) {
+    if (!put && view.texts[IDC_STATUS] == at25) {
+      files.Put("enumcomp.dat", "");
+      put = true;
+    }
+  };
+  Run(c.args);
+  Lines status = Status();
+  ASSERT_GE(status.size(), 2u);
+  EXPECT_EQ(status[status.size() - 2], at25);
+  EXPECT_EQ(status.back(), c.prefix + "[ OK ]");
+  EXPECT_FALSE(files.Exists("enumcomp.dat"));
+  EXPECT_TRUE(Main().ended);
+  // Closed two ticks and the final 1 s wait after the file appeared.
+  ASSERT_GE(Main().tickTimes.size(), 2u);
+  EXPECT_EQ(ClosedAt(), Main().tickTimes.back() + 1000);
+  EXPECT_EQ(Main().tickTimes.back() - Main().tickTimes[Main().tickTimes.size() - 2], 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Countdowns, SignalFileTest,
+                         ::testing::Values(SignalCase{"MonitorStart", "1", false, kStarting},
+                                           SignalCase{"MonitorRestart", "2", true, kRestarting}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, SignalFileLeftFromBeforeIsDeletedAtStartAndDoesNotCutTheCountDown) {
+  Install(true, false);
+  files.Put("enumcomp.dat", "old");
+  Run("1");
+  EXPECT_FALSE(files.Exists("enumcomp.dat"));
+  EXPECT_EQ(Status(), Join({CountDown(kStarting), {kStarting + "[ OK ]"}}));
+}
+
+TEST_F(LauncherTest, BeeperTimeoutEndsTheBeeperItStartedAfterSixtyTicks) {
+  Install(false, true);
+  beeperRunsMs = kNever;
+  Run("2");
+  ASSERT_EQ(processes.starts.size(), 1u);
+  std::uint32_t beeper = processes.starts[0].pid;
+  EXPECT_EQ(processes.terminated, (std::vector<std::uint32_t>{beeper}));
+  EXPECT_EQ(Status().front(), kConfiguring + "[ Timeout in 59 ] ");
+  // Ticks: the parse, the start with 59, 59 more down to 0, the failure.
+  EXPECT_EQ(Main().tickTimes.size(), 62u);
+}
+
+TEST_F(LauncherTest, BeeperEndingOnTheLastTickIsConfiguredNotMinusOne) {
+  // The beeper program ends just after the tick that showed "Timeout in 0".
+  Install(false, true);
+  beeperRunsMs = 59500;  // started at 2 s, "Timeout in 0" at 61 s, ended at 61.5 s
+  Run("2");
+  Lines status = Status();
+  ASSERT_GE(status.size(), 2u);
+  EXPECT_EQ(status[status.size() - 2], kConfiguring + "[ Timeout in 0 ] ");
+  EXPECT_EQ(status.back(), kConfiguring + "[ OK ]");
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_TRUE(processes.terminated.empty());
+}
+
+TEST_F(LauncherTest, WaitLineBlinksEveryTick) {
+  Install(false, false);
+  Run("4");
+  Lines wait = Main().history[IDC_WAIT];
+  // Set at start, then toggled by each of the two ticks.
+  EXPECT_EQ(wait, (Lines{"Please Wait...", "", "Please Wait..."}));
+}
+
+TEST_F(LauncherTest, WindowIsCentredOnThePrimaryScreenWithItsIconAndTimer) {
+  Install(false, false);
+  host.windowWidth = 354;
+  host.windowHeight = 120;
+  desktop.SetMetric(Metric::kCxScreen, 800);
+  desktop.SetMetric(Metric::kCyScreen, 600);
+  Run("4");
+  SimDialogView& main = Main();
+  EXPECT_TRUE(main.moved);
+  EXPECT_EQ(main.x, (800 - 354) / 2);
+  EXPECT_EQ(main.y, (600 - 120) / 2);
+  EXPECT_EQ(main.icon, IDI_LAUNCHER);
+  // Timer 0 ticks once a second from the start; it is stopped at the end.
+  ASSERT_EQ(main.tickTimes.size(), 2u);
+  EXPECT_EQ(main.tickTimes[0], 1000u);
+  EXPECT_EQ(main.tickTimes[1], 2000u);
+  EXPECT_TRUE(main.timers.empty());
+}
+
+TEST_F(LauncherTest, Mode3WithNeitherFileIdlesUntilTheUserClosesIt) {
+  int ticks = 0;
+  host.beforeTick = [&](CDialog& dialog, SimDialogView&) {
+    if (++ticks == 20) dialog.OnCommand(kIdCancelCommand, 0);  // the user presses Escape
+  };
+  Run("3");
+  EXPECT_TRUE(Main().ended);
+  EXPECT_EQ(Main().result, kIdCancelCommand);
+  EXPECT_EQ(Main().closeRequests, 0);
+  EXPECT_TRUE(Status().empty());
+  EXPECT_TRUE(processes.starts.empty());
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(Main().tickTimes.size(), 19u);
+}
+
+TEST(LauncherArgsTest, KeepsAtMost255Characters) {
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes(files);
+  Platform platform{files, clock, desktop};
+  CLauncherDlg dialog(platform, processes);
+  dialog.SetArgs(std::string(300, '7'));
+  EXPECT_EQ(dialog.Args(), std::string(255, '7'));
+  dialog.SetArgs("4");
+  EXPECT_EQ(dialog.Args(), "4");
+}
+
+}  // namespace
+}  // namespace suite
