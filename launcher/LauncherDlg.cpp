@@ -55,7 +55,7 @@ bool CLauncherDlg::OnInitDialog() {
   m_bBlink = true;
   m_bMonitorWanted = false;
   m_bBeeperWanted = false;
-  View().SetItemText(IDC_WAIT, kPleaseWait);
+  View().SetItemText(IDC_WAIT_LINE, kPleaseWait);
   View().SetIcon(IDI_LAUNCHER);
   CenterOnPrimaryScreen(platform_.desktop);
   View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
@@ -66,7 +66,7 @@ void CLauncherDlg::OnDestroy() { View().StopTimer(TIMER_ID); }
 
 void CLauncherDlg::OnTimer(unsigned /*id*/) {
   m_bBlink = !m_bBlink;
-  View().SetItemText(IDC_WAIT, m_bBlink ? kPleaseWait : "");
+  View().SetItemText(IDC_WAIT_LINE, m_bBlink ? kPleaseWait : "");
   if (m_nStep == 0) {
     ParseStep();
   } else if (m_bBeeperWanted) {
@@ -257,7 +257,7 @@ bool CLauncherDlg::StopInstance(const char* exeName, const std::string& found, c
   return true;
 }
 
-void CLauncherDlg::Status(const std::string& text) { View().SetItemText(IDC_STATUS, text); }
+void CLauncherDlg::Status(const std::string& text) { View().SetItemText(IDC_STATUS_LINE, text); }
 
 void CLauncherDlg::Wait() { platform_.clock.Sleep(1000); }
 

@@ -79,7 +79,7 @@ class LauncherTest : public ::testing::Test {
     EXPECT_FALSE(app.InitInstance(args));
   }
   SimDialogView& Main() { return *host.runs.at(0); }
-  Lines Status() { return Main().history[IDC_STATUS]; }
+  Lines Status() { return Main().history[IDC_STATUS_LINE]; }
   std::uint64_t ClosedAt() { return clock.Elapsed(); }
 
   SimFileSystem files;
@@ -310,7 +310,7 @@ TEST_P(SignalFileTest, EndsTheCountDownAtTheNextTick) {
   const std::string at25 = c.prefix + "[ 25 ]";
   bool put = false;
   host.beforeTick = [&](CDialog&, SimDialogView& view) {
-    if (!put && view.texts[IDC_STATUS] == at25) {
+    if (!put && view.texts[IDC_STATUS_LINE] == at25) {
       files.Put("enumcomp.dat", "");
       put = true;
     }
@@ -369,7 +369,7 @@ TEST_F(LauncherTest, BeeperEndingOnTheLastTickIsConfiguredNotMinusOne) {
 TEST_F(LauncherTest, WaitLineBlinksEveryTick) {
   Install(false, false);
   Run("4");
-  Lines wait = Main().history[IDC_WAIT];
+  Lines wait = Main().history[IDC_WAIT_LINE];
   // Set at start, then toggled by each of the two ticks.
   EXPECT_EQ(wait, (Lines{"Please Wait...", "", "Please Wait..."}));
 }

@@ -1,0 +1,191 @@
+// launcher.exe under Wine with the real programs: each test runs it in a
+// scratch folder and follows its status line from outside, ending the
+// count-downs early with "enumcomp.dat".
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+
+namespace suite {
+namespace {
+
+using wine::Child;
+using wine::StatusLog;
+
+const std::string kCaption = "Quelvar Advanced Touch Screen Configurator";
+const std::string kStarting = "Starting the Blocked Beam Monitor - ";
+const std::string kRestarting = "Restarting the Blocked Beam Monitor - ";
+const std::string kConfiguring = "Configuring the Quelvar 6150 beeper - ";
+
+class LauncherWineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch.CopyProgram("launcher.exe"));
+    ASSERT_TRUE(scratch.CopyProgram("6150beep.exe"));
+    scratch.Write("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 5\r\n");
+  }
+  void RunMonitor() {
+    monitor = scratch.Start("lumwatch.exe");
+    ASSERT_NE(monitor.process, nullptr);
+    // The monitor runs until it is ended.
+    ASSERT_FALSE(wine::WaitForEnd(monitor, 500)) << "lumwatch.exe ended by itself";
+  }
+  // Ends the running count-down as soon as it shows.
+  std::function<void(const std::string&)> SignalAt(const std::string& line) {
+    return [this, line](const std::string& seen) {
+      if (seen == line) scratch.Write("enumcomp.dat", "");
+    };
+  }
+
+  wine::ScratchFolder scratch;
+  Child monitor;
+};
+
+TEST_F(LauncherWineTest, Mode4EndsARunningBeeperAndMonitor) {
+  ASSERT_TRUE(scratch.CopyProgram("lumwatch.exe"));
+  scratch.Write("6150beep.run", "Run ms= -1\r\n");
+  Child beeper = scratch.Start("6150beep.exe");
+  ASSERT_NE(beeper.process, nullptr);
+  RunMonitor();
+
+  Child launcher = scratch.Start("launcher.exe", "4");
+  StatusLog log = wine::FollowStatus(launcher, 15000);
+  ASSERT_TRUE(log.ended);
+  EXPECT_TRUE(wine::InOrder(log.lines, {"Stopping the Quelvar 6150 beeper configurator - [ OK ]",
+                                        "Stopping the Blocked Beam Monitor - [ OK ]"}));
+  DWORD code = 0;
+  ASSERT_TRUE(wine::WaitForEnd(beeper, 1000, &code));
+  EXPECT_EQ(code, 1u);
+  ASSERT_TRUE(wine::WaitForEnd(monitor, 1000, &code));
+  EXPECT_EQ(code, 1u);
+}
+
+TEST_F(LauncherWineTest, Mode4WithNothingRunningSaysSoFromACentredTopmostWindow) {
+  Child launcher = scratch.Start("launcher.exe", "4");
+  HWND window = nullptr;
+  ASSERT_TRUE(wine::WaitUntil([&] { return (window = wine::FindStatusWindow(launcher.pid)) != nullptr; }, 10000));
+  EXPECT_EQ(wine::TextOf(window), kCaption);
+  EXPECT_EQ(wine::ItemText(window, 1001), "Please Wait...");
+  LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+  EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(GetWindowLongPtrA(window, GWL_STYLE) & WS_SYSMENU);
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(window, &rect));
+  int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_NEAR(rect.left, screenWidth - rect.right, 1);
+  EXPECT_NEAR(rect.top, screenHeight - rect.bottom, 1);
+
+  StatusLog log = wine::FollowStatus(launcher, 10000);
+  ASSERT_TRUE(log.ended);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"No active instances found."}));
+}
+
+// Wine cannot send WM_GETICON to another process, so the icon is checked
+// in the program file: the window sets icon 128 from there.
+TEST_F(LauncherWineTest, ProgramCarriesItsIconAndDialogs) {
+  HMODULE program = LoadLibraryExA((scratch.Path() + "\\launcher.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(5)), nullptr);  // RT_DIALOG
+  EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(130), MAKEINTRESOURCEA(5)), nullptr);
+  HICON icon = static_cast<HICON>(LoadImageA(program, MAKEINTRESOURCEA(128), IMAGE_ICON, 32, 32, 0));
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  BITMAP bitmap;
+  ASSERT_NE(GetObjectA(info.hbmColor, sizeof bitmap, &bitmap), 0);
+  EXPECT_EQ(bitmap.bmWidth, 32);
+  EXPECT_EQ(bitmap.bmHeight, 32);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(icon);
+  FreeLibrary(program);
+}
+
+TEST_F(LauncherWineTest, WithoutAModeDigitTheHelpShowsOwnedByTheStatusWindow) {
+  Child launcher = scratch.Start("launcher.exe", "5");
+  HWND help = nullptr;
+  ASSERT_TRUE(wine::WaitUntil(
+      [&] {
+        return (help = FindWindowA("#32770", "Quelvar Advanced Touch Screen Configurator Process Manager Help")) !=
+               nullptr;
+      },
+      10000));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(help, &pid);
+  EXPECT_EQ(pid, launcher.pid);
+  EXPECT_EQ(GetWindow(help, GW_OWNER), wine::FindStatusWindow(launcher.pid));
+  EXPECT_EQ(wine::ItemText(help, IDCANCEL), "Close");
+  EXPECT_FALSE(wine::WaitForEnd(launcher, 300)) << "the help must wait for the user";
+  ASSERT_TRUE(PostMessageA(GetDlgItem(help, IDCANCEL), BM_CLICK, 0, 0));
+  EXPECT_TRUE(wine::WaitForEnd(launcher, 5000));
+}
+
+TEST_F(LauncherWineTest, Mode1StartsTheMonitorAndEndsWhenTheSignalFileAppears) {
+  ASSERT_TRUE(scratch.CopyProgram("lumwatch.exe"));
+  bool monitorSeen = false;
+  Child launcher = scratch.Start("launcher.exe", "1");
+  StatusLog log = wine::FollowStatus(launcher, 20000, [&](const std::string& line) {
+    if (line == kStarting + "[ 28 ]") {
+      monitorSeen = wine::ProcessesNamed("lumwatch.exe").size() == 1;
+      scratch.Write("enumcomp.dat", "");
+    }
+  });
+  ASSERT_TRUE(log.ended);
+  EXPECT_TRUE(monitorSeen);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{kStarting + "[ 29 ]", kStarting + "[ 28 ]", kStarting + "[ OK ]"}));
+  EXPECT_FALSE(scratch.Exists("enumcomp.dat"));
+  // The monitor goes on running after the launcher has ended.
+  EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe").size(), 1u);
+}
+
+TEST_F(LauncherWineTest, Mode2StopsTheMonitorRunsTheBeeperAndStartsTheMonitorAgain) {
+  ASSERT_TRUE(scratch.CopyProgram("lumwatch.exe"));
+  scratch.Write("6150beep.run", "Run ms= 1500\r\n");
+  RunMonitor();
+
+  Child launcher = scratch.Start("launcher.exe", "2");
+  StatusLog log = wine::FollowStatus(launcher, 30000, SignalAt(kRestarting + "[ 29 ]"));
+  ASSERT_TRUE(log.ended);
+  EXPECT_TRUE(wine::InOrder(log.lines, {"Instance of Blocked Beam Monitor found.",
+                                        "Stopping the Blocked Beam Monitor - [ OK ]",
+                                        kConfiguring + "[ Timeout in 59 ] ", kConfiguring + "[ OK ]",
+                                        kRestarting, kRestarting + "[ 29 ]", kRestarting + "[ OK ]"}))
+      << ::testing::PrintToString(log.lines);
+  DWORD code = 0;
+  ASSERT_TRUE(wine::WaitForEnd(monitor, 0, &code));
+  EXPECT_EQ(code, 1u);
+  // The beeper program read its settings, started with no arguments.
+  std::string beeperLog = scratch.Read("6150beep.log");
+  EXPECT_NE(beeperLog.find("Beep mode=1\r\nBeep Duration=20\r\nBeep Frequency=5\r\n"), std::string::npos)
+      << beeperLog;
+  EXPECT_EQ(wine::ProcessesNamed("6150beep.exe").size(), 0u);
+  // A new monitor runs.
+  std::vector<DWORD> monitors = wine::ProcessesNamed("lumwatch.exe");
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_NE(monitors[0], monitor.pid);
+  EXPECT_FALSE(scratch.Exists("enumcomp.dat"));
+}
+
+TEST_F(LauncherWineTest, Mode1WithoutTheMonitorShowsItsBoxAndEnds) {
+  Child launcher = scratch.Start("launcher.exe", "1");
+  HWND box = nullptr;
+  ASSERT_TRUE(wine::WaitUntil([&] { return (box = wine::FindMessageBox(launcher.pid)) != nullptr; }, 10000));
+  EXPECT_EQ(wine::TextOf(box), kCaption);
+  EXPECT_EQ(wine::ItemText(box, 0xFFFF), "The Blocked Beam Monitor feature is not installed.");
+  HWND status = wine::FindStatusWindow(launcher.pid);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), status);
+  EXPECT_FALSE(wine::WaitForEnd(launcher, 500)) << "the box must wait for the user";
+  ASSERT_TRUE(PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0));
+  EXPECT_TRUE(wine::WaitForEnd(launcher, 5000));
+  EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe").size(), 0u);
+}
+
+}  // namespace
+}  // namespace suite
