@@ -112,8 +112,9 @@ TEST_F(LauncherWineTest, WithoutAModeDigitTheHelpShowsOwnedByTheStatusWindow) {
   HWND help = nullptr;
   ASSERT_TRUE(wine::WaitUntil(
       [&] {
-        return (help = FindWindowA("#32770", "Quelvar Advanced Touch Screen Configurator Process Manager Help")) !=
-               nullptr;
+        // Shown once it has all its controls.
+        help = FindWindowA("#32770", "Quelvar Advanced Touch Screen Configurator Process Manager Help");
+        return help != nullptr && IsWindowVisible(help);
       },
       10000));
   DWORD pid = 0;
