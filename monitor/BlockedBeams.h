@@ -1,0 +1,74 @@
+// The blocked-beam alert: a topmost window over the whole screen that draws
+// every blocked beam as a line and closes only through its close box.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Desktop.h"
+#include "platform/Window.h"
+
+namespace suite {
+
+// The window that owns an alert and hears when the alert is gone.
+class IBlockedBeamsParent {
+ public:
+  virtual ~IBlockedBeamsParent() = default;
+  virtual OsHandle GetOwnerWindow() const = 0;
+  // Called by the alert once its window is gone, just before it deletes itself.
+  virtual void OnBlockedBeamsClosed() = 0;
+};
+
+class CBlockedBeams : public CWindow {
+ public:
+  static constexpr int CLOSE_BOX_SIZE = 50;
+  // Flags kept per axis: as many as one poll cycle's flag lists hold.
+  static constexpr int MAX_BEAMS = 2000;
+  static constexpr const char* kTitle = "BlockedBeams";
+
+  // Takes the drawing-area size from the screen metrics.
+  CBlockedBeams(IWindowHost& host, IDesktop& desktop);
+  ~CBlockedBeams() override;
+
+  // Creates the topmost window over the screen, owned by the parent's
+  // window. False when the window cannot be created.
+  virtual bool Create(IBlockedBeamsParent* parent);
+  // Keeps its own copy of the counts and flags (1 = blocked) and repaints.
+  // Counts beyond MAX_BEAMS are cut to it; negative counts count as 0.
+  virtual bool SetBeams(int nX, const std::int32_t* xFlags, int nY, const std::int32_t* yFlags);
+
+  void OnGetMinMaxInfo(MinMaxInfo& info) override;
+  void OnPaint(IPaintSurface& surface) override;
+  bool OnLButtonUp(unsigned flags, Point point) override;
+  // Tells the parent, then deletes this object.
+  void PostNcDestroy() override;
+
+  // Top-left corner of the close box in drawing-area coordinates.
+  Point GetCloseBox() const { return Point{boxX, boxY}; }
+  int GetWidth() const { return W; }
+  int GetHeight() const { return H; }
+
+ private:
+  void AddBeamLines(std::vector<LineSegment>& lines) const;
+
+  IDesktop& m_desktop;
+  int nX = 0;
+  int nY = 0;
+  int W;
+  int H;
+  int boxX;
+  int boxY = 0;
+  std::array<std::int32_t, MAX_BEAMS> xFlags{};
+  std::array<std::int32_t, MAX_BEAMS> yFlags{};
+  double spacingX = 0.0;
+  double spacingY = 0.0;
+  IBlockedBeamsParent* parent = nullptr;
+};
+
+// Position of the close box on one axis: centred on the widest stretch
+// between blocked beams (the first of equally wide ones), kept within
+// 0 .. extent - CLOSE_BOX_SIZE.
+int PlaceCloseBox(const std::int32_t* flags, int count, double spacing, int extent);
+
+}  // namespace suite

@@ -1,0 +1,145 @@
+// Plain-window port: a window object of the portable code (CWindow) bound to
+// a system window, its timers, painting with line segments, closing and
+// destruction. The suite's tiny replacement for a framework's window class.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Handle.h"
+
+namespace suite {
+
+class CWindow;
+
+// Window styles with the values that Windows gives them.
+namespace ws {
+constexpr std::uint32_t kOverlapped = 0x00000000;
+constexpr std::uint32_t kVisible = 0x10000000;
+constexpr std::uint32_t kExTopmost = 0x00000008;
+}  // namespace ws
+
+// Window-class styles with the values that Windows gives them.
+namespace cs {
+constexpr std::uint32_t kNoClose = 0x0200;
+}  // namespace cs
+
+// Window messages the window layer deals in.
+constexpr unsigned kWmTimer = 0x0113;
+constexpr unsigned kWmEndSession = 0x0016;
+
+struct Point {
+  int x;
+  int y;
+};
+
+struct LineSegment {
+  Point from;
+  Point to;
+};
+
+// The part of MINMAXINFO that windows of the suite set.
+struct MinMaxInfo {
+  Point maxSize;
+  Point maxTrackSize;
+};
+
+enum class ClassCursor { kNone, kArrow };
+enum class ClassBackground { kNone, kWhite };
+
+// What RegisterClassA is given. A class is registered once per name; a
+// second window of the same class reuses it.
+struct WindowClassSpec {
+  const char* name;
+  std::uint32_t style;
+  ClassCursor cursor;
+  ClassBackground background;
+};
+
+// What CreateWindowExA is given (no menu; the owner may be kNoHandle).
+struct WindowSpec {
+  std::uint32_t exStyle;
+  const char* title;
+  std::uint32_t style;
+  int x;
+  int y;
+  int width;
+  int height;
+  OsHandle owner;
+};
+
+// Where OnPaint draws: the window's drawing area, between the system's
+// begin and end of painting.
+class IPaintSurface {
+ public:
+  virtual ~IPaintSurface() = default;
+  // Draws every segment with one solid pen of this width and colour
+  // (0x00BBGGRR); the previous pen is put back and the new one released.
+  virtual void DrawLines(const LineSegment* segments, std::size_t count, int penWidth,
+                         std::uint32_t color) = 0;
+};
+
+// The port. Every window of a program goes through one host; the host
+// routes the system's messages to the bound CWindow.
+class IWindowHost {
+ public:
+  virtual ~IWindowHost() = default;
+
+  // Registers the class if needed and creates the window, bound to window
+  // from its first message on. kNoHandle when either step fails.
+  virtual OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                     const WindowSpec& spec) = 0;
+  // SetWindowPos with the position and the z-order kept.
+  virtual bool ResizeWindow(OsHandle window, int width, int height) = 0;
+  // SetTimer / KillTimer with no callback: the window gets the timer message.
+  virtual bool StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) = 0;
+  virtual bool StopTimer(OsHandle window, std::uintptr_t id) = 0;
+  // InvalidateRect of the whole drawing area.
+  virtual void InvalidateAll(OsHandle window, bool erase) = 0;
+  // The close message (WM_CLOSE), posted or sent. Its default handling
+  // destroys the window.
+  virtual void PostCloseMessage(OsHandle window) = 0;
+  virtual void SendCloseMessage(OsHandle window) = 0;
+  // DestroyWindow: owned windows go first; the bound object hears of it in
+  // PostNcDestroy.
+  virtual void DestroyBoundWindow(OsHandle window) = 0;
+  // Destroys the window without telling the bound object, which is going
+  // away itself (owned windows are destroyed and told as usual).
+  virtual void DestroyUnbound(OsHandle window) = 0;
+  // PostQuitMessage: the program's message loop ends.
+  virtual void EndMessageLoop(int exitCode) = 0;
+};
+
+// A window of the portable code. Handlers return true when they handled the
+// message; false gives the system's default handling.
+class CWindow {
+ public:
+  explicit CWindow(IWindowHost& host) : m_host(host) {}
+  CWindow(const CWindow&) = delete;
+  CWindow& operator=(const CWindow&) = delete;
+  // A window that still exists is destroyed without calling PostNcDestroy.
+  virtual ~CWindow();
+
+  OsHandle GetSafeHwnd() const { return m_hWnd; }
+  IWindowHost& Host() { return m_host; }
+
+  virtual bool OnTimer(std::uintptr_t /*id*/) { return false; }
+  virtual bool OnEndSession(bool /*ending*/) { return false; }
+  virtual void OnGetMinMaxInfo(MinMaxInfo& /*info*/) {}
+  virtual void OnPaint(IPaintSurface& /*surface*/) {}
+  virtual bool OnLButtonUp(unsigned /*flags*/, Point /*point*/) { return false; }
+  // The system window is gone and this object is no longer bound to it.
+  virtual void PostNcDestroy() {}
+
+  // Host side: binding to and release from the system window.
+  void Attach(OsHandle window) { m_hWnd = window; }
+  void Detach() { m_hWnd = kNoHandle; }
+
+ protected:
+  IWindowHost& m_host;
+
+ private:
+  OsHandle m_hWnd = kNoHandle;
+};
+
+}  // namespace suite

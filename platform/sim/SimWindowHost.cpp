@@ -1,0 +1,162 @@
+// In-memory window host for host tests.
+#include "platform/sim/SimWindowHost.h"
+
+#include <algorithm>
+
+namespace suite {
+
+void RecordingPaintSurface::DrawLines(const LineSegment* segments, std::size_t count, int penWidth,
+                                      std::uint32_t color) {
+  calls.push_back(DrawnLines{std::vector<LineSegment>(segments, segments + count), penWidth, color});
+}
+
+SimWindowHost::Window* SimWindowHost::Live(OsHandle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end() || !it->second.alive) {
+    ++callsOnDeadWindows;
+    return nullptr;
+  }
+  return &it->second;
+}
+
+const SimWindowHost::Window* SimWindowHost::Find(OsHandle window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+OsHandle SimWindowHost::FindByTitle(const std::string& title) const {
+  for (const auto& entry : windows_) {
+    if (entry.second.alive && entry.second.title == title) return entry.first;
+  }
+  return kNoHandle;
+}
+
+int SimWindowHost::LiveWindows() const {
+  return static_cast<int>(std::count_if(windows_.begin(), windows_.end(),
+                                        [](const auto& entry) { return entry.second.alive; }));
+}
+
+OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                          const WindowSpec& spec) {
+  ++createCalls;
+  if (failCreates > 0) {
+    --failCreates;
+    return kNoHandle;
+  }
+  OsHandle handle = next_++;
+  Window& created = windows_[handle];
+  created.object = &window;
+  created.className = windowClass.name;
+  created.classStyle = windowClass.style;
+  created.cursor = windowClass.cursor;
+  created.background = windowClass.background;
+  created.title = spec.title;
+  created.spec = spec;
+  created.spec.title = nullptr;  // kept as text above
+  created.width = spec.width;
+  created.height = spec.height;
+  window.Attach(handle);
+  return handle;
+}
+
+bool SimWindowHost::ResizeWindow(OsHandle window, int width, int height) {
+  Window* target = Live(window);
+  if (!target) return false;
+  // The system asks the window for its limits and keeps the size within them.
+  MinMaxInfo info{{1 << 20, 1 << 20}, {1 << 20, 1 << 20}};
+  if (target->object) target->object->OnGetMinMaxInfo(info);
+  target->width = std::min(width, info.maxTrackSize.x);
+  target->height = std::min(height, info.maxTrackSize.y);
+  return true;
+}
+
+bool SimWindowHost::StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+  Window* target = Live(window);
+  if (!target) return false;
+  target->timers[id] = milliseconds;
+  return true;
+}
+
+bool SimWindowHost::StopTimer(OsHandle window, std::uintptr_t id) {
+  Window* target = Live(window);
+  return target && target->timers.erase(id) != 0;
+}
+
+void SimWindowHost::InvalidateAll(OsHandle window, bool erase) {
+  Window* target = Live(window);
+  if (!target) return;
+  ++target->invalidations;
+  target->lastEraseFlag = erase;
+}
+
+void SimWindowHost::PostCloseMessage(OsHandle window) {
+  if (Live(window)) posted_.push_back(window);
+}
+
+void SimWindowHost::SendCloseMessage(OsHandle window) {
+  ++closeMessagesSent;
+  if (Live(window)) DestroyBoundWindow(window);  // the default handling of the close message
+}
+
+int SimWindowHost::DeliverPosted() {
+  int delivered = 0;
+  while (!posted_.empty()) {
+    OsHandle window = posted_.front();
+    posted_.pop_front();
+    auto it = windows_.find(window);
+    if (it != windows_.end() && it->second.alive) {
+      ++delivered;
+      DestroyBoundWindow(window);
+    }
+  }
+  return delivered;
+}
+
+void SimWindowHost::DestroyBoundWindow(OsHandle window) {
+  if (!Live(window)) return;
+  // Owned windows go first, as DestroyWindow does it.
+  for (auto& entry : windows_) {
+    if (entry.second.alive && entry.second.spec.owner == window) DestroyBoundWindow(entry.first);
+  }
+  Window& target = windows_[window];
+  target.alive = false;
+  target.timers.clear();
+  CWindow* object = target.object;
+  target.object = nullptr;
+  if (object) {
+    object->Detach();
+    object->PostNcDestroy();
+  }
+}
+
+void SimWindowHost::DestroyUnbound(OsHandle window) {
+  Window* target = Live(window);
+  if (!target) return;
+  target->object = nullptr;
+  DestroyBoundWindow(window);
+}
+
+bool SimWindowHost::FireTimer(OsHandle window, std::uintptr_t id) {
+  Window* target = Live(window);
+  if (!target || !target->object || target->timers.count(id) == 0) return false;
+  return target->object->OnTimer(id);
+}
+
+bool SimWindowHost::LButtonUp(OsHandle window, Point point, unsigned flags) {
+  Window* target = Live(window);
+  return target && target->object && target->object->OnLButtonUp(flags, point);
+}
+
+bool SimWindowHost::EndSession(OsHandle window, bool ending) {
+  Window* target = Live(window);
+  return target && target->object && target->object->OnEndSession(ending);
+}
+
+RecordingPaintSurface SimWindowHost::Paint(OsHandle window) {
+  RecordingPaintSurface surface;
+  Window* target = Live(window);
+  if (target && target->object) target->object->OnPaint(surface);
+  return surface;
+}
+
+}  // namespace suite
