@@ -131,15 +131,20 @@ class CWindow {
   // The system window is gone and this object is no longer bound to it.
   virtual void PostNcDestroy() {}
 
-  // Host side: binding to and release from the system window.
+  // Host side: binding to and release from the system window. While the
+  // system is still creating the window, the caller owns the object, so a
+  // creation that fails midway must not reach PostNcDestroy.
   void Attach(OsHandle window) { m_hWnd = window; }
   void Detach() { m_hWnd = kNoHandle; }
+  void SetCreating(bool creating) { m_bCreating = creating; }
+  bool IsCreating() const { return m_bCreating; }
 
  protected:
   IWindowHost& m_host;
 
  private:
   OsHandle m_hWnd = kNoHandle;
+  bool m_bCreating = false;
 };
 
 }  // namespace suite

@@ -9,14 +9,9 @@
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWindowHost.h"
+#include "tests/host/monitor/Geometry.h"
 
 namespace suite {
-
-bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
-bool operator==(const LineSegment& a, const LineSegment& b) { return a.from == b.from && a.to == b.to; }
-void PrintTo(const LineSegment& s, std::ostream* os) {
-  *os << "(" << s.from.x << "," << s.from.y << ")-(" << s.to.x << "," << s.to.y << ")";
-}
 
 namespace {
 

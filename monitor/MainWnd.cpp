@@ -1,0 +1,158 @@
+// The monitor's hidden main window and its poll cycle.
+#include "monitor/MainWnd.h"
+
+#include <array>
+#include <new>
+
+namespace suite {
+
+namespace {
+
+// Never shown: no style bits, no size, no cursor or background.
+const WindowClassSpec kMainClass{"QuelvarLumenWatch", 0, ClassCursor::kNone, ClassBackground::kNone};
+
+constexpr std::uint8_t PacketByte(const ControllerPacket& packet, int index) { return packet.bytes[index]; }
+
+constexpr int kBeamsPerRecord = 32;
+constexpr int kFirstBeamByte = 3;
+// Byte 3 and 4 of the first reply to the beam-count request.
+constexpr int kCountByteX = 3;
+constexpr int kCountByteY = 4;
+
+}  // namespace
+
+bool IsBeamBlocked(const ControllerPacket* records, int k) {
+  const ControllerPacket& record = records[k / kBeamsPerRecord];
+  const int byte = kFirstBeamByte + (k % kBeamsPerRecord) / 8;
+  return (PacketByte(record, byte) & (0x80 >> (k % 8))) != 0;
+}
+
+bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY, std::int32_t threshold) {
+  int run = 0;
+  bool found = false;
+  // The counter is not reset between the axes: a run at the end of the X
+  // beams goes on into the first Y beams.
+  for (int i = 0; i < nX && !found; ++i) {
+    if (xFlags[i] == 1) {
+      found = ++run >= threshold;
+    } else {
+      run = 0;
+    }
+  }
+  for (int j = 0; j < nY && !found; ++j) {
+    if (yFlags[j] == 1) {
+      found = ++run >= threshold;
+    } else {
+      run = 0;
+    }
+  }
+  return found;
+}
+
+CMainWnd::CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files,
+                   std::unique_ptr<CControllerFinder> finder, std::unique_ptr<CControllerLink> link)
+    : CWindow(host), m_desktop(desktop), m_settings(files), m_finder(std::move(finder)), m_link(std::move(link)) {}
+
+CMainWnd::~CMainWnd() {
+  if (GetSafeHwnd() != kNoHandle) m_host.StopTimer(GetSafeHwnd(), POLL_TIMER_ID);
+  // Normally the alert has gone with the main window; if the object goes
+  // first, the alert goes with it, as on an automatic reset.
+  CBlockedBeams* alert = m_pBlockedBeams;
+  m_pBlockedBeams = nullptr;
+  delete alert;
+}
+
+bool CMainWnd::Create() {
+  const WindowSpec spec{0, kTitle, ws::kOverlapped, 0, 0, 0, 0, kNoHandle};
+  if (m_host.CreateBoundWindow(*this, kMainClass, spec) == kNoHandle) return false;
+  m_settings.Load();
+  m_host.StartTimer(GetSafeHwnd(), POLL_TIMER_ID, static_cast<std::uint32_t>(m_settings.GetPollingInterval()) * 1000u);
+  return true;
+}
+
+void CMainWnd::OnBlockedBeamsClosed() { m_pBlockedBeams = nullptr; }
+
+bool CMainWnd::OnTimer(std::uintptr_t id) {
+  if (id != POLL_TIMER_ID) return false;
+  // While the alert is open and not updated live, the controller is left alone.
+  if (m_pBlockedBeams != nullptr && !m_settings.GetLiveUpdate()) return true;
+  if (m_bPolling) return true;
+  m_bPolling = true;
+  PollBeams();
+  m_bPolling = false;
+  return true;
+}
+
+bool CMainWnd::OnEndSession(bool /*ending*/) {
+  // Whether or not the session really ends, the program closes.
+  m_host.SendCloseMessage(GetSafeHwnd());
+  return true;
+}
+
+void CMainWnd::PostNcDestroy() { m_host.EndMessageLoop(0); }
+
+bool CMainWnd::DiscoverController() {
+  if (m_finder->Find(FIND_FLAGS) <= 0) return false;
+  if (!m_finder->GetController(0, m_controllerInfo)) return false;
+  if (!m_controllerInfo.IsValid()) return false;
+  const std::int32_t type = m_controllerInfo.GetType();
+  return type >= 10 && type <= 13;
+}
+
+void CMainWnd::PollBeams() {
+  if (!m_bControllerReady) {
+    if (!DiscoverController()) return;
+    m_bControllerReady = true;
+  }
+  if (!m_link->Open(m_controllerInfo)) return;
+
+  // Working storage of this cycle only; nothing is allocated.
+  std::array<ControllerPacket, REPLY_RECORDS> replies{};
+  if (m_link->Request(REQUEST_BEAM_COUNTS, replies.data(), REPLY_RECORDS) == 0) {
+    m_link->Close();
+    return;
+  }
+  const int nX = PacketByte(replies[0], kCountByteX);
+  const int nY = PacketByte(replies[0], kCountByteY);
+  if (m_link->Request(REQUEST_BEAM_STATES, replies.data(), REPLY_RECORDS) == 0) {
+    m_link->Close();
+    return;
+  }
+  m_link->Close();
+
+  std::array<std::int32_t, FLAG_ENTRIES> xFlags{};
+  std::array<std::int32_t, FLAG_ENTRIES> yFlags{};
+  for (int i = 0; i < nX; ++i) xFlags[i] = IsBeamBlocked(replies.data(), i) ? 1 : 0;
+  for (int j = 0; j < nY; ++j) yFlags[j] = IsBeamBlocked(replies.data(), nX + j) ? 1 : 0;
+
+  const bool found = FindBlockedRun(xFlags.data(), nX, yFlags.data(), nY, m_settings.GetContiguousBeams());
+  DecideAlert(found, nX, xFlags.data(), nY, yFlags.data());
+}
+
+void CMainWnd::DecideAlert(bool found, int nX, const std::int32_t* xFlags, int nY, const std::int32_t* yFlags) {
+  if (m_pBlockedBeams == nullptr) {
+    if (!found) return;
+    auto* alert = new (std::nothrow) CBlockedBeams(m_host, m_desktop);
+    if (alert == nullptr) return;
+    // An alert whose window could not be created is not kept as open: the
+    // next tick tries again.
+    if (!alert->Create(this)) {
+      delete alert;
+      return;
+    }
+    m_pBlockedBeams = alert;
+    m_pBlockedBeams->SetBeams(nX, xFlags, nY, yFlags);
+    return;
+  }
+  if (found || !m_settings.GetAutomaticReset()) {
+    m_pBlockedBeams->SetBeams(nX, xFlags, nY, yFlags);
+    return;
+  }
+  // Automatic reset: the owner deletes the alert, which then neither
+  // notifies nor deletes itself.
+  CBlockedBeams* alert = m_pBlockedBeams;
+  m_pBlockedBeams = nullptr;
+  delete alert;
+}
+
+}  // namespace suite

@@ -1,0 +1,84 @@
+// The monitor's hidden main window: it owns the settings, the controller
+// descriptor, the finder and the link, and runs one poll cycle per tick of
+// timer 999.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "controller/ControllerFinder.h"
+#include "controller/ControllerInfo.h"
+#include "controller/ControllerLink.h"
+#include "controller/ControllerPacket.h"
+#include "monitor/BlockedBeams.h"
+#include "monitor/MonitorSettings.h"
+#include "platform/Desktop.h"
+#include "platform/FileSystem.h"
+#include "platform/Window.h"
+
+namespace suite {
+
+class CMainWnd : public CWindow, public IBlockedBeamsParent {
+ public:
+  static constexpr std::uintptr_t POLL_TIMER_ID = 999;
+  static constexpr const char* kTitle = "LumenWatch";
+  // Both transports: the touch driver's screen first, then COM1 to COM8.
+  static constexpr std::int32_t FIND_FLAGS = 7;
+  // Fixed working storage of one poll cycle.
+  static constexpr std::int32_t REPLY_RECORDS = 2000;
+  static constexpr int FLAG_ENTRIES = 2000;
+  // The beam-count and beam-state requests.
+  static constexpr std::uint8_t REQUEST_BEAM_COUNTS = 0;
+  static constexpr std::uint8_t REQUEST_BEAM_STATES = 2;
+
+  CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files, std::unique_ptr<CControllerFinder> finder,
+           std::unique_ptr<CControllerLink> link);
+  // Stops the timer; an alert still open is deleted with this object.
+  ~CMainWnd() override;
+
+  // Creates the hidden window, loads the settings once and starts the
+  // timer. False when the window cannot be created (then nothing else runs).
+  virtual bool Create();
+  // The alert window is gone; it deletes itself right after this call.
+  void OnBlockedBeamsClosed() override;
+  OsHandle GetOwnerWindow() const override { return GetSafeHwnd(); }
+
+  bool OnTimer(std::uintptr_t id) override;
+  bool OnEndSession(bool ending) override;
+  // The main window is gone: the program's message loop ends.
+  void PostNcDestroy() override;
+
+  // One poll cycle: discovery until a usable controller is found, the two
+  // requests, unpacking, run detection and the alert decision.
+  void PollBeams();
+
+  CBlockedBeams* GetBlockedBeams() const { return m_pBlockedBeams; }
+  bool IsControllerReady() const { return m_bControllerReady; }
+  const CMonitorSettings& GetSettings() const { return m_settings; }
+  const CControllerInfo& GetControllerInfo() const { return m_controllerInfo; }
+
+ private:
+  bool DiscoverController();
+  void DecideAlert(bool found, int nX, const std::int32_t* xFlags, int nY, const std::int32_t* yFlags);
+
+  IDesktop& m_desktop;
+  CBlockedBeams* m_pBlockedBeams = nullptr;
+  CMonitorSettings m_settings;
+  CControllerInfo m_controllerInfo;
+  std::unique_ptr<CControllerFinder> m_finder;
+  std::unique_ptr<CControllerLink> m_link;
+  bool m_bControllerReady = false;
+  // True while a cycle runs: a message box shown from inside the cycle keeps
+  // dispatching timer messages, and a tick then must not start a second cycle.
+  bool m_bPolling = false;
+};
+
+// Beam-state bits: beam k (X beams first, then Y beams) is bit 0x80 >> (k % 8)
+// of byte 3 + (k % 32) / 8 of record k / 32.
+bool IsBeamBlocked(const ControllerPacket* records, int k);
+
+// Counts runs of blocked beams over the X flags and on into the Y flags; true
+// once a run reaches the threshold.
+bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY, std::int32_t threshold);
+
+}  // namespace suite

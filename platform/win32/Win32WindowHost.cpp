@@ -1,0 +1,176 @@
+// Plain-window port on user32 and gdi32.
+#include "platform/win32/Win32WindowHost.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include "platform/win32/Win32Handle.h"
+
+namespace suite {
+
+static_assert(ws::kOverlapped == WS_OVERLAPPED && ws::kVisible == WS_VISIBLE && ws::kExTopmost == WS_EX_TOPMOST,
+              "window styles");
+static_assert(cs::kNoClose == CS_NOCLOSE, "class style");
+static_assert(kWmTimer == WM_TIMER && kWmEndSession == WM_ENDSESSION, "messages");
+
+namespace {
+
+class GdiSurface : public IPaintSurface {
+ public:
+  explicit GdiSurface(HDC dc) : m_dc(dc) {}
+  void DrawLines(const LineSegment* segments, std::size_t count, int penWidth, std::uint32_t color) override {
+    HPEN pen = ::CreatePen(PS_SOLID, penWidth, static_cast<COLORREF>(color));
+    if (!pen) return;
+    HGDIOBJ previous = ::SelectObject(m_dc, pen);
+    for (std::size_t i = 0; i < count; ++i) {
+      ::MoveToEx(m_dc, segments[i].from.x, segments[i].from.y, nullptr);
+      ::LineTo(m_dc, segments[i].to.x, segments[i].to.y);
+    }
+    ::SelectObject(m_dc, previous);
+    ::DeleteObject(pen);
+  }
+
+ private:
+  HDC m_dc;
+};
+
+CWindow* BoundObject(HWND hwnd) { return reinterpret_cast<CWindow*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+
+// Returns true with *result set when the object handled the message.
+bool Dispatch(CWindow& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case WM_TIMER:
+      return window.OnTimer(static_cast<std::uintptr_t>(wParam));
+    case WM_ENDSESSION:
+      return window.OnEndSession(wParam != FALSE);
+    case WM_GETMINMAXINFO: {
+      auto* system = reinterpret_cast<MINMAXINFO*>(lParam);
+      MinMaxInfo info{{system->ptMaxSize.x, system->ptMaxSize.y},
+                      {system->ptMaxTrackSize.x, system->ptMaxTrackSize.y}};
+      window.OnGetMinMaxInfo(info);
+      system->ptMaxSize.x = info.maxSize.x;
+      system->ptMaxSize.y = info.maxSize.y;
+      system->ptMaxTrackSize.x = info.maxTrackSize.x;
+      system->ptMaxTrackSize.y = info.maxTrackSize.y;
+      return true;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(hwnd, &paint);
+      if (dc) {
+        GdiSurface surface(dc);
+        window.OnPaint(surface);
+      }
+      ::EndPaint(hwnd, &paint);
+      return true;
+    }
+    case WM_LBUTTONUP:
+      return window.OnLButtonUp(static_cast<unsigned>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* window = static_cast<CWindow*>(create->lpCreateParams);
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    if (window) window->Attach(FromHwnd(hwnd));
+  }
+  CWindow* window = BoundObject(hwnd);
+  if (!window) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    LRESULT result = ::DefWindowProcA(hwnd, message, wParam, lParam);
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    window->Detach();
+    if (!window->IsCreating()) {
+      try {
+        window->PostNcDestroy();
+      } catch (...) {
+      }
+    }
+    return result;
+  }
+  try {
+    LRESULT result;
+    if (Dispatch(*window, hwnd, message, wParam, lParam, &result)) return result;
+  } catch (...) {
+    // Nothing is thrown past the window procedure; the message gets the
+    // default handling.
+  }
+  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+Win32WindowHost::Win32WindowHost() : m_instance(reinterpret_cast<OsHandle>(::GetModuleHandleA(nullptr))) {}
+
+OsHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                            const WindowSpec& spec) {
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_instance);
+  WNDCLASSA known;
+  if (!::GetClassInfoA(instance, windowClass.name, &known)) {
+    WNDCLASSA wc = {};
+    wc.style = windowClass.style;
+    wc.lpfnWndProc = WindowProcedure;
+    wc.hInstance = instance;
+    wc.hCursor = windowClass.cursor == ClassCursor::kArrow ? ::LoadCursor(nullptr, IDC_ARROW) : nullptr;
+    wc.hbrBackground =
+        windowClass.background == ClassBackground::kWhite ? static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)) : nullptr;
+    wc.lpszClassName = windowClass.name;
+    if (!::RegisterClassA(&wc)) return kNoHandle;
+  }
+  window.SetCreating(true);
+  HWND hwnd = ::CreateWindowExA(spec.exStyle, windowClass.name, spec.title, spec.style, spec.x, spec.y, spec.width,
+                                spec.height, ToHwnd(spec.owner), nullptr, instance, &window);
+  window.SetCreating(false);
+  if (!hwnd) window.Detach();
+  return FromHwnd(hwnd);
+}
+
+bool Win32WindowHost::ResizeWindow(OsHandle window, int width, int height) {
+  return ::SetWindowPos(ToHwnd(window), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) != FALSE;
+}
+
+bool Win32WindowHost::StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+  return ::SetTimer(ToHwnd(window), static_cast<UINT_PTR>(id), milliseconds, nullptr) != 0;
+}
+
+bool Win32WindowHost::StopTimer(OsHandle window, std::uintptr_t id) {
+  return ::KillTimer(ToHwnd(window), static_cast<UINT_PTR>(id)) != FALSE;
+}
+
+void Win32WindowHost::InvalidateAll(OsHandle window, bool erase) {
+  ::InvalidateRect(ToHwnd(window), nullptr, erase ? TRUE : FALSE);
+}
+
+void Win32WindowHost::PostCloseMessage(OsHandle window) { ::PostMessageA(ToHwnd(window), WM_CLOSE, 0, 0); }
+
+void Win32WindowHost::SendCloseMessage(OsHandle window) { ::SendMessageA(ToHwnd(window), WM_CLOSE, 0, 0); }
+
+void Win32WindowHost::DestroyBoundWindow(OsHandle window) { ::DestroyWindow(ToHwnd(window)); }
+
+void Win32WindowHost::DestroyUnbound(OsHandle window) {
+  HWND hwnd = ToHwnd(window);
+  CWindow* bound = BoundObject(hwnd);
+  ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+  if (bound) bound->Detach();
+  ::DestroyWindow(hwnd);
+}
+
+void Win32WindowHost::EndMessageLoop(int exitCode) { ::PostQuitMessage(exitCode); }
+
+int Win32WindowHost::RunMessageLoop() {
+  MSG message;
+  for (;;) {
+    BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1) return -1;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+}
+
+}  // namespace suite
