@@ -22,8 +22,10 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
  public:
   static constexpr std::uintptr_t POLL_TIMER_ID = 999;
   static constexpr const char* kTitle = "LumenWatch";
-  // Both transports: the touch driver's screen first, then COM1 to COM8.
-  static constexpr std::int32_t FIND_FLAGS = 7;
+  // 7 holds FIND_DRIVER and FIND_SERIAL_PORTS: the touch driver's screen
+  // first, then COM1 to COM8 (bit 2 means nothing to the finder).
+  static constexpr std::uint32_t FIND_FLAGS = 7;
+  static_assert((FIND_FLAGS & (FIND_DRIVER | FIND_SERIAL_PORTS)) == (FIND_DRIVER | FIND_SERIAL_PORTS));
   // Fixed working storage of one poll cycle.
   static constexpr std::int32_t REPLY_RECORDS = 2000;
   static constexpr int FLAG_ENTRIES = 2000;

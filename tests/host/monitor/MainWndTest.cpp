@@ -337,7 +337,7 @@ TEST_P(DiscoveryTest, UsesOnlyAFoundControllerOfType10To13) {
   Tick();
   Tick();
   Tick();
-  EXPECT_EQ(finder->lastFlags, 7);
+  EXPECT_EQ(finder->lastFlags, 7u);
   EXPECT_EQ(main->IsControllerReady(), c.usable);
   // A usable controller is searched for once; any other searches again at every tick.
   EXPECT_EQ(finder->findCalls, c.usable ? 1 : 3);

@@ -22,12 +22,12 @@ class FakeFinder : public CControllerFinder {
     controller.SetBaudRate(9600);
     controller.SetType(13);
   }
-  std::int32_t Find(std::int32_t flags) override {
+  std::int32_t Find(std::uint32_t flags) override {
     ++findCalls;
     lastFlags = flags;
     return found;
   }
-  bool GetController(std::int32_t index, CControllerInfo& info) override {
+  bool GetController(std::int32_t index, CControllerInfo& info) const override {
     ++getCalls;
     if (!give || index != 0) return false;
     info = controller;
@@ -38,8 +38,8 @@ class FakeFinder : public CControllerFinder {
   bool give = true;
   CControllerInfo controller;
   int findCalls = 0;
-  int getCalls = 0;
-  std::int32_t lastFlags = -1;
+  mutable int getCalls = 0;
+  std::uint32_t lastFlags = 0;
 };
 
 class FakeLink : public CControllerLink {
