@@ -29,8 +29,8 @@ class MainWndTest : public ::testing::Test {
   // Builds the main window over bbmcfg.txt with this content (none: no file).
   void Start(const char* settings) {
     if (settings) files.Put("bbmcfg.txt", settings);
-    auto ownedFinder = std::make_unique<FakeFinder>();
-    auto ownedLink = std::make_unique<FakeLink>();
+    auto ownedFinder = std::make_unique<FakeFinder>(unused.ports);
+    auto ownedLink = std::make_unique<FakeLink>(unused.ports);
     finder = ownedFinder.get();
     link = ownedLink.get();
     main = std::make_unique<CMainWnd>(host, desktop, files, std::move(ownedFinder), std::move(ownedLink));
@@ -54,6 +54,7 @@ class MainWndTest : public ::testing::Test {
     ASSERT_EQ(host.DeliverPosted(), 1);
   }
 
+  UnusedControllerPorts unused;
   SimWindowHost host;
   SimDesktop desktop;
   SimFileSystem files;
@@ -92,11 +93,13 @@ TEST_F(MainWndTest, WithoutASettingsFileItPollsEverySecondWithThresholdOne) {
 }
 
 TEST(MainWndCreateTest, AWindowThatCannotBeCreatedLeavesNothingRunning) {
+  UnusedControllerPorts unused;
   SimWindowHost host;
   SimDesktop desktop;
   SimFileSystem files;
   files.Put("bbmcfg.txt", Settings(1, false, false));
-  CMainWnd main(host, desktop, files, std::make_unique<FakeFinder>(), std::make_unique<FakeLink>());
+  CMainWnd main(host, desktop, files, std::make_unique<FakeFinder>(unused.ports),
+                std::make_unique<FakeLink>(unused.ports));
   host.failCreates = 1;
   EXPECT_FALSE(main.Create());
   EXPECT_EQ(files.Calls(FileOp::kOpenRead), 0);

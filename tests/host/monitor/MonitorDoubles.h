@@ -11,12 +11,31 @@
 #include "controller/ControllerInfo.h"
 #include "controller/ControllerLink.h"
 #include "controller/ControllerPacket.h"
+#include "controller/ControllerPorts.h"
+#include "controller/TouchDriver.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDeviceIo.h"
+#include "platform/sim/SimLock.h"
+#include "platform/sim/SimSerialPorts.h"
 
 namespace suite {
 
+// Ports for the base classes of the doubles, which never use them: no port,
+// no device, nothing on the desktop.
+struct UnusedControllerPorts {
+  SimClock clock;
+  SimSerialPorts serialPorts{clock};
+  SimDeviceIo devices{clock};
+  SimDesktop desktop;
+  SimLockFactory locks;
+  CTouchDriver touchDriver{devices, desktop, clock};
+  ControllerPorts ports{serialPorts, desktop, clock, locks, touchDriver};
+};
+
 class FakeFinder : public CControllerFinder {
  public:
-  FakeFinder() {
+  explicit FakeFinder(const ControllerPorts& ports) : CControllerFinder(ports) {
     controller.SetName("COM1");
     controller.SetTransport(TRANSPORT_SERIAL);
     controller.SetBaudRate(9600);
@@ -44,7 +63,7 @@ class FakeFinder : public CControllerFinder {
 
 class FakeLink : public CControllerLink {
  public:
-  FakeLink() { SetBeams(16, {}, 12, {}); }
+  explicit FakeLink(const ControllerPorts& ports) : CControllerLink(ports) { SetBeams(16, {}, 12, {}); }
 
   bool Open(const CControllerInfo& info) override {
     ++opens;

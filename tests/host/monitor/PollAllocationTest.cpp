@@ -114,9 +114,10 @@ class PollAllocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     files.Put("bbmcfg.txt", "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n");
-    auto ownedLink = std::make_unique<FakeLink>();
+    auto ownedLink = std::make_unique<FakeLink>(unused.ports);
     link = ownedLink.get();
-    main = std::make_unique<CMainWnd>(host, desktop, files, std::make_unique<FakeFinder>(), std::move(ownedLink));
+    main = std::make_unique<CMainWnd>(host, desktop, files, std::make_unique<FakeFinder>(unused.ports),
+                                      std::move(ownedLink));
     ASSERT_TRUE(main->Create());
     sizes.reserve(64);
   }
@@ -132,6 +133,7 @@ class PollAllocationTest : public ::testing::Test {
     return sizes;
   }
 
+  UnusedControllerPorts unused;
   UncountedHost host;
   SimDesktop desktop;
   SimFileSystem files;

@@ -152,14 +152,16 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     files.Put("bbmcfg.txt", "Polling Interval= 1\r\nContiguous Beams= 2\r\n");
-    auto ownedLink = std::make_unique<FakeLink>();
+    auto ownedLink = std::make_unique<FakeLink>(unused.ports);
     link = ownedLink.get();
     link->SetBeams(16, {6, 7}, 12, {});
-    main = std::make_unique<CMainWnd>(host, desktop, files, std::make_unique<FakeFinder>(), std::move(ownedLink));
+    main = std::make_unique<CMainWnd>(host, desktop, files, std::make_unique<FakeFinder>(unused.ports),
+                                      std::move(ownedLink));
     ASSERT_TRUE(main->Create());
     hwnd = ToHwnd(main->GetSafeHwnd());
   }
 
+  UnusedControllerPorts unused;
   Win32WindowHost host;
   Win32Desktop desktop;
   SimFileSystem files;
