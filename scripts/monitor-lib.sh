@@ -128,3 +128,23 @@ monitor_screenshot() { import -window root "$1"; }
 
 # monitor_tap X Y: a real click (press and release) at a screen point.
 monitor_tap() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# monitor_only_com1: COM2 to COM8 of the prefix lead nowhere, so that the
+# monitor's search finds the simulator on COM1 and nothing else. Without
+# this Wine maps the machine's own /dev/ttyS* there, and a UART that shows
+# DSR without a controller behind it costs the search about 20 s per port.
+# Restarts the wineserver only when the mapping changes.
+monitor_only_com1() {
+  local n changed=0 nowhere=${CTLSIM_RUN:-$SUITE_BUILD/ctlsim}/no-such-port
+  for n in 2 3 4 5 6 7 8; do
+    grep -qxF "\"COM$n\"=\"$nowhere\"" "$WINEPREFIX/system.reg" 2>/dev/null && continue
+    wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /d "$nowhere" /f >/dev/null 2>&1 || return 1
+    changed=1
+  done
+  [ "$changed" -eq 0 ] && return 0
+  # Wine maps its COM ports when its services start.
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 || true
+}

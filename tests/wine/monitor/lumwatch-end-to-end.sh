@@ -44,6 +44,7 @@ trap 'finish; exit $?' EXIT
 # 32 X and 24 Y beams; a serial controller with type byte 0x31 (code 13),
 # paced at the line rate.
 ctlsim_start lumwatch-e2e --baud 9600 --com 1 "type 0x31" "beams 32 24" >/dev/null || exit 1
+monitor_only_com1 || exit 1
 ctlsim_wine_env || exit 1
 work=$SUITE_BUILD/lumwatch-e2e
 # Every second; a run of 2 raises the alert; live update and automatic reset on.
