@@ -39,7 +39,14 @@ wine_env_start
 tell "display $DISPLAY, Wine prefix $WINEPREFIX"
 # A serial touch controller with 32 X and 24 Y beams, nothing blocked,
 # answering at 9600 baud on a pty that Wine shows as COM1.
-ctlsim_start demo --baud 9600 --com 1 "type 0x31" "beams 32 24" >/dev/null || { fail "the simulator did not start"; exit 1; }
+# The Wine server that mapping COM1 may restart outlives this script: it
+# gets a file for its output.
+mkdir -p "$demo"
+ctlsim_start demo --baud 9600 --com 1 "type 0x31" "beams 32 24" >/dev/null 2>"$demo/ctlsim.log" || {
+  cat "$demo/ctlsim.log"
+  fail "the simulator did not start"
+  exit 1
+}
 monitor_only_com1 || exit 1
 ctlsim_wine_env || exit 1
 tell "simulated controller on $(ctlsim_pty demo), seen by Windows programs as COM1"

@@ -142,9 +142,10 @@ monitor_only_com1() {
     changed=1
   done
   [ "$changed" -eq 0 ] && return 0
-  # Wine maps its COM ports when its services start.
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
-  wineserver -p
+  # Wine maps its COM ports when its services start. The new server and
+  # services outlive this script: they must not hold its output open.
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  wineserver -p >/dev/null 2>&1
   wine cmd /c exit >/dev/null 2>&1 || true
 }

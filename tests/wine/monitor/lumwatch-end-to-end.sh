@@ -43,7 +43,12 @@ trap 'finish; exit $?' EXIT
 
 # 32 X and 24 Y beams; a serial controller with type byte 0x31 (code 13),
 # paced at the line rate.
-ctlsim_start lumwatch-e2e --baud 9600 --com 1 "type 0x31" "beams 32 24" >/dev/null || exit 1
+# The Wine server that mapping COM1 may restart outlives this script: it
+# gets a file for its output, not this script's (ctest would wait for it).
+ctlsim_start lumwatch-e2e --baud 9600 --com 1 "type 0x31" "beams 32 24" >/dev/null 2>"$SUITE_BUILD/lumwatch-e2e.ctlsim.log" || {
+  cat "$SUITE_BUILD/lumwatch-e2e.ctlsim.log"
+  exit 1
+}
 monitor_only_com1 || exit 1
 ctlsim_wine_env || exit 1
 work=$SUITE_BUILD/lumwatch-e2e
