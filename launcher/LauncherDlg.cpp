@@ -85,21 +85,11 @@ void CLauncherDlg::ParseStep() {
   auto has = [this](char digit) { return m_szArgs.find(digit) != std::string::npos; };
   if (has('1')) {
     matches = 1;
-    if (Present(kMonitorExe)) {
-      m_bMonitorWanted = true;
-    } else {
-      Box(kMonitorNotInstalled, mb::kOk);
-      Close();
-    }
+    if (Installed(kMonitorExe, kMonitorNotInstalled)) m_bMonitorWanted = true;
   }
   if (has('2')) {
     ++matches;
-    if (Present(kBeeperExe)) {
-      m_bBeeperWanted = true;
-    } else {
-      Box(kBeeperNotInstalled, mb::kOk);
-      Close();
-    }
+    if (Installed(kBeeperExe, kBeeperNotInstalled)) m_bBeeperWanted = true;
   }
   if (has('3')) {
     ++matches;
@@ -268,6 +258,13 @@ void CLauncherDlg::Box(const std::string& text, unsigned style) {
 }
 
 void CLauncherDlg::RestartTimer() { View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS); }
+
+bool CLauncherDlg::Installed(const char* fileName, const char* missingText) {
+  if (Present(fileName)) return true;
+  Box(missingText, mb::kOk);
+  Close();
+  return false;
+}
 
 bool CLauncherDlg::Present(const char* fileName) { return CanOpenForRead(platform_.files, fileName); }
 

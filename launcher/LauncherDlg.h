@@ -51,6 +51,8 @@ class CLauncherDlg : public CDialog {
   void Box(const std::string& text, unsigned style);
   void RestartTimer();
   bool Present(const char* fileName);
+  // Present, or else the box missingText and a close request.
+  bool Installed(const char* fileName, const char* missingText);
 
   Platform& platform_;
   std::string m_szArgs;

@@ -32,7 +32,8 @@ class CDialog {
   // WM_COMMAND. The standard buttons (and Enter and Escape) end the dialog
   // through OnOK and OnCancel.
   virtual void OnCommand(int id, int notifyCode);
-  // WM_TIMER.
+  // WM_TIMER. A tick that falls due while a handler of this dialog runs
+  // (showing a box, say) is dropped: ticks never nest.
   virtual void OnTimer(unsigned id);
   // WM_CLOSE: as the cancel command.
   virtual void OnClose();

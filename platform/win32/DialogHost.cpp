@@ -117,8 +117,9 @@ INT_PTR DialogHost::View::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       --depth_;
       break;
     case WM_TIMER:
-      // An ended dialog gets no more ticks.
-      if (ended_) break;
+      // An ended dialog gets no more ticks, and a tick never runs inside
+      // another one (a box shown during a tick dispatches timer messages).
+      if (ended_ || depth_ > 0) break;
       ++depth_;
       dialog_.OnTimer(static_cast<unsigned>(wParam));
       --depth_;
