@@ -24,6 +24,10 @@ wine_env_start() {
     wine reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
     wineserver -w
   fi
+  # A server left over from an earlier, interrupted run would keep that
+  # run's settings (and makes "wineserver -p" fail): start afresh.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1 || true  # warm start of the services
 }
