@@ -9,9 +9,6 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$SUITE_ROOT/scripts/wine-env.sh"
-CTLSIM_BIN=$SUITE_BUILD/host/bin
-CTLSIM_LIB=$SUITE_BUILD/host/lib
-source "$SUITE_ROOT/scripts/ctlsim.sh"
 source "$SUITE_ROOT/scripts/monitor-lib.sh"
 
 demo=$SUITE_OUT/demo

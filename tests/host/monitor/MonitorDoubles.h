@@ -12,26 +12,13 @@
 #include "controller/ControllerLink.h"
 #include "controller/ControllerPacket.h"
 #include "controller/ControllerPorts.h"
-#include "controller/TouchDriver.h"
-#include "platform/sim/SimClock.h"
-#include "platform/sim/SimDesktop.h"
-#include "platform/sim/SimDeviceIo.h"
-#include "platform/sim/SimLock.h"
-#include "platform/sim/SimSerialPorts.h"
+#include "tests/host/controller/ControllerWorld.h"
 
 namespace suite {
 
-// Ports for the base classes of the doubles, which never use them: no port,
-// no device, nothing on the desktop.
-struct UnusedControllerPorts {
-  SimClock clock;
-  SimSerialPorts serialPorts{clock};
-  SimDeviceIo devices{clock};
-  SimDesktop desktop;
-  SimLockFactory locks;
-  CTouchDriver touchDriver{devices, desktop, clock};
-  ControllerPorts ports{serialPorts, desktop, clock, locks, touchDriver};
-};
+// The base classes of the doubles get the ports of an empty controller
+// world (no port, no device), which they never use.
+using UnusedControllerPorts = ControllerWorld;
 
 class FakeFinder : public CControllerFinder {
  public:

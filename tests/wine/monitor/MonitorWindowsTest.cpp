@@ -129,7 +129,7 @@ TEST_F(AlertWindowTest, DrawsTheBlockedBeamsInBlackOnWhite) {
   EXPECT_EQ(ScreenPixel(origin.x + box.x + 25, origin.y + box.y + 12), RGB(255, 255, 255));
 }
 
-TEST_F(AlertWindowTest, ABUttonReleaseOnTheBoxClosesItAndTellsTheOwner) {
+TEST_F(AlertWindowTest, AButtonReleaseOnTheBoxClosesItAndTellsTheOwner) {
   std::vector<std::int32_t> flags(10, 0);
   flags[3] = 1;
   alert->SetBeams(10, flags.data(), 10, flags.data());

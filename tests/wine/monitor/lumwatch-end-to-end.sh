@@ -14,10 +14,7 @@ root=$(cd "$here/../../.." && pwd)
   echo "lumwatch-end-to-end.sh: run it through scripts/test.sh (needs WINEPREFIX and DISPLAY)" >&2
   exit 1
 }
-SUITE_BUILD=$(dirname "$host_build")
-CTLSIM_BIN=$host_build/bin
-CTLSIM_LIB=$host_build/lib
-source "$root/scripts/ctlsim.sh"
+SUITE_BUILD=$(dirname "$host_build")  # the simulator's tools are in its host/
 source "$root/scripts/monitor-lib.sh"
 
 passed=0
