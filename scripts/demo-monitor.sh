@@ -24,10 +24,12 @@ fail() {
   failures=$((failures + 1))
 }
 now_ms() { date +%s%3N; }
+# The Wine server goes before the simulator: it writes out all its objects
+# when the pty under COM1 closes beneath it.
 cleanup() {
   monitor_stop
-  ctlsim_stop demo
   wine_env_stop
+  ctlsim_stop demo
 }
 trap cleanup EXIT
 

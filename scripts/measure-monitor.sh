@@ -23,10 +23,12 @@ if [ ! -x "$SUITE_BUILD/host/bin/ctlsim-pty" ] || [ ! -f "$exe" ]; then
 fi
 work=$SUITE_BUILD/measure-monitor
 mkdir -p "$work"
+# The Wine server goes before the simulator: it writes out all its objects
+# when the pty under COM1 closes beneath it.
 cleanup() {
   monitor_stop
-  ctlsim_stop measure
   wine_env_stop
+  ctlsim_stop measure
 }
 trap cleanup EXIT
 now_ms() { date +%s%3N; }
