@@ -173,7 +173,7 @@ ctlsim_wine_port() {
   # ctest run would wait for them).
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >>"$SUITE_BUILD/wineserver.log" 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

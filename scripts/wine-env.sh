@@ -28,7 +28,9 @@ wine_env_start() {
   # run's settings (and makes "wineserver -p" fail): start afresh.
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  wineserver -p
+  # The server outlives this shell, and on its way out it lists the objects
+  # still alive: that goes to a log, not into the output of the tests.
+  wineserver -p </dev/null >"$SUITE_BUILD/wineserver.log" 2>&1
   wine cmd /c exit >/dev/null 2>&1 || true  # warm start of the services
 }
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Measures one poll of the monitor over the real Win32 serial port under
+# Wine (Open, Request 0, Request 2, Close on COM1) against the simulated
+# controller served on a pty and paced at 9600 baud 8N1, with 255 X and 255
+# Y beams. Prints the wall time per poll, the wire time of the bytes
+# exchanged, their ratio (target: at most 1.10) and the CPU time per poll.
+# Usage: measure-serial-poll.sh [POLLS]
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$SUITE_ROOT/scripts/wine-env.sh"
+source "$SUITE_ROOT/scripts/ctlsim.sh"
+polls=${1:-20}
+
+suite_install_packages
+[ -f "$SUITE_BUILD/host/CMakeCache.txt" ] || suite_build_host
+cmake --build "$SUITE_BUILD/host" -j"$JOBS" --target ctlsim-pty ptymodem >/dev/null
+[ -f "$SUITE_BUILD/win64/CMakeCache.txt" ] || suite_build_windows
+cmake --build "$SUITE_BUILD/win64" -j"$JOBS" --target measure-serial-poll >/dev/null
+
+trap 'ctlsim_stop measure; wine_env_stop' EXIT
+wine_env_start
+ctlsim_start measure --baud 9600 --com 1 "beams 255 255" "block x 0,100-110,254" "block y 7,200" >/dev/null
+ctlsim_wine_env
+say "one poll over COM1, simulator paced at 9600 baud"
+wine "$SUITE_BUILD/win64/bin/measure-serial-poll.exe" COM1 "$polls" 9600
