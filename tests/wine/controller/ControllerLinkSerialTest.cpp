@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "BeamCases.h"
 #include "SimulatedController.h"
 #include "TestDriverService.h"
+#include "TextFiles.h"
 #include "Win32ControllerWorld.h"
 #include "controller/ControllerLink.h"
 #include "controller/SerialTransport.h"
@@ -21,17 +20,11 @@ namespace suite {
 namespace {
 
 using testing_support::BeamCase;
+using testing_support::ReadText;
 using testing_support::SimulatedController;
 using testing_support::TestDriverService;
 using testing_support::TypeCase;
 using testing_support::Win32ControllerWorld;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::size_t CountOf(const std::string& text, const std::string& word) {
   std::size_t count = 0;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "TextFiles.h"
+
 namespace suite {
 namespace testing_support {
 
@@ -44,14 +46,7 @@ bool SimulatedController::Command(const std::string& commands) {
   std::uint32_t applied = 0;
   std::uint32_t refusedBefore = 0;
   ReadAck(&applied, &refusedBefore);
-  HANDLE file = CreateFileA(control_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  std::string line = commands + "\n";
-  DWORD written = 0;
-  BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
-  if (!ok || written != line.size()) return false;
+  if (!AppendLine(control_, commands)) return false;
   std::uint32_t want = CountLines();
   std::uint32_t refused = refusedBefore;
   for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(2)) {

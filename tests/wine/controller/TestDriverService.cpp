@@ -1,6 +1,8 @@
 // Installs, steers and removes the kernel-mode test driver.
 #include "TestDriverService.h"
 
+#include "TextFiles.h"
+
 namespace suite {
 namespace testing_support {
 
@@ -133,16 +135,7 @@ std::uint32_t TestDriverService::StateOnceItIs(const char* name, std::uint32_t v
   return now;
 }
 
-bool TestDriverService::Command(const std::string& commands) {
-  HANDLE file = CreateFileA(ControlFile().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  std::string line = commands + "\n";
-  DWORD written = 0;
-  BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == line.size();
-}
+bool TestDriverService::Command(const std::string& commands) { return AppendLine(ControlFile(), commands); }
 
 }  // namespace testing_support
 }  // namespace suite
