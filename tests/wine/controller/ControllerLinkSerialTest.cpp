@@ -90,7 +90,7 @@ TEST_F(ControllerLinkSerialTest, OpenTellsTheDriverToStandAsideAndCloseGivesItBa
 
 TEST_F(ControllerLinkSerialTest, PortThatDoesNotExistFailsAtOpenAndGivesTheDriverBack) {
   std::string name = testing_support::FreeComPort();
-  if (name.empty()) GTEST_SKIP() << "COM3 to COM8 all exist here";
+  if (name.empty()) GTEST_SKIP() << "COM3 to COM32 all exist here";
   info_.SetName(name);
   EXPECT_FALSE(link_.Open(info_));
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);

@@ -56,7 +56,7 @@ bool SimulatedController::Command(const std::string& commands) {
 }
 
 std::string FreeComPort() {
-  for (int n = 8; n >= 3; --n) {
+  for (int n = 32; n >= 3; --n) {
     char name[8];
     std::snprintf(name, sizeof name, "COM%d", n);
     char target[512];

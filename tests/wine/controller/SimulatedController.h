@@ -32,8 +32,10 @@ class SimulatedController {
   std::string ack_;
 };
 
-// An unused COM port among COM3 to COM8 (the highest free one), or "" when
-// all of them exist.
+// The highest COM port number from 32 down to 3 that has no device, or ""
+// when all of them exist. (Other tests map COM2 to COM8 of the prefix to
+// paths that lead nowhere, which Windows opens and then fails to configure;
+// Wine gives the machine's own serial lines the next free numbers.)
 std::string FreeComPort();
 
 }  // namespace testing_support

@@ -134,7 +134,7 @@ TEST_F(Win32SerialPortsTest, ReadGivesNoByteOnceTheReadTimeOutHasPassed) {
 
 TEST(Win32SerialPortsMissingTest, OpeningAPortThatDoesNotExistFails) {
   std::string name = testing_support::FreeComPort();
-  if (name.empty()) GTEST_SKIP() << "COM3 to COM8 all exist here";
+  if (name.empty()) GTEST_SKIP() << "COM3 to COM32 all exist here";
   Win32SerialPorts ports;
   EXPECT_EQ(ports.Open(name), kNoHandle);
 }
