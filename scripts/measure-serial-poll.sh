@@ -17,7 +17,7 @@ cmake --build "$SUITE_BUILD/host" -j"$JOBS" --target ctlsim-pty ptymodem >/dev/n
 [ -f "$SUITE_BUILD/win64/CMakeCache.txt" ] || suite_build_windows
 cmake --build "$SUITE_BUILD/win64" -j"$JOBS" --target measure-serial-poll >/dev/null
 
-trap 'ctlsim_stop measure; wine_env_stop' EXIT
+trap 'wine_env_stop; ctlsim_stop measure' EXIT
 wine_env_start
 ctlsim_start measure --baud 9600 --com 1 "beams 255 255" "block x 0,100-110,254" "block y 7,200" >/dev/null
 ctlsim_wine_env
