@@ -70,9 +70,9 @@ bool CBlockedBeams::Create(IBlockedBeamsParent* owner) {
   const int caption = m_desktop.GetSystemMetrics(Metric::kCyCaption);
   // The caption bar lies just above the screen, so the drawing area fills it.
   const int height = screenHeight - m_desktop.GetSystemMetrics(Metric::kCxDlgFrame) + caption;
-  WindowSpec spec{ws::kExTopmost, kTitle, ws::kVisible, 0, -caption, screenWidth, height,
+  WindowSpec shape{ws::kExTopmost, kTitle, ws::kVisible, 0, -caption, screenWidth, height,
                   owner ? owner->GetOwnerWindow() : kNoHandle};
-  if (m_host.CreateBoundWindow(*this, kAlertClass, spec) == kNoHandle) return false;
+  if (m_host.CreateBoundWindow(*this, kAlertClass, shape) == kNoHandle) return false;
   m_host.ResizeWindow(GetSafeHwnd(), screenWidth, height + kExtraHeight);
   return true;
 }

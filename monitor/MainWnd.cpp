@@ -63,8 +63,8 @@ CMainWnd::~CMainWnd() {
 }
 
 bool CMainWnd::Create() {
-  const WindowSpec spec{0, kTitle, ws::kOverlapped, 0, 0, 0, 0, kNoHandle};
-  if (m_host.CreateBoundWindow(*this, kMainClass, spec) == kNoHandle) return false;
+  const WindowSpec shape{0, kTitle, ws::kOverlapped, 0, 0, 0, 0, kNoHandle};
+  if (m_host.CreateBoundWindow(*this, kMainClass, shape) == kNoHandle) return false;
   m_settings.Load();
   m_host.StartTimer(GetSafeHwnd(), POLL_TIMER_ID, static_cast<std::uint32_t>(m_settings.GetPollingInterval()) * 1000u);
   return true;

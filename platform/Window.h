@@ -88,7 +88,7 @@ class IWindowHost {
   // Registers the class if needed and creates the window, bound to window
   // from its first message on. kNoHandle when either step fails.
   virtual OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                                     const WindowSpec& spec) = 0;
+                                     const WindowSpec& shape) = 0;
   // SetWindowPos with the position and the z-order kept.
   virtual bool ResizeWindow(OsHandle window, int width, int height) = 0;
   // SetTimer / KillTimer with no callback: the window gets the timer message.

@@ -37,7 +37,7 @@ int SimWindowHost::LiveWindows() const {
 }
 
 OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                                          const WindowSpec& spec) {
+                                          const WindowSpec& shape) {
   ++createCalls;
   if (failCreates > 0) {
     --failCreates;
@@ -50,11 +50,11 @@ OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec
   created.classStyle = windowClass.style;
   created.cursor = windowClass.cursor;
   created.background = windowClass.background;
-  created.title = spec.title;
-  created.spec = spec;
-  created.spec.title = nullptr;  // kept as text above
-  created.width = spec.width;
-  created.height = spec.height;
+  created.title = shape.title;
+  created.shape = shape;
+  created.shape.title = nullptr;  // kept as text above
+  created.width = shape.width;
+  created.height = shape.height;
   window.Attach(handle);
   return handle;
 }
@@ -116,7 +116,7 @@ void SimWindowHost::DestroyBoundWindow(OsHandle window) {
   if (!Live(window)) return;
   // Owned windows go first, as DestroyWindow does it.
   for (auto& entry : windows_) {
-    if (entry.second.alive && entry.second.spec.owner == window) DestroyBoundWindow(entry.first);
+    if (entry.second.alive && entry.second.shape.owner == window) DestroyBoundWindow(entry.first);
   }
   Window& target = windows_[window];
   target.alive = false;

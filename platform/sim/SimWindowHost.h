@@ -35,7 +35,7 @@ class SimWindowHost : public IWindowHost {
     ClassCursor cursor = ClassCursor::kNone;
     ClassBackground background = ClassBackground::kNone;
     std::string title;
-    WindowSpec spec{};
+    WindowSpec shape{};
     int width = 0;
     int height = 0;
     bool alive = true;
@@ -44,7 +44,7 @@ class SimWindowHost : public IWindowHost {
     bool lastEraseFlag = false;
   };
 
-  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass, const WindowSpec& spec) override;
+  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass, const WindowSpec& shape) override;
   bool ResizeWindow(OsHandle window, int width, int height) override;
   bool StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
   bool StopTimer(OsHandle window, std::uintptr_t id) override;

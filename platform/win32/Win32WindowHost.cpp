@@ -108,7 +108,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 Win32WindowHost::Win32WindowHost() : m_instance(reinterpret_cast<OsHandle>(::GetModuleHandleA(nullptr))) {}
 
 OsHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                                            const WindowSpec& spec) {
+                                            const WindowSpec& shape) {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_instance);
   WNDCLASSA known;
   if (!::GetClassInfoA(instance, windowClass.name, &known)) {
@@ -123,8 +123,8 @@ OsHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSp
     if (!::RegisterClassA(&wc)) return kNoHandle;
   }
   window.SetCreating(true);
-  HWND hwnd = ::CreateWindowExA(spec.exStyle, windowClass.name, spec.title, spec.style, spec.x, spec.y, spec.width,
-                                spec.height, ToHwnd(spec.owner), nullptr, instance, &window);
+  HWND hwnd = ::CreateWindowExA(shape.exStyle, windowClass.name, shape.title, shape.style, shape.x, shape.y, shape.width,
+                                shape.height, ToHwnd(shape.owner), nullptr, instance, &window);
   window.SetCreating(false);
   if (!hwnd) window.Detach();
   return FromHwnd(hwnd);

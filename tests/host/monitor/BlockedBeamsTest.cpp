@@ -113,12 +113,12 @@ TEST_F(BlockedBeamsTest, CoversTheScreenWithItsCaptionAboveIt) {
   EXPECT_EQ(w->cursor, ClassCursor::kArrow);
   EXPECT_EQ(w->background, ClassBackground::kWhite);
   EXPECT_EQ(w->title, "BlockedBeams");
-  EXPECT_EQ(w->spec.exStyle, ws::kExTopmost);
-  EXPECT_EQ(w->spec.style, ws::kVisible);
-  EXPECT_EQ(w->spec.x, 0);
-  EXPECT_EQ(w->spec.y, -19);
-  EXPECT_EQ(w->spec.width, 1024);
-  EXPECT_EQ(w->spec.height, 768 - 3 + 19);
+  EXPECT_EQ(w->shape.exStyle, ws::kExTopmost);
+  EXPECT_EQ(w->shape.style, ws::kVisible);
+  EXPECT_EQ(w->shape.x, 0);
+  EXPECT_EQ(w->shape.y, -19);
+  EXPECT_EQ(w->shape.width, 1024);
+  EXPECT_EQ(w->shape.height, 768 - 3 + 19);
   // The resize by 100 more is held to caption + screen height.
   EXPECT_EQ(w->width, 1024);
   EXPECT_EQ(w->height, 19 + 768);
@@ -134,7 +134,7 @@ TEST_F(BlockedBeamsTest, IsOwnedByTheParentsWindow) {
   owner.window = 0x4242;
   auto* other = new CBlockedBeams(host, desktop);
   ASSERT_TRUE(other->Create(&owner));
-  EXPECT_EQ(host.Find(other->GetSafeHwnd())->spec.owner, 0x4242u);
+  EXPECT_EQ(host.Find(other->GetSafeHwnd())->shape.owner, 0x4242u);
   delete other;
 }
 

@@ -67,11 +67,11 @@ TEST_F(MainWndTest, CreatesAHiddenWindowAndPollsAtTheSetInterval) {
   Start(Settings(3, false, false, 7));
   const SimWindowHost::Window* w = host.Find(main->GetSafeHwnd());
   EXPECT_EQ(w->title, "LumenWatch");
-  EXPECT_EQ(w->spec.style, 0u);  // not even WS_VISIBLE: never shown
-  EXPECT_EQ(w->spec.exStyle, 0u);
+  EXPECT_EQ(w->shape.style, 0u);  // not even WS_VISIBLE: never shown
+  EXPECT_EQ(w->shape.exStyle, 0u);
   EXPECT_EQ(w->width, 0);
   EXPECT_EQ(w->height, 0);
-  EXPECT_EQ(w->spec.owner, kNoHandle);
+  EXPECT_EQ(w->shape.owner, kNoHandle);
   EXPECT_EQ(w->classStyle, 0u);
   EXPECT_EQ(w->cursor, ClassCursor::kNone);
   EXPECT_EQ(w->background, ClassBackground::kNone);
