@@ -8,22 +8,46 @@ JOBS=${JOBS:-2}
 
 say() { printf '== %s\n' "$*"; }
 
-# Debian packages the builds, the tests and the demo need.
+# Debian packages the builds, the tests and the demo need. `wine` brings the
+# `wine`, `wineboot` and `wineserver` commands; `wine64` alone has only the
+# loader binaries.
 SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine64 xvfb xdotool x11-utils imagemagick socat python3)
+  wine wine64 xvfb xdotool x11-utils imagemagick socat python3)
+
+# The commands the scripts call, each with the package that brings it.
+SUITE_COMMANDS=(cmake:cmake make:make g++:g++
+  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 i686-w64-mingw32-g++-win32:g++-mingw-w64-i686
+  i686-w64-mingw32-gcc-win32:gcc-mingw-w64-i686 x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
+  i686-w64-mingw32-objdump:binutils-mingw-w64-i686
+  wine:wine wineboot:wine wineserver:wine Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils
+  import:imagemagick convert:imagemagick socat:socat python3:python3)
 
 suite_install_packages() {
   local missing=()
   for p in "${SUITE_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  say "installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if [ ${#missing[@]} -ne 0 ]; then
+    say "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  suite_check_commands
+}
+
+# Fails, naming the package, when a command the scripts call is not there.
+suite_check_commands() {
+  local absent=()
+  for entry in "${SUITE_COMMANDS[@]}"; do
+    command -v "${entry%%:*}" >/dev/null 2>&1 || absent+=("${entry%%:*} (package ${entry#*:})")
+  done
+  if [ ${#absent[@]} -ne 0 ]; then
+    say "missing commands after installing: ${absent[*]}"
+    return 1
+  fi
 }
 
 # configure_and_build <dir> <cmake args...>
