@@ -2,6 +2,7 @@
 // driver lists its screens and reads each screen's settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,16 +15,20 @@ namespace suite {
 // them (k-names: <windows.h> defines the capital ones as macros). The Win32
 // build checks each against <windows.h>.
 namespace reg {
-constexpr long kSuccess = 0;                 // ERROR_SUCCESS
-constexpr long kFileNotFound = 2;          // ERROR_FILE_NOT_FOUND
-constexpr long kAccessDenied = 5;           // ERROR_ACCESS_DENIED
-constexpr long kInvalidHandle = 6;          // ERROR_INVALID_HANDLE
-constexpr long kMoreData = 234;             // ERROR_MORE_DATA
-constexpr long kNoMoreItems = 259;         // ERROR_NO_MORE_ITEMS
+constexpr long kSuccess = 0;           // ERROR_SUCCESS
+constexpr long kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
+constexpr long kAccessDenied = 5;      // ERROR_ACCESS_DENIED
+constexpr long kInvalidHandle = 6;     // ERROR_INVALID_HANDLE
+constexpr long kMoreData = 234;        // ERROR_MORE_DATA
+constexpr long kNoMoreItems = 259;     // ERROR_NO_MORE_ITEMS
+constexpr long kKeyDeleted = 1018;     // ERROR_KEY_DELETED
 
-constexpr std::uint32_t kKeyRead = 0x20019;
-constexpr std::uint32_t kKeySetValue = 0x0002;
-constexpr std::uint32_t kKeyCreateSubKey = 0x0004;
+constexpr std::uint32_t kKeyQueryValue = 0x0001;        // KEY_QUERY_VALUE
+constexpr std::uint32_t kKeySetValue = 0x0002;          // KEY_SET_VALUE
+constexpr std::uint32_t kKeyCreateSubKey = 0x0004;      // KEY_CREATE_SUB_KEY
+constexpr std::uint32_t kKeyEnumerateSubKeys = 0x0008;  // KEY_ENUMERATE_SUB_KEYS
+constexpr std::uint32_t kKeyRead = 0x20019;             // KEY_READ
+constexpr std::uint32_t kKeyAllAccess = 0xF003F;        // KEY_ALL_ACCESS
 // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY: what the loader opens a
 // screen's settings key with.
 constexpr std::uint32_t kKeyReadWrite = 0x2001F;
@@ -31,6 +36,9 @@ constexpr std::uint32_t kKeyReadWrite = 0x2001F;
 constexpr std::uint32_t kTypeSz = 1;      // REG_SZ
 constexpr std::uint32_t kTypeBinary = 3;  // REG_BINARY
 constexpr std::uint32_t kTypeDword = 4;   // REG_DWORD (little-endian)
+
+// The longest key name the registry holds, in characters.
+constexpr std::size_t kMaxKeyNameChars = 255;
 }  // namespace reg
 
 class IRegistry {
@@ -41,23 +49,38 @@ class IRegistry {
   // holds the open key; otherwise *key is kNoHandle. Returns the system's
   // result code (reg::kSuccess on success).
   virtual long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) = 0;
-  // RegOpenKeyExA on a subkey of an open key.
+  // RegOpenKeyExA on a subkey (or a path below it) of an open key.
   virtual long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access,
                           OsHandle* key) = 0;
   // RegEnumKeyExA(key, index, buffer of bufferSize characters, ...): the
-  // name of the subkey at index. reg::kNoMoreItems past the last one;
-  // reg::kMoreData when the name does not fit the buffer (name untouched).
+  // name of the subkey at index. bufferSize counts the terminating zero, so
+  // a name fits when it is shorter than bufferSize. reg::kNoMoreItems past
+  // the last one; reg::kMoreData when the name does not fit (name untouched).
   virtual long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize,
                           std::string* name) = 0;
-  // RegQueryValueExA. With data null only the presence (and type and size)
-  // is asked for; otherwise the value's bytes are returned whole.
+  // RegQueryValueExA. type may be null. With data null only the presence
+  // (and the type) is asked for; otherwise the value's bytes are returned
+  // whole (the size is asked first, then the bytes).
   virtual long QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
                           std::vector<std::uint8_t>* data) = 0;
-  // RegSetValueExA with these bytes.
+  // RegSetValueExA with these bytes (a REG_SZ value carries its zero).
   virtual long SetValue(OsHandle key, const std::string& name, std::uint32_t type,
                         const std::vector<std::uint8_t>& data) = 0;
   // RegCloseKey.
   virtual long CloseKey(OsHandle key) = 0;
 };
+
+// The four little-endian bytes of a REG_DWORD value.
+inline std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+// The bytes of a REG_SZ value: the text and its terminating zero.
+inline std::vector<std::uint8_t> StringBytes(const std::string& text) {
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
 
 }  // namespace suite

@@ -1,0 +1,290 @@
+// In-memory registry port (HKEY_LOCAL_MACHINE) with fault injection.
+#include "platform/sim/SimRegistry.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/sim/SimClock.h"
+
+namespace suite {
+
+namespace {
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Windows orders and matches names by their upper-case form.
+struct NameLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Upper(x) < Upper(y); });
+  }
+};
+
+bool SameName(const std::string& a, const std::string& b) {
+  NameLess less;
+  return !less(a, b) && !less(b, a);
+}
+
+std::vector<std::string> Split(const std::string& path) {
+  std::vector<std::string> parts;
+  if (path.empty()) return parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = path.find('\\', start);
+    parts.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string Join(const std::string& base, const std::string& path) {
+  if (base.empty()) return path;
+  if (path.empty()) return base;
+  return base + "\\" + path;
+}
+}  // namespace
+
+struct SimRegistry::Key {
+  std::string name;
+  std::map<std::string, std::shared_ptr<Key>, NameLess> subkeys;
+  std::vector<std::pair<std::string, Value>> values;  // in the order first written
+  std::uint32_t denied = 0;
+  bool deleted = false;
+
+  std::pair<std::string, Value>* FindValue(const std::string& valueName) {
+    for (auto& entry : values) {
+      if (SameName(entry.first, valueName)) return &entry;
+    }
+    return nullptr;
+  }
+  void MarkDeleted() {
+    deleted = true;
+    for (auto& entry : subkeys) entry.second->MarkDeleted();
+  }
+};
+
+SimRegistry::SimRegistry() : root_(std::make_shared<Key>()) {}
+
+SimRegistry::~SimRegistry() = default;
+
+bool SimRegistry::Fails(RegistryOp op, long* code) {
+  int call = ++calls_[static_cast<int>(op)];
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (it->op == op && it->call == call) {
+      *code = it->code;
+      faults_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void SimRegistry::FailCall(RegistryOp op, int nth, long code) {
+  faults_.push_back(Fault{op, calls_[static_cast<int>(op)] + nth, code});
+}
+
+std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& from, const std::string& path) const {
+  std::shared_ptr<Key> key = from;
+  for (const std::string& part : Split(path)) {
+    if (part.empty()) return nullptr;  // "a\\b" or a leading backslash names no key
+    auto it = key->subkeys.find(part);
+    if (it == key->subkeys.end()) return nullptr;
+    key = it->second;
+  }
+  return key;
+}
+
+std::shared_ptr<SimRegistry::Key> SimRegistry::Create(const std::string& path) {
+  std::shared_ptr<Key> key = root_;
+  for (const std::string& part : Split(path)) {
+    if (part.empty()) continue;
+    auto it = key->subkeys.find(part);
+    if (it == key->subkeys.end()) {
+      auto child = std::make_shared<Key>();
+      child->name = part;
+      it = key->subkeys.emplace(part, child).first;
+    }
+    key = it->second;
+  }
+  return key;
+}
+
+long SimRegistry::Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
+                       std::uint32_t access, OsHandle* key) {
+  *key = kNoHandle;
+  std::shared_ptr<Key> found = Find(from, path);
+  if (!found) return reg::kFileNotFound;
+  if ((found->denied & access) != 0) return reg::kAccessDenied;
+  // The lowest free number, as a closed handle's value comes back at once.
+  OsHandle handle = 4;
+  while (handles_.count(handle) != 0) handle += 4;
+  handles_[handle] = Handle{found, Join(basePath, path), access};
+  *key = handle;
+  return reg::kSuccess;
+}
+
+long SimRegistry::Lookup(OsHandle handle, Handle** open) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return reg::kInvalidHandle;
+  if (it->second.key->deleted) return reg::kKeyDeleted;
+  *open = &it->second;
+  return reg::kSuccess;
+}
+
+long SimRegistry::OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) {
+  *key = kNoHandle;
+  long code = 0;
+  if (Fails(RegistryOp::kOpenKey, &code)) return code;
+  return Open(root_, "", path, access, key);
+}
+
+long SimRegistry::OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) {
+  *key = kNoHandle;
+  long code = 0;
+  if (Fails(RegistryOp::kOpenSubKey, &code)) return code;
+  Handle* open = nullptr;
+  if ((code = Lookup(parent, &open)) != reg::kSuccess) return code;
+  std::shared_ptr<Key> from = open->key;
+  return Open(from, open->path, name, access, key);
+}
+
+long SimRegistry::EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
+  long code = 0;
+  if (Fails(RegistryOp::kEnumSubKey, &code)) return code;
+  Handle* open = nullptr;
+  if ((code = Lookup(key, &open)) != reg::kSuccess) return code;
+  if ((open->access & reg::kKeyEnumerateSubKeys) == 0) return reg::kAccessDenied;
+  if (index >= open->key->subkeys.size()) return reg::kNoMoreItems;
+  auto it = open->key->subkeys.begin();
+  std::advance(it, index);
+  // The buffer holds the name and its terminating zero.
+  if (it->second->name.size() >= bufferSize) return reg::kMoreData;
+  *name = it->second->name;
+  return reg::kSuccess;
+}
+
+long SimRegistry::QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+                             std::vector<std::uint8_t>* data) {
+  if (data != nullptr) data->clear();
+  if (type != nullptr) *type = 0;
+  long code = 0;
+  if (Fails(RegistryOp::kQueryValue, &code)) return code;
+  Handle* open = nullptr;
+  if ((code = Lookup(key, &open)) != reg::kSuccess) return code;
+  if ((open->access & reg::kKeyQueryValue) == 0) return reg::kAccessDenied;
+  auto* value = open->key->FindValue(name);
+  if (value == nullptr) return reg::kFileNotFound;
+  if (type != nullptr) *type = value->second.type;
+  if (data != nullptr) *data = value->second.data;
+  return reg::kSuccess;
+}
+
+long SimRegistry::SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+                           const std::vector<std::uint8_t>& data) {
+  long code = 0;
+  if (Fails(RegistryOp::kSetValue, &code)) return code;
+  Handle* open = nullptr;
+  if ((code = Lookup(key, &open)) != reg::kSuccess) return code;
+  if ((open->access & reg::kKeySetValue) == 0) return reg::kAccessDenied;
+  auto* value = open->key->FindValue(name);
+  if (value == nullptr) {
+    open->key->values.emplace_back(name, Value{type, data});
+  } else {
+    value->second = Value{type, data};
+  }
+  writes_.push_back(Write{open->path, name, Value{type, data}});
+  return reg::kSuccess;
+}
+
+long SimRegistry::CloseKey(OsHandle key) {
+  long code = 0;
+  bool fail = Fails(RegistryOp::kCloseKey, &code);
+  if (handles_.erase(key) == 0) return reg::kInvalidHandle;
+  return fail ? code : reg::kSuccess;
+}
+
+void SimRegistry::CreateKey(const std::string& path) { Create(path); }
+
+void SimRegistry::PutValue(const std::string& path, const std::string& name, std::uint32_t type,
+                           std::vector<std::uint8_t> data) {
+  std::shared_ptr<Key> key = Create(path);
+  auto* value = key->FindValue(name);
+  if (value == nullptr) {
+    key->values.emplace_back(name, Value{type, std::move(data)});
+  } else {
+    value->second = Value{type, std::move(data)};
+  }
+}
+
+void SimRegistry::CreateKeyAt(SimClock& clock, std::uint32_t tick, const std::string& path) {
+  clock.At(tick, [this, path] { CreateKey(path); });
+}
+
+void SimRegistry::PutValueAt(SimClock& clock, std::uint32_t tick, const std::string& path, const std::string& name,
+                             std::uint32_t type, std::vector<std::uint8_t> data) {
+  clock.At(tick, [this, path, name, type, data] { PutValue(path, name, type, data); });
+}
+
+bool SimRegistry::DeleteKey(const std::string& path) {
+  std::vector<std::string> parts = Split(path);
+  if (parts.empty()) return false;
+  std::string last = parts.back();
+  parts.pop_back();
+  std::string parentPath;
+  for (const std::string& part : parts) parentPath = Join(parentPath, part);
+  std::shared_ptr<Key> parent = Find(root_, parentPath);
+  if (!parent) return false;
+  auto it = parent->subkeys.find(last);
+  if (it == parent->subkeys.end()) return false;
+  it->second->MarkDeleted();
+  parent->subkeys.erase(it);
+  return true;
+}
+
+bool SimRegistry::DeleteValue(const std::string& path, const std::string& name) {
+  std::shared_ptr<Key> key = Find(root_, path);
+  if (!key) return false;
+  auto& values = key->values;
+  auto it = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return SameName(entry.first, name); });
+  if (it == values.end()) return false;
+  values.erase(it);
+  return true;
+}
+
+bool SimRegistry::KeyExists(const std::string& path) const { return Find(root_, path) != nullptr; }
+
+std::optional<SimRegistry::Value> SimRegistry::GetValue(const std::string& path, const std::string& name) const {
+  std::shared_ptr<Key> key = Find(root_, path);
+  if (!key) return std::nullopt;
+  auto* value = key->FindValue(name);
+  if (value == nullptr) return std::nullopt;
+  return value->second;
+}
+
+std::vector<std::string> SimRegistry::ValueNames(const std::string& path) const {
+  std::vector<std::string> names;
+  std::shared_ptr<Key> key = Find(root_, path);
+  if (key) {
+    for (const auto& entry : key->values) names.push_back(entry.first);
+  }
+  return names;
+}
+
+std::vector<std::string> SimRegistry::SubKeyNames(const std::string& path) const {
+  std::vector<std::string> names;
+  std::shared_ptr<Key> key = Find(root_, path);
+  if (key) {
+    for (const auto& entry : key->subkeys) names.push_back(entry.second->name);
+  }
+  return names;
+}
+
+void SimRegistry::DenyAccess(const std::string& path, std::uint32_t mask) { Create(path)->denied |= mask; }
+
+std::vector<SimRegistry::OpenKeyInfo> SimRegistry::OpenHandles() const {
+  std::vector<OpenKeyInfo> open;
+  for (const auto& entry : handles_) open.push_back(OpenKeyInfo{entry.first, entry.second.path, entry.second.access});
+  return open;
+}
+
+}  // namespace suite

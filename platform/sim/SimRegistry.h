@@ -1,0 +1,124 @@
+// In-memory registry port (HKEY_LOCAL_MACHINE) with fault injection, for host tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Registry.h"
+
+namespace suite {
+
+class SimClock;
+
+enum class RegistryOp { kOpenKey, kOpenSubKey, kEnumSubKey, kQueryValue, kSetValue, kCloseKey, kCount };
+
+// A tree of keys holding typed values, as Windows keeps it:
+// - key and value names compare without regard to case and keep the case
+//   they were created with; subkeys are listed in name order, ignoring case;
+// - paths are names joined by backslashes; "" opens the key itself;
+// - handles are small numbers, and a closed handle's number is handed out
+//   again by the next open;
+// - a handle allows what its access mask asks for: listing subkeys needs
+//   KEY_ENUMERATE_SUB_KEYS, reading KEY_QUERY_VALUE, writing KEY_SET_VALUE;
+// - a key deleted while open answers ERROR_KEY_DELETED through its handles.
+class SimRegistry : public IRegistry {
+ public:
+  struct Value {
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+  };
+  struct OpenKeyInfo {
+    OsHandle handle;
+    std::string path;  // as the caller spelled it, joined to its parent's
+    std::uint32_t access;
+  };
+  struct Write {
+    std::string path;
+    std::string name;
+    Value value;
+  };
+
+  SimRegistry();
+  ~SimRegistry() override;
+
+  long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) override;
+  long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) override;
+  long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override;
+  long QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+                  std::vector<std::uint8_t>* data) override;
+  long SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+                const std::vector<std::uint8_t>& data) override;
+  long CloseKey(OsHandle key) override;
+
+  // Test side. Paths are full paths under HKEY_LOCAL_MACHINE.
+  // Creates the key and every missing key above it.
+  void CreateKey(const std::string& path);
+  // Creates the key if needed and stores the value.
+  void PutValue(const std::string& path, const std::string& name, std::uint32_t type,
+                std::vector<std::uint8_t> data);
+  void PutDword(const std::string& path, const std::string& name, std::uint32_t value) {
+    PutValue(path, name, reg::kTypeDword, DwordBytes(value));
+  }
+  void PutString(const std::string& path, const std::string& name, const std::string& text) {
+    PutValue(path, name, reg::kTypeSz, StringBytes(text));
+  }
+  // The key (or value) appears when the clock reaches tick, as when the
+  // driver writes it while a program waits for it.
+  void CreateKeyAt(SimClock& clock, std::uint32_t tick, const std::string& path);
+  void PutValueAt(SimClock& clock, std::uint32_t tick, const std::string& path, const std::string& name,
+                  std::uint32_t type, std::vector<std::uint8_t> data);
+  // Removes the key with everything below it; false when it does not exist.
+  bool DeleteKey(const std::string& path);
+  bool DeleteValue(const std::string& path, const std::string& name);
+
+  bool KeyExists(const std::string& path) const;
+  std::optional<Value> GetValue(const std::string& path, const std::string& name) const;
+  // The key's value names in the order they were first written.
+  std::vector<std::string> ValueNames(const std::string& path) const;
+  std::vector<std::string> SubKeyNames(const std::string& path) const;
+
+  // Opening this key with an access mask that holds any of these bits
+  // fails with ERROR_ACCESS_DENIED.
+  void DenyAccess(const std::string& path, std::uint32_t mask);
+  // The nth call of op from now on (1 = the next one) fails with code and
+  // does nothing else, except that a failing CloseKey still closes the key.
+  void FailCall(RegistryOp op, int nth = 1, long code = reg::kAccessDenied);
+  int Calls(RegistryOp op) const { return calls_[static_cast<int>(op)]; }
+  std::vector<OpenKeyInfo> OpenHandles() const;
+  // Every successful SetValue, in order.
+  const std::vector<Write>& Writes() const { return writes_; }
+
+ private:
+  struct Key;
+  struct Handle {
+    std::shared_ptr<Key> key;
+    std::string path;
+    std::uint32_t access;
+  };
+
+  bool Fails(RegistryOp op, long* code);
+  std::shared_ptr<Key> Find(const std::shared_ptr<Key>& from, const std::string& path) const;
+  std::shared_ptr<Key> Create(const std::string& path);
+  long Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
+            std::uint32_t access, OsHandle* key);
+  // The open, undeleted key of a handle, or a result code.
+  long Lookup(OsHandle handle, Handle** open);
+
+  std::shared_ptr<Key> root_;
+  std::map<OsHandle, Handle> handles_;
+  std::array<int, static_cast<int>(RegistryOp::kCount)> calls_{};
+  struct Fault {
+    RegistryOp op;
+    int call;
+    long code;
+  };
+  std::vector<Fault> faults_;
+  std::vector<Write> writes_;
+};
+
+}  // namespace suite

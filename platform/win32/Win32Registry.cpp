@@ -1,0 +1,81 @@
+// Registry port on the advapi32 registry calls, under HKEY_LOCAL_MACHINE.
+#include "platform/win32/Win32Registry.h"
+
+#include <windows.h>
+
+namespace suite {
+
+static_assert(reg::kSuccess == ERROR_SUCCESS && reg::kFileNotFound == ERROR_FILE_NOT_FOUND &&
+                  reg::kAccessDenied == ERROR_ACCESS_DENIED && reg::kInvalidHandle == ERROR_INVALID_HANDLE &&
+                  reg::kMoreData == ERROR_MORE_DATA && reg::kNoMoreItems == ERROR_NO_MORE_ITEMS &&
+                  reg::kKeyDeleted == ERROR_KEY_DELETED,
+              "registry result codes");
+static_assert(reg::kKeyQueryValue == KEY_QUERY_VALUE && reg::kKeySetValue == KEY_SET_VALUE &&
+                  reg::kKeyCreateSubKey == KEY_CREATE_SUB_KEY &&
+                  reg::kKeyEnumerateSubKeys == KEY_ENUMERATE_SUB_KEYS && reg::kKeyRead == KEY_READ &&
+                  reg::kKeyAllAccess == KEY_ALL_ACCESS &&
+                  reg::kKeyReadWrite == (KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY),
+              "registry access masks");
+static_assert(reg::kTypeSz == REG_SZ && reg::kTypeBinary == REG_BINARY && reg::kTypeDword == REG_DWORD,
+              "registry value types");
+
+namespace {
+HKEY ToHkey(OsHandle key) { return reinterpret_cast<HKEY>(key); }
+OsHandle FromHkey(HKEY key) { return reinterpret_cast<OsHandle>(key); }
+
+long Open(HKEY parent, const std::string& name, std::uint32_t access, OsHandle* key) {
+  HKEY opened = nullptr;
+  LONG result = RegOpenKeyExA(parent, name.c_str(), 0, access, &opened);
+  *key = result == ERROR_SUCCESS ? FromHkey(opened) : kNoHandle;
+  return result;
+}
+}  // namespace
+
+long Win32Registry::OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) {
+  return Open(HKEY_LOCAL_MACHINE, path, access, key);
+}
+
+long Win32Registry::OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) {
+  return Open(ToHkey(parent), name, access, key);
+}
+
+long Win32Registry::EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
+  DWORD size = bufferSize > 0xFFFFu ? 0xFFFFu : static_cast<DWORD>(bufferSize);
+  std::vector<char> buffer(size + 1u, '\0');
+  LONG result = RegEnumKeyExA(ToHkey(key), index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr);
+  if (result == ERROR_SUCCESS) name->assign(buffer.data(), size < buffer.size() ? size : buffer.size() - 1);
+  return result;
+}
+
+long Win32Registry::QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+                               std::vector<std::uint8_t>* data) {
+  DWORD valueType = 0;
+  DWORD size = 0;
+  LONG result = RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType, nullptr, &size);
+  // The value may grow between the two calls: ask again with the new size.
+  for (int attempt = 0; result == ERROR_SUCCESS && data != nullptr; ++attempt) {
+    data->assign(size, 0);
+    DWORD got = size;
+    result = RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType, size ? data->data() : nullptr, &got);
+    if (result == ERROR_MORE_DATA && attempt < 3) {
+      size = got;
+      result = ERROR_SUCCESS;
+      continue;
+    }
+    if (result == ERROR_SUCCESS) data->resize(got < size ? got : size);
+    break;
+  }
+  if (result != ERROR_SUCCESS && data != nullptr) data->clear();
+  if (type != nullptr) *type = result == ERROR_SUCCESS ? valueType : 0;
+  return result;
+}
+
+long Win32Registry::SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+                             const std::vector<std::uint8_t>& data) {
+  return RegSetValueExA(ToHkey(key), name.c_str(), 0, type, data.empty() ? nullptr : data.data(),
+                        static_cast<DWORD>(data.size()));
+}
+
+long Win32Registry::CloseKey(OsHandle key) { return RegCloseKey(ToHkey(key)); }
+
+}  // namespace suite
