@@ -14,6 +14,8 @@ void CDialog::OnCommand(int id, int /*notifyCode*/) {
   if (id == kIdCancelCommand) OnCancel();
 }
 
+void CDialog::OnHScroll(int /*id*/, int /*code*/) {}
+
 void CDialog::OnTimer(unsigned /*id*/) {}
 
 void CDialog::OnClose() { OnCancel(); }

@@ -32,6 +32,9 @@ class CDialog {
   // WM_COMMAND. The standard buttons (and Enter and Escape) end the dialog
   // through OnOK and OnCancel.
   virtual void OnCommand(int id, int notifyCode);
+  // WM_HSCROLL from a horizontal trackbar: its id and the scroll code
+  // (tb::kThumbTrack, tb::kEndTrack, ...). The trackbar has moved already.
+  virtual void OnHScroll(int id, int code);
   // WM_TIMER. A tick that falls due while a handler of this dialog runs
   // (showing a box, say) is dropped: ticks never nest.
   virtual void OnTimer(unsigned id);

@@ -11,6 +11,25 @@ namespace suite {
 
 class CDialog;
 
+// Notification codes and values of the controls, with Windows' values.
+namespace bn {
+constexpr int kClicked = 0;  // BN_CLICKED
+}  // namespace bn
+namespace cbn {
+constexpr int kSelChange = 1;  // CBN_SELCHANGE
+}  // namespace cbn
+namespace tb {
+constexpr int kThumbPosition = 4;  // TB_THUMBPOSITION
+constexpr int kThumbTrack = 5;     // TB_THUMBTRACK
+constexpr int kEndTrack = 8;       // TB_ENDTRACK
+}  // namespace tb
+namespace tti {
+constexpr int kNone = 0;  // TTI_NONE
+constexpr int kInfo = 1;  // TTI_INFO
+}  // namespace tti
+// No entry selected in a drop-down list (CB_ERR).
+constexpr int kNoListSelection = -1;
+
 class IDialogView {
  public:
   virtual ~IDialogView() = default;
@@ -39,6 +58,57 @@ class IDialogView {
   // Outer size of the window in pixels, and moving it (screen coordinates).
   virtual bool GetWindowSize(int* width, int* height) = 0;
   virtual void MoveTo(int x, int y) = 0;
+
+  // Enabling a control (EnableWindow); IsWindowEnabled.
+  virtual void EnableItem(int id, bool enable) = 0;
+  virtual bool IsItemEnabled(int id) = 0;
+
+  // Check boxes and radio buttons (BM_SETCHECK / BM_GETCHECK). A click on
+  // one reaches the dialog as OnCommand(id, bn::kClicked), after an
+  // automatic button has changed its own state.
+  virtual void SetCheck(int id, bool checked) = 0;
+  virtual bool IsChecked(int id) = 0;
+
+  // Drop-down lists. Positions count from 0. Adding (CB_ADDSTRING) and
+  // inserting at a position (CB_INSERTSTRING) return the entry's position,
+  // or kNoListSelection when the list takes no more. Selecting a position
+  // the list does not have, kNoListSelection included, leaves it without a
+  // selection (CB_SETCURSEL). The text of a position it does not have is "".
+  // A change of the user's choice reaches the dialog as
+  // OnCommand(id, cbn::kSelChange). The item text of a list is the text of
+  // its selected entry.
+  virtual int AddListEntry(int id, const std::string& text) = 0;
+  virtual int InsertListEntry(int id, int position, const std::string& text) = 0;
+  virtual void SelectListEntry(int id, int position) = 0;
+  virtual int GetListSelection(int id) = 0;
+  virtual int GetListCount(int id) = 0;
+  virtual std::string GetListEntry(int id, int position) = 0;
+
+  // Trackbars (sliders): range ends (TBM_SETRANGEMIN / TBM_SETRANGEMAX,
+  // redrawn), a tick mark every so many positions (TBM_SETTICFREQ), the
+  // position (TBM_SETPOS, redrawn; the trackbar keeps it inside its range)
+  // and TBM_GETPOS. A new range starts at 0 to 100. Moves of the user reach
+  // the dialog as OnHScroll(id, code).
+  virtual void SetSliderMin(int id, int minimum) = 0;
+  virtual void SetSliderMax(int id, int maximum) = 0;
+  virtual void SetSliderTickFrequency(int id, int every) = 0;
+  virtual void SetSliderPosition(int id, int position) = 0;
+  virtual int GetSliderPosition(int id) = 0;
+
+  // The keyboard focus (SetFocus) to the dialog's window or to a control.
+  virtual void FocusDialog() = 0;
+  virtual void FocusItem(int id) = 0;
+
+  // A balloon tooltip on a control: a topmost "tooltips_class32" popup
+  // (TTS_NOPREFIX | TTS_BALLOON) owned by the control, with one tool that
+  // covers the control's client area and subclasses it, showing text.
+  // Returns the tooltip window, kNoHandle when the control or the window
+  // cannot be had. The tooltip lives as long as the dialog's window.
+  virtual OsHandle CreateBalloonTip(int id, const std::string& text) = 0;
+  // TTM_SETMAXTIPWIDTH: lines wrap at this many pixels.
+  virtual void SetTipMaxWidth(OsHandle tip, int width) = 0;
+  // TTM_SETTITLEA: a title line with an icon (tti::kInfo, ...).
+  virtual void SetTipTitle(OsHandle tip, int icon, const std::string& title) = 0;
 
   // Ends the modal dialog with this result once the running handler returns.
   virtual void EndDialog(int result) = 0;

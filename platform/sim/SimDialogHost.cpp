@@ -20,6 +20,11 @@ void SimDialogView::SetItemText(int id, const std::string& text) {
 }
 
 std::string SimDialogView::GetItemText(int id) {
+  // A drop-down list's text is its selected entry.
+  auto control = controls.find(id);
+  if (control != controls.end() && !control->second.entries.empty()) {
+    return GetListEntry(id, control->second.selection);
+  }
   auto it = texts.find(id);
   return it == texts.end() ? std::string() : it->second;
 }
@@ -58,6 +63,122 @@ void SimDialogView::RequestClose() {
   closePending = true;
 }
 
+int SimDialogView::AddListEntry(int id, const std::string& text) {
+  Control& list = controls[id];
+  list.entries.push_back(text);
+  return static_cast<int>(list.entries.size()) - 1;
+}
+
+int SimDialogView::InsertListEntry(int id, int position, const std::string& text) {
+  Control& list = controls[id];
+  // -1 appends; a position beyond the end is refused, as CB_INSERTSTRING does.
+  if (position == -1) position = static_cast<int>(list.entries.size());
+  if (position < 0 || position > static_cast<int>(list.entries.size())) return kNoListSelection;
+  list.entries.insert(list.entries.begin() + position, text);
+  if (list.selection >= position) ++list.selection;
+  return position;
+}
+
+void SimDialogView::SelectListEntry(int id, int position) {
+  Control& list = controls[id];
+  bool inside = position >= 0 && position < static_cast<int>(list.entries.size());
+  list.selection = inside ? position : kNoListSelection;
+}
+
+std::string SimDialogView::GetListEntry(int id, int position) {
+  const Control& list = controls[id];
+  if (position < 0 || position >= static_cast<int>(list.entries.size())) return std::string();
+  return list.entries[static_cast<std::size_t>(position)];
+}
+
+void SimDialogView::SetSliderMin(int id, int minimum) {
+  Control& slider = controls[id];
+  slider.sliderMin = minimum;
+  if (slider.sliderMax < minimum) slider.sliderMax = minimum;
+  SetSliderPosition(id, slider.sliderPosition);
+}
+
+void SimDialogView::SetSliderMax(int id, int maximum) {
+  Control& slider = controls[id];
+  slider.sliderMax = maximum;
+  if (slider.sliderMin > maximum) slider.sliderMin = maximum;
+  SetSliderPosition(id, slider.sliderPosition);
+}
+
+void SimDialogView::SetSliderPosition(int id, int position) {
+  Control& slider = controls[id];
+  slider.sliderPosition = std::clamp(position, slider.sliderMin, slider.sliderMax);
+}
+
+OsHandle SimDialogView::CreateBalloonTip(int id, const std::string& text) {
+  OsHandle tip = handle + 0x1000 + static_cast<OsHandle>(tips.size());
+  Tip created;
+  created.handle = tip;
+  created.control = id;
+  created.text = text;
+  tips.push_back(created);
+  return tip;
+}
+
+void SimDialogView::SetTipMaxWidth(OsHandle tip, int width) {
+  for (Tip& each : tips) {
+    if (each.handle == tip) each.maxWidth = width;
+  }
+}
+
+void SimDialogView::SetTipTitle(OsHandle tip, int icon, const std::string& title) {
+  for (Tip& each : tips) {
+    if (each.handle == tip) {
+      each.titleIcon = icon;
+      each.title = title;
+    }
+  }
+}
+
+std::vector<const SimDialogView::Tip*> SimDialogView::TipsOf(int id) const {
+  std::vector<const Tip*> found;
+  for (const Tip& each : tips) {
+    if (each.control == id) found.push_back(&each);
+  }
+  return found;
+}
+
+bool SimDialogView::ClickButton(CDialog& dialog, int id) {
+  if (ended || !controls[id].enabled) return false;
+  dialog.OnCommand(id, bn::kClicked);
+  return true;
+}
+
+bool SimDialogView::ClickCheckBox(CDialog& dialog, int id) {
+  if (ended || !controls[id].enabled) return false;
+  controls[id].checked = !controls[id].checked;
+  dialog.OnCommand(id, bn::kClicked);
+  return true;
+}
+
+bool SimDialogView::ClickRadio(CDialog& dialog, int id) {
+  if (ended || !controls[id].enabled) return false;
+  controls[id].checked = true;
+  dialog.OnCommand(id, bn::kClicked);
+  return true;
+}
+
+bool SimDialogView::PickListEntry(CDialog& dialog, int id, int position) {
+  Control& list = controls[id];
+  if (ended || !list.enabled || position < 0 || position >= static_cast<int>(list.entries.size())) return false;
+  list.selection = position;
+  dialog.OnCommand(id, cbn::kSelChange);
+  return true;
+}
+
+bool SimDialogView::MoveSlider(CDialog& dialog, int id, int position) {
+  if (ended || !controls[id].enabled) return false;
+  SetSliderPosition(id, position);
+  dialog.OnHScroll(id, tb::kThumbPosition);
+  dialog.OnHScroll(id, tb::kEndTrack);
+  return true;
+}
+
 SimDialogView* SimDialogHost::Find(int templateId) const {
   for (const auto& run : runs) {
     if (run->templateId == templateId) return run.get();
@@ -85,6 +206,10 @@ void SimDialogHost::Loop(CDialog& dialog, SimDialogView& view) {
       dialog.OnClose();
       continue;
     }
+    if (view.timers.empty() && !script.empty()) {
+      RunScriptStep(dialog, view);
+      continue;
+    }
     if (view.timers.empty()) {
       // Waiting for the user; give up if the user's action changes nothing.
       view.idled = true;
@@ -107,6 +232,12 @@ void SimDialogHost::Loop(CDialog& dialog, SimDialogView& view) {
   }
 }
 
+void SimDialogHost::RunScriptStep(CDialog& dialog, SimDialogView& view) {
+  auto action = std::move(script.front());
+  script.pop_front();
+  action(dialog, view);
+}
+
 void SimDialogHost::Tick(CDialog& dialog, SimDialogView& view) {
   auto next = std::min_element(view.timers.begin(), view.timers.end(), [](const auto& a, const auto& b) {
     return a.second.due < b.second.due;
@@ -114,8 +245,9 @@ void SimDialogHost::Tick(CDialog& dialog, SimDialogView& view) {
   unsigned id = next->first;
   std::uint64_t due = next->second.due;
   if (due > clock_.Elapsed()) clock_.Advance(static_cast<std::uint32_t>(due - clock_.Elapsed()));
+  if (!script.empty()) RunScriptStep(dialog, view);
   if (beforeTick) beforeTick(dialog, view);
-  // beforeTick may have ended the dialog, stopped the timer or moved time on.
+  // The user or beforeTick may have ended the dialog, stopped the timer or moved time on.
   auto timer = view.timers.find(id);
   if (view.ended || view.closePending || timer == view.timers.end()) return;
   timer->second.due = due + timer->second.milliseconds;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,29 @@ class SimDialogView : public IDialogView {
     std::uint64_t start;  // which StartTimer call set it
   };
 
+  // One control as the dialog's handlers and the user left it. A control
+  // the dialog never touched is as a resource makes it: enabled, clear,
+  // an empty list, a slider at 0 in 0 to 100.
+  struct Control {
+    bool enabled = true;
+    bool checked = false;
+    std::vector<std::string> entries;
+    int selection = kNoListSelection;
+    int sliderMin = 0;
+    int sliderMax = 100;
+    int sliderTicks = 1;  // a tick mark every so many positions
+    int sliderPosition = 0;
+  };
+  // One balloon tooltip.
+  struct Tip {
+    OsHandle handle;
+    int control;
+    std::string text;
+    int maxWidth = -1;  // -1: never set
+    int titleIcon = tti::kNone;
+    std::string title;
+  };
+
   SimDialogView(SimDialogHost& host, int templateId, OsHandle handle, OsHandle owner);
 
   OsHandle Handle() override { return handle; }
@@ -40,6 +64,41 @@ class SimDialogView : public IDialogView {
   void MoveTo(int newX, int newY) override;
   void EndDialog(int value) override;
   void RequestClose() override;
+  void EnableItem(int id, bool enable) override { controls[id].enabled = enable; }
+  bool IsItemEnabled(int id) override { return controls[id].enabled; }
+  void SetCheck(int id, bool checked) override { controls[id].checked = checked; }
+  bool IsChecked(int id) override { return controls[id].checked; }
+  int AddListEntry(int id, const std::string& text) override;
+  int InsertListEntry(int id, int position, const std::string& text) override;
+  void SelectListEntry(int id, int position) override;
+  int GetListSelection(int id) override { return controls[id].selection; }
+  int GetListCount(int id) override { return static_cast<int>(controls[id].entries.size()); }
+  std::string GetListEntry(int id, int position) override;
+  void SetSliderMin(int id, int minimum) override;
+  void SetSliderMax(int id, int maximum) override;
+  void SetSliderTickFrequency(int id, int every) override { controls[id].sliderTicks = every; }
+  void SetSliderPosition(int id, int position) override;
+  int GetSliderPosition(int id) override { return controls[id].sliderPosition; }
+  void FocusDialog() override { focus = 0; }
+  void FocusItem(int id) override { focus = id; }
+  OsHandle CreateBalloonTip(int id, const std::string& text) override;
+  void SetTipMaxWidth(OsHandle tip, int width) override;
+  void SetTipTitle(OsHandle tip, int icon, const std::string& title) override;
+
+  // The user's actions. Each returns false, doing nothing, when the user
+  // could not do it: the control is disabled, or the list has no such
+  // entry. A push button sends its click; an automatic check box toggles
+  // first, an automatic radio button (a group of its own) checks itself
+  // first; a list entry picked sends the selection change; a slider moved
+  // (kept in its range) sends the thumb position and the end of the move.
+  bool ClickButton(CDialog& dialog, int id);
+  bool ClickCheckBox(CDialog& dialog, int id);
+  bool ClickRadio(CDialog& dialog, int id);
+  bool PickListEntry(CDialog& dialog, int id, int position);
+  bool MoveSlider(CDialog& dialog, int id, int position);
+
+  // The tooltips created on a control, in order of creation.
+  std::vector<const Tip*> TipsOf(int id) const;
 
   // What the test reads.
   const int templateId;
@@ -49,6 +108,9 @@ class SimDialogView : public IDialogView {
   std::map<int, std::vector<std::string>> history;     // every text set, per control
   std::map<unsigned, Timer> timers;                    // running timers
   std::vector<std::uint64_t> tickTimes;                // SimClock::Elapsed() at each tick
+  std::map<int, Control> controls;
+  std::vector<Tip> tips;  // in order of creation
+  int focus = -1;         // 0: the dialog's window; an id: that control; -1: never set
   int icon = 0;
   int width;
   int height;
@@ -74,7 +136,9 @@ class SimDialogView : public IDialogView {
 // due, or at once when the tick took longer than that (Windows keeps one
 // pending tick, never a backlog). A posted close is handled between ticks.
 // A dialog with no timer waits for the user: onIdle acts for the user, by
-// default pressing Cancel (Escape).
+// default pressing Cancel (Escape). The user's scripted actions come first,
+// on whichever dialog runs then (the topmost one): one before each tick of
+// a dialog with a timer, or one in place of each wait of a dialog without.
 class SimDialogHost : public IDialogRunner {
  public:
   SimDialogHost(SimClock& clock, IDesktop& desktop) : clock_(clock), desktop_(desktop) {}
@@ -90,6 +154,8 @@ class SimDialogHost : public IDialogRunner {
   // act as the user (a tick of a dialog it ends is not delivered).
   std::function<void(CDialog&, SimDialogView&)> beforeTick;
   std::function<void(CDialog&, SimDialogView&)> onIdle;
+  // The user's actions, taken in order, one per turn of the message loop.
+  std::deque<std::function<void(CDialog&, SimDialogView&)>> script;
   // A run that reaches this many ticks is stopped, so that a dialog that
   // never ends fails its test instead of hanging it.
   unsigned maxTicks = 10000;
@@ -101,6 +167,7 @@ class SimDialogHost : public IDialogRunner {
   friend class SimDialogView;
   void Loop(CDialog& dialog, SimDialogView& view);
   void Tick(CDialog& dialog, SimDialogView& view);
+  void RunScriptStep(CDialog& dialog, SimDialogView& view);
 
   SimClock& clock_;
   IDesktop& desktop_;

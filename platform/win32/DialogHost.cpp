@@ -1,15 +1,24 @@
 // The generic Win32 dialog host: one static dialog procedure forwards
-// WM_INITDIALOG, WM_COMMAND, WM_TIMER, WM_CLOSE and WM_DESTROY to the
-// CDialog bound to the window; nothing is thrown past it.
+// WM_INITDIALOG, WM_COMMAND, WM_HSCROLL, WM_TIMER, WM_CLOSE and WM_DESTROY
+// to the CDialog bound to the window; nothing is thrown past it.
 #include "platform/win32/DialogHost.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/Win32Handle.h"
 
 namespace suite {
+
+static_assert(bn::kClicked == BN_CLICKED && cbn::kSelChange == CBN_SELCHANGE, "notification codes");
+static_assert(tb::kThumbPosition == TB_THUMBPOSITION && tb::kThumbTrack == TB_THUMBTRACK &&
+                  tb::kEndTrack == TB_ENDTRACK,
+              "trackbar scroll codes");
+static_assert(tti::kNone == TTI_NONE && tti::kInfo == TTI_INFO, "tooltip title icons");
+static_assert(kNoListSelection == CB_ERR, "no selection");
 
 // The view of one running dialog; it lives on RunModal's stack.
 class DialogHost::View : public IDialogView {
@@ -40,7 +49,59 @@ class DialogHost::View : public IDialogView {
   }
   void RequestClose() override { PostMessageA(window_, WM_CLOSE, 0, 0); }
 
+  void EnableItem(int id, bool enable) override { EnableWindow(GetDlgItem(window_, id), enable ? TRUE : FALSE); }
+  bool IsItemEnabled(int id) override { return IsWindowEnabled(GetDlgItem(window_, id)) != FALSE; }
+  void SetCheck(int id, bool checked) override {
+    SendDlgItemMessageA(window_, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  bool IsChecked(int id) override { return SendDlgItemMessageA(window_, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  int AddListEntry(int id, const std::string& text) override {
+    return Index(SendDlgItemMessageA(window_, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  }
+  int InsertListEntry(int id, int position, const std::string& text) override {
+    return Index(SendDlgItemMessageA(window_, id, CB_INSERTSTRING, static_cast<WPARAM>(position),
+                                     reinterpret_cast<LPARAM>(text.c_str())));
+  }
+  void SelectListEntry(int id, int position) override {
+    // Not every list clears its selection for a position it lacks: ask for
+    // none outright.
+    if (position < 0 || position >= GetListCount(id)) position = kNoListSelection;
+    SendDlgItemMessageA(window_, id, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+  }
+  int GetListSelection(int id) override { return Index(SendDlgItemMessageA(window_, id, CB_GETCURSEL, 0, 0)); }
+  int GetListCount(int id) override {
+    LRESULT count = SendDlgItemMessageA(window_, id, CB_GETCOUNT, 0, 0);
+    return count > 0 ? static_cast<int>(count) : 0;
+  }
+  std::string GetListEntry(int id, int position) override;
+  void SetSliderMin(int id, int minimum) override {
+    SendDlgItemMessageA(window_, id, TBM_SETRANGEMIN, TRUE, minimum);
+  }
+  void SetSliderMax(int id, int maximum) override {
+    SendDlgItemMessageA(window_, id, TBM_SETRANGEMAX, TRUE, maximum);
+  }
+  void SetSliderTickFrequency(int id, int every) override {
+    SendDlgItemMessageA(window_, id, TBM_SETTICFREQ, static_cast<WPARAM>(every), 0);
+  }
+  void SetSliderPosition(int id, int position) override {
+    SendDlgItemMessageA(window_, id, TBM_SETPOS, TRUE, position);
+  }
+  int GetSliderPosition(int id) override {
+    return static_cast<int>(SendDlgItemMessageA(window_, id, TBM_GETPOS, 0, 0));
+  }
+  void FocusDialog() override { SetFocus(window_); }
+  void FocusItem(int id) override { SetFocus(GetDlgItem(window_, id)); }
+  OsHandle CreateBalloonTip(int id, const std::string& text) override;
+  void SetTipMaxWidth(OsHandle tip, int width) override {
+    SendMessageA(ToHwnd(tip), TTM_SETMAXTIPWIDTH, 0, width);
+  }
+  void SetTipTitle(OsHandle tip, int icon, const std::string& title) override {
+    SendMessageA(ToHwnd(tip), TTM_SETTITLEA, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title.c_str()));
+  }
+
  private:
+  // A list's answer as a position: CB_ERR and CB_ERRSPACE both mean none.
+  static int Index(LRESULT answer) { return answer >= 0 ? static_cast<int>(answer) : kNoListSelection; }
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
   DialogHost& host_;
@@ -60,6 +121,42 @@ std::string DialogHost::View::GetItemText(int id) {
   std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(item)) + 1, '\0');
   int length = GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
   return std::string(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string DialogHost::View::GetListEntry(int id, int position) {
+  LRESULT length = SendDlgItemMessageA(window_, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
+  if (length < 0) return std::string();
+  std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+  LRESULT copied = SendDlgItemMessageA(window_, id, CB_GETLBTEXT, static_cast<WPARAM>(position),
+                                       reinterpret_cast<LPARAM>(text.data()));
+  if (copied < 0) return std::string();
+  return std::string(text.data(), std::min(static_cast<std::size_t>(copied), static_cast<std::size_t>(length)));
+}
+
+OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
+  HWND control = GetDlgItem(window_, id);
+  if (control == nullptr) return kNoHandle;
+  INITCOMMONCONTROLSEX classes;
+  classes.dwSize = sizeof classes;
+  classes.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&classes);
+  HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_BALLOON,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, nullptr,
+                             nullptr);
+  if (tip == nullptr) return kNoHandle;
+  SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  TTTOOLINFOA tool = {};
+  // The size up to lParam: what every tooltip version (XP's included) takes.
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = control;
+  tool.uId = 0;
+  GetClientRect(control, &tool.rect);
+  tool.hinst = nullptr;
+  // The tooltip copies the text.
+  tool.lpszText = const_cast<char*>(text.c_str());
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  return FromHwnd(tip);
 }
 
 void DialogHost::View::SetIcon(int resourceId) {
@@ -102,7 +199,6 @@ INT_PTR CALLBACK DialogHost::View::Procedure(HWND window, UINT message, WPARAM w
 }
 
 INT_PTR DialogHost::View::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-  (void)lParam;
   INT_PTR result = TRUE;
   switch (message) {
     case WM_INITDIALOG:
@@ -114,6 +210,13 @@ INT_PTR DialogHost::View::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       ++depth_;
       dialog_.OnCommand(LOWORD(wParam), HIWORD(wParam));
+      --depth_;
+      break;
+    case WM_HSCROLL:
+      // Only trackbars send it here: the dialog has no scroll bars of its own.
+      if (lParam == 0) return FALSE;
+      ++depth_;
+      dialog_.OnHScroll(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam));
       --depth_;
       break;
     case WM_TIMER:

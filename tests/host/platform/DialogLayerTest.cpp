@@ -31,6 +31,14 @@ class ScriptedDialog : public CDialog {
     CDialog::OnClose();
   }
   void OnDestroy() override { log.push_back("destroy"); }
+  void OnCommand(int id, int code) override {
+    log.push_back("command " + std::to_string(id) + " " + std::to_string(code));
+    CDialog::OnCommand(id, code);
+  }
+  void OnHScroll(int id, int code) override {
+    log.push_back("hscroll " + std::to_string(id) + " " + std::to_string(code) + " at " +
+                  std::to_string(View().GetSliderPosition(id)));
+  }
   void Center(IDesktop& desktop) { CenterOnPrimaryScreen(desktop); }
 
   std::function<void(IDialogView&)> init;
@@ -105,6 +113,105 @@ TEST_F(DialogLayerTest, CentringKeepsAWindowLargerThanTheScreenOnIt) {
   host.RunModal(dialog, kNoHandle);
   EXPECT_EQ(host.runs[0]->x, 0);
   EXPECT_EQ(host.runs[0]->y, (768 - 200) / 2);
+}
+
+// The controls the configurator's dialogs use, as the user works them.
+TEST_F(DialogLayerTest, UserWorksTheControlsAndTheDialogHearsOfIt) {
+  ScriptedDialog dialog(200);
+  dialog.init = [](IDialogView& view) {
+    for (int n = 3; n >= 1; --n) view.InsertListEntry(20, 0, std::to_string(n));
+    view.SelectListEntry(20, 1);
+    view.SetSliderMax(30, 49);
+    view.SetSliderPosition(30, 60);  // kept in the range
+    view.EnableItem(41, false);
+  };
+  std::vector<bool> results;
+  auto act = [&](std::function<bool(SimDialogView&)> step) {
+    host.script.push_back([&results, step](CDialog&, SimDialogView& view) { results.push_back(step(view)); });
+  };
+  act([&](SimDialogView& view) {
+    EXPECT_EQ(view.GetItemText(20), "2");  // a list's text is its selected entry
+    EXPECT_EQ(view.GetSliderPosition(30), 49);
+    return view.ClickCheckBox(dialog, 10);
+  });
+  act([&](SimDialogView& view) { return view.ClickCheckBox(dialog, 10); });
+  act([&](SimDialogView& view) { return view.ClickRadio(dialog, 11); });
+  act([&](SimDialogView& view) { return view.PickListEntry(dialog, 20, 2); });
+  act([&](SimDialogView& view) { return view.PickListEntry(dialog, 20, 3); });  // no such entry
+  act([&](SimDialogView& view) { return view.MoveSlider(dialog, 30, -4); });
+  act([&](SimDialogView& view) { return view.ClickButton(dialog, 41); });  // disabled
+  act([&](SimDialogView& view) { return view.ClickButton(dialog, kIdOkCommand); });
+  EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdOkCommand);
+  EXPECT_EQ(results, (std::vector<bool>{true, true, true, true, false, true, false, true}));
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 10 0", "command 10 0", "command 11 0", "command 20 1",
+                                                  "hscroll 30 4 at 0", "hscroll 30 8 at 0", "command 1 0",
+                                                  "destroy"}));
+  SimDialogView& view = *host.runs[0];
+  EXPECT_FALSE(view.IsChecked(10));  // clicked twice
+  EXPECT_TRUE(view.IsChecked(11));
+  EXPECT_EQ(view.GetListSelection(20), 2);
+  EXPECT_EQ(view.GetListEntry(20, 0), "1");
+  EXPECT_EQ(view.GetListEntry(20, 3), "");
+}
+
+TEST_F(DialogLayerTest, ListsRefuseGapsAndLoseTheSelectionOutsideTheirEntries) {
+  ScriptedDialog dialog(200);
+  dialog.init = [](IDialogView& view) {
+    EXPECT_EQ(view.InsertListEntry(20, 1, "x"), kNoListSelection);  // beyond the end
+    EXPECT_EQ(view.AddListEntry(20, "a"), 0);
+    EXPECT_EQ(view.InsertListEntry(20, -1, "c"), 1);  // -1 appends
+    view.SelectListEntry(20, 1);
+    EXPECT_EQ(view.InsertListEntry(20, 1, "b"), 1);
+    EXPECT_EQ(view.GetListSelection(20), 2);  // the selected entry moved down
+    EXPECT_EQ(view.GetItemText(20), "c");
+    view.SelectListEntry(20, 3);
+    EXPECT_EQ(view.GetListSelection(20), kNoListSelection);
+    EXPECT_EQ(view.GetItemText(20), "");
+    EXPECT_EQ(view.GetListCount(20), 3);
+    view.EndDialog(0);
+  };
+  host.RunModal(dialog, kNoHandle);
+}
+
+TEST_F(DialogLayerTest, TooltipsAreRecordedPerControlWithTheirSettings) {
+  ScriptedDialog dialog(200);
+  dialog.init = [](IDialogView& view) {
+    OsHandle first = view.CreateBalloonTip(10, "first");
+    OsHandle second = view.CreateBalloonTip(11, "second");
+    EXPECT_NE(first, kNoHandle);
+    EXPECT_NE(first, second);
+    view.SetTipMaxWidth(first, 300);
+    view.SetTipTitle(second, tti::kInfo, "Title");
+    view.FocusItem(11);
+    view.EndDialog(0);
+  };
+  host.RunModal(dialog, kNoHandle);
+  SimDialogView& view = *host.runs[0];
+  ASSERT_EQ(view.TipsOf(10).size(), 1u);
+  EXPECT_EQ(view.TipsOf(10)[0]->text, "first");
+  EXPECT_EQ(view.TipsOf(10)[0]->maxWidth, 300);
+  EXPECT_EQ(view.TipsOf(10)[0]->title, "");
+  ASSERT_EQ(view.TipsOf(11).size(), 1u);
+  EXPECT_EQ(view.TipsOf(11)[0]->maxWidth, -1);
+  EXPECT_EQ(view.TipsOf(11)[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(view.TipsOf(11)[0]->title, "Title");
+  EXPECT_EQ(view.focus, 11);
+}
+
+// In a dialog with a timer, each of the user's actions comes before a tick.
+TEST_F(DialogLayerTest, ScriptedActionsInterleaveWithTicks) {
+  ScriptedDialog dialog(200);
+  dialog.init = [](IDialogView& view) { view.StartTimer(0, 10); };
+  dialog.tick = [](IDialogView& view) {
+    view.SetItemText(50, std::to_string(view.GetSliderPosition(30)));
+  };
+  host.script.push_back([&](CDialog&, SimDialogView& view) { view.MoveSlider(dialog, 30, 7); });
+  host.script.push_back([&](CDialog&, SimDialogView& view) {
+    EXPECT_EQ(view.GetItemText(50), "7");
+    view.ClickButton(dialog, kIdCancelCommand);
+  });
+  EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+  EXPECT_EQ(host.runs[0]->tickTimes, (std::vector<std::uint64_t>{10}));
 }
 
 }  // namespace

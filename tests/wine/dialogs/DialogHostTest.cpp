@@ -1,0 +1,252 @@
+// The Win32 dialog host under Wine: its view operations on real controls,
+// the user's clicks, list choices and slider moves reaching the handlers,
+// and balloon tooltips as the system sees them.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DialogHostTestRes.h"
+#include "platform/Dialog.h"
+#include "platform/win32/DialogHost.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Handle.h"
+
+namespace suite {
+namespace {
+
+constexpr unsigned TEST_TIMER_ID = 5;
+
+// A dialog whose handlers the test writes: init at WM_INITDIALOG, shown at
+// the first tick after the dialog is on the screen.
+class ScriptedDialog : public CDialog {
+ public:
+  ScriptedDialog() : CDialog(IDD_CONTROLS) {}
+  bool OnInitDialog() override {
+    if (init) init(View());
+    View().StartTimer(TEST_TIMER_ID, 50);
+    return true;
+  }
+  void OnTimer(unsigned id) override {
+    View().StopTimer(id);
+    if (shown) shown(View());
+    View().EndDialog(kIdOkCommand);
+  }
+  void OnCommand(int id, int code) override {
+    // A list tells more than the selection change (CBN_SELENDOK, ...).
+    if (id == IDC_LIST && code != cbn::kSelChange) return;
+    log.push_back("command " + std::to_string(id) + " " + std::to_string(code));
+    CDialog::OnCommand(id, code);
+  }
+  void OnHScroll(int id, int code) override {
+    log.push_back("hscroll " + std::to_string(id) + " " + std::to_string(code) + " at " +
+                  std::to_string(View().GetSliderPosition(id)));
+  }
+  HWND Window() { return ToHwnd(View().Handle()); }
+
+  std::function<void(IDialogView&)> init;
+  std::function<void(IDialogView&)> shown;
+  std::vector<std::string> log;
+};
+
+class DialogHostWineTest : public ::testing::Test {
+ protected:
+  int Run(ScriptedDialog& dialog) { return host.RunModal(dialog, kNoHandle); }
+
+  Win32Desktop desktop;
+  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+};
+
+TEST_F(DialogHostWineTest, ViewOperationsSetAndReadTheRealControls) {
+  ScriptedDialog dialog;
+  dialog.init = [&](IDialogView& view) {
+    HWND window = dialog.Window();
+    view.SetCheck(IDC_CHECK, true);
+    EXPECT_TRUE(view.IsChecked(IDC_CHECK));
+    EXPECT_EQ(SendDlgItemMessageA(window, IDC_CHECK, BM_GETCHECK, 0, 0), BST_CHECKED);
+    view.SetCheck(IDC_RADIO_B, true);
+    view.SetCheck(IDC_CHECK, false);
+    EXPECT_FALSE(view.IsChecked(IDC_CHECK));
+    EXPECT_TRUE(view.IsChecked(IDC_RADIO_B));
+    EXPECT_FALSE(view.IsChecked(IDC_RADIO_A));
+
+    for (int n = 1; n <= 96; ++n) EXPECT_EQ(view.InsertListEntry(IDC_LIST, n - 1, std::to_string(n)), n - 1);
+    EXPECT_EQ(view.GetListCount(IDC_LIST), 96);
+    EXPECT_EQ(view.GetListSelection(IDC_LIST), kNoListSelection);
+    view.SelectListEntry(IDC_LIST, 9);
+    EXPECT_EQ(view.GetListSelection(IDC_LIST), 9);
+    EXPECT_EQ(view.GetListEntry(IDC_LIST, 9), "10");
+    EXPECT_EQ(view.GetItemText(IDC_LIST), "10");
+    EXPECT_EQ(view.GetListEntry(IDC_LIST, 96), "");
+    view.SelectListEntry(IDC_LIST, 96);
+    EXPECT_EQ(view.GetListSelection(IDC_LIST), kNoListSelection);
+    EXPECT_EQ(view.AddListEntry(IDC_LIST, "last"), 96);
+
+    view.SetSliderMax(IDC_SLIDER, 49);
+    view.SetSliderTickFrequency(IDC_SLIDER, 10);
+    EXPECT_EQ(SendDlgItemMessageA(window, IDC_SLIDER, TBM_GETRANGEMIN, 0, 0), 0);
+    EXPECT_EQ(SendDlgItemMessageA(window, IDC_SLIDER, TBM_GETRANGEMAX, 0, 0), 49);
+    // Ticks at 0, 10, 20, 30, 40 and 49.
+    EXPECT_EQ(SendDlgItemMessageA(window, IDC_SLIDER, TBM_GETNUMTICS, 0, 0), 6);
+    view.SetSliderPosition(IDC_SLIDER, 47);
+    EXPECT_EQ(view.GetSliderPosition(IDC_SLIDER), 47);
+    view.SetSliderPosition(IDC_SLIDER, 60);
+    EXPECT_EQ(view.GetSliderPosition(IDC_SLIDER), 49);
+    view.SetSliderMin(IDC_SLIDER, 5);
+    view.SetSliderPosition(IDC_SLIDER, 0);
+    EXPECT_EQ(view.GetSliderPosition(IDC_SLIDER), 5);
+
+    view.SetItemText(IDC_EDIT, "Touch Interface:0 - Monitor Number:2");
+    EXPECT_EQ(view.GetItemText(IDC_EDIT), "Touch Interface:0 - Monitor Number:2");
+
+    view.EnableItem(IDC_BUTTON, false);
+    EXPECT_FALSE(view.IsItemEnabled(IDC_BUTTON));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_BUTTON)));
+    view.EnableItem(IDC_BUTTON, true);
+    EXPECT_TRUE(view.IsItemEnabled(IDC_BUTTON));
+  };
+  dialog.shown = [&](IDialogView& view) {
+    HWND window = dialog.Window();
+    view.FocusItem(IDC_BUTTON);
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_BUTTON));
+    SetFocus(nullptr);
+    ASSERT_EQ(GetFocus(), nullptr);
+    // The dialog takes the focus and hands it to one of its controls.
+    view.FocusDialog();
+    HWND focus = GetFocus();
+    EXPECT_TRUE(focus == window || IsChild(window, focus));
+  };
+  EXPECT_EQ(Run(dialog), kIdOkCommand);
+}
+
+// What the user does reaches the handlers through WM_COMMAND and WM_HSCROLL.
+TEST_F(DialogHostWineTest, UserClicksChoicesAndSlidesReachTheHandlers) {
+  ScriptedDialog dialog;
+  dialog.init = [](IDialogView& view) {
+    for (int n = 1; n <= 3; ++n) view.InsertListEntry(IDC_LIST, n - 1, std::to_string(n));
+    view.SelectListEntry(IDC_LIST, 0);
+    view.SetSliderMax(IDC_SLIDER, 49);
+    view.SetSliderPosition(IDC_SLIDER, 10);
+  };
+  dialog.shown = [&](IDialogView& view) {
+    HWND window = dialog.Window();
+    SendDlgItemMessageA(window, IDC_CHECK, BM_CLICK, 0, 0);
+    EXPECT_TRUE(view.IsChecked(IDC_CHECK));
+    SendDlgItemMessageA(window, IDC_RADIO_A, BM_CLICK, 0, 0);
+    SendDlgItemMessageA(window, IDC_RADIO_B, BM_CLICK, 0, 0);
+    // Each radio button is a group of its own: the dialog keeps them apart.
+    EXPECT_TRUE(view.IsChecked(IDC_RADIO_A));
+    EXPECT_TRUE(view.IsChecked(IDC_RADIO_B));
+    SendDlgItemMessageA(window, IDC_LIST, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(view.GetListSelection(IDC_LIST), 1);
+    SendDlgItemMessageA(window, IDC_SLIDER, WM_KEYDOWN, VK_RIGHT, 0);
+    SendDlgItemMessageA(window, IDC_SLIDER, WM_KEYUP, VK_RIGHT, 0);
+  };
+  EXPECT_EQ(Run(dialog), kIdOkCommand);
+  std::vector<std::string> expected{
+      "command " + std::to_string(IDC_CHECK) + " 0",
+      "command " + std::to_string(IDC_RADIO_A) + " 0",
+      "command " + std::to_string(IDC_RADIO_B) + " 0",
+      "command " + std::to_string(IDC_LIST) + " " + std::to_string(cbn::kSelChange),
+      "hscroll " + std::to_string(IDC_SLIDER) + " " + std::to_string(TB_LINEDOWN) + " at 11",
+      "hscroll " + std::to_string(IDC_SLIDER) + " " + std::to_string(tb::kEndTrack) + " at 11",
+  };
+  EXPECT_EQ(dialog.log, expected);
+}
+
+struct ToolSeen {
+  HWND control = nullptr;
+  UINT flags = 0;
+  RECT rect = {};
+  std::string text;
+};
+
+ToolSeen FirstTool(HWND tip) {
+  ToolSeen seen;
+  char text[512] = {};
+  TTTOOLINFOA tool = {};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.lpszText = text;
+  if (SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) {
+    seen.control = tool.hwnd;
+    seen.flags = tool.uFlags;
+    seen.rect = tool.rect;
+    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
+    WCHAR wide[1024] = {};
+    TTTOOLINFOW toolW = {};
+    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
+    toolW.hwnd = tool.hwnd;
+    toolW.uId = tool.uId;
+    toolW.lpszText = wide;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
+    for (const WCHAR* c = wide; *c != 0; ++c) seen.text += static_cast<char>(*c);
+  }
+  return seen;
+}
+
+int BubbleHeight(HWND tip, HWND control) {
+  TTTOOLINFOA tool = {};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = control;
+  tool.uId = 0;
+  return HIWORD(SendMessageA(tip, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool)));
+}
+
+TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
+  ScriptedDialog dialog;
+  HWND widthTip = nullptr;
+  HWND titleTip = nullptr;
+  HWND plainTip = nullptr;
+  const std::string longText = "Check this checkbox to enable the 6150 on-board beeper.\r\n"
+                               "Uncheck this checkbox to disable the 6150 on-board beeper.";
+  dialog.init = [&](IDialogView& view) {
+    widthTip = ToHwnd(view.CreateBalloonTip(IDC_CHECK, longText));
+    view.SetTipMaxWidth(FromHwnd(widthTip), 300);
+    titleTip = ToHwnd(view.CreateBalloonTip(IDC_BUTTON, "Click here."));
+    view.SetTipTitle(FromHwnd(titleTip), tti::kInfo, "Blocked Beam Monitor");
+    plainTip = ToHwnd(view.CreateBalloonTip(IDC_BUTTON, "Click here."));
+    EXPECT_EQ(view.CreateBalloonTip(IDC_ABSENT, "nobody"), kNoHandle);
+  };
+  dialog.shown = [&](IDialogView&) {
+    HWND window = dialog.Window();
+    for (HWND tip : {widthTip, titleTip, plainTip}) {
+      ASSERT_NE(tip, nullptr);
+      char className[64] = {};
+      GetClassNameA(tip, className, sizeof className);
+      EXPECT_STREQ(className, "tooltips_class32");
+      LONG_PTR style = GetWindowLongPtrA(tip, GWL_STYLE);
+      EXPECT_TRUE(style & WS_POPUP);
+      EXPECT_TRUE(style & TTS_BALLOON);
+      EXPECT_TRUE(style & TTS_NOPREFIX);
+      EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
+      // A popup owned by a control is owned by the control's dialog.
+      EXPECT_EQ(GetWindow(tip, GW_OWNER), window);
+      EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    }
+    ToolSeen check = FirstTool(widthTip);
+    EXPECT_EQ(check.control, GetDlgItem(window, IDC_CHECK));
+    EXPECT_TRUE(check.flags & TTF_SUBCLASS);
+    RECT client;
+    GetClientRect(GetDlgItem(window, IDC_CHECK), &client);
+    EXPECT_TRUE(EqualRect(&check.rect, &client));
+    EXPECT_EQ(check.text, longText);
+    EXPECT_EQ(SendMessageA(widthTip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
+    EXPECT_EQ(FirstTool(titleTip).text, "Click here.");
+    EXPECT_EQ(SendMessageA(titleTip, TTM_GETMAXTIPWIDTH, 0, 0), -1);  // never set
+    // The title makes the bubble taller than the same text without one
+    // (Wine answers no TTM_GETTITLE, so the size shows the title).
+    EXPECT_GT(BubbleHeight(titleTip, GetDlgItem(window, IDC_BUTTON)),
+              BubbleHeight(plainTip, GetDlgItem(window, IDC_BUTTON)));
+  };
+  EXPECT_EQ(Run(dialog), kIdOkCommand);
+  EXPECT_FALSE(IsWindow(widthTip));
+  EXPECT_FALSE(IsWindow(titleTip));
+  EXPECT_FALSE(IsWindow(plainTip));
+}
+
+}  // namespace
+}  // namespace suite
