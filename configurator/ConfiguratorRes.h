@@ -1,0 +1,36 @@
+/* Resource and control ids of ryxcfg.exe, shared by its resource script,
+   its code and its Windows tests. */
+#ifndef CONFIGURATOR_CONFIGURATORRES_H
+#define CONFIGURATOR_CONFIGURATORRES_H
+
+#define IDD_ABOUTBOX 100       /* the About box */
+#define IDS_ABOUTBOX 101       /* "&About ryxcfg...", the system-menu item */
+#define IDD_CONFIGURATOR 102   /* the main panel */
+#define IDI_CONFIGURATOR 128   /* the program's icon */
+#define IDD_DUAL_MONITOR 132   /* the dual-monitor mapping dialog */
+#define IDD_BEEPER_CONFIG 134  /* the onboard beeper settings dialog */
+#define IDD_MONITOR_CONFIG 136 /* the blocked-beam monitor settings dialog */
+
+/* System-menu command of the About item. */
+#define IDM_ABOUTBOX 0x0010
+
+/* The main panel. */
+#define IDC_BEEPER_BUTTON 1016
+#define IDC_DUAL_MONITOR_BUTTON 1017
+#define IDC_MONITOR_BUTTON 1018
+
+/* The dual-monitor mapping dialog. */
+#define IDC_SECOND_SCREEN_LINE 1005
+#define IDC_FIRST_SCREEN_LINE 1006
+#define IDC_FIRST_MONITOR_LIST 1013
+#define IDC_SECOND_MONITOR_LIST 1014
+#define IDC_APPLY_BUTTON 1015
+#define IDC_SWAP_BUTTON 1050
+#define IDC_DUAL_CLOSE_BUTTON 3
+
+/* Captions. */
+#define CONFIGURATOR_CAPTION "Quelvar Advanced Touch Screen Configurator"
+#define ABOUT_CAPTION "About Quelvar Advanced Touch Screen Configurator"
+#define DUAL_MONITOR_CAPTION "Dual Monitor Mapping Configuration"
+
+#endif
