@@ -28,9 +28,39 @@
 #define IDC_SWAP_BUTTON 1050
 #define IDC_DUAL_CLOSE_BUTTON 3
 
+/* The blocked-beam monitor settings dialog. */
+#define IDC_POLLING_LABEL 1042
+#define IDC_CONTIGUOUS_LIST 1043
+#define IDC_CONTIGUOUS_LABEL 1044
+#define IDC_LIVE_UPDATE_CHECK 1045
+#define IDC_AUTOMATIC_RESET_CHECK 1046
+#define IDC_POLLING_LIST 1047
+#define IDC_MONITOR_ENABLE_CHECK 1051
+
+/* The onboard beeper settings dialog. */
+#define IDC_FREQUENCY_SLIDER 1027
+#define IDC_DURATION_SLIDER 1028
+#define IDC_FREQUENCY_LABEL 1029
+#define IDC_DURATION_LABEL 1030
+#define IDC_BEEPER_ENABLE_CHECK 1032
+#define IDC_TOUCH_DOWN_RADIO 1033
+#define IDC_TOUCH_UP_RADIO 1034
+#define IDC_TOUCH_DOWN_UP_RADIO 1035
+#define IDC_FREQUENCY_RANGE 1036
+#define IDC_DURATION_RANGE 1037
+
+/* Apply of the monitor and the beeper settings dialogs; Close of both is
+   the cancel command (2). */
+#define IDC_SETTINGS_APPLY_BUTTON 1026
+
 /* Captions. */
 #define CONFIGURATOR_CAPTION "Quelvar Advanced Touch Screen Configurator"
 #define ABOUT_CAPTION "About Quelvar Advanced Touch Screen Configurator"
 #define DUAL_MONITOR_CAPTION "Dual Monitor Mapping Configuration"
+#define MONITOR_CONFIG_CAPTION "Infrared Blocked Beam Monitor Configuration"
+#define BEEPER_CONFIG_CAPTION "Quelvar 6150 Onboard Beeper Configuration"
+/* The caption of a dialog's box that names none of its own: the program's
+   name. */
+#define PROGRAM_BOX_CAPTION "ryxcfg"
 
 #endif

@@ -1,0 +1,203 @@
+// The onboard beeper settings dialog.
+#include "configurator/BeeperConfigDlg.h"
+
+#include <algorithm>
+#include <string>
+
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/SettingNumber.h"
+
+namespace suite {
+
+namespace {
+
+const int kRadios[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO, IDC_TOUCH_DOWN_UP_RADIO};
+
+// The nine controls that the Enable check box switches.
+const int kBeeperControls[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TOUCH_DOWN_UP_RADIO,
+                               IDC_FREQUENCY_SLIDER, IDC_DURATION_SLIDER, IDC_FREQUENCY_LABEL,
+                               IDC_FREQUENCY_RANGE,  IDC_DURATION_LABEL,  IDC_DURATION_RANGE};
+
+struct Tip {
+  int control;
+  const char* text;
+};
+// In the order they are created.
+const Tip kTips[] = {
+    {IDC_BEEPER_ENABLE_CHECK,
+     "Check this checkbox to enable the 6150 on-board beeper.\r\n"
+     "Uncheck this checkbox to disable the 6150 on-board beeper."},
+    {IDC_TOUCH_DOWN_RADIO,
+     "Selecting this option causes the 6150 to beep when your finger initially touches the screen."},
+    {IDC_TOUCH_UP_RADIO, "Selecting this option causes the 6150 to beep when your finger is lifted from the screen."},
+    {IDC_TOUCH_DOWN_UP_RADIO,
+     "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when it "
+     "is lifted from the screen."},
+    {IDC_DURATION_SLIDER, "Use this slider to adjust the duration of the beep."},
+    {IDC_FREQUENCY_SLIDER, "Use this slider to adjust the frequency of the beep."},
+    {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made."},
+};
+
+}  // namespace
+
+CBeeperConfigDlg::CBeeperConfigDlg(Platform& platform, IProcesses& processes)
+    : CDialog(IDD_BEEPER_CONFIG),
+      platform_(platform),
+      m_processFinder(processes, platform.desktop),
+      m_keyValueFile(platform.files, platform.desktop, CKeyValueFile::kConfiguratorOpenError) {}
+
+bool CBeeperConfigDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  // The beeper program stays stopped while its settings are edited.
+  std::uint32_t pid = 0;
+  m_bBeeperStopped = m_processFinder.FindProcess(kBeeperExe, pid);
+  if (m_bBeeperStopped) m_processFinder.KillProcess(pid);
+
+  View().SetSliderMax(IDC_FREQUENCY_SLIDER, FREQUENCY_MAX);
+  View().SetSliderTickFrequency(IDC_FREQUENCY_SLIDER, FREQUENCY_TICKS);
+  View().SetSliderMax(IDC_DURATION_SLIDER, DURATION_MAX);
+  View().SetSliderTickFrequency(IDC_DURATION_SLIDER, DURATION_TICKS);
+
+  for (const Tip& tip : kTips) {
+    OsHandle window = View().CreateBalloonTip(tip.control, tip.text);
+    if (window != kNoHandle) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
+  }
+
+  LoadValues();
+  View().StartTimer(DISPLAY_TIMER_ID, DISPLAY_TIMER_MS);
+  return true;
+}
+
+// The file is expected to hold all three keys; loading stops at the first
+// one that yields no value, and the controls keep what they show.
+void CBeeperConfigDlg::LoadValues() {
+  std::string value;
+  if (m_keyValueFile.GetValue(SETTINGS_FILE, MODE_KEY, value) == 0) return;
+  int mode = ReadSettingNumber(value);
+  if (mode >= 0 && mode <= 3) {
+    View().SetCheck(IDC_BEEPER_ENABLE_CHECK, mode != 0);
+    OnEnableChanged();
+    if (mode != 0) SelectMode(kRadios[mode - 1]);
+  }
+
+  if (m_keyValueFile.GetValue(SETTINGS_FILE, DURATION_KEY, value) == 0) return;
+  View().SetSliderPosition(IDC_DURATION_SLIDER, std::clamp(DurationPosition(ReadSettingNumber(value)), 0, DURATION_MAX));
+
+  if (m_keyValueFile.GetValue(SETTINGS_FILE, FREQUENCY_KEY, value) == 0) {
+    Box(FREQUENCY_ERROR, mb::kOk);
+    return;
+  }
+  View().SetSliderPosition(IDC_FREQUENCY_SLIDER,
+                           std::clamp(FrequencyPosition(ReadSettingNumber(value)), 0, FREQUENCY_MAX));
+}
+
+void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
+  if (notifyCode != bn::kClicked) {
+    CDialog::OnCommand(id, notifyCode);
+    return;
+  }
+  switch (id) {
+    case IDC_BEEPER_ENABLE_CHECK:
+      OnEnableChanged();
+      break;
+    case IDC_TOUCH_DOWN_RADIO:
+    case IDC_TOUCH_UP_RADIO:
+    case IDC_TOUCH_DOWN_UP_RADIO:
+      SelectMode(id);
+      break;
+    case IDC_SETTINGS_APPLY_BUTTON:
+      OnApply();
+      break;
+    default:
+      CDialog::OnCommand(id, notifyCode);
+  }
+}
+
+// Switching the beeper on always starts from touch up.
+void CBeeperConfigDlg::OnEnableChanged() {
+  bool enabled = View().IsChecked(IDC_BEEPER_ENABLE_CHECK);
+  EnableBeeperControls(enabled);
+  if (enabled) SelectMode(IDC_TOUCH_UP_RADIO);
+}
+
+// Each radio button is a group of its own, so the dialog keeps them apart.
+void CBeeperConfigDlg::SelectMode(int radio) {
+  for (int each : kRadios) View().SetCheck(each, each == radio);
+}
+
+void CBeeperConfigDlg::OnTimer(unsigned /*id*/) {
+  // The trackbar keeps its position in range; the clamp keeps the divisor
+  // above 0 whatever it reports.
+  int frequency = std::clamp(View().GetSliderPosition(IDC_FREQUENCY_SLIDER), 0, FREQUENCY_MAX);
+  int duration = View().GetSliderPosition(IDC_DURATION_SLIDER);
+  View().SetItemText(IDC_FREQUENCY_LABEL, "Frequency= " + std::to_string(5000 / FrequencyValue(frequency)) + "Hz");
+  View().SetItemText(IDC_DURATION_LABEL, "Duration= " + std::to_string(5 * duration + 10) + "ms");
+}
+
+void CBeeperConfigDlg::OnApply() {
+  std::uint32_t pid = 0;
+  if (m_processFinder.FindProcess(kLauncherExe, pid)) {
+    Box(LAUNCHER_BUSY, mb::kOk | mb::kIconExclamation);
+    return;
+  }
+  EnableApplyControls(false);
+  int frequency = View().GetSliderPosition(IDC_FREQUENCY_SLIDER);
+  int duration = View().GetSliderPosition(IDC_DURATION_SLIDER);
+  m_keyValueFile.SetValue(SETTINGS_FILE, FREQUENCY_KEY, " " + std::to_string(FrequencyValue(frequency)));
+  m_keyValueFile.SetValue(SETTINGS_FILE, DURATION_KEY, " " + std::to_string(DurationValue(duration)));
+  if (View().IsChecked(IDC_TOUCH_DOWN_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 1");
+  if (View().IsChecked(IDC_TOUCH_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 2");
+  if (View().IsChecked(IDC_TOUCH_DOWN_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 3");
+  // A beeper switched off is off whatever radio button was left checked.
+  if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 0");
+
+  m_processFinder.LaunchProcess(LAUNCHER_COMMAND);
+  if (!WaitForLauncher()) {
+    std::string text = LAUNCHER_SLOW;
+    text.replace(text.find("%u"), 2, std::to_string(LAUNCHER_WAIT_LIMIT_MS / 1000));
+    Box(text.c_str(), mb::kOk | mb::kIconExclamation);
+  }
+
+  View().FocusDialog();
+  EnableApplyControls(true);
+  LoadValues();
+}
+
+bool CBeeperConfigDlg::WaitForLauncher() {
+  std::uint32_t start = platform_.clock.GetTickCount();
+  std::uint32_t pid = 0;
+  while (m_processFinder.FindProcess(kLauncherExe, pid)) {
+    if (TicksSince(platform_.clock, start) >= LAUNCHER_WAIT_LIMIT_MS) return false;
+    platform_.clock.Sleep(LAUNCHER_POLL_MS);
+  }
+  return true;
+}
+
+void CBeeperConfigDlg::EnableBeeperControls(bool enable) {
+  for (int control : kBeeperControls) View().EnableItem(control, enable);
+}
+
+void CBeeperConfigDlg::EnableApplyControls(bool enable) {
+  EnableBeeperControls(enable);
+  View().EnableItem(IDC_SETTINGS_APPLY_BUTTON, enable);
+  View().EnableItem(IDC_BEEPER_ENABLE_CHECK, enable);
+}
+
+void CBeeperConfigDlg::Box(const char* text, unsigned style) {
+  View().ShowMessageBox(text, PROGRAM_BOX_CAPTION, style);
+}
+
+void CBeeperConfigDlg::OnCancel() {
+  std::uint32_t pid = 0;
+  if (m_bBeeperStopped && !m_processFinder.FindProcess(kBeeperExe, pid)) {
+    m_processFinder.LaunchProcess(kBeeperExe);
+  }
+  View().EndDialog(kIdCancelCommand);
+}
+
+void CBeeperConfigDlg::OnOK() { OnCancel(); }
+
+void CBeeperConfigDlg::OnDestroy() { View().StopTimer(DISPLAY_TIMER_ID); }
+
+}  // namespace suite

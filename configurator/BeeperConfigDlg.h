@@ -1,0 +1,85 @@
+// The onboard beeper settings dialog: edits Beepcfg.txt, brings the
+// settings to the touch monitor through launcher mode 2, and keeps
+// 6150beep.exe stopped while it is open.
+#pragma once
+
+#include <cstdint>
+
+#include "common/KeyValueFile.h"
+#include "common/ProcessFinder.h"
+#include "platform/Dialog.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
+
+namespace suite {
+
+class CBeeperConfigDlg : public CDialog {
+ public:
+  static constexpr const char* SETTINGS_FILE = "Beepcfg.txt";
+  static constexpr const char* MODE_KEY = "Beep mode";
+  static constexpr const char* DURATION_KEY = "Beep Duration";
+  static constexpr const char* FREQUENCY_KEY = "Beep Frequency";
+  static constexpr const char* LAUNCHER_COMMAND = "launcher.exe 2";
+  static constexpr unsigned DISPLAY_TIMER_ID = 0;
+  static constexpr unsigned DISPLAY_TIMER_MS = 10;
+  static constexpr int FREQUENCY_MAX = 49;  // positions 0 to 49: 100 Hz to 5000 Hz
+  static constexpr int FREQUENCY_TICKS = 10;
+  static constexpr int DURATION_MAX = 98;  // positions 0 to 98: 10 ms to 500 ms
+  static constexpr int DURATION_TICKS = 20;
+  static constexpr int TIP_MAX_WIDTH = 300;
+  static constexpr std::uint32_t LAUNCHER_POLL_MS = 1000;
+  // Apply waits this long for the launcher at most. Its longest run without
+  // a user is about 100 s: a beeper program that never ends is given up
+  // after 60 ticks, and a stopped monitor is then restarted with a 30-tick
+  // count-down. A launcher still running then is left to finish.
+  static constexpr std::uint32_t LAUNCHER_WAIT_LIMIT_MS = 150000;
+  static constexpr const char* FREQUENCY_ERROR = "Error reading current frequency setting from Beepcfg.txt";
+  // Shown when Apply gives up waiting; the limit in seconds goes in %u.
+  static constexpr const char* LAUNCHER_SLOW =
+      "The launcher has not finished within %u seconds.\n"
+      "It goes on in the background; the new beeper settings take effect when it has finished.";
+  // Shown when Apply finds a launcher still running from before: a second
+  // one would end the beeper program that the first one runs.
+  static constexpr const char* LAUNCHER_BUSY =
+      "The launcher is still busy with settings applied before.\n"
+      "Please press Apply again when it has finished.";
+
+  // The slider positions and file values: the tone is 5000 / d Hz for the
+  // divisor d = 50 - p, the beep lasts 5 * w ms for w = q + 2.
+  static int FrequencyValue(int position) { return 50 - position; }
+  static int FrequencyPosition(int value) { return 50 - value; }
+  static int DurationValue(int position) { return position + 2; }
+  static int DurationPosition(int value) { return value - 2; }
+
+  CBeeperConfigDlg(Platform& platform, IProcesses& processes);
+
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notifyCode) override;
+  // The display timer: the labels follow the sliders.
+  void OnTimer(unsigned id) override;
+  // Close, Escape and the close command: restart a beeper program this
+  // opening stopped, then end the dialog.
+  void OnCancel() override;
+  // Enter with the focus off the buttons: the dialog has no OK, so it
+  // closes as Close does and a stopped beeper program is never left stopped.
+  void OnOK() override;
+  void OnDestroy() override;
+
+ private:
+  void LoadValues();
+  void OnApply();
+  // After the launcher was started: false when it still runs at the limit.
+  bool WaitForLauncher();
+  void OnEnableChanged();
+  void SelectMode(int radio);
+  void EnableBeeperControls(bool enable);
+  void EnableApplyControls(bool enable);
+  void Box(const char* text, unsigned style);
+
+  Platform& platform_;
+  bool m_bBeeperStopped = false;
+  CProcessFinder m_processFinder;
+  CKeyValueFile m_keyValueFile;
+};
+
+}  // namespace suite

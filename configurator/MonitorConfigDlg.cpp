@@ -1,0 +1,152 @@
+// The blocked-beam monitor settings dialog.
+#include "configurator/MonitorConfigDlg.h"
+
+#include <cstdint>
+#include <string>
+
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/SettingNumber.h"
+
+namespace suite {
+
+namespace {
+
+// The four settings controls besides Apply, in the order of their keys.
+struct Setting {
+  const char* key;
+  int control;
+  bool isList;
+};
+const Setting kSettings[] = {
+    {CMonitorConfigDlg::POLLING_KEY, IDC_POLLING_LIST, true},
+    {CMonitorConfigDlg::CONTIGUOUS_KEY, IDC_CONTIGUOUS_LIST, true},
+    {CMonitorConfigDlg::LIVE_UPDATE_KEY, IDC_LIVE_UPDATE_CHECK, false},
+    {CMonitorConfigDlg::AUTOMATIC_RESET_KEY, IDC_AUTOMATIC_RESET_CHECK, false},
+};
+
+// Enabled and disabled together.
+const int kSettingsControls[] = {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE_UPDATE_CHECK,
+                                 IDC_AUTOMATIC_RESET_CHECK, IDC_SETTINGS_APPLY_BUTTON};
+
+struct Tip {
+  int control;
+  const char* text;
+};
+const Tip kTips[] = {
+    {IDC_MONITOR_ENABLE_CHECK, "Check this checkbox to enable the Infrared Blocked Beam monitor."},
+    {IDC_POLLING_LIST,
+     "This setting controls the polling interval of the beam monitor. It is not recommended that this setting "
+     "be less than 10 seconds."},
+    {IDC_CONTIGUOUS_LIST,
+     "This number of contiguous beams which must be blocked before the blocked beam monitor will signal a "
+     "blockage."},
+    {IDC_LIVE_UPDATE_CHECK,
+     "Check this checkbox to allow the blocked beam monitor to continuously update the status of the beams "
+     "during a failure."},
+    {IDC_AUTOMATIC_RESET_CHECK,
+     "Check this checkbox to allow the blocked beam monitor to clear the failure when the blockage has been "
+     "removed."},
+    {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made."},
+};
+
+}  // namespace
+
+CMonitorConfigDlg::CMonitorConfigDlg(Platform& platform, IProcesses& processes)
+    : CDialog(IDD_MONITOR_CONFIG),
+      m_processFinder(processes, platform.desktop),
+      m_keyValueFile(platform.files, platform.desktop, CKeyValueFile::kConfiguratorOpenError) {}
+
+bool CMonitorConfigDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  // The monitor reads its settings only when it starts: it stays stopped
+  // while they are edited.
+  std::uint32_t pid = 0;
+  m_bMonitorStopped = m_processFinder.FindProcess(kMonitorExe, pid);
+  if (m_bMonitorStopped) m_processFinder.KillProcess(pid);
+
+  for (int n = 1; n <= LIST_ENTRIES; ++n) {
+    View().InsertListEntry(IDC_POLLING_LIST, n - 1, std::to_string(n));
+    View().InsertListEntry(IDC_CONTIGUOUS_LIST, n - 1, std::to_string(n));
+  }
+
+  for (const Tip& tip : kTips) {
+    OsHandle window = View().CreateBalloonTip(tip.control, tip.text);
+    if (window != kNoHandle) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
+  }
+
+  LoadValues();
+
+  View().SetCheck(IDC_MONITOR_ENABLE_CHECK, m_bMonitorEnabled);
+  EnableSettings(m_bMonitorEnabled);
+  return true;
+}
+
+// A key that yields no value (absent, no value text, or the file cannot be
+// opened) shows as the monitor treats it: a list without a selection and a
+// clear check box. A number the list does not offer (0, above 96) also
+// leaves it without a selection, and Apply then leaves that key's line as
+// it is, so the monitor goes on reading what the file held.
+void CMonitorConfigDlg::LoadValues() {
+  for (const Setting& setting : kSettings) {
+    std::string value;
+    bool hasValue = m_keyValueFile.GetValue(SETTINGS_FILE, setting.key, value) > 0;
+    int number = hasValue ? ReadSettingNumber(value) : 0;
+    if (setting.isList) {
+      bool offered = hasValue && number >= 1 && number <= LIST_ENTRIES;
+      View().SelectListEntry(setting.control, offered ? number - 1 : kNoListSelection);
+    } else {
+      View().SetCheck(setting.control, number != 0);
+    }
+  }
+}
+
+void CMonitorConfigDlg::OnCommand(int id, int notifyCode) {
+  if (notifyCode == bn::kClicked && id == IDC_MONITOR_ENABLE_CHECK) {
+    OnEnableClicked();
+  } else if (notifyCode == bn::kClicked && id == IDC_SETTINGS_APPLY_BUTTON) {
+    OnApply();
+  } else {
+    CDialog::OnCommand(id, notifyCode);
+  }
+}
+
+void CMonitorConfigDlg::OnEnableClicked() {
+  m_bMonitorEnabled = View().IsChecked(IDC_MONITOR_ENABLE_CHECK);
+  EnableSettings(m_bMonitorEnabled);
+}
+
+void CMonitorConfigDlg::OnApply() {
+  EnableSettings(false);
+  for (const Setting& setting : kSettings) {
+    std::string text;
+    if (setting.isList) {
+      int selected = View().GetListSelection(setting.control);
+      // No selection: nothing to write that the monitor would read right.
+      if (selected == kNoListSelection) continue;
+      text = " " + View().GetListEntry(setting.control, selected);
+    } else {
+      text = View().IsChecked(setting.control) ? " 1" : " 0";
+    }
+    m_keyValueFile.SetValue(SETTINGS_FILE, setting.key, text);
+  }
+  View().FocusDialog();
+  EnableSettings(true);
+  LoadValues();
+}
+
+void CMonitorConfigDlg::EnableSettings(bool enable) {
+  for (int control : kSettingsControls) View().EnableItem(control, enable);
+}
+
+void CMonitorConfigDlg::OnCancel() {
+  std::uint32_t pid = 0;
+  if (m_bMonitorStopped && !m_processFinder.FindProcess(kMonitorExe, pid)) {
+    m_processFinder.LaunchProcess(kMonitorExe);
+  }
+  View().EndDialog(kIdCancelCommand);
+}
+
+void CMonitorConfigDlg::OnOK() { OnCancel(); }
+
+}  // namespace suite

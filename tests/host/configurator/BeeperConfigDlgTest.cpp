@@ -1,0 +1,495 @@
+// The onboard beeper settings dialog on the sim dialog host: the sliders
+// and their labels, the mode controls, what Apply writes to Beepcfg.txt,
+// the launcher run and its bounded wait, and the beeper program it stops
+// and restarts.
+#include "configurator/BeeperConfigDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "configurator/ConfiguratorRes.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDialogHost.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+
+namespace suite {
+namespace {
+
+const int kBeeperControls[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TOUCH_DOWN_UP_RADIO,
+                               IDC_FREQUENCY_SLIDER, IDC_DURATION_SLIDER, IDC_FREQUENCY_LABEL,
+                               IDC_FREQUENCY_RANGE,  IDC_DURATION_LABEL,  IDC_DURATION_RANGE};
+constexpr int kNever = -1;
+
+using Action = std::function<void(CDialog&, SimDialogView&)>;
+
+std::string BeepFile(const std::string& mode, const std::string& duration, const std::string& frequency) {
+  return "Beep mode=" + mode + "\r\nBeep Duration=" + duration + "\r\nBeep Frequency=" + frequency + "\r\n";
+}
+
+// What the dialog shows at one moment.
+struct Shown {
+  bool enable = false;
+  bool down = false;
+  bool up = false;
+  bool downUp = false;
+  bool beeperControlsEnabled = false;  // all nine
+  bool beeperControlsDisabled = false;  // none of the nine
+  int frequency = -1;
+  int duration = -1;
+  std::string frequencyLabel;
+  std::string durationLabel;
+};
+
+class BeeperConfigTest : public ::testing::Test {
+ protected:
+  BeeperConfigTest() {
+    files.Put("launcher.exe", "MZ");
+    files.Put("6150beep.exe", "MZ");
+    // A started launcher ends by itself after launcherRunsMs.
+    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
+      if (name == "launcher.exe" && launcherRunsMs != kNever) {
+        clock.After(static_cast<std::uint32_t>(launcherRunsMs), [this, pid] { processes.End(pid); });
+      }
+    };
+  }
+  // Runs one opening: each action before a tick of the display timer, then Close.
+  SimDialogView& Open(std::vector<Action> actions = {}) {
+    for (Action& action : actions) host.script.push_back(std::move(action));
+    host.script.push_back(Click(kIdCancelCommand));
+    EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+    SimDialogView& view = *host.runs.back();
+    EXPECT_TRUE(view.ended);
+    EXPECT_FALSE(view.stopped);
+    return view;
+  }
+  static Action Click(int id) {
+    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickButton(d, id)) << id; };
+  }
+  static Action Toggle(int id) {
+    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickCheckBox(d, id)) << id; };
+  }
+  static Action Radio(int id) {
+    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickRadio(d, id)) << id; };
+  }
+  static Action Slide(int id, int position) {
+    return [id, position](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.MoveSlider(d, id, position)) << id; };
+  }
+  // Lets one tick of the display timer pass.
+  static Action NextTick() {
+    return [](CDialog&, SimDialogView&) {};
+  }
+  static Action Record(Shown& shown) {
+    return [&shown](CDialog&, SimDialogView& v) {
+      shown.enable = v.IsChecked(IDC_BEEPER_ENABLE_CHECK);
+      shown.down = v.IsChecked(IDC_TOUCH_DOWN_RADIO);
+      shown.up = v.IsChecked(IDC_TOUCH_UP_RADIO);
+      shown.downUp = v.IsChecked(IDC_TOUCH_DOWN_UP_RADIO);
+      shown.beeperControlsEnabled = true;
+      shown.beeperControlsDisabled = true;
+      for (int id : kBeeperControls) {
+        shown.beeperControlsEnabled = shown.beeperControlsEnabled && v.IsItemEnabled(id);
+        shown.beeperControlsDisabled = shown.beeperControlsDisabled && !v.IsItemEnabled(id);
+      }
+      shown.frequency = v.GetSliderPosition(IDC_FREQUENCY_SLIDER);
+      shown.duration = v.GetSliderPosition(IDC_DURATION_SLIDER);
+      shown.frequencyLabel = v.GetItemText(IDC_FREQUENCY_LABEL);
+      shown.durationLabel = v.GetItemText(IDC_DURATION_LABEL);
+    };
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : desktop.boxes) texts.push_back(box.text);
+    return texts;
+  }
+  std::vector<std::string> CommandLines() const {
+    std::vector<std::string> lines;
+    for (const auto& start : processes.starts) lines.push_back(start.commandLine);
+    return lines;
+  }
+
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+  CBeeperConfigDlg dialog{platform, processes};
+  int launcherRunsMs = 3000;
+};
+
+struct LoadCase {
+  const char* name;
+  std::string file;  // absent when empty
+  bool enable;
+  bool down;
+  bool up;
+  bool downUp;
+  bool beeperControlsEnabled;
+  int frequency;
+  int duration;
+  std::string frequencyLabel;
+  std::string durationLabel;
+  std::vector<std::string> boxes;
+};
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class BeeperConfigLoadTest : public BeeperConfigTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(BeeperConfigLoadTest, OpensWithTheFilesSettings) {
+  const LoadCase& c = GetParam();
+  if (!c.file.empty()) files.Put("Beepcfg.txt", c.file);
+  Shown shown;
+  Open({NextTick(), Record(shown)});
+  EXPECT_EQ(shown.enable, c.enable);
+  EXPECT_EQ(shown.down, c.down);
+  EXPECT_EQ(shown.up, c.up);
+  EXPECT_EQ(shown.downUp, c.downUp);
+  EXPECT_EQ(shown.beeperControlsEnabled, c.beeperControlsEnabled);
+  EXPECT_EQ(shown.beeperControlsDisabled, !c.beeperControlsEnabled);
+  EXPECT_EQ(shown.frequency, c.frequency);
+  EXPECT_EQ(shown.duration, c.duration);
+  EXPECT_EQ(shown.frequencyLabel, c.frequencyLabel);
+  EXPECT_EQ(shown.durationLabel, c.durationLabel);
+  EXPECT_EQ(BoxTexts(), c.boxes);
+  EXPECT_EQ(files.Content("Beepcfg.txt"), c.file);
+}
+
+const std::vector<std::string> kNoBoxes;
+const std::string kFrequencyError = "Error reading current frequency setting from Beepcfg.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BeeperConfigLoadTest,
+    ::testing::Values(
+        LoadCase{"TouchUp", BeepFile(" 2", " 20", " 10"), true, false, true, false, true, 40, 18, "Frequency= 500Hz",
+                 "Duration= 100ms", kNoBoxes},
+        LoadCase{"TouchDown", BeepFile(" 1", " 2", " 50"), true, true, false, false, true, 0, 0, "Frequency= 100Hz",
+                 "Duration= 10ms", kNoBoxes},
+        LoadCase{"DownAndUp", BeepFile(" 3", " 100", " 1"), true, false, false, true, true, 49, 98,
+                 "Frequency= 5000Hz", "Duration= 500ms", kNoBoxes},
+        LoadCase{"Off", BeepFile(" 0", " 4", " 3"), false, false, false, false, false, 47, 2, "Frequency= 1666Hz",
+                 "Duration= 20ms", kNoBoxes},
+        // A mode the dialog does not know leaves the mode controls as the
+        // resource made them; the sliders still load.
+        LoadCase{"Mode7", BeepFile(" 7", " 20", " 10"), false, false, false, false, true, 40, 18, "Frequency= 500Hz",
+                 "Duration= 100ms", kNoBoxes},
+        // Values beyond a slider's ends put it at the nearer end.
+        LoadCase{"OutOfRangeValues", BeepFile(" 2", " 1", " 0"), true, false, true, false, true, 49, 0,
+                 "Frequency= 5000Hz", "Duration= 10ms", kNoBoxes},
+        LoadCase{"HugeValues", BeepFile(" 2", " 99999999999", " 99999999999"), true, false, true, false, true, 0, 98,
+                 "Frequency= 100Hz", "Duration= 500ms", kNoBoxes},
+        // The three keys missing in turn: loading stops at the missing one.
+        LoadCase{"ModeMissing", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", false, false, false, false, true, 0,
+                 0, "Frequency= 100Hz", "Duration= 10ms", kNoBoxes},
+        LoadCase{"DurationMissing", "Beep mode= 3\r\nBeep Frequency= 10\r\n", true, false, false, true, true, 0, 0,
+                 "Frequency= 100Hz", "Duration= 10ms", kNoBoxes},
+        LoadCase{"FrequencyMissing", "Beep mode= 1\r\nBeep Duration= 20\r\n", true, true, false, false, true, 0, 18,
+                 "Frequency= 100Hz", "Duration= 100ms", {kFrequencyError}},
+        LoadCase{"FileMissing", "", false, false, false, false, true, 0, 0, "Frequency= 100Hz", "Duration= 10ms",
+                 {"GT - Error opening Beepcfg.txt."}}));
+
+TEST_F(BeeperConfigTest, BoxesSayWhoShowsThem) {
+  files.Put("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\r\n");
+  SimDialogView& view = Open();
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].owner, view.handle);
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "ryxcfg");
+  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+
+  files.Delete("Beepcfg.txt");
+  desktop.boxes.clear();
+  Open();
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_FALSE(desktop.boxes[0].caption.has_value());
+}
+
+struct SliderCase {
+  const char* name;
+  int slider;
+  int position;
+  std::string label;
+  std::string fileAfterApply;
+};
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
+
+class BeeperConfigSliderTest : public BeeperConfigTest, public ::testing::WithParamInterface<SliderCase> {};
+
+// A slider moved: the label follows at the next tick, Apply writes its value.
+TEST_P(BeeperConfigSliderTest, LabelFollowsAndApplyWritesTheValue) {
+  const SliderCase& c = GetParam();
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  Shown moved;
+  SimDialogView& view = Open({Slide(c.slider, c.position), NextTick(), Record(moved), Click(IDC_SETTINGS_APPLY_BUTTON)});
+  EXPECT_EQ(c.slider == IDC_FREQUENCY_SLIDER ? moved.frequencyLabel : moved.durationLabel, c.label);
+  EXPECT_EQ(files.Content("Beepcfg.txt"), c.fileAfterApply);
+  EXPECT_EQ(view.texts[c.slider == IDC_FREQUENCY_SLIDER ? IDC_FREQUENCY_LABEL : IDC_DURATION_LABEL], c.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sliders, BeeperConfigSliderTest,
+    ::testing::Values(
+        SliderCase{"Frequency47", IDC_FREQUENCY_SLIDER, 47, "Frequency= 1666Hz", BeepFile(" 2", " 20", " 3")},
+        SliderCase{"Frequency0", IDC_FREQUENCY_SLIDER, 0, "Frequency= 100Hz", BeepFile(" 2", " 20", " 50")},
+        SliderCase{"Frequency49", IDC_FREQUENCY_SLIDER, 49, "Frequency= 5000Hz", BeepFile(" 2", " 20", " 1")},
+        SliderCase{"FrequencyBeyondItsEnd", IDC_FREQUENCY_SLIDER, 80, "Frequency= 5000Hz",
+                   BeepFile(" 2", " 20", " 1")},
+        SliderCase{"Duration0", IDC_DURATION_SLIDER, 0, "Duration= 10ms", BeepFile(" 2", " 2", " 10")},
+        SliderCase{"Duration37", IDC_DURATION_SLIDER, 37, "Duration= 195ms", BeepFile(" 2", " 39", " 10")},
+        SliderCase{"Duration98", IDC_DURATION_SLIDER, 98, "Duration= 500ms", BeepFile(" 2", " 100", " 10")}));
+
+TEST_F(BeeperConfigTest, SlidersToolTipsAndTimerAreSetUp) {
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  std::map<unsigned, SimDialogView::Timer> timers;
+  SimDialogView& view = Open({[&](CDialog&, SimDialogView& v) { timers = v.timers; }, NextTick(), NextTick()});
+  const SimDialogView::Control& frequency = view.controls[IDC_FREQUENCY_SLIDER];
+  EXPECT_EQ(frequency.sliderMin, 0);
+  EXPECT_EQ(frequency.sliderMax, 49);
+  EXPECT_EQ(frequency.sliderTicks, 10);
+  const SimDialogView::Control& duration = view.controls[IDC_DURATION_SLIDER];
+  EXPECT_EQ(duration.sliderMin, 0);
+  EXPECT_EQ(duration.sliderMax, 98);
+  EXPECT_EQ(duration.sliderTicks, 20);
+  ASSERT_EQ(timers.count(0), 1u);
+  EXPECT_EQ(timers[0].milliseconds, 10u);
+  // The labels follow the sliders every 10 ms.
+  ASSERT_GE(view.tickTimes.size(), 2u);
+  EXPECT_EQ(view.tickTimes[1] - view.tickTimes[0], 10u);
+
+  const std::vector<std::pair<int, std::string>> tips = {
+      {IDC_BEEPER_ENABLE_CHECK,
+       "Check this checkbox to enable the 6150 on-board beeper.\r\n"
+       "Uncheck this checkbox to disable the 6150 on-board beeper."},
+      {IDC_TOUCH_DOWN_RADIO,
+       "Selecting this option causes the 6150 to beep when your finger initially touches the screen."},
+      {IDC_TOUCH_UP_RADIO,
+       "Selecting this option causes the 6150 to beep when your finger is lifted from the screen."},
+      {IDC_TOUCH_DOWN_UP_RADIO,
+       "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when it "
+       "is lifted from the screen."},
+      {IDC_DURATION_SLIDER, "Use this slider to adjust the duration of the beep."},
+      {IDC_FREQUENCY_SLIDER, "Use this slider to adjust the frequency of the beep."},
+      {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made."},
+  };
+  ASSERT_EQ(view.tips.size(), tips.size());
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    EXPECT_EQ(view.tips[i].control, tips[i].first);
+    EXPECT_EQ(view.tips[i].text, tips[i].second);
+    EXPECT_EQ(view.tips[i].maxWidth, 300);
+  }
+}
+
+struct ModeCase {
+  const char* name;
+  std::string mode;  // in the file at opening
+  std::vector<int> clicks;  // check box and radio buttons, in order
+  bool down;
+  bool up;
+  bool downUp;
+  bool beeperControlsEnabled;
+  std::string modeWritten;  // by Apply
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class BeeperConfigModeTest : public BeeperConfigTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(BeeperConfigModeTest, EnableAndRadiosChooseTheModeApplyWrites) {
+  const ModeCase& c = GetParam();
+  files.Put("Beepcfg.txt", BeepFile(c.mode, " 20", " 10"));
+  std::vector<Action> actions;
+  for (int id : c.clicks) actions.push_back(id == IDC_BEEPER_ENABLE_CHECK ? Toggle(id) : Radio(id));
+  Shown chosen;
+  actions.push_back(Record(chosen));
+  actions.push_back(Click(IDC_SETTINGS_APPLY_BUTTON));
+  Open(actions);
+  EXPECT_EQ(chosen.down, c.down);
+  EXPECT_EQ(chosen.up, c.up);
+  EXPECT_EQ(chosen.downUp, c.downUp);
+  EXPECT_EQ(chosen.beeperControlsEnabled, c.beeperControlsEnabled);
+  EXPECT_EQ(chosen.beeperControlsDisabled, !c.beeperControlsEnabled);
+  EXPECT_EQ(files.Content("Beepcfg.txt"), BeepFile(c.modeWritten, " 20", " 10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BeeperConfigModeTest,
+    ::testing::Values(
+        // Switching the beeper on always starts from touch up.
+        ModeCase{"EnableSelectsTouchUp", " 0", {IDC_BEEPER_ENABLE_CHECK}, false, true, false, true, " 2"},
+        ModeCase{"ReEnableAfterDownAndUpSelectsTouchUp", " 3",
+                 {IDC_BEEPER_ENABLE_CHECK, IDC_BEEPER_ENABLE_CHECK}, false, true, false, true, " 2"},
+        // A beeper switched off writes mode 0 whatever radio stays checked.
+        ModeCase{"DisabledWithTouchDownWritesMode0", " 1", {IDC_BEEPER_ENABLE_CHECK}, true, false, false, false,
+                 " 0"},
+        ModeCase{"RadioClearsTheOthers", " 1", {IDC_TOUCH_DOWN_UP_RADIO}, false, false, true, true, " 3"},
+        ModeCase{"RadiosInTurn", " 2", {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO, IDC_TOUCH_DOWN_RADIO}, true,
+                 false, false, true, " 1"},
+        // Mode 7 loads nothing into the mode controls; Enable clear writes 0.
+        ModeCase{"Mode7WritesMode0", " 7", {}, false, false, false, true, " 0"}));
+
+// After Apply the dialog shows what the file now holds: a beeper switched
+// off has its controls disabled again.
+TEST_F(BeeperConfigTest, ApplyRunsTheLauncherWaitsAndReloads) {
+  files.Put("Beepcfg.txt", "; settings of the onboard beeper\r\n" + BeepFile(" 1", " 20", " 10"));
+  std::vector<bool> applyEnabledDuringRun;
+  processes.onStarted = [&](std::uint32_t pid, const std::string& name) {
+    if (name != "launcher.exe") return;
+    SimDialogView& v = *host.runs.back();
+    applyEnabledDuringRun = {v.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON), v.IsItemEnabled(IDC_BEEPER_ENABLE_CHECK),
+                             v.IsItemEnabled(IDC_DURATION_SLIDER), v.IsItemEnabled(kIdCancelCommand)};
+    clock.After(3500, [this, pid] { processes.End(pid); });
+  };
+  Shown after;
+  std::uint64_t applyStart = 0;
+  std::uint64_t applyEnd = 0;
+  SimDialogView& view = Open({Slide(IDC_FREQUENCY_SLIDER, 47), Toggle(IDC_BEEPER_ENABLE_CHECK),
+                              [&](CDialog& d, SimDialogView& v) {
+                                applyStart = clock.Elapsed();
+                                EXPECT_TRUE(v.ClickButton(d, IDC_SETTINGS_APPLY_BUTTON));
+                                applyEnd = clock.Elapsed();
+                              },
+                              Record(after)});
+  EXPECT_EQ(files.Content("Beepcfg.txt"), "; settings of the onboard beeper\r\n" + BeepFile(" 0", " 20", " 3"));
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
+  EXPECT_EQ(applyEnabledDuringRun, (std::vector<bool>{false, false, false, true}));
+  // Looked at every second until it was gone.
+  EXPECT_EQ(applyEnd - applyStart, 4000u);
+  EXPECT_EQ(view.focus, 0);
+  EXPECT_FALSE(after.enable);
+  EXPECT_TRUE(after.beeperControlsDisabled);
+  EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
+  EXPECT_TRUE(view.IsItemEnabled(IDC_BEEPER_ENABLE_CHECK));
+  EXPECT_EQ(after.frequencyLabel, "Frequency= 1666Hz");
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// A launcher that runs on: Apply gives up waiting at the limit, says so and
+// leaves it running; a second Apply while it runs changes nothing.
+TEST_F(BeeperConfigTest, ApplyWaitsForTheLauncherBoundedAndLeavesItRunning) {
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  launcherRunsMs = kNever;
+  std::uint64_t applyStart = 0;
+  std::uint64_t applyEnd = 0;
+  std::string afterFirst;
+  SimDialogView& view = Open({Slide(IDC_DURATION_SLIDER, 38),
+                              [&](CDialog& d, SimDialogView& v) {
+                                applyStart = clock.Elapsed();
+                                EXPECT_TRUE(v.ClickButton(d, IDC_SETTINGS_APPLY_BUTTON));
+                                applyEnd = clock.Elapsed();
+                                afterFirst = files.Content("Beepcfg.txt");
+                              },
+                              Slide(IDC_DURATION_SLIDER, 8), Click(IDC_SETTINGS_APPLY_BUTTON)});
+  EXPECT_EQ(applyEnd - applyStart, 150000u);
+  EXPECT_EQ(afterFirst, BeepFile(" 2", " 40", " 10"));
+  EXPECT_EQ(files.Content("Beepcfg.txt"), afterFirst);
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
+  EXPECT_TRUE(processes.terminated.empty());
+  EXPECT_EQ(processes.CountRunning("launcher.exe"), 1);
+  ASSERT_EQ(desktop.boxes.size(), 2u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "The launcher has not finished within 150 seconds.\n"
+            "It goes on in the background; the new beeper settings take effect when it has finished.");
+  EXPECT_EQ(desktop.boxes[1].text,
+            "The launcher is still busy with settings applied before.\n"
+            "Please press Apply again when it has finished.");
+  for (const auto& box : desktop.boxes) {
+    EXPECT_EQ(box.owner, view.handle);
+    EXPECT_EQ(box.caption.value_or("(none)"), "ryxcfg");
+    EXPECT_EQ(box.style, mb::kOk | mb::kIconExclamation);
+  }
+  EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
+}
+
+// A launcher that cannot be started: its start says so and there is
+// nothing to wait for.
+TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  files.Delete("launcher.exe");
+  std::uint64_t sleptBefore = 0;
+  std::uint64_t sleptAfter = 0;
+  Open({[&](CDialog& d, SimDialogView& v) {
+    sleptBefore = clock.SleptMilliseconds();
+    EXPECT_TRUE(v.ClickButton(d, IDC_SETTINGS_APPLY_BUTTON));
+    sleptAfter = clock.SleptMilliseconds();
+  }});
+  EXPECT_EQ(sleptAfter, sleptBefore);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error launching process"}));
+  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+}
+
+// Beepcfg.txt gone by the time Apply writes: each rewrite says so, the
+// launcher is still run, and no file is created.
+TEST_F(BeeperConfigTest, ApplyWithoutTheFileStillRunsTheLauncher) {
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  Open({[&](CDialog&, SimDialogView&) { files.Delete("Beepcfg.txt"); }, Click(IDC_SETTINGS_APPLY_BUTTON)});
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening Beepcfg.txt.", "Error opening Beepcfg.txt.",
+                                                  "Error opening Beepcfg.txt.", "GT - Error opening Beepcfg.txt."}));
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
+  EXPECT_FALSE(files.Exists("Beepcfg.txt"));
+  EXPECT_FALSE(files.Exists("temp.098"));
+}
+
+struct BeeperProcessCase {
+  const char* name;
+  bool runningAtOpen;
+  bool startedMeanwhile;
+  int closeCommand;
+  bool restarted;
+};
+void PrintTo(const BeeperProcessCase& c, std::ostream* os) { *os << c.name; }
+
+class BeeperConfigProcessTest : public BeeperConfigTest, public ::testing::WithParamInterface<BeeperProcessCase> {};
+
+TEST_P(BeeperConfigProcessTest, StopsARunningBeeperProgramAndRestartsItOnClose) {
+  const BeeperProcessCase& c = GetParam();
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  std::uint32_t beeper = c.runningAtOpen ? processes.Add("6150Beep.exe") : 0;
+  int runningWhileOpen = -1;
+  host.script.push_back([&](CDialog&, SimDialogView&) {
+    runningWhileOpen = processes.CountRunning("6150Beep.exe");
+    if (c.startedMeanwhile) processes.Add("6150beep.exe");
+  });
+  host.script.push_back(Click(c.closeCommand));
+  EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+
+  EXPECT_EQ(runningWhileOpen, 0);
+  EXPECT_TRUE(processes.IsRunning(monitor));
+  EXPECT_EQ(processes.terminated, c.runningAtOpen ? std::vector<std::uint32_t>{beeper} : std::vector<std::uint32_t>{});
+  EXPECT_EQ(CommandLines(), c.restarted ? std::vector<std::string>{"6150beep.exe"} : std::vector<std::string>{});
+  EXPECT_EQ(processes.CountRunning("6150beep.exe"), c.restarted || c.startedMeanwhile ? 1 : 0);
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Beeper, BeeperConfigProcessTest,
+    ::testing::Values(BeeperProcessCase{"RunningIsStoppedAndRestarted", true, false, kIdCancelCommand, true},
+                      BeeperProcessCase{"EnterRestartsItToo", true, false, kIdOkCommand, true},
+                      BeeperProcessCase{"RunningAgainIsLeftAlone", true, true, kIdCancelCommand, false},
+                      BeeperProcessCase{"NotRunningIsNotStarted", false, false, kIdCancelCommand, false}));
+
+// Every opening reads the file afresh into controls made anew.
+TEST_F(BeeperConfigTest, EachOpeningStartsFromTheResourceAndTheFile) {
+  files.Put("Beepcfg.txt", BeepFile(" 3", " 20", " 10"));
+  Shown first;
+  Open({NextTick(), Record(first)});
+  files.Put("Beepcfg.txt", BeepFile(" 9", " 50", " 25"));
+  Shown second;
+  Open({NextTick(), Record(second)});
+  EXPECT_TRUE(first.enable);
+  EXPECT_TRUE(first.downUp);
+  EXPECT_FALSE(second.enable);
+  EXPECT_FALSE(second.downUp);
+  EXPECT_EQ(second.duration, 48);
+  EXPECT_EQ(second.frequency, 25);
+  EXPECT_EQ(second.durationLabel, "Duration= 250ms");
+  EXPECT_EQ(second.frequencyLabel, "Frequency= 200Hz");
+}
+
+}  // namespace
+}  // namespace suite
