@@ -1,0 +1,466 @@
+// The blocked-beam monitor and onboard beeper settings dialogs under Wine:
+// the configurator's dialog classes on the Win32 dialog host with ryxcfg's
+// own dialog resources, driven by control id from a second thread as a user
+// would, in a scratch folder with the real launcher.exe and lumwatch.exe and
+// the 6150beep.exe stand-in. The tests check the real settings files and
+// the processes the dialogs end and start.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "configurator/BeeperConfigDlg.h"
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/MonitorConfigDlg.h"
+#include "platform/win32/DialogHost.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Processes.h"
+
+namespace suite {
+namespace {
+
+using wine::Child;
+
+std::string ClassOf(HWND window) {
+  char name[64] = {0};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+// Top-level windows of this process with this class.
+std::vector<HWND> OwnWindows(const char* className) {
+  struct Search {
+    const char* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == GetCurrentProcessId() && ClassOf(window) == s->className) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindOwnDialog(const std::string& caption) {
+  for (HWND window : OwnWindows("#32770")) {
+    if (wine::TextOf(window) == caption && GetDlgItem(window, 0xFFFF) == nullptr) return window;
+  }
+  return nullptr;
+}
+
+// A message box of this process: a dialog holding the static text 0xFFFF.
+struct Box {
+  HWND window = nullptr;
+  std::string caption;
+  std::string text;
+  HWND owner = nullptr;
+};
+Box FindOwnBox() {
+  Box box;
+  for (HWND window : OwnWindows("#32770")) {
+    if (GetDlgItem(window, 0xFFFF) == nullptr || !IsWindowVisible(window)) continue;
+    box.window = window;
+    box.caption = wine::TextOf(window);
+    box.text = wine::ItemText(window, 0xFFFF);
+    box.owner = GetWindow(window, GW_OWNER);
+  }
+  return box;
+}
+
+void PressOk(const Box& box) {
+  PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
+  EXPECT_TRUE(wine::WaitUntil([&] { return !IsWindow(box.window); }, 5000)) << box.text;
+}
+
+// A click of the user on a button, check box or radio button.
+void Click(HWND dialog, int id) { SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0); }
+bool Checked(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+LRESULT Item(HWND dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return SendDlgItemMessageA(dialog, id, message, wParam, lParam);
+}
+bool LabelShows(HWND dialog, int id, const std::string& text) {
+  return wine::WaitUntil([&] { return wine::ItemText(dialog, id) == text; }, 3000);
+}
+
+// One control of a dialog resource, as the dialog shows it.
+struct ControlSpec {
+  int id;
+  const char* className;
+  const char* text;
+  DWORD styleMask;
+  DWORD style;
+  RECT units;  // left, top, width, height in dialog units
+  bool dropDown;  // its window height is the dropped list's, not the template's
+};
+
+constexpr DWORD kButtonType = 0x0F;  // BS_TYPEMASK
+const DWORD kListStyle = CBS_DROPDOWNLIST | CBS_SORT | 0x3;
+const DWORD kSliderStyle = TBS_VERT | TBS_TOP | TBS_AUTOTICKS | TBS_BOTH;
+
+// A control where the dialog manager puts it: position and size are each
+// converted from dialog units on their own.
+void CheckPlace(HWND dialog, HWND item, const RECT& units, bool dropDown) {
+  RECT position = {units.left, units.top, units.right, units.bottom};
+  MapDialogRect(dialog, &position);
+  RECT rect;
+  GetWindowRect(item, &rect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  int id = GetDlgCtrlID(item);
+  EXPECT_EQ(rect.left, position.left) << id;
+  EXPECT_EQ(rect.top, position.top) << id;
+  EXPECT_EQ(rect.right - rect.left, position.right) << id;
+  if (!dropDown) {
+    EXPECT_EQ(rect.bottom - rect.top, position.bottom) << id;
+  }
+}
+
+// The window's caption, frame, size and font, and every control where the
+// resource puts it.
+void CheckResource(HWND dialog, const std::string& caption, int widthUnits, int heightUnits,
+                   const std::vector<ControlSpec>& controls) {
+  EXPECT_EQ(wine::TextOf(dialog), caption);
+  LONG_PTR style = GetWindowLongPtrA(dialog, GWL_STYLE);
+  EXPECT_FALSE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_CAPTION);
+  EXPECT_TRUE(GetWindowLongPtrA(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+  RECT size = {0, 0, widthUnits, heightUnits};
+  MapDialogRect(dialog, &size);
+  RECT client;
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
+  LOGFONTA font = {};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+
+  for (const ControlSpec& c : controls) {
+    HWND item = GetDlgItem(dialog, c.id);
+    ASSERT_NE(item, nullptr) << c.id;
+    EXPECT_EQ(ClassOf(item), c.className) << c.id;
+    EXPECT_EQ(wine::TextOf(item), c.text) << c.id;
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(item, GWL_STYLE)) & c.styleMask, c.style) << c.id;
+    CheckPlace(dialog, item, c.units, c.dropDown);
+  }
+}
+
+// The balloon tooltips on the dialog's controls: control id to text, each
+// tip with its maximum width.
+std::map<int, std::string> TipsOf(HWND dialog) {
+  std::map<int, std::string> tips;
+  for (HWND tip : OwnWindows("tooltips_class32")) {
+    if (GetWindow(tip, GW_OWNER) != dialog) continue;
+    EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
+    TTTOOLINFOA tool = {};
+    char narrow[128] = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.lpszText = narrow;
+    if (!SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) continue;
+    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
+    WCHAR wide[1024] = {};
+    TTTOOLINFOW toolW = {};
+    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
+    toolW.hwnd = tool.hwnd;
+    toolW.uId = tool.uId;
+    toolW.lpszText = wide;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
+    std::string text;
+    for (const WCHAR* c = wide; *c != 0; ++c) text += static_cast<char>(*c);
+    tips[GetDlgCtrlID(tool.hwnd)] = text;
+  }
+  return tips;
+}
+
+class ConfigDialogsWineTest : public ::testing::Test {
+ protected:
+  // Runs the dialog on this thread while drive acts on its window from
+  // another one. Boxes shown before the dialog is on the screen go to onBox
+  // and are answered OK. Whatever drive leaves, the dialog is closed.
+  int RunDriven(CDialog& dialog, const std::string& caption, const std::function<void(HWND)>& drive,
+                const std::function<void(const Box&)>& onBox = nullptr) {
+    std::thread driver([&] {
+      HWND window = nullptr;
+      bool shown = wine::WaitUntil(
+          [&] {
+            Box box = FindOwnBox();
+            if (box.window != nullptr) {
+              EXPECT_TRUE(onBox) << "unexpected box: " << box.text;
+              if (onBox) onBox(box);
+              PressOk(box);
+            }
+            window = FindOwnDialog(caption);
+            return window != nullptr && IsWindowVisible(window);
+          },
+          15000);
+      EXPECT_TRUE(shown) << caption;
+      if (shown) drive(window);
+      if (window != nullptr && IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
+    });
+    int result = host.RunModal(dialog, kNoHandle);
+    driver.join();
+    return result;
+  }
+
+  wine::ScratchFolder scratch;
+  Win32FileSystem files;
+  Win32Clock clock;
+  Win32Desktop desktop;
+  Win32Processes processes;
+  Platform platform{files, clock, desktop};
+  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+};
+
+TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItStopped) {
+  ASSERT_TRUE(scratch.CopyProgram("lumwatch.exe"));
+  scratch.Write("bbmcfg.txt",
+                "; Blocked Beam Monitor settings\r\nPolling Interval= 10\r\nContiguous Beams= 97\r\n"
+                "Live Update= 1\r\nAutomatic beam fail reset= 0\r\n");
+  Child monitor = scratch.Start("lumwatch.exe");
+  ASSERT_NE(monitor.process, nullptr);
+  ASSERT_TRUE(wine::WaitUntil([] { return wine::ProcessesNamed("lumwatch.exe").size() == 1; }, 5000));
+
+  CMonitorConfigDlg dialog(platform, processes);
+  dialog.m_bMonitorEnabled = true;
+  int result = RunDriven(dialog, MONITOR_CONFIG_CAPTION, [&](HWND window) {
+    // Opening ended the running monitor.
+    DWORD code = 0;
+    EXPECT_TRUE(wine::WaitForEnd(monitor, 5000, &code));
+    EXPECT_EQ(code, 1u);
+
+    CheckResource(window, MONITOR_CONFIG_CAPTION, 224, 137,
+                  {
+                      {IDC_MONITOR_ENABLE_CHECK, "Button", "Enable the Infrared Blocked Beam Monitor", kButtonType,
+                       BS_AUTOCHECKBOX, {7, 7, 182, 9}, false},
+                      {IDC_POLLING_LABEL, "Static", "Polling Interval(sec)", 0, 0, {50, 22, 65, 10}, false},
+                      {IDC_POLLING_LIST, "ComboBox", "10", kListStyle, CBS_DROPDOWNLIST, {135, 22, 25, 52}, true},
+                      {IDC_CONTIGUOUS_LABEL, "Static", "Number of Contiguous Blocked Beams", 0, 0, {50, 38, 80, 18},
+                       false},
+                      {IDC_CONTIGUOUS_LIST, "ComboBox", "", kListStyle, CBS_DROPDOWNLIST, {136, 40, 24, 48}, true},
+                      {IDC_LIVE_UPDATE_CHECK, "Button", "Live Update", kButtonType, BS_AUTOCHECKBOX,
+                       {50, 72, 55, 10}, false},
+                      {IDC_AUTOMATIC_RESET_CHECK, "Button", "Automatic Blocked Beam Reset", kButtonType,
+                       BS_AUTOCHECKBOX, {50, 84, 116, 10}, false},
+                      {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", kButtonType, BS_PUSHBUTTON, {76, 116, 35, 14},
+                       false},
+                      {IDCANCEL, "Button", "Close", kButtonType, BS_PUSHBUTTON, {121, 116, 35, 14}, false},
+                  });
+
+    // The lists hold 1 to 96 in that order; 97 is not among them.
+    for (int list : {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST}) {
+      ASSERT_EQ(Item(window, list, CB_GETCOUNT), 96);
+      for (int n = 0; n < 96; ++n) {
+        char entry[16] = {0};
+        Item(window, list, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(entry));
+        ASSERT_EQ(std::string(entry), std::to_string(n + 1)) << list;
+      }
+    }
+    EXPECT_EQ(Item(window, IDC_POLLING_LIST, CB_GETCURSEL), 9);
+    EXPECT_EQ(Item(window, IDC_CONTIGUOUS_LIST, CB_GETCURSEL), CB_ERR);
+    EXPECT_TRUE(Checked(window, IDC_MONITOR_ENABLE_CHECK));
+    EXPECT_TRUE(Checked(window, IDC_LIVE_UPDATE_CHECK));
+    EXPECT_FALSE(Checked(window, IDC_AUTOMATIC_RESET_CHECK));
+
+    std::map<int, std::string> tips = TipsOf(window);
+    EXPECT_EQ(tips.size(), 6u);
+    EXPECT_EQ(tips[IDC_MONITOR_ENABLE_CHECK], "Check this checkbox to enable the Infrared Blocked Beam monitor.");
+    EXPECT_EQ(tips[IDC_POLLING_LIST],
+              "This setting controls the polling interval of the beam monitor. It is not recommended that this "
+              "setting be less than 10 seconds.");
+    EXPECT_EQ(tips[IDC_CONTIGUOUS_LIST],
+              "This number of contiguous beams which must be blocked before the blocked beam monitor will signal "
+              "a blockage.");
+    EXPECT_EQ(tips[IDC_LIVE_UPDATE_CHECK],
+              "Check this checkbox to allow the blocked beam monitor to continuously update the status of the "
+              "beams during a failure.");
+    EXPECT_EQ(tips[IDC_AUTOMATIC_RESET_CHECK],
+              "Check this checkbox to allow the blocked beam monitor to clear the failure when the blockage has "
+              "been removed.");
+    EXPECT_EQ(tips[IDC_SETTINGS_APPLY_BUTTON], "Click this button to apply any changes made.");
+
+    // The user picks 30 seconds and ticks automatic reset, then applies;
+    // the contiguous list, left without a choice, keeps its line.
+    Item(window, IDC_POLLING_LIST, CB_SETCURSEL, 29);
+    Click(window, IDC_AUTOMATIC_RESET_CHECK);
+    Click(window, IDC_SETTINGS_APPLY_BUTTON);
+    EXPECT_EQ(scratch.Read("bbmcfg.txt"),
+              "; Blocked Beam Monitor settings\r\nPolling Interval= 30\r\nContiguous Beams= 97\r\n"
+              "Live Update= 1\r\nAutomatic beam fail reset= 1\r\n");
+    EXPECT_FALSE(scratch.Exists("temp.098"));
+    EXPECT_EQ(Item(window, IDC_POLLING_LIST, CB_GETCURSEL), 29);
+    EXPECT_TRUE(Checked(window, IDC_AUTOMATIC_RESET_CHECK));
+
+    // Clearing Enable leaves only Close to use.
+    Click(window, IDC_MONITOR_ENABLE_CHECK);
+    for (int id : {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE_UPDATE_CHECK, IDC_AUTOMATIC_RESET_CHECK,
+                   IDC_SETTINGS_APPLY_BUTTON}) {
+      EXPECT_FALSE(Enabled(window, id)) << id;
+    }
+    EXPECT_TRUE(Enabled(window, IDC_MONITOR_ENABLE_CHECK));
+    EXPECT_TRUE(Enabled(window, IDCANCEL));
+    EXPECT_TRUE(wine::ProcessesNamed("lumwatch.exe").empty());
+    Click(window, IDCANCEL);
+  });
+
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_FALSE(dialog.m_bMonitorEnabled);
+  // Close started the monitor it had stopped.
+  std::vector<DWORD> running;
+  EXPECT_TRUE(wine::WaitUntil([&] { return !(running = wine::ProcessesNamed("lumwatch.exe")).empty(); }, 5000));
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_NE(running[0], monitor.pid);
+}
+
+const std::vector<ControlSpec> kBeeperControls = {
+    {IDC_BEEPER_ENABLE_CHECK, "Button", "Enable Onboard Beeper", kButtonType, BS_AUTOCHECKBOX, {32, 7, 92, 10},
+     false},
+    {IDC_TOUCH_DOWN_RADIO, "Button", "Beep on Touch Down", kButtonType | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
+     {32, 21, 100, 8}, false},
+    {IDC_TOUCH_UP_RADIO, "Button", "Beep on Touch Up", kButtonType | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
+     {32, 31, 100, 8}, false},
+    {IDC_TOUCH_DOWN_UP_RADIO, "Button", "Beep on Touch Down and Up", kButtonType | WS_GROUP,
+     BS_AUTORADIOBUTTON | WS_GROUP, {32, 41, 110, 8}, false},
+    {IDC_FREQUENCY_RANGE, "Static", "100Hz                          5KHz", 0, 0, {105, 58, 94, 8}, false},
+    {IDC_FREQUENCY_SLIDER, "msctls_trackbar32", "", kSliderStyle, TBS_TOP | TBS_AUTOTICKS, {103, 66, 92, 14}, false},
+    {IDC_DURATION_RANGE, "Static", "10ms                           500ms", 0, 0, {107, 83, 96, 8}, false},
+    {IDC_DURATION_SLIDER, "msctls_trackbar32", "", kSliderStyle, TBS_TOP | TBS_AUTOTICKS, {105, 92, 92, 14}, false},
+    {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", kButtonType, BS_PUSHBUTTON, {77, 123, 35, 14}, false},
+    {IDCANCEL, "Button", "Close", kButtonType, BS_PUSHBUTTON, {123, 123, 35, 14}, false},
+};
+
+// The labels change with the sliders, so they are placed but not read here.
+const std::vector<ControlSpec> kBeeperLabels = {
+    {IDC_FREQUENCY_LABEL, "Static", nullptr, 0, 0, {34, 71, 66, 10}, false},
+    {IDC_DURATION_LABEL, "Static", nullptr, 0, 0, {34, 97, 60, 10}, false},
+};
+
+TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTheBeeperProgram) {
+  ASSERT_TRUE(scratch.CopyProgram("launcher.exe"));
+  ASSERT_TRUE(scratch.CopyProgram("6150beep.exe"));
+  // Present so that a launcher run in the wrong mode would start it.
+  ASSERT_TRUE(scratch.CopyProgram("lumwatch.exe"));
+  scratch.Write("Beepcfg.txt", "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n");
+  // A beeper program that runs until it is ended; later runs last 300 ms.
+  scratch.Write("6150beep.run", "Run ms= -1\r\n");
+  Child beeper = scratch.Start("6150beep.exe");
+  ASSERT_NE(beeper.process, nullptr);
+  ASSERT_TRUE(wine::WaitUntil([&] { return scratch.Read("6150beep.log").find("Beep Frequency=10") != std::string::npos; },
+                              5000));
+  scratch.Write("6150beep.run", "Run ms= 300\r\n");
+
+  CBeeperConfigDlg dialog(platform, processes);
+  int result = RunDriven(dialog, BEEPER_CONFIG_CAPTION, [&](HWND window) {
+    DWORD code = 0;
+    EXPECT_TRUE(wine::WaitForEnd(beeper, 5000, &code));
+    EXPECT_EQ(code, 1u);
+
+    CheckResource(window, BEEPER_CONFIG_CAPTION, 236, 153, kBeeperControls);
+    for (const ControlSpec& label : kBeeperLabels) {
+      CheckPlace(window, GetDlgItem(window, label.id), label.units, false);
+    }
+
+    // Mode 2, duration 20, frequency 10.
+    EXPECT_TRUE(Checked(window, IDC_BEEPER_ENABLE_CHECK));
+    EXPECT_FALSE(Checked(window, IDC_TOUCH_DOWN_RADIO));
+    EXPECT_TRUE(Checked(window, IDC_TOUCH_UP_RADIO));
+    EXPECT_FALSE(Checked(window, IDC_TOUCH_DOWN_UP_RADIO));
+    EXPECT_EQ(Item(window, IDC_FREQUENCY_SLIDER, TBM_GETRANGEMIN), 0);
+    EXPECT_EQ(Item(window, IDC_FREQUENCY_SLIDER, TBM_GETRANGEMAX), 49);
+    EXPECT_EQ(Item(window, IDC_FREQUENCY_SLIDER, TBM_GETNUMTICS), 6);  // 0, 10, ... 40 and 49
+    EXPECT_EQ(Item(window, IDC_DURATION_SLIDER, TBM_GETRANGEMAX), 98);
+    EXPECT_EQ(Item(window, IDC_DURATION_SLIDER, TBM_GETNUMTICS), 6);  // 0, 20, ... 80 and 98
+    EXPECT_EQ(Item(window, IDC_FREQUENCY_SLIDER, TBM_GETPOS), 40);
+    EXPECT_EQ(Item(window, IDC_DURATION_SLIDER, TBM_GETPOS), 18);
+    EXPECT_TRUE(LabelShows(window, IDC_FREQUENCY_LABEL, "Frequency= 500Hz"));
+    EXPECT_TRUE(LabelShows(window, IDC_DURATION_LABEL, "Duration= 100ms"));
+
+    std::map<int, std::string> tips = TipsOf(window);
+    EXPECT_EQ(tips.size(), 7u);
+    EXPECT_EQ(tips[IDC_BEEPER_ENABLE_CHECK],
+              "Check this checkbox to enable the 6150 on-board beeper.\r\n"
+              "Uncheck this checkbox to disable the 6150 on-board beeper.");
+    EXPECT_EQ(tips[IDC_TOUCH_DOWN_UP_RADIO],
+              "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when "
+              "it is lifted from the screen.");
+    EXPECT_EQ(tips[IDC_FREQUENCY_SLIDER], "Use this slider to adjust the frequency of the beep.");
+    EXPECT_EQ(tips[IDC_DURATION_SLIDER], "Use this slider to adjust the duration of the beep.");
+
+    // The user slides to 1666 Hz and picks touch down.
+    Item(window, IDC_FREQUENCY_SLIDER, TBM_SETPOS, TRUE, 47);
+    EXPECT_TRUE(LabelShows(window, IDC_FREQUENCY_LABEL, "Frequency= 1666Hz"));
+    Click(window, IDC_TOUCH_DOWN_RADIO);
+    EXPECT_TRUE(Checked(window, IDC_TOUCH_DOWN_RADIO));
+    EXPECT_FALSE(Checked(window, IDC_TOUCH_UP_RADIO));
+
+    // Apply runs the launcher and waits for it with its controls disabled.
+    PostMessageA(GetDlgItem(window, IDC_SETTINGS_APPLY_BUTTON), BM_CLICK, 0, 0);
+    EXPECT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("launcher.exe").empty(); }, 10000));
+    EXPECT_FALSE(Enabled(window, IDC_SETTINGS_APPLY_BUTTON));
+    EXPECT_FALSE(Enabled(window, IDC_BEEPER_ENABLE_CHECK));
+    EXPECT_FALSE(Enabled(window, IDC_FREQUENCY_SLIDER));
+    EXPECT_EQ(scratch.Read("Beepcfg.txt"), "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 3\r\n");
+    EXPECT_TRUE(wine::WaitUntil([&] { return Enabled(window, IDC_SETTINGS_APPLY_BUTTON); }, 60000));
+    // The wait ended with the launcher, which had run the beeper program
+    // with the new settings, and started no monitor.
+    EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
+    std::string log = scratch.Read("6150beep.log");
+    EXPECT_NE(log.find("Beep mode=1\r\nBeep Duration=20\r\nBeep Frequency=3\r\n"), std::string::npos) << log;
+    EXPECT_TRUE(wine::ProcessesNamed("lumwatch.exe").empty());
+    EXPECT_TRUE(Enabled(window, IDC_FREQUENCY_SLIDER));
+    EXPECT_TRUE(Checked(window, IDC_TOUCH_DOWN_RADIO));
+    EXPECT_EQ(Item(window, IDC_FREQUENCY_SLIDER, TBM_GETPOS), 47);
+    Click(window, IDCANCEL);
+  });
+
+  EXPECT_EQ(result, IDCANCEL);
+  // Close started the beeper program it had ended, by its command line.
+  EXPECT_TRUE(wine::WaitUntil(
+      [&] { return scratch.Read("6150beep.log").find("cmdline=6150beep.exe\r\n") != std::string::npos; }, 5000))
+      << scratch.Read("6150beep.log");
+}
+
+// A file without the frequency: the box owned by the dialog, with the
+// program's name as caption, before the dialog is shown.
+TEST_F(ConfigDialogsWineTest, BeeperDialogReportsAMissingFrequencyInItsOwnBox) {
+  scratch.Write("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\r\n");
+  CBeeperConfigDlg dialog(platform, processes);
+  std::vector<Box> boxes;
+  int result = RunDriven(
+      dialog, BEEPER_CONFIG_CAPTION,
+      [&](HWND window) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].owner, window);
+        EXPECT_TRUE(Checked(window, IDC_TOUCH_DOWN_RADIO));
+        EXPECT_EQ(Item(window, IDC_DURATION_SLIDER, TBM_GETPOS), 18);
+        EXPECT_EQ(Item(window, IDC_FREQUENCY_SLIDER, TBM_GETPOS), 0);
+        EXPECT_TRUE(LabelShows(window, IDC_FREQUENCY_LABEL, "Frequency= 100Hz"));
+        // Escape closes it.
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(wine::WaitUntil([&] { return !IsWindow(window); }, 5000));
+      },
+      [&](const Box& box) {
+        boxes.push_back(box);
+        EXPECT_EQ(box.caption, "ryxcfg");
+        EXPECT_EQ(box.text, "Error reading current frequency setting from Beepcfg.txt");
+      });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(wine::ProcessesNamed("6150beep.exe").empty());
+}
+
+}  // namespace
+}  // namespace suite
