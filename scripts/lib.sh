@@ -13,15 +13,18 @@ say() { printf '== %s\n' "$*"; }
 # loader binaries.
 SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xdotool x11-utils imagemagick socat python3)
+  wine wine64 xvfb xdotool x11-utils imagemagick socat python3 procps)
 
-# The commands the scripts call, each with the package that brings it.
-SUITE_COMMANDS=(cmake:cmake make:make g++:g++
-  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 i686-w64-mingw32-g++-win32:g++-mingw-w64-i686
-  i686-w64-mingw32-gcc-win32:gcc-mingw-w64-i686 x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
-  i686-w64-mingw32-objdump:binutils-mingw-w64-i686
+# The commands the scripts, the CMake builds and the tests call that a
+# minimal Debian system lacks, each with the package that brings it. The
+# cross compilers are the ones the toolchain files of cmake/ name.
+SUITE_COMMANDS=(cmake:cmake ctest:cmake make:make g++:g++ nm:binutils
+  x86_64-w64-mingw32-gcc-posix:g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
+  i686-w64-mingw32-gcc-win32:g++-mingw-w64-i686 i686-w64-mingw32-g++-win32:g++-mingw-w64-i686
+  x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
+  i686-w64-mingw32-windres:binutils-mingw-w64-i686 i686-w64-mingw32-objdump:binutils-mingw-w64-i686
   wine:wine wineboot:wine wineserver:wine Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils
-  import:imagemagick convert:imagemagick socat:socat python3:python3)
+  import:imagemagick convert:imagemagick socat:socat python3:python3 pgrep:procps)
 
 suite_install_packages() {
   local missing=()
@@ -84,11 +87,16 @@ suite_build_windows() {
     -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-i686.cmake"
 }
 
-SUITE_PROGRAMS=(lumwatch.exe ryxcfg.exe RyxVa.exe launcher.exe)
+# The programs that ship, one a line. Only finished programs belong here:
+# out/dist is what a technician installs on a till.
+SUITE_PROGRAMS=(
+  lumwatch.exe
+  launcher.exe
+)
 
-# out/x86_64: the four programs as the Wine tests run them.
-# out/dist:   what a technician installs: the four i686 programs and the
-#             settings files that lie beside them.
+# out/x86_64: the shipped programs as the Wine tests run them.
+# out/dist:   what a technician installs: the same programs built for i686
+#             (Windows XP) and the settings files that lie beside them.
 suite_assemble_output() {
   rm -rf "$SUITE_OUT/x86_64" "$SUITE_OUT/dist"
   mkdir -p "$SUITE_OUT/x86_64" "$SUITE_OUT/dist"

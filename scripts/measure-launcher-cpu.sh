@@ -11,8 +11,8 @@ source "$SUITE_ROOT/scripts/wine-env.sh"
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 
 bin="$SUITE_BUILD/win64/bin"
+suite_install_packages
 if [ ! -x "$bin/launcher.exe" ] || [ ! -x "$bin/lumwatch.exe" ]; then
-  suite_install_packages
   suite_build_windows
 fi
 

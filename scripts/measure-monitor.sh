@@ -16,8 +16,8 @@ export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 trials=${1:-5}
 
 exe=$SUITE_BUILD/win64/bin/lumwatch.exe
+suite_install_packages || exit 1
 if [ ! -x "$SUITE_BUILD/host/bin/ctlsim-pty" ] || [ ! -f "$exe" ]; then
-  suite_install_packages
   suite_build_host >/dev/null || exit 1
   suite_build_windows >/dev/null || exit 1
 fi
