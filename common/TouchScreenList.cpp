@@ -1,0 +1,99 @@
+// The touch screens installed and present, found in the registry.
+#include "common/TouchScreenList.h"
+
+namespace suite {
+
+CTouchScreenSearch::CTouchScreenSearch(IRegistry& registry) : registry_(registry) {}
+
+CTouchScreenSearch::~CTouchScreenSearch() = default;
+
+int CTouchScreenSearch::Enumerate() {
+  Clear();
+  for (const TouchScreenEnumerator& enumerator : TOUCH_SCREEN_ENUMERATORS) SearchEnumerator(enumerator);
+  return m_nScreens;
+}
+
+void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerator) {
+  OsHandle enumKey = kNoHandle;
+  if (registry_.OpenKey(enumerator.key, reg::kKeyRead, &enumKey) != reg::kSuccess) return;
+  int failedInARow = 0;
+  for (std::uint32_t index = 0;; ++index) {
+    std::string name;
+    long result = registry_.EnumSubKey(enumKey, index, NAME_BUFFER_CHARS, &name);
+    if (result == reg::kNoMoreItems) break;
+    if (result != reg::kSuccess) {
+      if (++failedInARow >= MAX_FAILED_READS_IN_A_ROW) break;
+      continue;
+    }
+    failedInARow = 0;
+    OsHandle control = kNoHandle;
+    if (registry_.OpenSubKey(enumKey, name + "\\Control", reg::kKeyRead, &control) != reg::kSuccess) continue;
+    AddFound(std::string(enumerator.key) + "\\" + name, enumerator.bus);
+    registry_.CloseKey(control);
+  }
+  registry_.CloseKey(enumKey);
+}
+
+void CTouchScreenSearch::Clear() {
+  for (TouchScreenEntry& entry : m_screens) {
+    std::string().swap(entry.path);
+    std::string().swap(entry.bus);
+  }
+  m_nScreens = 0;
+}
+
+bool CTouchScreenSearch::Store(const std::string& path, const std::string& bus, int limit) {
+  if (m_nScreens >= limit || m_nScreens >= MAX_SCREENS) return false;
+  m_screens[m_nScreens].path = path;
+  m_screens[m_nScreens].bus = bus;
+  ++m_nScreens;
+  return true;
+}
+
+namespace configurator {
+
+CTouchScreenList::CTouchScreenList(IRegistry& registry) : CTouchScreenSearch(registry) {}
+
+CTouchScreenList::~CTouchScreenList() { Clear(); }
+
+bool CTouchScreenList::Add(const std::string& path) { return Store(path, std::string(), MAX_SCREENS); }
+
+bool CTouchScreenList::AddFound(const std::string& path, const char*) { return Add(path); }
+
+}  // namespace configurator
+
+namespace loader {
+
+CTouchScreenList::CTouchScreenList(IRegistry& registry, IFileSystem& files, IVersionSource& version)
+    : CTouchScreenSearch(registry), m_osVersion(version), files_(files) {
+  int os = m_osVersion.GetOsVersion();
+  m_bSupportedOs = os == COsVersion::OS_WINDOWS_2000 || os == COsVersion::OS_WINDOWS_XP;
+  // Opened for appending, as "a+" does: an existing file is kept as it is,
+  // a missing one is created empty. The handle held is a shared reading
+  // one, so the second list of the program opens the file too. A file that
+  // cannot be had is ignored.
+  m_listFile = files_.OpenRead(LIST_FILE_NAME);
+  if (m_listFile == kNoHandle) {
+    OsHandle created = files_.CreateWrite(LIST_FILE_NAME);
+    if (created != kNoHandle) {
+      files_.Close(created);
+      m_listFile = files_.OpenRead(LIST_FILE_NAME);
+    }
+  }
+}
+
+CTouchScreenList::~CTouchScreenList() {
+  Clear();
+  if (m_listFile != kNoHandle) files_.Close(m_listFile);
+}
+
+bool CTouchScreenList::Add(const std::string& path, const std::string& bus) {
+  return Store(path, bus, MAX_LOADER_SCREENS);
+}
+
+int CTouchScreenList::EnumerateIfSupported() { return m_bSupportedOs ? Enumerate() : 0; }
+
+bool CTouchScreenList::AddFound(const std::string& path, const char* bus) { return Add(path, bus); }
+
+}  // namespace loader
+}  // namespace suite

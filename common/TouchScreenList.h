@@ -1,0 +1,141 @@
+// The touch screens installed and present, found in the registry's device
+// enumeration keys. Two builds of the list share the search: the
+// configurator's (key paths only, up to 20) and the loader's (paths with bus
+// tags, at most 11, only on Windows 2000 and XP, holding "clist.dat" open).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/OsVersion.h"
+#include "platform/FileSystem.h"
+#include "platform/Handle.h"
+#include "platform/Registry.h"
+
+namespace suite {
+
+// One screen: the full path of its device-instance key under
+// HKEY_LOCAL_MACHINE ("<enumerator key>\<instance name>"), and in the
+// loader's list its bus tag.
+struct TouchScreenEntry {
+  std::string path;
+  std::string bus;  // "RS-232" or "USB"; empty in the configurator's list
+};
+
+// The bus tags of the loader's list.
+constexpr const char* BUS_SERIAL = "RS-232";
+constexpr const char* BUS_USB = "USB";
+
+// The enumerator keys in the order they are searched: the serial-port
+// enumerator's key of the maker's serial controllers, then the USB ids of
+// its two USB controllers.
+struct TouchScreenEnumerator {
+  const char* key;
+  const char* bus;
+};
+constexpr std::array<TouchScreenEnumerator, 3> TOUCH_SCREEN_ENUMERATORS{{
+    {"SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL", BUS_SERIAL},
+    {"SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a42", BUS_USB},
+    {"SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41", BUS_USB},
+}};
+
+// The search and the entries both builds share. Callers read m_nScreens and
+// the entries 0 to m_nScreens - 1 directly after a search.
+//
+// Long names: an instance name is read into a buffer that holds the longest
+// key name the registry allows (255 characters and the zero), so no
+// instance is passed over for its name's length. A path is kept whole
+// however long it gets (the registry opens paths longer than 255
+// characters); cutting it short would name some other key. A name that does
+// not fit all the same (the registry reports more data) is skipped: the
+// instance is not listed rather than listed under a wrong path.
+class CTouchScreenSearch {
+ public:
+  static constexpr int MAX_SCREENS = 20;
+  // Characters of the buffer an instance name is read into, with its zero.
+  static constexpr std::size_t NAME_BUFFER_CHARS = reg::kMaxKeyNameChars + 1;
+  // A walk of one enumerator key gives up after this many failed reads in a
+  // row: a key that went away answers every index with the same failure.
+  static constexpr int MAX_FAILED_READS_IN_A_ROW = 16;
+
+  virtual ~CTouchScreenSearch();
+  CTouchScreenSearch(const CTouchScreenSearch&) = delete;
+  CTouchScreenSearch& operator=(const CTouchScreenSearch&) = delete;
+
+  // Empties the list and searches the enumerator keys in order, listing
+  // every instance that has a "Control" subkey (Windows keeps it only for a
+  // device that is present and started). Returns m_nScreens. Keys are
+  // opened for reading only and closed again on every path.
+  int Enumerate();
+  // Releases every entry's texts; m_nScreens = 0.
+  void Clear();
+
+  std::int32_t m_nScreens = 0;
+  std::array<TouchScreenEntry, MAX_SCREENS> m_screens;
+
+ protected:
+  explicit CTouchScreenSearch(IRegistry& registry);
+  // Stores one screen the search found, as the build's Add does. False when
+  // the list is full.
+  virtual bool AddFound(const std::string& path, const char* bus) = 0;
+  // Copies path and bus into the next entry unless limit entries are filled.
+  bool Store(const std::string& path, const std::string& bus, int limit);
+
+  IRegistry& registry_;
+
+ private:
+  void SearchEnumerator(const TouchScreenEnumerator& enumerator);
+};
+
+namespace configurator {
+
+// The configurator's list: key paths alone, up to 20, no version gate.
+class CTouchScreenList : public CTouchScreenSearch {
+ public:
+  explicit CTouchScreenList(IRegistry& registry);
+  ~CTouchScreenList() override;
+
+  // Stores a copy of path in the next of the 20 entries; false when all 20
+  // are filled.
+  bool Add(const std::string& path);
+
+ protected:
+  bool AddFound(const std::string& path, const char* bus) override;
+};
+
+}  // namespace configurator
+
+namespace loader {
+
+// The loader's list: paths with bus tags, at most 11, searched only on
+// Windows 2000 and XP; "clist.dat" is held open from construction to
+// destruction (created empty when missing, never written).
+class CTouchScreenList : public CTouchScreenSearch {
+ public:
+  static constexpr int MAX_LOADER_SCREENS = 11;
+  static constexpr const char* LIST_FILE_NAME = "clist.dat";
+
+  CTouchScreenList(IRegistry& registry, IFileSystem& files, IVersionSource& version);
+  ~CTouchScreenList() override;
+
+  // Stores path and bus tag in the next entry; false, with the list left at
+  // 11, when 11 entries are filled.
+  bool Add(const std::string& path, const std::string& bus);
+  // 0 without reading any key when the system is not Windows 2000 or XP;
+  // otherwise Enumerate.
+  int EnumerateIfSupported();
+
+  COsVersion m_osVersion;
+  bool m_bSupportedOs = false;
+  OsHandle m_listFile = kNoHandle;  // "clist.dat" while it is open
+
+ protected:
+  bool AddFound(const std::string& path, const char* bus) override;
+
+  IFileSystem& files_;
+};
+
+}  // namespace loader
+}  // namespace suite

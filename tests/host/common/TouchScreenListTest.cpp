@@ -1,0 +1,342 @@
+// The touch-screen search in both builds, and the Windows version class.
+#include "common/TouchScreenList.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/OsVersion.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimVersionSource.h"
+
+namespace suite {
+namespace {
+
+const std::string SERIAL = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
+const std::string USB_0A42 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a42";
+const std::string USB_0A41 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41";
+
+// An instance key as Windows leaves it: present ones have a Control subkey.
+struct Instance {
+  std::string enumKey;  // as the registry spells it
+  std::string name;
+  bool present;
+};
+
+void Install(SimRegistry& registry, const Instance& instance) {
+  std::string path = instance.enumKey + "\\" + instance.name;
+  registry.CreateKey(path + "\\Device Parameters");
+  if (instance.present) registry.CreateKey(path + "\\Control");
+}
+
+// Both builds over one registry.
+class TouchScreenListTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Paths(const CTouchScreenSearch& list) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < list.m_nScreens; ++i) paths.push_back(list.m_screens[i].path);
+    return paths;
+  }
+  std::vector<std::string> Buses(const CTouchScreenSearch& list) {
+    std::vector<std::string> buses;
+    for (int i = 0; i < list.m_nScreens; ++i) buses.push_back(list.m_screens[i].bus);
+    return buses;
+  }
+
+  SimRegistry registry;
+  SimFileSystem files;
+  SimVersionSource version;  // 5.1
+};
+
+struct SearchCase {
+  const char* name;
+  std::vector<Instance> installed;
+  std::vector<std::string> paths;  // expected, in list order
+  std::vector<std::string> buses;  // the loader's tags for them
+};
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchTest : public TouchScreenListTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(SearchTest, ListsPresentInstancesInTableThenRegistryOrder) {
+  const SearchCase& c = GetParam();
+  for (const Instance& instance : c.installed) Install(registry, instance);
+
+  configurator::CTouchScreenList cfgList(registry);
+  EXPECT_EQ(cfgList.Enumerate(), static_cast<int>(c.paths.size()));
+  EXPECT_EQ(Paths(cfgList), c.paths);
+  EXPECT_EQ(Buses(cfgList), std::vector<std::string>(c.paths.size(), ""));
+  EXPECT_TRUE(registry.OpenHandles().empty());
+
+  loader::CTouchScreenList loaderList(registry, files, version);
+  EXPECT_EQ(loaderList.EnumerateIfSupported(), static_cast<int>(c.paths.size()));
+  EXPECT_EQ(Paths(loaderList), c.paths);
+  EXPECT_EQ(Buses(loaderList), c.buses);
+  EXPECT_TRUE(registry.OpenHandles().empty());
+  EXPECT_EQ(registry.Calls(RegistryOp::kSetValue), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registries, SearchTest,
+    ::testing::Values(
+        SearchCase{"NoEnumeratorKeys", {}, {}, {}},
+        SearchCase{"OnlyAbsentInstances",
+                   {{SERIAL, "1&2a&0&0001", false}, {USB_0A41, "5&1b&0&1", false}},
+                   {},
+                   {}},
+        SearchCase{"SerialBeforeUsb",
+                   {{USB_0A41, "5&1b&0&1", true}, {SERIAL, "1&2a&0&0001", true}},
+                   {SERIAL + "\\1&2a&0&0001", USB_0A41 + "\\5&1b&0&1"},
+                   {"RS-232", "USB"}},
+        SearchCase{"TableOrderThenRegistryOrderWithinAKey",
+                   {{USB_0A41, "b", true},
+                    {USB_0A41, "A", true},
+                    {USB_0A42, "x", true},
+                    {SERIAL, "s2", true},
+                    {SERIAL, "s1", true}},
+                   {SERIAL + "\\s1", SERIAL + "\\s2", USB_0A42 + "\\x", USB_0A41 + "\\A", USB_0A41 + "\\b"},
+                   {"RS-232", "RS-232", "USB", "USB", "USB"}},
+        SearchCase{"InstanceWithoutControlIsSkipped",
+                   {{SERIAL, "gone", false}, {SERIAL, "here", true}, {USB_0A42, "unplugged", false}},
+                   {SERIAL + "\\here"},
+                   {"RS-232"}},
+        // Windows spells the keys as the device reported its id; the
+        // registry matches without regard to case and the path keeps the
+        // table's spelling.
+        SearchCase{"KeysSpelledInOtherCase",
+                   {{"SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_7F3D&PID_0A41", "7&Ab", true}},
+                   {USB_0A41 + "\\7&Ab"},
+                   {"USB"}},
+        SearchCase{"OtherDeviceIdsAreNotSearched",
+                   {{"SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a43", "1", true},
+                    {"SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\OTHER", "1", true}},
+                   {},
+                   {}}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TouchScreenListTest, AScreenComesBackWhenItsDeviceIsPresentAgainAndASearchStartsAfresh) {
+  Install(registry, {SERIAL, "1", true});
+  Install(registry, {USB_0A41, "2", false});
+  configurator::CTouchScreenList list(registry);
+  ASSERT_EQ(list.Enumerate(), 1);
+
+  registry.CreateKey(USB_0A41 + "\\2\\Control");
+  EXPECT_EQ(list.Enumerate(), 2);
+  EXPECT_EQ(Paths(list), (std::vector<std::string>{SERIAL + "\\1", USB_0A41 + "\\2"}));
+
+  registry.DeleteKey(SERIAL + "\\1\\Control");
+  EXPECT_EQ(list.Enumerate(), 1);
+  EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\2"}));
+  EXPECT_TRUE(list.m_screens[1].path.empty());
+}
+
+TEST_F(TouchScreenListTest, KeysAreOpenedForReadingOnly) {
+  Install(registry, {SERIAL, "1", true});
+  // A key that refuses anything but reading still lists its screens.
+  registry.DenyAccess(SERIAL, reg::kKeyAllAccess & ~reg::kKeyRead);
+  registry.DenyAccess(SERIAL + "\\1\\Control", reg::kKeyAllAccess & ~reg::kKeyRead);
+  configurator::CTouchScreenList list(registry);
+  EXPECT_EQ(list.Enumerate(), 1);
+}
+
+struct LimitCase {
+  int present;
+  int loaderCount;
+  int configuratorCount;
+};
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.present << " present"; }
+
+class LimitTest : public TouchScreenListTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LimitTest, LoaderKeepsElevenConfiguratorTwenty) {
+  const LimitCase& c = GetParam();
+  // Spread over the three keys, so the limit falls in the last one.
+  std::vector<std::string> expected;
+  for (const std::string& key : {SERIAL, USB_0A42, USB_0A41}) {
+    for (int i = 0; i < (c.present + 2) / 3 && static_cast<int>(expected.size()) < c.present; ++i) {
+      std::string name = "inst" + std::to_string(10 + i);
+      Install(registry, {key, name, true});
+      expected.push_back(key + "\\" + name);
+    }
+  }
+  configurator::CTouchScreenList cfgList(registry);
+  EXPECT_EQ(cfgList.Enumerate(), c.configuratorCount);
+  EXPECT_EQ(Paths(cfgList), std::vector<std::string>(expected.begin(), expected.begin() + c.configuratorCount));
+
+  loader::CTouchScreenList loaderList(registry, files, version);
+  EXPECT_EQ(loaderList.EnumerateIfSupported(), c.loaderCount);
+  EXPECT_EQ(Paths(loaderList), std::vector<std::string>(expected.begin(), expected.begin() + c.loaderCount));
+  for (int i = c.loaderCount; i < CTouchScreenSearch::MAX_SCREENS; ++i) {
+    EXPECT_TRUE(loaderList.m_screens[i].path.empty()) << i;
+  }
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LimitTest,
+                         ::testing::Values(LimitCase{2, 2, 2}, LimitCase{11, 11, 11}, LimitCase{12, 11, 12},
+                                           LimitCase{20, 11, 20}, LimitCase{21, 11, 20}, LimitCase{30, 11, 20}));
+
+TEST_F(TouchScreenListTest, AddStopsAtTheLimitOfEachBuild) {
+  loader::CTouchScreenList loaderList(registry, files, version);
+  for (int i = 0; i < 11; ++i) EXPECT_TRUE(loaderList.Add("p" + std::to_string(i), "USB"));
+  EXPECT_FALSE(loaderList.Add("p11", "USB"));
+  EXPECT_EQ(loaderList.m_nScreens, 11);
+  EXPECT_EQ(loaderList.m_screens[10].path, "p10");
+  EXPECT_EQ(loaderList.m_screens[10].bus, "USB");
+
+  configurator::CTouchScreenList cfgList(registry);
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(cfgList.Add("p" + std::to_string(i)));
+  EXPECT_FALSE(cfgList.Add("p20"));
+  EXPECT_EQ(cfgList.m_nScreens, 20);
+  cfgList.Clear();
+  EXPECT_EQ(cfgList.m_nScreens, 0);
+  EXPECT_TRUE(cfgList.m_screens[19].path.empty());
+}
+
+// Instance names up to the longest the registry holds are listed, with the
+// whole path even past 255 characters; a name the registry reports as too
+// long for the buffer is skipped without losing its neighbours.
+TEST_F(TouchScreenListTest, LongNamesAreListedWholeOrSkippedNeverCut) {
+  const std::string longest(255, 'L');
+  const std::string shorter(254, 'S');
+  const std::string tooLong(256, 'T');  // only a simulated registry holds it
+  Install(registry, {SERIAL, "a", true});
+  Install(registry, {SERIAL, longest, true});
+  Install(registry, {SERIAL, shorter, true});
+  Install(registry, {SERIAL, tooLong, true});
+  Install(registry, {SERIAL, "z", true});
+
+  configurator::CTouchScreenList cfgList(registry);
+  loader::CTouchScreenList loaderList(registry, files, version);
+  std::vector<std::string> expected{SERIAL + "\\a", SERIAL + "\\" + longest, SERIAL + "\\" + shorter,
+                                    SERIAL + "\\z"};
+  EXPECT_EQ(cfgList.Enumerate(), 4);
+  EXPECT_EQ(Paths(cfgList), expected);
+  EXPECT_EQ(loaderList.EnumerateIfSupported(), 4);
+  EXPECT_EQ(Paths(loaderList), expected);
+  EXPECT_EQ(cfgList.m_screens[1].path.size(), SERIAL.size() + 1 + 255);
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+TEST_F(TouchScreenListTest, AFailedReadSkipsOneNameAndAKeyThatKeepsFailingIsLeft) {
+  Install(registry, {SERIAL, "1", true});
+  Install(registry, {SERIAL, "2", true});
+  Install(registry, {SERIAL, "3", true});
+  Install(registry, {USB_0A41, "u", true});
+  configurator::CTouchScreenList list(registry);
+
+  registry.FailCall(RegistryOp::kEnumSubKey, 2);  // index 1 of the serial key
+  EXPECT_EQ(list.Enumerate(), 3);
+  EXPECT_EQ(Paths(list), (std::vector<std::string>{SERIAL + "\\1", SERIAL + "\\3", USB_0A41 + "\\u"}));
+
+  // The serial key answers every read with a failure (as a key deleted
+  // while it is open does): its walk ends, the USB keys are still searched.
+  for (int n = 1; n <= CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW; ++n) {
+    registry.FailCall(RegistryOp::kEnumSubKey, n, reg::kKeyDeleted);
+  }
+  int before = registry.Calls(RegistryOp::kEnumSubKey);
+  EXPECT_EQ(list.Enumerate(), 1);
+  EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\u"}));
+  // The serial walk's failed reads, then two for the USB key ("u", end).
+  EXPECT_EQ(registry.Calls(RegistryOp::kEnumSubKey) - before, CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW + 2);
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+TEST_F(TouchScreenListTest, AnEnumeratorKeyThatCannotBeOpenedAddsNothing) {
+  Install(registry, {SERIAL, "1", true});
+  Install(registry, {USB_0A41, "u", true});
+  registry.DenyAccess(SERIAL, reg::kKeyRead);
+  configurator::CTouchScreenList list(registry);
+  EXPECT_EQ(list.Enumerate(), 1);
+  EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\u"}));
+}
+
+struct VersionCase {
+  const char* name;
+  std::uint32_t major;
+  std::uint32_t minor;
+  bool queryFails;
+  int expected;
+};
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
+class VersionTest : public TouchScreenListTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionTest, ClassifiesAndGatesTheLoadersSearch) {
+  const VersionCase& c = GetParam();
+  version.major = c.major;
+  version.minor = c.minor;
+  version.fails = c.queryFails;
+  COsVersion os(version);
+  EXPECT_EQ(os.GetOsVersion(), c.expected);
+
+  Install(registry, {SERIAL, "1", true});
+  loader::CTouchScreenList loaderList(registry, files, version);
+  bool supported = c.expected == 2 || c.expected == 3;
+  EXPECT_EQ(loaderList.m_bSupportedOs, supported);
+  EXPECT_EQ(loaderList.EnumerateIfSupported(), supported ? 1 : 0);
+  // Not a key is read on a system the loader does not run on.
+  EXPECT_EQ(registry.Calls(RegistryOp::kOpenKey), supported ? 3 : 0);
+
+  // The configurator's list has no gate.
+  configurator::CTouchScreenList cfgList(registry);
+  EXPECT_EQ(cfgList.Enumerate(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionTest,
+    ::testing::Values(VersionCase{"Nt4OrWin95", 4, 0, false, 1}, VersionCase{"Win98", 4, 10, false, 0},
+                      VersionCase{"WinMe", 4, 90, false, 0}, VersionCase{"Win2000", 5, 0, false, 2},
+                      VersionCase{"WinXp", 5, 1, false, 3}, VersionCase{"Server2003", 5, 2, false, 0},
+                      VersionCase{"Vista", 6, 0, false, 0}, VersionCase{"Win7", 6, 1, false, 0},
+                      VersionCase{"Win10", 10, 0, false, 0}, VersionCase{"Nt351", 3, 51, false, 0},
+                      VersionCase{"QueryFails", 5, 1, true, 0}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TouchScreenListTest, TheLoadersListCreatesClistDatEmptyAndHoldsItOpen) {
+  {
+    loader::CTouchScreenList first(registry, files, version);
+    loader::CTouchScreenList second(registry, files, version);  // the loader holds two
+    EXPECT_TRUE(files.Exists("clist.dat"));
+    EXPECT_EQ(files.Content("clist.dat"), "");
+    EXPECT_NE(first.m_listFile, kNoHandle);
+    EXPECT_NE(second.m_listFile, kNoHandle);
+    EXPECT_EQ(files.OpenHandles(), 2u);
+    first.EnumerateIfSupported();
+  }
+  EXPECT_EQ(files.OpenHandles(), 0u);
+  EXPECT_EQ(files.Content("clist.dat"), "");
+  EXPECT_EQ(files.Calls(FileOp::kWrite), 0);
+}
+
+TEST_F(TouchScreenListTest, AnExistingClistDatIsKeptAsItIs) {
+  files.Put("CLIST.DAT", "left by an earlier tool");
+  {
+    loader::CTouchScreenList list(registry, files, version);
+    EXPECT_NE(list.m_listFile, kNoHandle);
+  }
+  EXPECT_EQ(files.Content("clist.dat"), "left by an earlier tool");
+  EXPECT_EQ(files.Calls(FileOp::kCreateWrite), 0);
+}
+
+TEST_F(TouchScreenListTest, AClistDatThatCannotBeHadIsIgnored) {
+  files.FailCall(FileOp::kCreateWrite);
+  Install(registry, {USB_0A42, "1", true});
+  loader::CTouchScreenList list(registry, files, version);
+  EXPECT_EQ(list.m_listFile, kNoHandle);
+  EXPECT_EQ(list.EnumerateIfSupported(), 1);
+  EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
+// The configurator's list writes no side file.
+TEST_F(TouchScreenListTest, TheConfiguratorsListTouchesNoFile) {
+  configurator::CTouchScreenList list(registry);
+  list.Enumerate();
+  EXPECT_TRUE(files.Names().empty());
+}
+
+}  // namespace
+}  // namespace suite
