@@ -14,12 +14,14 @@ namespace mb {
 constexpr unsigned kOk = 0x0;
 constexpr unsigned kOkCancel = 0x1;
 constexpr unsigned kYesNo = 0x4;
+constexpr unsigned kRetryCancel = 0x5;
 constexpr unsigned kIconHand = 0x10;
 constexpr unsigned kIconQuestion = 0x20;
 constexpr unsigned kIconExclamation = 0x30;
 constexpr unsigned kIconAsterisk = 0x40;
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
+constexpr int kIdRetry = 4;
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 }  // namespace mb

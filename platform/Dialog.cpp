@@ -18,6 +18,8 @@ void CDialog::OnHScroll(int /*id*/, int /*code*/) {}
 
 void CDialog::OnTimer(unsigned /*id*/) {}
 
+bool CDialog::OnSysCommand(unsigned /*command*/) { return false; }
+
 void CDialog::OnClose() { OnCancel(); }
 
 void CDialog::OnDestroy() {}

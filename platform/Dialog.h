@@ -38,6 +38,10 @@ class CDialog {
   // WM_TIMER. A tick that falls due while a handler of this dialog runs
   // (showing a box, say) is dropped: ticks never nest.
   virtual void OnTimer(unsigned id);
+  // WM_SYSCOMMAND: a choice from the system menu (sc::kClose, an item the
+  // dialog appended, ...). False leaves it to the system's default handling
+  // (the close command then arrives as OnClose).
+  virtual bool OnSysCommand(unsigned command);
   // WM_CLOSE: as the cancel command.
   virtual void OnClose();
   // WM_DESTROY.

@@ -27,6 +27,12 @@ namespace tti {
 constexpr int kNone = 0;  // TTI_NONE
 constexpr int kInfo = 1;  // TTI_INFO
 }  // namespace tti
+// System commands (WM_SYSCOMMAND), with Windows' values. The system keeps
+// the low four bits of a command id for itself.
+namespace sc {
+constexpr unsigned kClose = 0xF060;  // SC_CLOSE
+constexpr unsigned kCommandMask = 0xFFF0;
+}  // namespace sc
 // No entry selected in a drop-down list (CB_ERR).
 constexpr int kNoListSelection = -1;
 
@@ -109,6 +115,18 @@ class IDialogView {
   virtual void SetTipMaxWidth(OsHandle tip, int width) = 0;
   // TTM_SETTITLEA: a title line with an icon (tti::kInfo, ...).
   virtual void SetTipTitle(OsHandle tip, int icon, const std::string& title) = 0;
+
+  // A text of the program's string table (LoadStringA); "" when it has
+  // none. At most 255 characters are read.
+  virtual std::string LoadResourceString(int id) = 0;
+
+  // The window's system menu (GetSystemMenu without reverting): whether it
+  // has one, and appending a separator or a text item whose choice reaches
+  // the dialog as OnSysCommand(commandId). Appending to a window without a
+  // system menu does nothing.
+  virtual bool HasSystemMenu() = 0;
+  virtual void AppendSystemMenuSeparator() = 0;
+  virtual void AppendSystemMenuItem(unsigned commandId, const std::string& text) = 0;
 
   // Ends the modal dialog with this result once the running handler returns.
   virtual void EndDialog(int result) = 0;

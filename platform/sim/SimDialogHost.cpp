@@ -10,6 +10,7 @@ SimDialogView::SimDialogView(SimDialogHost& host, int id, OsHandle window, OsHan
     : templateId(id),
       handle(window),
       owner(ownerWindow),
+      hasSystemMenu(host.withoutSystemMenu.count(id) == 0),
       width(host.windowWidth),
       height(host.windowHeight),
       host_(host) {}
@@ -141,6 +142,30 @@ std::vector<const SimDialogView::Tip*> SimDialogView::TipsOf(int id) const {
     if (each.control == id) found.push_back(&each);
   }
   return found;
+}
+
+std::string SimDialogView::LoadResourceString(int id) {
+  auto it = host_.strings.find(id);
+  return it == host_.strings.end() ? std::string() : it->second.substr(0, 255);
+}
+
+void SimDialogView::AppendSystemMenuSeparator() {
+  if (hasSystemMenu) systemMenuAdded.push_back(MenuItem{true, 0, std::string()});
+}
+
+void SimDialogView::AppendSystemMenuItem(unsigned commandId, const std::string& text) {
+  if (hasSystemMenu) systemMenuAdded.push_back(MenuItem{false, commandId, text});
+}
+
+bool SimDialogView::ChooseSystemCommand(CDialog& dialog, unsigned command) {
+  if (ended || !hasSystemMenu) return false;
+  bool offered = command == sc::kClose;
+  for (const MenuItem& item : systemMenuAdded) {
+    if (!item.separator && item.id == command) offered = true;
+  }
+  if (!offered) return false;
+  if (!dialog.OnSysCommand(command) && command == sc::kClose) dialog.OnClose();
+  return true;
 }
 
 bool SimDialogView::ClickButton(CDialog& dialog, int id) {

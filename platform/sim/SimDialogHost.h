@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ class SimDialogView : public IDialogView {
   void SetTipMaxWidth(OsHandle tip, int width) override;
   void SetTipTitle(OsHandle tip, int icon, const std::string& title) override;
 
+  std::string LoadResourceString(int id) override;
+  bool HasSystemMenu() override { return hasSystemMenu; }
+  void AppendSystemMenuSeparator() override;
+  void AppendSystemMenuItem(unsigned commandId, const std::string& text) override;
+
   // The user's actions. Each returns false, doing nothing, when the user
   // could not do it: the control is disabled, or the list has no such
   // entry. A push button sends its click; an automatic check box toggles
@@ -96,6 +102,11 @@ class SimDialogView : public IDialogView {
   bool ClickRadio(CDialog& dialog, int id);
   bool PickListEntry(CDialog& dialog, int id, int position);
   bool MoveSlider(CDialog& dialog, int id, int position);
+  // A choice from the system menu: the close command or an item the dialog
+  // appended (false for anything else, or without a system menu). What the
+  // dialog leaves to the system gets the default handling: the close
+  // command closes.
+  bool ChooseSystemCommand(CDialog& dialog, unsigned command);
 
   // The tooltips created on a control, in order of creation.
   std::vector<const Tip*> TipsOf(int id) const;
@@ -110,6 +121,15 @@ class SimDialogView : public IDialogView {
   std::vector<std::uint64_t> tickTimes;                // SimClock::Elapsed() at each tick
   std::map<int, Control> controls;
   std::vector<Tip> tips;  // in order of creation
+  // Items appended to the system menu, in order; a separator has id 0 and
+  // no text.
+  struct MenuItem {
+    bool separator;
+    unsigned id;
+    std::string text;
+  };
+  std::vector<MenuItem> systemMenuAdded;
+  bool hasSystemMenu = true;
   int focus = -1;         // 0: the dialog's window; an id: that control; -1: never set
   int icon = 0;
   int width;
@@ -159,6 +179,10 @@ class SimDialogHost : public IDialogRunner {
   // A run that reaches this many ticks is stopped, so that a dialog that
   // never ends fails its test instead of hanging it.
   unsigned maxTicks = 10000;
+  // The program's string table, and the dialog resources whose window has
+  // no system menu.
+  std::map<int, std::string> strings;
+  std::set<int> withoutSystemMenu;
   // Outer size of every dialog window, in pixels.
   int windowWidth = 350;
   int windowHeight = 120;

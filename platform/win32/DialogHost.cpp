@@ -19,6 +19,8 @@ static_assert(tb::kThumbPosition == TB_THUMBPOSITION && tb::kThumbTrack == TB_TH
               "trackbar scroll codes");
 static_assert(tti::kNone == TTI_NONE && tti::kInfo == TTI_INFO, "tooltip title icons");
 static_assert(kNoListSelection == CB_ERR, "no selection");
+static_assert(sc::kClose == SC_CLOSE, "system commands");
+static_assert(mb::kRetryCancel == MB_RETRYCANCEL && mb::kIdRetry == IDRETRY, "retry boxes");
 
 // The view of one running dialog; it lives on RunModal's stack.
 class DialogHost::View : public IDialogView {
@@ -42,6 +44,16 @@ class DialogHost::View : public IDialogView {
   bool GetWindowSize(int* width, int* height) override;
   void MoveTo(int x, int y) override {
     SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  std::string LoadResourceString(int id) override;
+  bool HasSystemMenu() override { return GetSystemMenu(window_, FALSE) != nullptr; }
+  void AppendSystemMenuSeparator() override {
+    HMENU menu = GetSystemMenu(window_, FALSE);
+    if (menu != nullptr) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  }
+  void AppendSystemMenuItem(unsigned commandId, const std::string& text) override {
+    HMENU menu = GetSystemMenu(window_, FALSE);
+    if (menu != nullptr) AppendMenuA(menu, MF_STRING, commandId, text.c_str());
   }
   void EndDialog(int result) override {
     ended_ = true;
@@ -103,10 +115,12 @@ class DialogHost::View : public IDialogView {
   // A list's answer as a position: CB_ERR and CB_ERRSPACE both mean none.
   static int Index(LRESULT answer) { return answer >= 0 ? static_cast<int>(answer) : kNoListSelection; }
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  void PaintIcon();
 
   DialogHost& host_;
   CDialog& dialog_;
   HWND window_ = nullptr;
+  HICON bigIcon_ = nullptr;  // the icon given by SetIcon, for dragging and drawing minimised
   // Handlers running for this dialog. A close message that arrives while
   // one runs (a box's or a child dialog's message loop dispatches it) waits
   // until the outermost one has returned.
@@ -159,6 +173,12 @@ OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
   return FromHwnd(tip);
 }
 
+std::string DialogHost::View::LoadResourceString(int id) {
+  char text[256] = {0};
+  int length = LoadStringA(reinterpret_cast<HINSTANCE>(host_.instance_), static_cast<UINT>(id), text, sizeof text);
+  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
 void DialogHost::View::SetIcon(int resourceId) {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(host_.instance_);
   HICON bigIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
@@ -166,6 +186,7 @@ void DialogHost::View::SetIcon(int resourceId) {
   HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                               LR_SHARED));
+  bigIcon_ = bigIcon;
   SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
   SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
@@ -176,6 +197,18 @@ bool DialogHost::View::GetWindowSize(int* width, int* height) {
   *width = rect.right - rect.left;
   *height = rect.bottom - rect.top;
   return true;
+}
+
+void DialogHost::View::PaintIcon() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  SendMessageA(window_, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  RECT client;
+  GetClientRect(window_, &client);
+  int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+  int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+  DrawIcon(dc, x, y, bigIcon_);
+  EndPaint(window_, &paint);
 }
 
 INT_PTR CALLBACK DialogHost::View::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -227,6 +260,21 @@ INT_PTR DialogHost::View::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       dialog_.OnTimer(static_cast<unsigned>(wParam));
       --depth_;
       break;
+    case WM_SYSCOMMAND:
+      ++depth_;
+      result = dialog_.OnSysCommand(static_cast<unsigned>(wParam)) ? TRUE : FALSE;
+      --depth_;
+      break;
+    case WM_QUERYDRAGICON:
+      // A dialog that set its icon is dragged, minimised, with that icon.
+      if (bigIcon_ == nullptr) return FALSE;
+      SetWindowLongPtrA(window_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(bigIcon_));
+      return TRUE;
+    case WM_PAINT:
+      // Minimised, the client area shows the icon in its middle.
+      if (bigIcon_ == nullptr || !IsIconic(window_)) return FALSE;
+      PaintIcon();
+      return TRUE;
     case WM_CLOSE:
       if (depth_ > 0) {
         closePending_ = true;

@@ -1,0 +1,33 @@
+// The configurator's application object: runs the panel as the program's
+// main window.
+#pragma once
+
+#include <string>
+
+#include "configurator/ConfiguratorDialogs.h"
+#include "platform/Dialog.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
+
+namespace suite {
+
+class CConfiguratorApp {
+ public:
+  CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner,
+                   IConfiguratorDialogs& dialogs, IConfiguratorSystem& system);
+  virtual ~CConfiguratorApp();
+
+  // Runs the panel with argumentText (the command line after the program
+  // name) until it ends. Returns false: no message loop follows, the
+  // program ends.
+  bool InitInstance(const std::string& argumentText);
+
+ private:
+  Platform& platform_;
+  IProcesses& processes_;
+  IDialogRunner& runner_;
+  IConfiguratorDialogs& dialogs_;
+  IConfiguratorSystem& system_;
+};
+
+}  // namespace suite

@@ -1,0 +1,66 @@
+// The configurator's main panel: one button per feature, the start-up
+// checks (a running monitor stopped, one configurator only, Windows 2000 or
+// XP), the argument words, and the monitor started again when it closes.
+#pragma once
+
+#include <string>
+
+#include "common/ProcessFinder.h"
+#include "configurator/ConfiguratorDialogs.h"
+#include "platform/Dialog.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
+
+namespace suite {
+
+class CConfiguratorDlg : public CDialog {
+ public:
+  static constexpr std::size_t MAX_ARGS = 255;  // characters of the argument text kept
+  // The argument words.
+  static constexpr const char* DUAL_CONFIG_WORD = "DUALCONFIG";
+  static constexpr const char* BEEP_CONFIG_WORD = "BEEPCONFIG";
+  static constexpr const char* INSTALL_WORD = "BMINSTALL";
+
+  CConfiguratorDlg(Platform& platform, IProcesses& processes, IConfiguratorDialogs& dialogs,
+                   IConfiguratorSystem& system);
+
+  // The command line after the program name. The panel keeps its first
+  // MAX_ARGS characters, but the words count wherever they stand in the
+  // whole text: an installer that puts a long path before "BMINSTALL"
+  // still gets its install run.
+  void SetArgs(const std::string& text);
+  const std::string& Args() const { return m_szArgs; }
+
+  bool OnInitDialog() override;
+  void OnCommand(int id, int notifyCode) override;
+  bool OnSysCommand(unsigned command) override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  void StopRunningMonitor();
+  void DisableMissingFeatures();
+  void SetUpDualMonitorButton();
+  void AddAboutItem();
+  // Marks the panel to end (result 0) when another configurator runs.
+  void CheckSingleInstance();
+  // Marks the panel to end (result 0) on anything but Windows 2000 or XP.
+  void CheckOperatingSystem();
+  void AddTip(int id, const char* text, const char* title);
+  // The closing steps: the monitor started again when it is wanted.
+  void ClosePanel(int result);
+
+  Platform& platform_;
+  IConfiguratorDialogs& dialogs_;
+  IConfiguratorSystem& system_;
+  std::string m_szArgs;
+  bool m_bDualConfig = false;
+  bool m_bBeepConfig = false;
+  bool m_bInstallRun = false;
+  // m_nInstance 0: the monitor and the launcher.
+  CProcessFinder m_processFinder;
+  // m_nInstance 1: a second configurator.
+  CProcessFinder m_instanceFinder;
+};
+
+}  // namespace suite

@@ -1,0 +1,518 @@
+// The configurator's panel from program start to its end, in virtual time
+// with the sim ports and the sim dialog host; the settings dialogs are
+// stand-ins that record how they were opened.
+#include "configurator/ConfiguratorDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "configurator/ConfiguratorApp.h"
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/LauncherWait.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDialogHost.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+
+namespace suite {
+namespace {
+
+using Texts = std::vector<std::string>;
+using Ids = std::vector<int>;
+
+const std::string kBoxCaption = "Quelvar Advanced Touchscreen Configurator";
+const std::string kSecondInstance =
+    "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
+    "be open at a time.";
+const std::string kInvalidOs =
+    "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
+const std::string kLaunchError = "Error launching process";
+const std::string kStopAll = "launcher.exe 4";
+const std::string kStartMonitor = "launcher.exe 1";
+
+// The settings dialogs as the panel sees them: plain dialogs of the right
+// resources, and the monitor-enable flag with every value it was given.
+class FakeDialogs : public IConfiguratorDialogs {
+ public:
+  CDialog& BeeperConfig() override { return beeper; }
+  CDialog& MonitorConfig() override { return monitor; }
+  bool IsMonitorEnabled() override { return enabled; }
+  void SetMonitorEnabled(bool value) override {
+    enabled = value;
+    enabledSet.push_back(value);
+  }
+  std::unique_ptr<CDialog> NewDualMonitor() override {
+    ++dualsMade;
+    return std::make_unique<CDialog>(IDD_DUAL_MONITOR);
+  }
+
+  CDialog beeper{IDD_BEEPER_CONFIG};
+  CDialog monitor{IDD_MONITOR_CONFIG};
+  bool enabled = false;
+  std::vector<bool> enabledSet;
+  int dualsMade = 0;
+};
+
+class FakeSystem : public IConfiguratorSystem {
+ public:
+  int GetOsVersion() override { return os; }
+  int CountDesktopMonitors() override { return monitors; }
+  int os = 3;
+  int monitors = 1;
+};
+
+constexpr int kNever = -1;
+
+class PanelTest : public ::testing::Test {
+ protected:
+  PanelTest() {
+    for (const char* program : {"launcher.exe", "lumwatch.exe", "6150beep.exe", "ryxcfg.exe"}) {
+      files.Put(program, "MZ");
+    }
+    processes.Add("ryxcfg.exe");  // the configurator itself
+    host.strings[IDS_ABOUTBOX] = "&About ryxcfg...";
+    // A launcher in mode 4 ends the monitor and the beeper program and then
+    // itself, launcherRunsMs after its start; in mode 1 it starts the monitor.
+    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
+      if (name != "launcher.exe") return;
+      const std::string& commandLine = processes.starts.back().commandLine;
+      if (commandLine == kStopAll && launcherRunsMs != kNever) {
+        clock.After(static_cast<std::uint32_t>(launcherRunsMs), [this, pid] {
+          for (const ProcessEntry& entry : processes.Running()) {
+            if (entry.exeName == "lumwatch.exe" || entry.exeName == "6150beep.exe") processes.End(entry.pid);
+          }
+          processes.End(pid);
+        });
+      }
+    };
+  }
+
+  void Run(const std::string& args) {
+    CConfiguratorApp app(platform, processes, host, dialogs, system);
+    EXPECT_FALSE(app.InitInstance(args));
+    ASSERT_FALSE(host.runs.empty());
+    ASSERT_EQ(host.runs[0]->templateId, IDD_CONFIGURATOR);
+    ASSERT_FALSE(Panel().stopped) << "the panel did not end";
+  }
+  SimDialogView& Panel() { return *host.runs.at(0); }
+  // The dialogs run after the panel, in order.
+  Ids Opened() const {
+    Ids ids;
+    for (std::size_t i = 1; i < host.runs.size(); ++i) ids.push_back(host.runs[i]->templateId);
+    return ids;
+  }
+  Texts Launches() const {
+    Texts lines;
+    for (const SimProcesses::Start& start : processes.starts) lines.push_back(start.commandLine);
+    return lines;
+  }
+  Texts BoxTexts() const {
+    Texts texts;
+    for (const SimDesktop::Box& box : desktop.boxes) texts.push_back(box.text);
+    return texts;
+  }
+  // The user's next action on whichever dialog then waits.
+  void Then(std::function<void(CDialog&, SimDialogView&)> action) { host.script.push_back(std::move(action)); }
+  void Click(int id) {
+    Then([id](CDialog& dialog, SimDialogView& view) { EXPECT_TRUE(view.ClickButton(dialog, id)) << id; });
+  }
+
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+  FakeDialogs dialogs;
+  FakeSystem system;
+  int launcherRunsMs = 2500;
+};
+
+// --- Argument words ------------------------------------------------------
+
+struct WordCase {
+  const char* name;
+  std::string args;
+  Ids opened;         // dialogs run before the panel is shown, in order
+  bool closesItself;  // the panel ends through its own close request
+  bool installRun;    // monitor enabled at start, started at close
+};
+
+std::ostream& operator<<(std::ostream& out, const WordCase& c) { return out << c.name; }
+
+class ArgumentWordTest : public PanelTest, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(ArgumentWordTest, OpenDialogsCloseAndStartTheMonitorAsTheWordsSay) {
+  const WordCase& c = GetParam();
+  Run(c.args);
+  EXPECT_EQ(Opened(), c.opened);
+  EXPECT_EQ(Panel().closeRequests, c.closesItself ? static_cast<int>(c.opened.size()) : 0);
+  // A panel that closes itself never waits for the user.
+  EXPECT_EQ(Panel().idled, !c.closesItself);
+  EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{c.installRun});
+  EXPECT_EQ(Launches(), c.installRun ? Texts{kStartMonitor} : Texts{});
+  EXPECT_EQ(Panel().result, kIdCancelCommand);
+  // Every dialog the words open is owned by the panel.
+  for (std::size_t i = 1; i < host.runs.size(); ++i) EXPECT_EQ(host.runs[i]->owner, Panel().handle);
+}
+
+std::string LongArgs(std::size_t blanks, const std::string& tail) { return std::string(blanks, ' ') + tail; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ArgumentWordTest,
+    ::testing::Values(
+        WordCase{"None", "", {}, false, false},
+        WordCase{"DualConfig", "DUALCONFIG", {IDD_DUAL_MONITOR}, true, false},
+        WordCase{"BeepConfig", "BEEPCONFIG", {IDD_BEEPER_CONFIG}, true, false},
+        WordCase{"BothDualFirst", "BEEPCONFIG DUALCONFIG", {IDD_DUAL_MONITOR, IDD_BEEPER_CONFIG}, true, false},
+        WordCase{"InsideLongerToken", "/xDUALCONFIGx", {IDD_DUAL_MONITOR}, true, false},
+        WordCase{"CaseCounts", "dualconfig beepconfig bminstall", {}, false, false},
+        WordCase{"Install", "BMINSTALL", {}, false, true},
+        WordCase{"InstallWithDual", "/q BMINSTALL DUALCONFIG", {IDD_DUAL_MONITOR}, true, true},
+        WordCase{"InstallPastCharacter255", LongArgs(280, "BMINSTALL"), {}, false, true},
+        WordCase{"WordAcrossCharacter255", LongArgs(250, "BEEPCONFIG"), {IDD_BEEPER_CONFIG}, true, false}),
+    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, KeepsTheFirst255CharactersOfTheArgumentText) {
+  CConfiguratorDlg panel(platform, processes, dialogs, system);
+  std::string text = std::string(254, 'a') + "bc";
+  panel.SetArgs(text);
+  EXPECT_EQ(panel.Args(), text.substr(0, 255));
+  panel.SetArgs("BMINSTALL");
+  EXPECT_EQ(panel.Args(), "BMINSTALL");
+}
+
+// --- A running monitor at start --------------------------------------------
+
+TEST_F(PanelTest, RunningMonitorIsStoppedThroughMode4BeforeThePanelGoesOn) {
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  // What the panel found when it went on after the wait.
+  std::uint64_t goneOnAt = 0;
+  int launchersAtButtons = -1;
+  Then([&](CDialog&, SimDialogView&) {
+    goneOnAt = clock.Elapsed();
+    launchersAtButtons = processes.CountRunning("launcher.exe");
+  });
+  Run("");
+  EXPECT_FALSE(processes.IsRunning(monitor));
+  // Mode 4 first, the wait, then (the user's Cancel) mode 1 at close.
+  EXPECT_EQ(Launches(), (Texts{kStopAll, kStartMonitor}));
+  EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{true});
+  EXPECT_EQ(launchersAtButtons, 0);
+  // Looked for every 100 ms: the launcher ended at 2500 ms.
+  EXPECT_EQ(goneOnAt, 2500u);
+  EXPECT_TRUE(desktop.boxes.empty()) << BoxTexts()[0];
+}
+
+TEST_F(PanelTest, UnstartableLauncherEndsTheWaitAtOnceAfterItsBox) {
+  processes.Add("lumwatch.exe");
+  files.Delete("launcher.exe");
+  Run("");
+  EXPECT_EQ(clock.Elapsed(), 0u);
+  // The closing steps try mode 1 too, since the monitor was running.
+  EXPECT_EQ(BoxTexts(), (Texts{kLaunchError, kLaunchError}));
+  EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{true});
+}
+
+// A launcher that never ends (one showing a box of its own, say) holds the
+// panel for two minutes at a time, and only as long as the user wants.
+struct WaitCase {
+  const char* name;
+  int launcherRunsMs;
+  std::vector<int> answers;  // to the still-running boxes, in order
+  int boxes;
+  std::uint64_t goneOnAt;  // virtual ms at which the panel went on
+};
+
+std::ostream& operator<<(std::ostream& out, const WaitCase& c) { return out << c.name; }
+
+class LauncherWaitTest : public PanelTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(LauncherWaitTest, AskAfterTwoMinutesAndNeverEndTheLauncher) {
+  const WaitCase& c = GetParam();
+  launcherRunsMs = c.launcherRunsMs;
+  processes.Add("lumwatch.exe");
+  for (int answer : c.answers) desktop.boxAnswers.push_back(answer);
+  std::uint64_t goneOnAt = 0;
+  Then([&](CDialog&, SimDialogView&) { goneOnAt = clock.Elapsed(); });
+  Run("");
+  ASSERT_EQ(static_cast<int>(desktop.boxes.size()), c.boxes);
+  for (const SimDesktop::Box& box : desktop.boxes) {
+    EXPECT_EQ(box.text, LAUNCHER_STILL_RUNNING);
+    EXPECT_EQ(box.caption, kBoxCaption);
+    EXPECT_EQ(box.owner, Panel().handle);
+    EXPECT_EQ(box.style, mb::kRetryCancel | mb::kIconExclamation);
+  }
+  EXPECT_EQ(goneOnAt, c.goneOnAt);
+  EXPECT_TRUE(processes.terminated.empty());
+  // The panel went on with its start: its tooltips are there.
+  EXPECT_EQ(Panel().tips.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bound, LauncherWaitTest,
+    ::testing::Values(WaitCase{"EndsJustBeforeTheBound", 119900, {}, 0, 119900},
+                      WaitCase{"NeverEndsAndTheUserGoesOn", kNever, {mb::kIdCancel}, 1, 120000},
+                      WaitCase{"UserWaitsOnceMore", 150000, {mb::kIdRetry}, 1, 150000},
+                      WaitCase{"UserWaitsTwiceThenGoesOn", kNever, {mb::kIdRetry, mb::kIdRetry, mb::kIdCancel}, 3,
+                               360000}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+// --- Feature buttons, tooltips, system menu, icon ----------------------------
+
+struct FeatureCase {
+  const char* name;
+  bool monitorInstalled;
+  bool beeperInstalled;
+};
+
+std::ostream& operator<<(std::ostream& out, const FeatureCase& c) { return out << c.name; }
+
+class FeatureButtonTest : public PanelTest, public ::testing::WithParamInterface<FeatureCase> {};
+
+TEST_P(FeatureButtonTest, ButtonOfAMissingProgramIsDisabledAndKeepsItsTooltip) {
+  const FeatureCase& c = GetParam();
+  if (!c.monitorInstalled) files.Delete("lumwatch.exe");
+  if (!c.beeperInstalled) files.Delete("6150beep.exe");
+  Run("");
+  EXPECT_EQ(Panel().controls[IDC_MONITOR_BUTTON].enabled, c.monitorInstalled);
+  EXPECT_EQ(Panel().controls[IDC_BEEPER_BUTTON].enabled, c.beeperInstalled);
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(files.OpenHandles(), 0u);
+  auto beeperTips = Panel().TipsOf(IDC_BEEPER_BUTTON);
+  ASSERT_EQ(beeperTips.size(), 1u);
+  EXPECT_EQ(beeperTips[0]->text, "Click here to setup the Quelvar 6150 onboard beeper.");
+  EXPECT_EQ(beeperTips[0]->title, "Quelvar 6150 Onboard Beeper");
+  EXPECT_EQ(beeperTips[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(beeperTips[0]->maxWidth, -1);
+  auto monitorTips = Panel().TipsOf(IDC_MONITOR_BUTTON);
+  ASSERT_EQ(monitorTips.size(), 1u);
+  EXPECT_EQ(monitorTips[0]->text, "Click here to setup the blocked beam monitor.");
+  EXPECT_EQ(monitorTips[0]->title, "Blocked Beam Monitor");
+  EXPECT_EQ(monitorTips[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(monitorTips[0]->maxWidth, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FeatureButtonTest,
+                         ::testing::Values(FeatureCase{"Both", true, true}, FeatureCase{"NoMonitor", false, true},
+                                           FeatureCase{"NoBeeper", true, false},
+                                           FeatureCase{"Neither", false, false}),
+                         [](const ::testing::TestParamInfo<FeatureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, ProgramThatCannotBeOpenedCountsAsMissing) {
+  files.FailCall(FileOp::kOpenRead);  // the first look: lumwatch.exe
+  Run("");
+  EXPECT_FALSE(Panel().controls[IDC_MONITOR_BUTTON].enabled);
+  EXPECT_TRUE(Panel().controls[IDC_BEEPER_BUTTON].enabled);
+}
+
+struct MonitorCountCase {
+  int monitors;
+  bool enabled;
+  const char* tip;
+};
+
+class DualButtonTest : public PanelTest, public ::testing::WithParamInterface<MonitorCountCase> {};
+
+TEST_P(DualButtonTest, EnabledFromTwoMonitorsWithTheTooltipThatSaysWhy) {
+  const MonitorCountCase& c = GetParam();
+  system.monitors = c.monitors;
+  Run("");
+  EXPECT_EQ(Panel().controls[IDC_DUAL_MONITOR_BUTTON].enabled, c.enabled);
+  auto tips = Panel().TipsOf(IDC_DUAL_MONITOR_BUTTON);
+  ASSERT_EQ(tips.size(), 1u);
+  EXPECT_EQ(tips[0]->text, c.tip);
+  EXPECT_EQ(tips[0]->title, "Multi-Monitor Configuration");
+  EXPECT_EQ(tips[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(tips[0]->maxWidth, -1);
+}
+
+const char* const kDisabledTip = "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
+const char* const kEnabledTip = "Click here to setup the multiple monitor configuration.";
+
+INSTANTIATE_TEST_SUITE_P(Monitors, DualButtonTest,
+                         ::testing::Values(MonitorCountCase{0, false, kDisabledTip},
+                                           MonitorCountCase{1, false, kDisabledTip},
+                                           MonitorCountCase{2, true, kEnabledTip},
+                                           MonitorCountCase{3, true, kEnabledTip}),
+                         [](const ::testing::TestParamInfo<MonitorCountCase>& info) {
+                           return std::to_string(info.param.monitors);
+                         });
+
+TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
+  Then([](CDialog& dialog, SimDialogView& view) { EXPECT_TRUE(view.ChooseSystemCommand(dialog, IDM_ABOUTBOX)); });
+  Click(kIdOkCommand);  // on the About box
+  Run("");
+  const auto& menu = Panel().systemMenuAdded;
+  ASSERT_EQ(menu.size(), 2u);
+  EXPECT_TRUE(menu[0].separator);
+  EXPECT_FALSE(menu[1].separator);
+  EXPECT_EQ(menu[1].id, 16u);
+  EXPECT_EQ(menu[1].text, "&About ryxcfg...");
+  EXPECT_EQ(Opened(), Ids{IDD_ABOUTBOX});
+  EXPECT_EQ(host.runs[1]->owner, Panel().handle);
+  EXPECT_EQ(host.runs[1]->result, kIdOkCommand);
+  // The panel stayed open until the user's Escape.
+  EXPECT_TRUE(Panel().idled);
+  EXPECT_EQ(Panel().icon, IDI_CONFIGURATOR);
+}
+
+TEST_F(PanelTest, SystemCommandsOtherThanAboutGetTheDefaultHandling) {
+  CConfiguratorDlg panel(platform, processes, dialogs, system);
+  // The system's own bits of a command id do not hide the About command.
+  SimDialogView view(host, IDD_CONFIGURATOR, 0x30000, kNoHandle);
+  panel.Attach(&view);
+  EXPECT_TRUE(panel.OnSysCommand(IDM_ABOUTBOX | 0x3));
+  EXPECT_FALSE(panel.OnSysCommand(sc::kClose));
+  EXPECT_FALSE(panel.OnSysCommand(0x20));
+  panel.Attach(nullptr);
+  ASSERT_EQ(host.runs.size(), 1u);
+  EXPECT_EQ(host.runs[0]->templateId, IDD_ABOUTBOX);
+  EXPECT_TRUE(Launches().empty());
+}
+
+TEST_F(PanelTest, NoAboutItemWithoutASystemMenuOrWithoutTheString) {
+  host.withoutSystemMenu.insert(IDD_CONFIGURATOR);
+  Run("");
+  EXPECT_TRUE(Panel().systemMenuAdded.empty());
+
+  PanelTest::host.runs.clear();
+  host.withoutSystemMenu.clear();
+  host.strings.erase(IDS_ABOUTBOX);
+  Run("");
+  EXPECT_TRUE(Panel().systemMenuAdded.empty());
+}
+
+TEST_F(PanelTest, ButtonsOpenTheirDialogsOwnedByThePanelEachTime) {
+  system.monitors = 2;
+  for (int id : {IDC_DUAL_MONITOR_BUTTON, IDC_BEEPER_BUTTON, IDC_MONITOR_BUTTON, IDC_DUAL_MONITOR_BUTTON,
+                 IDC_MONITOR_BUTTON}) {
+    Click(id);
+    Click(kIdCancelCommand);
+  }
+  Run("");
+  EXPECT_EQ(Opened(), (Ids{IDD_DUAL_MONITOR, IDD_BEEPER_CONFIG, IDD_MONITOR_CONFIG, IDD_DUAL_MONITOR,
+                           IDD_MONITOR_CONFIG}));
+  for (std::size_t i = 1; i < host.runs.size(); ++i) EXPECT_EQ(host.runs[i]->owner, Panel().handle);
+  // A new dual-monitor dialog for each opening.
+  EXPECT_EQ(dialogs.dualsMade, 2);
+  EXPECT_TRUE(Launches().empty());
+}
+
+// --- Single instance and the operating system ------------------------------
+
+struct GateCase {
+  const char* name;
+  int configurators;  // running, this one included
+  int os;
+  Texts boxes;
+};
+
+std::ostream& operator<<(std::ostream& out, const GateCase& c) { return out << c.name; }
+
+class StartGateTest : public PanelTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndEndsWithoutClosingSteps) {
+  const GateCase& c = GetParam();
+  for (int i = 1; i < c.configurators; ++i) processes.Add(i == 1 ? "RYXCFG.EXE" : "ryxcfg.exe");
+  system.os = c.os;
+  processes.Add("lumwatch.exe");
+  Run("BMINSTALL");
+  EXPECT_EQ(BoxTexts(), c.boxes);
+  for (const SimDesktop::Box& box : desktop.boxes) {
+    EXPECT_EQ(box.caption, kBoxCaption);
+    EXPECT_EQ(box.owner, Panel().handle);
+    EXPECT_EQ(box.style, mb::kOk);
+  }
+  bool refused = !c.boxes.empty();
+  EXPECT_EQ(Panel().result, refused ? 0 : kIdCancelCommand);
+  EXPECT_EQ(Panel().idled, !refused);
+  // The monitor was stopped either way; only a panel that ran starts it.
+  EXPECT_EQ(Launches(), refused ? Texts{kStopAll} : (Texts{kStopAll, kStartMonitor}));
+  // The start went through all its steps.
+  EXPECT_EQ(Panel().tips.size(), 3u);
+  EXPECT_EQ(Panel().systemMenuAdded.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, StartGateTest,
+    ::testing::Values(GateCase{"AloneOnXp", 1, 3, {}}, GateCase{"AloneOn2000", 1, 2, {}},
+                      GateCase{"SecondOnXp", 2, 3, {kSecondInstance}},
+                      GateCase{"ThirdOnXp", 3, 3, {kSecondInstance}},
+                      GateCase{"AloneOnNt4", 1, 1, {kInvalidOs}}, GateCase{"AloneOnOther", 1, 0, {kInvalidOs}},
+                      GateCase{"SecondOnOther", 2, 0, {kSecondInstance, kInvalidOs}}),
+    [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
+
+// --- Closing ------------------------------------------------------------------
+
+enum class Toggle { kNone, kSet, kClear };
+
+struct CloseCase {
+  const char* name;
+  std::string args;
+  bool monitorRunning;
+  Toggle toggle;  // what the user does to Enable in the monitor dialog
+  bool started;   // "launcher.exe 1" at close
+};
+
+std::ostream& operator<<(std::ostream& out, const CloseCase& c) { return out << c.name; }
+
+class CloseTest : public PanelTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, MonitorIsStartedWhenEnabledOrOnAnInstallRun) {
+  const CloseCase& c = GetParam();
+  if (c.monitorRunning) processes.Add("lumwatch.exe");
+  Click(IDC_MONITOR_BUTTON);
+  Then([this, &c](CDialog& dialog, SimDialogView& view) {
+    EXPECT_EQ(view.templateId, IDD_MONITOR_CONFIG);
+    if (c.toggle != Toggle::kNone) dialogs.enabled = c.toggle == Toggle::kSet;
+    view.ClickButton(dialog, kIdCancelCommand);
+  });
+  Click(kIdCancelCommand);
+  Run(c.args);
+  Texts expected;
+  if (c.monitorRunning) expected.push_back(kStopAll);
+  if (c.started) expected.push_back(kStartMonitor);
+  EXPECT_EQ(Launches(), expected);
+  EXPECT_EQ(Panel().result, kIdCancelCommand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Close, CloseTest,
+    ::testing::Values(CloseCase{"NotRunningUntouched", "", false, Toggle::kNone, false},
+                      CloseCase{"NotRunningEnabled", "", false, Toggle::kSet, true},
+                      CloseCase{"RunningUntouched", "", true, Toggle::kNone, true},
+                      CloseCase{"RunningDisabled", "", true, Toggle::kClear, false},
+                      CloseCase{"InstallUntouched", "BMINSTALL", false, Toggle::kNone, true},
+                      CloseCase{"InstallDisabled", "BMINSTALL", false, Toggle::kClear, true},
+                      CloseCase{"InstallRunningDisabled", "BMINSTALL", true, Toggle::kClear, true}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, EveryWayOfClosingRunsTheClosingSteps) {
+  using Close = std::function<void(CDialog&, SimDialogView&)>;
+  const std::vector<std::pair<const char*, Close>> ways = {
+      {"Close button", [](CDialog& d, SimDialogView& v) { v.ClickButton(d, kIdCancelCommand); }},
+      {"Escape", [](CDialog& d, SimDialogView&) { d.OnCommand(kIdCancelCommand, 0); }},
+      {"Enter", [](CDialog& d, SimDialogView&) { d.OnCommand(kIdOkCommand, 0); }},
+      {"System close", [](CDialog& d, SimDialogView& v) { v.ChooseSystemCommand(d, sc::kClose); }},
+      {"Close message", [](CDialog& d, SimDialogView&) { d.OnClose(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.first);
+    processes.starts.clear();
+    host.runs.clear();
+    Then(way.second);
+    Run("BMINSTALL");
+    EXPECT_TRUE(Panel().ended);
+    EXPECT_FALSE(Panel().idled);
+    EXPECT_EQ(Launches(), Texts{kStartMonitor});
+  }
+}
+
+}  // namespace
+}  // namespace suite
