@@ -317,6 +317,8 @@ struct MonitorCountCase {
   const char* tip;
 };
 
+std::ostream& operator<<(std::ostream& out, const MonitorCountCase& c) { return out << c.monitors << " monitors"; }
+
 class DualButtonTest : public PanelTest, public ::testing::WithParamInterface<MonitorCountCase> {};
 
 TEST_P(DualButtonTest, EnabledFromTwoMonitorsWithTheTooltipThatSaysWhy) {

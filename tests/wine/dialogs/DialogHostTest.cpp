@@ -25,7 +25,7 @@ constexpr unsigned TEST_TIMER_ID = 5;
 // the first tick after the dialog is on the screen.
 class ScriptedDialog : public CDialog {
  public:
-  ScriptedDialog() : CDialog(IDD_CONTROLS) {}
+  explicit ScriptedDialog(int templateId = IDD_CONTROLS) : CDialog(templateId) {}
   bool OnInitDialog() override {
     if (init) init(View());
     View().StartTimer(TEST_TIMER_ID, 50);
@@ -34,7 +34,7 @@ class ScriptedDialog : public CDialog {
   void OnTimer(unsigned id) override {
     View().StopTimer(id);
     if (shown) shown(View());
-    View().EndDialog(kIdOkCommand);
+    if (endAfterShown) View().EndDialog(kIdOkCommand);
   }
   void OnCommand(int id, int code) override {
     // A list tells more than the selection change (CBN_SELENDOK, ...).
@@ -46,10 +46,18 @@ class ScriptedDialog : public CDialog {
     log.push_back("hscroll " + std::to_string(id) + " " + std::to_string(code) + " at " +
                   std::to_string(View().GetSliderPosition(id)));
   }
+  bool OnSysCommand(unsigned command) override {
+    log.push_back("syscommand " + std::to_string(command));
+    return command == kAppendedCommand;
+  }
   HWND Window() { return ToHwnd(View().Handle()); }
+
+  // The system command the tests append to the system menu.
+  static constexpr unsigned kAppendedCommand = 0x10;
 
   std::function<void(IDialogView&)> init;
   std::function<void(IDialogView&)> shown;
+  bool endAfterShown = true;
   std::vector<std::string> log;
 };
 
@@ -246,6 +254,52 @@ TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
   EXPECT_FALSE(IsWindow(widthTip));
   EXPECT_FALSE(IsWindow(titleTip));
   EXPECT_FALSE(IsWindow(plainTip));
+}
+
+TEST_F(DialogHostWineTest, SystemMenuItemsAndStringsReachTheDialog) {
+  ScriptedDialog plain;
+  plain.init = [](IDialogView& view) {
+    EXPECT_FALSE(view.HasSystemMenu());
+    // Nothing to append to: nothing happens.
+    view.AppendSystemMenuSeparator();
+    view.AppendSystemMenuItem(ScriptedDialog::kAppendedCommand, "x");
+  };
+  EXPECT_EQ(Run(plain), kIdOkCommand);
+
+  ScriptedDialog dialog(IDD_WITH_SYSMENU);
+  int itemsBefore = -1;
+  dialog.init = [&](IDialogView& view) {
+    EXPECT_TRUE(view.HasSystemMenu());
+    EXPECT_EQ(view.LoadResourceString(IDS_MENU_ITEM), "&About the test...");
+    EXPECT_EQ(view.LoadResourceString(IDS_ABSENT), "");
+    itemsBefore = GetMenuItemCount(GetSystemMenu(dialog.Window(), FALSE));
+    view.AppendSystemMenuSeparator();
+    view.AppendSystemMenuItem(ScriptedDialog::kAppendedCommand, view.LoadResourceString(IDS_MENU_ITEM));
+  };
+  dialog.shown = [&](IDialogView&) {
+    HWND window = dialog.Window();
+    HMENU menu = GetSystemMenu(window, FALSE);
+    ASSERT_NE(menu, nullptr);
+    int count = GetMenuItemCount(menu);
+    ASSERT_EQ(count, itemsBefore + 2);
+    MENUITEMINFOA separator = {};
+    separator.cbSize = sizeof separator;
+    separator.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoA(menu, static_cast<UINT>(count - 2), TRUE, &separator));
+    EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
+    char text[64] = {0};
+    EXPECT_GT(GetMenuStringA(menu, ScriptedDialog::kAppendedCommand, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_STREQ(text, "&About the test...");
+    // The appended command is the dialog's; the close command, left to the
+    // system, closes it.
+    SendMessageA(window, WM_SYSCOMMAND, ScriptedDialog::kAppendedCommand, 0);
+    EXPECT_TRUE(IsWindow(window));
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  };
+  dialog.endAfterShown = false;
+  // Ended by the close command, as Cancel.
+  EXPECT_EQ(Run(dialog), kIdCancelCommand);
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"syscommand 16", "syscommand " + std::to_string(SC_CLOSE)}));
 }
 
 }  // namespace

@@ -12,4 +12,8 @@
 #define IDC_BUTTON 1007    /* push button */
 #define IDC_ABSENT 1999    /* no control has it */
 
+#define IDD_WITH_SYSMENU 201  /* a dialog with a system menu */
+#define IDS_MENU_ITEM 210     /* text of an item appended to it */
+#define IDS_ABSENT 299        /* no string has it */
+
 #endif

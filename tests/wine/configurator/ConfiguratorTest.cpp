@@ -1,0 +1,335 @@
+// ryxcfg.exe under Wine with the real launcher.exe, lumwatch.exe and the
+// beeper stand-in: each test starts it in a scratch folder and looks at its
+// windows, its processes and the Wine registry from outside.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "configurator/ConfiguratorRes.h"
+
+namespace suite {
+namespace {
+
+using wine::Child;
+
+const std::string kPanelCaption = "Quelvar Advanced Touch Screen Configurator";
+const std::string kBoxCaption = "Quelvar Advanced Touchscreen Configurator";
+const std::string kAboutCaption = "About Quelvar Advanced Touch Screen Configurator";
+const std::string kDualCaption = "Dual Monitor Mapping Configuration";
+const std::string kSecondInstance =
+    "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
+    "be open at a time.";
+const std::string kInvalidOs =
+    "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
+
+std::string ClassOf(HWND window) {
+  char name[64] = {0};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+// The visible top-level windows of a process, with their class.
+std::vector<HWND> WindowsOf(DWORD pid, const std::string& className, bool visibleOnly = true) {
+  struct Search {
+    DWORD pid;
+    std::string className;
+    bool visibleOnly;
+    std::vector<HWND> found;
+  } search{pid, className, visibleOnly, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        Search* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->pid && (!s->visibleOnly || IsWindowVisible(window)) && ClassOf(window) == s->className) {
+          s->found.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A visible dialog of the process with this caption (and, when given, this
+// control, which it has once it is complete).
+HWND FindDialog(DWORD pid, const std::string& caption, int control = 0) {
+  for (HWND window : WindowsOf(pid, "#32770")) {
+    if (wine::TextOf(window) == caption && (control == 0 || GetDlgItem(window, control) != nullptr)) return window;
+  }
+  return nullptr;
+}
+
+HWND WaitForDialog(DWORD pid, const std::string& caption, int control, DWORD timeoutMs) {
+  HWND found = nullptr;
+  wine::WaitUntil([&] { return (found = FindDialog(pid, caption, control)) != nullptr; }, timeoutMs);
+  return found;
+}
+
+// One tool of a tooltip of another process, read through memory lent by
+// that process (the tooltip writes into its own address space).
+struct RemoteTool {
+  HWND control = nullptr;
+  std::string text;
+};
+
+RemoteTool ReadTool(HWND tip, DWORD pid) {
+  RemoteTool seen;
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (process == nullptr) return seen;
+  const SIZE_T textOffset = 1024;
+  const SIZE_T textChars = 512;
+  char* remote = static_cast<char*>(
+      VirtualAllocEx(process, nullptr, textOffset + textChars * sizeof(WCHAR), MEM_COMMIT, PAGE_READWRITE));
+  if (remote != nullptr) {
+    TTTOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.lpszText = reinterpret_cast<LPWSTR>(remote + textOffset);
+    SIZE_T moved = 0;
+    WriteProcessMemory(process, remote, &tool, sizeof tool, &moved);
+    if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(remote))) {
+      ReadProcessMemory(process, remote, &tool, sizeof tool, &moved);
+      seen.control = tool.hwnd;
+      // The enumeration copies at most 80 characters; TTM_GETTEXTW copies all.
+      tool.lpszText = reinterpret_cast<LPWSTR>(remote + textOffset);
+      WriteProcessMemory(process, remote, &tool, sizeof tool, &moved);
+      SendMessageW(tip, TTM_GETTEXTW, textChars, reinterpret_cast<LPARAM>(remote));
+      std::vector<WCHAR> wide(textChars + 1, 0);
+      ReadProcessMemory(process, remote + textOffset, wide.data(), textChars * sizeof(WCHAR), &moved);
+      for (const WCHAR* c = wide.data(); *c != 0; ++c) seen.text += static_cast<char>(*c);
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return seen;
+}
+
+class ConfiguratorWineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"ryxcfg.exe", "launcher.exe", "lumwatch.exe", "6150beep.exe"}) {
+      ASSERT_TRUE(scratch.CopyProgram(program)) << program;
+    }
+    // The beeper stand-in, should something start it, ends at once.
+    scratch.Write("6150beep.run", "Run ms= 0\r\n");
+  }
+  void TearDown() override { wine::EndAll("ryxcfg.exe"); }
+
+  Child StartPanel(const std::string& args = std::string()) {
+    Child configurator = scratch.Start("ryxcfg.exe", args);
+    EXPECT_NE(configurator.process, nullptr);
+    return configurator;
+  }
+  HWND WaitForPanel(const Child& configurator, DWORD timeoutMs = 20000) {
+    return WaitForDialog(configurator.pid, kPanelCaption, IDC_DUAL_MONITOR_BUTTON, timeoutMs);
+  }
+  // Clicks Close and waits for the program to end.
+  void ClosePanel(const Child& configurator, HWND panel) {
+    ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDCANCEL), BM_CLICK, 0, 0));
+    ASSERT_TRUE(wine::WaitForEnd(configurator, 10000));
+  }
+
+  wine::ScratchFolder scratch;
+};
+
+TEST_F(ConfiguratorWineTest, PanelShowsItsButtonsTooltipsAndAboutItem) {
+  Child configurator = StartPanel();
+  HWND panel = WaitForPanel(configurator);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(wine::ItemText(panel, IDC_BEEPER_BUTTON), "Quelvar 6150 Onboard Beeper Configuration");
+  EXPECT_EQ(wine::ItemText(panel, IDC_MONITOR_BUTTON), "Infrared Blocked Beam Monitor Configuration");
+  EXPECT_EQ(wine::ItemText(panel, IDCANCEL), "Close");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, IDC_BEEPER_BUTTON)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, IDC_MONITOR_BUTTON)));
+  // The virtual display has one monitor.
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON)));
+  LONG_PTR style = GetWindowLongPtrA(panel, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  EXPECT_TRUE(GetWindowLongPtrA(panel, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+
+  // One balloon tooltip on each button, owned by the panel.
+  std::vector<RemoteTool> tools;
+  for (HWND tip : WindowsOf(configurator.pid, "tooltips_class32", false)) {
+    if (GetWindow(tip, GW_OWNER) != panel) continue;
+    EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    tools.push_back(ReadTool(tip, configurator.pid));
+  }
+  ASSERT_EQ(tools.size(), 3u);
+  std::vector<std::pair<int, std::string>> expected = {
+      {IDC_DUAL_MONITOR_BUTTON, "This feature is currently disabled.\nTo enabled it, install a second\nmonitor."},
+      {IDC_BEEPER_BUTTON, "Click here to setup the Quelvar 6150 onboard beeper."},
+      {IDC_MONITOR_BUTTON, "Click here to setup the blocked beam monitor."}};
+  for (const auto& want : expected) {
+    bool found = false;
+    for (const RemoteTool& tool : tools) {
+      if (tool.control != GetDlgItem(panel, want.first)) continue;
+      found = true;
+      EXPECT_EQ(tool.text, want.second);
+    }
+    EXPECT_TRUE(found) << "no tooltip on " << want.first;
+  }
+
+  // The About command of the system menu (Wine lends no menu to another
+  // process: the menu's items are checked in the dialog host's own test).
+  ASSERT_TRUE(PostMessageA(panel, WM_SYSCOMMAND, IDM_ABOUTBOX, 0));
+  HWND about = WaitForDialog(configurator.pid, kAboutCaption, IDOK, 10000);
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(GetWindow(about, GW_OWNER), panel);
+  EXPECT_EQ(wine::ItemText(about, IDOK), "OK");
+  ASSERT_TRUE(PostMessageA(GetDlgItem(about, IDOK), BM_CLICK, 0, 0));
+  EXPECT_TRUE(wine::WaitUntil([&] { return !IsWindow(about); }, 5000));
+  EXPECT_TRUE(IsWindowVisible(panel));
+
+  ClosePanel(configurator, panel);
+  // No monitor ran and none was asked for: nothing started.
+  EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
+}
+
+// Wine cannot send WM_GETICON to another process, nor lend it a menu: the
+// icon, the dialogs and the menu item's text are checked in the program file.
+TEST_F(ConfiguratorWineTest, ProgramCarriesItsIconDialogsAndAboutString) {
+  HMODULE program = LoadLibraryExA((scratch.Path() + "\\ryxcfg.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  for (int dialog : {IDD_ABOUTBOX, IDD_CONFIGURATOR}) {
+    EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(dialog), MAKEINTRESOURCEA(5)), nullptr) << dialog;  // RT_DIALOG
+  }
+  char text[256] = {0};
+  EXPECT_GT(LoadStringA(program, IDS_ABOUTBOX, text, sizeof text), 0);
+  EXPECT_STREQ(text, "&About ryxcfg...");
+  HICON icon = static_cast<HICON>(LoadImageA(program, MAKEINTRESOURCEA(IDI_CONFIGURATOR), IMAGE_ICON, 32, 32, 0));
+  EXPECT_NE(icon, nullptr);
+  if (icon != nullptr) DestroyIcon(icon);
+  FreeLibrary(program);
+}
+
+TEST_F(ConfiguratorWineTest, ButtonsOfMissingProgramsAreDisabled) {
+  ASSERT_TRUE(DeleteFileA("lumwatch.exe"));
+  ASSERT_TRUE(DeleteFileA("6150beep.exe"));
+  Child configurator = StartPanel();
+  HWND panel = WaitForPanel(configurator);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, IDC_MONITOR_BUTTON)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, IDC_BEEPER_BUTTON)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, IDCANCEL)));
+  ClosePanel(configurator, panel);
+}
+
+TEST_F(ConfiguratorWineTest, RunningMonitorIsStoppedAtStartAndStartedAgainAtClose) {
+  Child monitor = scratch.Start("lumwatch.exe");
+  ASSERT_NE(monitor.process, nullptr);
+  ASSERT_FALSE(wine::WaitForEnd(monitor, 300)) << "lumwatch.exe ended by itself";
+  Child configurator = StartPanel();
+  // Mode 4 runs while the panel waits, unseen.
+  ASSERT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("launcher.exe").empty(); }, 10000));
+  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+  HWND panel = WaitForPanel(configurator, 30000);
+  ASSERT_NE(panel, nullptr);
+  // Shown only once the launcher has stopped the monitor and ended.
+  EXPECT_TRUE(wine::WaitForEnd(monitor, 0));
+  EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
+
+  ClosePanel(configurator, panel);
+  // Mode 1 starts the monitor again; its count-down is ended by the signal file.
+  ASSERT_FALSE(wine::ProcessesNamed("launcher.exe").empty());
+  ASSERT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("lumwatch.exe").empty(); }, 15000));
+  scratch.Write("enumcomp.dat", "");
+  EXPECT_TRUE(wine::WaitUntil([] { return wine::ProcessesNamed("launcher.exe").empty(); }, 15000));
+  EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe").size(), 1u);
+}
+
+TEST_F(ConfiguratorWineTest, SecondConfiguratorShowsTheInstanceBoxAndEnds) {
+  Child first = StartPanel();
+  HWND panel = WaitForPanel(first);
+  ASSERT_NE(panel, nullptr);
+  Child second = StartPanel("BMINSTALL");
+  HWND box = nullptr;
+  ASSERT_TRUE(wine::WaitUntil([&] { return (box = FindDialog(second.pid, kBoxCaption, 0xFFFF)) != nullptr; },
+                              20000));
+  EXPECT_EQ(wine::TextOf(box), kBoxCaption);
+  EXPECT_EQ(wine::ItemText(box, 0xFFFF), kSecondInstance);
+  ASSERT_TRUE(PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0));
+  ASSERT_TRUE(wine::WaitForEnd(second, 10000));
+  // It never showed its panel and, though an install run, started nothing.
+  EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
+  EXPECT_FALSE(wine::WaitForEnd(first, 0));
+  ClosePanel(first, panel);
+}
+
+// The version this program reports to Wine, for ryxcfg.exe only, set for
+// one test and removed again.
+class ScopedWineVersion {
+ public:
+  explicit ScopedWineVersion(const char* version) {
+    RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
+    if (key_ != nullptr) {
+      RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                     static_cast<DWORD>(std::strlen(version) + 1));
+    }
+  }
+  ~ScopedWineVersion() {
+    if (key_ != nullptr) RegCloseKey(key_);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+  }
+  bool Set() const { return key_ != nullptr; }
+
+ private:
+  static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\ryxcfg.exe";
+  HKEY key_ = nullptr;
+};
+
+struct OsCase {
+  const char* version;
+  bool accepted;
+};
+
+class OsGateWineTest : public ConfiguratorWineTest, public ::testing::WithParamInterface<OsCase> {};
+
+TEST_P(OsGateWineTest, OnlyWindows2000AndXpOpenThePanel) {
+  ScopedWineVersion version(GetParam().version);
+  ASSERT_TRUE(version.Set());
+  Child configurator = StartPanel();
+  HWND panel = nullptr;
+  HWND box = nullptr;
+  ASSERT_TRUE(wine::WaitUntil(
+      [&] {
+        box = FindDialog(configurator.pid, kBoxCaption, 0xFFFF);
+        panel = FindDialog(configurator.pid, kPanelCaption, IDC_DUAL_MONITOR_BUTTON);
+        return box != nullptr || panel != nullptr;
+      },
+      20000));
+  if (GetParam().accepted) {
+    ASSERT_NE(panel, nullptr);
+    ClosePanel(configurator, panel);
+    return;
+  }
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(wine::ItemText(box, 0xFFFF), kInvalidOs);
+  ASSERT_TRUE(PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0));
+  ASSERT_TRUE(wine::WaitForEnd(configurator, 10000));
+  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OsGateWineTest,
+                         ::testing::Values(OsCase{"win2k", true}, OsCase{"win2003", false}, OsCase{"win7", false},
+                                           OsCase{"win98", false}),
+                         [](const ::testing::TestParamInfo<OsCase>& info) { return std::string(info.param.version); });
+
+TEST_F(ConfiguratorWineTest, DualConfigOpensTheDualMonitorDialogAtOnceThenEnds) {
+  Child configurator = StartPanel("DUALCONFIG");
+  HWND dual = WaitForDialog(configurator.pid, kDualCaption, 0, 20000);
+  ASSERT_NE(dual, nullptr);
+  // The panel is not shown while the dialog is open.
+  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+  ASSERT_TRUE(PostMessageA(dual, WM_CLOSE, 0, 0));
+  EXPECT_TRUE(wine::WaitForEnd(configurator, 10000));
+}
+
+}  // namespace
+}  // namespace suite
