@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/OsVersion.h"
 #include "configurator/ConfiguratorDialogs.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
@@ -14,7 +15,7 @@ namespace suite {
 class CConfiguratorApp {
  public:
   CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner,
-                   IConfiguratorDialogs& dialogs, IConfiguratorSystem& system);
+                   IConfiguratorDialogs& dialogs, IConfiguratorSystem& system, COsVersion& osVersion);
   virtual ~CConfiguratorApp();
 
   // Runs the panel with argumentText (the command line after the program
@@ -28,6 +29,7 @@ class CConfiguratorApp {
   IDialogRunner& runner_;
   IConfiguratorDialogs& dialogs_;
   IConfiguratorSystem& system_;
+  COsVersion& osVersion_;
 };
 
 }  // namespace suite

@@ -1,11 +1,15 @@
-// The settings dialogs that the configurator's panel opens, and what the
-// panel asks of the machine at start; the program wires in the real ones,
-// host tests their doubles.
+// The settings dialogs that the configurator's panel opens, and the display
+// count it asks for at start; the program wires in the real ones, host
+// tests their doubles.
 #pragma once
 
 #include <memory>
 
+#include "configurator/BeeperConfigDlg.h"
+#include "configurator/MonitorConfigDlg.h"
 #include "platform/Dialog.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
 
 namespace suite {
 
@@ -28,11 +32,25 @@ class IConfiguratorDialogs {
 class IConfiguratorSystem {
  public:
   virtual ~IConfiguratorSystem() = default;
-  // The Windows version class: 2 for Windows 2000, 3 for Windows XP, 0 or 1
-  // for anything else.
-  virtual int GetOsVersion() = 0;
   // Display devices attached to the desktop.
   virtual int CountDesktopMonitors() = 0;
+};
+
+// The program's dialogs: the beeper and monitor dialogs as members, a new
+// dual-monitor dialog for each opening.
+class CConfiguratorDialogs : public IConfiguratorDialogs {
+ public:
+  CConfiguratorDialogs(Platform& platform, IProcesses& processes);
+
+  CDialog& BeeperConfig() override { return m_beeperDlg; }
+  CDialog& MonitorConfig() override { return m_monitorDlg; }
+  bool IsMonitorEnabled() override { return m_monitorDlg.m_bMonitorEnabled; }
+  void SetMonitorEnabled(bool enabled) override { m_monitorDlg.m_bMonitorEnabled = enabled; }
+  std::unique_ptr<CDialog> NewDualMonitor() override;
+
+ private:
+  CBeeperConfigDlg m_beeperDlg;
+  CMonitorConfigDlg m_monitorDlg;
 };
 
 }  // namespace suite

@@ -30,19 +30,17 @@ constexpr const char* kMonitorTipTitle = "Blocked Beam Monitor";
 constexpr const char* kStopAll = "launcher.exe 4";
 constexpr const char* kStartMonitor = "launcher.exe 1";
 
-constexpr int kOsWindows2000 = 2;
-constexpr int kOsWindowsXp = 3;
-
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 }  // namespace
 
 CConfiguratorDlg::CConfiguratorDlg(Platform& platform, IProcesses& processes, IConfiguratorDialogs& dialogs,
-                                   IConfiguratorSystem& system)
+                                   IConfiguratorSystem& system, COsVersion& osVersion)
     : CDialog(IDD_CONFIGURATOR),
       platform_(platform),
       dialogs_(dialogs),
       system_(system),
+      osVersion_(osVersion),
       m_processFinder(processes, platform.desktop),
       m_instanceFinder(processes, platform.desktop) {}
 
@@ -126,8 +124,8 @@ void CConfiguratorDlg::CheckSingleInstance() {
 }
 
 void CConfiguratorDlg::CheckOperatingSystem() {
-  int version = system_.GetOsVersion();
-  if (version == kOsWindows2000 || version == kOsWindowsXp) return;
+  int version = osVersion_.GetOsVersion();
+  if (version == COsVersion::OS_WINDOWS_2000 || version == COsVersion::OS_WINDOWS_XP) return;
   View().ShowMessageBox(kInvalidOs, kBoxCaption, mb::kOk);
   View().EndDialog(0);
 }

@@ -7,44 +7,19 @@
 #include <memory>
 
 #include "configurator/ConfiguratorApp.h"
-#include "configurator/ConfiguratorRes.h"
+#include "configurator/ConfiguratorDialogs.h"
 #include "platform/win32/DialogHost.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32VersionSource.h"
 
 namespace {
 
-// The settings dialogs, as far as the program has them: each is the bare
-// dialog of its resource until its behaviour is wired in.
-class ConfiguratorDialogs : public suite::IConfiguratorDialogs {
- public:
-  suite::CDialog& BeeperConfig() override { return beeper_; }
-  suite::CDialog& MonitorConfig() override { return monitor_; }
-  bool IsMonitorEnabled() override { return monitorEnabled_; }
-  void SetMonitorEnabled(bool enabled) override { monitorEnabled_ = enabled; }
-  std::unique_ptr<suite::CDialog> NewDualMonitor() override {
-    return std::make_unique<suite::CDialog>(IDD_DUAL_MONITOR);
-  }
-
- private:
-  suite::CDialog beeper_{IDD_BEEPER_CONFIG};
-  suite::CDialog monitor_{IDD_MONITOR_CONFIG};
-  bool monitorEnabled_ = false;
-};
-
+// The display devices attached to the desktop.
 class ConfiguratorSystem : public suite::IConfiguratorSystem {
  public:
-  int GetOsVersion() override {
-    OSVERSIONINFOA info = {};
-    info.dwOSVersionInfoSize = sizeof info;
-    if (!GetVersionExA(&info)) return 0;
-    if (info.dwMajorVersion == 4) return info.dwMinorVersion == 0 ? 1 : 0;
-    if (info.dwMajorVersion == 5 && info.dwMinorVersion == 0) return 2;
-    if (info.dwMajorVersion == 5 && info.dwMinorVersion == 1) return 3;
-    return 0;
-  }
   int CountDesktopMonitors() override {
     int count = 0;
     DISPLAY_DEVICEA device = {};
@@ -67,9 +42,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   suite::Win32Processes processes;
   suite::Platform platform{files, clock, desktop};
   suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
-  ConfiguratorDialogs dialogs;
+  suite::Win32VersionSource versions;
+  suite::COsVersion osVersion(versions);
+  suite::CConfiguratorDialogs dialogs(platform, processes);
   ConfiguratorSystem system;
-  suite::CConfiguratorApp app(platform, processes, runner, dialogs, system);
+  suite::CConfiguratorApp app(platform, processes, runner, dialogs, system, osVersion);
   // lpCmdLine is the command line after the program name.
   app.InitInstance(commandLine != nullptr ? commandLine : "");
   return 0;

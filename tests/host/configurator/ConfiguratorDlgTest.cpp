@@ -18,6 +18,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "platform/sim/SimVersionSource.h"
 
 namespace suite {
 namespace {
@@ -60,9 +61,7 @@ class FakeDialogs : public IConfiguratorDialogs {
 
 class FakeSystem : public IConfiguratorSystem {
  public:
-  int GetOsVersion() override { return os; }
   int CountDesktopMonitors() override { return monitors; }
-  int os = 3;
   int monitors = 1;
 };
 
@@ -93,7 +92,7 @@ class PanelTest : public ::testing::Test {
   }
 
   void Run(const std::string& args) {
-    CConfiguratorApp app(platform, processes, host, dialogs, system);
+    CConfiguratorApp app(platform, processes, host, dialogs, system, osVersion);
     EXPECT_FALSE(app.InitInstance(args));
     ASSERT_FALSE(host.runs.empty());
     ASSERT_EQ(host.runs[0]->templateId, IDD_CONFIGURATOR);
@@ -130,6 +129,8 @@ class PanelTest : public ::testing::Test {
   SimDialogHost host{clock, desktop};
   FakeDialogs dialogs;
   FakeSystem system;
+  SimVersionSource versions;  // 5.1, Windows XP
+  COsVersion osVersion{versions};
   int launcherRunsMs = 2500;
 };
 
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, KeepsTheFirst255CharactersOfTheArgumentText) {
-  CConfiguratorDlg panel(platform, processes, dialogs, system);
+  CConfiguratorDlg panel(platform, processes, dialogs, system, osVersion);
   std::string text = std::string(254, 'a') + "bc";
   panel.SetArgs(text);
   EXPECT_EQ(panel.Args(), text.substr(0, 255));
@@ -365,7 +366,7 @@ TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
 }
 
 TEST_F(PanelTest, SystemCommandsOtherThanAboutGetTheDefaultHandling) {
-  CConfiguratorDlg panel(platform, processes, dialogs, system);
+  CConfiguratorDlg panel(platform, processes, dialogs, system, osVersion);
   // The system's own bits of a command id do not hide the About command.
   SimDialogView view(host, IDD_CONFIGURATOR, 0x30000, kNoHandle);
   panel.Attach(&view);
@@ -411,7 +412,8 @@ TEST_F(PanelTest, ButtonsOpenTheirDialogsOwnedByThePanelEachTime) {
 struct GateCase {
   const char* name;
   int configurators;  // running, this one included
-  int os;
+  std::uint32_t major;
+  std::uint32_t minor;
   Texts boxes;
 };
 
@@ -422,7 +424,8 @@ class StartGateTest : public PanelTest, public ::testing::WithParamInterface<Gat
 TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndEndsWithoutClosingSteps) {
   const GateCase& c = GetParam();
   for (int i = 1; i < c.configurators; ++i) processes.Add(i == 1 ? "RYXCFG.EXE" : "ryxcfg.exe");
-  system.os = c.os;
+  versions.major = c.major;
+  versions.minor = c.minor;
   processes.Add("lumwatch.exe");
   Run("BMINSTALL");
   EXPECT_EQ(BoxTexts(), c.boxes);
@@ -443,12 +446,22 @@ TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndEndsWithoutClosingSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gates, StartGateTest,
-    ::testing::Values(GateCase{"AloneOnXp", 1, 3, {}}, GateCase{"AloneOn2000", 1, 2, {}},
-                      GateCase{"SecondOnXp", 2, 3, {kSecondInstance}},
-                      GateCase{"ThirdOnXp", 3, 3, {kSecondInstance}},
-                      GateCase{"AloneOnNt4", 1, 1, {kInvalidOs}}, GateCase{"AloneOnOther", 1, 0, {kInvalidOs}},
-                      GateCase{"SecondOnOther", 2, 0, {kSecondInstance, kInvalidOs}}),
+    ::testing::Values(GateCase{"AloneOnXp", 1, 5, 1, {}}, GateCase{"AloneOn2000", 1, 5, 0, {}},
+                      GateCase{"SecondOnXp", 2, 5, 1, {kSecondInstance}},
+                      GateCase{"ThirdOnXp", 3, 5, 1, {kSecondInstance}},
+                      GateCase{"AloneOnNt4", 1, 4, 0, {kInvalidOs}}, GateCase{"AloneOn98", 1, 4, 10, {kInvalidOs}},
+                      GateCase{"AloneOn2003", 1, 5, 2, {kInvalidOs}}, GateCase{"AloneOnVista", 1, 6, 0, {kInvalidOs}},
+                      GateCase{"AloneOn10", 1, 10, 0, {kInvalidOs}},
+                      GateCase{"SecondOn2003", 2, 5, 2, {kSecondInstance, kInvalidOs}}),
     [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, VersionThatCannotBeReadIsRefused) {
+  versions.fails = true;
+  Run("");
+  EXPECT_EQ(BoxTexts(), Texts{kInvalidOs});
+  EXPECT_EQ(Panel().result, 0);
+  EXPECT_TRUE(Launches().empty());
+}
 
 // --- Closing ------------------------------------------------------------------
 

@@ -22,6 +22,8 @@ const std::string kPanelCaption = "Quelvar Advanced Touch Screen Configurator";
 const std::string kBoxCaption = "Quelvar Advanced Touchscreen Configurator";
 const std::string kAboutCaption = "About Quelvar Advanced Touch Screen Configurator";
 const std::string kDualCaption = "Dual Monitor Mapping Configuration";
+const std::string kMonitorCaption = "Infrared Blocked Beam Monitor Configuration";
+const std::string kBeeperCaption = "Quelvar 6150 Onboard Beeper Configuration";
 const std::string kSecondInstance =
     "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
     "be open at a time.";
@@ -117,6 +119,9 @@ class ConfiguratorWineTest : public ::testing::Test {
     }
     // The beeper stand-in, should something start it, ends at once.
     scratch.Write("6150beep.run", "Run ms= 0\r\n");
+    scratch.Write("bbmcfg.txt", "Polling Interval= 2\r\nContiguous Beams= 3\r\nLive Update= 1\r\n"
+                                "Automatic beam fail reset= 1\r\n");
+    scratch.Write("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 5\r\n");
   }
   void TearDown() override { wine::EndAll("ryxcfg.exe"); }
 
@@ -242,6 +247,42 @@ TEST_F(ConfiguratorWineTest, RunningMonitorIsStoppedAtStartAndStartedAgainAtClos
   scratch.Write("enumcomp.dat", "");
   EXPECT_TRUE(wine::WaitUntil([] { return wine::ProcessesNamed("launcher.exe").empty(); }, 15000));
   EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe").size(), 1u);
+}
+
+TEST_F(ConfiguratorWineTest, MonitorEnabledInItsDialogIsStartedWhenThePanelCloses) {
+  Child configurator = StartPanel();
+  HWND panel = WaitForPanel(configurator);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDC_MONITOR_BUTTON), BM_CLICK, 0, 0));
+  HWND settings = WaitForDialog(configurator.pid, kMonitorCaption, IDC_MONITOR_ENABLE_CHECK, 10000);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(GetWindow(settings, GW_OWNER), panel);
+  // The monitor did not run: Enable starts cleared.
+  EXPECT_EQ(SendDlgItemMessageA(settings, IDC_MONITOR_ENABLE_CHECK, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  ASSERT_TRUE(PostMessageA(GetDlgItem(settings, IDC_MONITOR_ENABLE_CHECK), BM_CLICK, 0, 0));
+  ASSERT_TRUE(wine::WaitUntil(
+      [&] { return SendDlgItemMessageA(settings, IDC_MONITOR_ENABLE_CHECK, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+      5000));
+  ASSERT_TRUE(PostMessageA(GetDlgItem(settings, IDCANCEL), BM_CLICK, 0, 0));
+  ASSERT_TRUE(wine::WaitUntil([&] { return !IsWindow(settings); }, 5000));
+  EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
+
+  ClosePanel(configurator, panel);
+  ASSERT_FALSE(wine::ProcessesNamed("launcher.exe").empty());
+  ASSERT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("lumwatch.exe").empty(); }, 15000));
+  scratch.Write("enumcomp.dat", "");
+  EXPECT_TRUE(wine::WaitUntil([] { return wine::ProcessesNamed("launcher.exe").empty(); }, 15000));
+}
+
+TEST_F(ConfiguratorWineTest, BeepConfigOpensTheBeeperDialogAtOnceThenEnds) {
+  Child configurator = StartPanel("BEEPCONFIG");
+  HWND beeper = WaitForDialog(configurator.pid, kBeeperCaption, IDC_BEEPER_ENABLE_CHECK, 20000);
+  ASSERT_NE(beeper, nullptr);
+  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+  ASSERT_TRUE(PostMessageA(GetDlgItem(beeper, IDCANCEL), BM_CLICK, 0, 0));
+  EXPECT_TRUE(wine::WaitForEnd(configurator, 10000));
+  // The panel was never shown, and nothing asked for the monitor.
+  EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
 }
 
 TEST_F(ConfiguratorWineTest, SecondConfiguratorShowsTheInstanceBoxAndEnds) {
