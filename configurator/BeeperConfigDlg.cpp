@@ -5,6 +5,7 @@
 #include <string>
 
 #include "configurator/ConfiguratorRes.h"
+#include "configurator/LauncherWait.h"
 #include "configurator/SettingNumber.h"
 
 namespace suite {
@@ -153,25 +154,12 @@ void CBeeperConfigDlg::OnApply() {
   if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 0");
 
   m_processFinder.LaunchProcess(LAUNCHER_COMMAND);
-  if (!WaitForLauncher()) {
-    std::string text = LAUNCHER_SLOW;
-    text.replace(text.find("%u"), 2, std::to_string(LAUNCHER_WAIT_LIMIT_MS / 1000));
-    Box(text.c_str(), mb::kOk | mb::kIconExclamation);
-  }
+  // A launcher that outlasts the bound is left to finish; the dialog goes on.
+  WaitForLauncherToEnd(m_processFinder, platform_.clock, View(), LAUNCHER_APPLY_POLL_MS);
 
   View().FocusDialog();
   EnableApplyControls(true);
   LoadValues();
-}
-
-bool CBeeperConfigDlg::WaitForLauncher() {
-  std::uint32_t start = platform_.clock.GetTickCount();
-  std::uint32_t pid = 0;
-  while (m_processFinder.FindProcess(kLauncherExe, pid)) {
-    if (TicksSince(platform_.clock, start) >= LAUNCHER_WAIT_LIMIT_MS) return false;
-    platform_.clock.Sleep(LAUNCHER_POLL_MS);
-  }
-  return true;
 }
 
 void CBeeperConfigDlg::EnableBeeperControls(bool enable) {

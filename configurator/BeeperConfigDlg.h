@@ -27,17 +27,10 @@ class CBeeperConfigDlg : public CDialog {
   static constexpr int DURATION_MAX = 98;  // positions 0 to 98: 10 ms to 500 ms
   static constexpr int DURATION_TICKS = 20;
   static constexpr int TIP_MAX_WIDTH = 300;
-  static constexpr std::uint32_t LAUNCHER_POLL_MS = 1000;
-  // Apply waits this long for the launcher at most. Its longest run without
-  // a user is about 100 s: a beeper program that never ends is given up
-  // after 60 ticks, and a stopped monitor is then restarted with a 30-tick
-  // count-down. A launcher still running then is left to finish.
-  static constexpr std::uint32_t LAUNCHER_WAIT_LIMIT_MS = 150000;
+  // Apply looks for the launcher once a second until it has ended; the
+  // wait is bounded as the panel's is (configurator/LauncherWait.h).
+  static constexpr std::uint32_t LAUNCHER_APPLY_POLL_MS = 1000;
   static constexpr const char* FREQUENCY_ERROR = "Error reading current frequency setting from Beepcfg.txt";
-  // Shown when Apply gives up waiting; the limit in seconds goes in %u.
-  static constexpr const char* LAUNCHER_SLOW =
-      "The launcher has not finished within %u seconds.\n"
-      "It goes on in the background; the new beeper settings take effect when it has finished.";
   // Shown when Apply finds a launcher still running from before: a second
   // one would end the beeper program that the first one runs.
   static constexpr const char* LAUNCHER_BUSY =
@@ -68,8 +61,6 @@ class CBeeperConfigDlg : public CDialog {
  private:
   void LoadValues();
   void OnApply();
-  // After the launcher was started: false when it still runs at the limit.
-  bool WaitForLauncher();
   void OnEnableChanged();
   void SelectMode(int radio);
   void EnableBeeperControls(bool enable);

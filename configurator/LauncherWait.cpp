@@ -10,7 +10,7 @@ const char* const LAUNCHER_STILL_RUNNING =
     "Press Retry to wait for it again, or Cancel to go on while it runs.";
 const char* const LAUNCHER_WAIT_CAPTION = "Quelvar Advanced Touchscreen Configurator";
 
-bool WaitForLauncherToEnd(CProcessFinder& finder, IClock& clock, IDialogView& view) {
+bool WaitForLauncherToEnd(CProcessFinder& finder, IClock& clock, IDialogView& view, std::uint32_t pollMs) {
   std::uint32_t start = clock.GetTickCount();
   for (;;) {
     std::uint32_t pid = 0;
@@ -22,7 +22,7 @@ bool WaitForLauncherToEnd(CProcessFinder& finder, IClock& clock, IDialogView& vi
       start = clock.GetTickCount();
       continue;
     }
-    clock.Sleep(LAUNCHER_POLL_MS);
+    clock.Sleep(pollMs);
   }
 }
 

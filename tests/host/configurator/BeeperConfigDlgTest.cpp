@@ -368,41 +368,49 @@ TEST_F(BeeperConfigTest, ApplyRunsTheLauncherWaitsAndReloads) {
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
-// A launcher that runs on: Apply gives up waiting at the limit, says so and
-// leaves it running; a second Apply while it runs changes nothing.
+// A launcher that runs on: Apply waits in rounds as the panel does (the
+// technician retries once, then goes on), never ends the launcher, and a
+// second Apply while it runs changes nothing.
 TEST_F(BeeperConfigTest, ApplyWaitsForTheLauncherBoundedAndLeavesItRunning) {
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
   launcherRunsMs = kNever;
+  desktop.boxAnswers = {mb::kIdRetry, mb::kIdCancel};
   std::uint64_t applyStart = 0;
   std::uint64_t applyEnd = 0;
+  std::uint64_t sleeps = 0;
   std::string afterFirst;
   SimDialogView& view = Open({Slide(IDC_DURATION_SLIDER, 38),
                               [&](CDialog& d, SimDialogView& v) {
                                 applyStart = clock.Elapsed();
+                                sleeps = clock.SleepCalls();
                                 EXPECT_TRUE(v.ClickButton(d, IDC_SETTINGS_APPLY_BUTTON));
                                 applyEnd = clock.Elapsed();
+                                sleeps = clock.SleepCalls() - sleeps;
                                 afterFirst = files.Content("Beepcfg.txt");
                               },
                               Slide(IDC_DURATION_SLIDER, 8), Click(IDC_SETTINGS_APPLY_BUTTON)});
-  EXPECT_EQ(applyEnd - applyStart, 150000u);
+  // Two rounds of 120 looks a second apart.
+  EXPECT_EQ(applyEnd - applyStart, 240000u);
+  EXPECT_EQ(sleeps, 240u);
   EXPECT_EQ(afterFirst, BeepFile(" 2", " 40", " 10"));
   EXPECT_EQ(files.Content("Beepcfg.txt"), afterFirst);
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
   EXPECT_TRUE(processes.terminated.empty());
   EXPECT_EQ(processes.CountRunning("launcher.exe"), 1);
-  ASSERT_EQ(desktop.boxes.size(), 2u);
-  EXPECT_EQ(desktop.boxes[0].text,
-            "The launcher has not finished within 150 seconds.\n"
-            "It goes on in the background; the new beeper settings take effect when it has finished.");
-  EXPECT_EQ(desktop.boxes[1].text,
-            "The launcher is still busy with settings applied before.\n"
-            "Please press Apply again when it has finished.");
-  for (const auto& box : desktop.boxes) {
-    EXPECT_EQ(box.owner, view.handle);
-    EXPECT_EQ(box.caption.value_or("(none)"), "ryxcfg");
-    EXPECT_EQ(box.style, mb::kOk | mb::kIconExclamation);
-  }
+  const std::string stillRunning =
+      "The Quelvar Process Manager (launcher.exe) is still running after 2 minutes.\n"
+      "Press Retry to wait for it again, or Cancel to go on while it runs.";
+  const std::string busy =
+      "The launcher is still busy with settings applied before.\n"
+      "Please press Apply again when it has finished.";
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{stillRunning, stillRunning, busy}));
+  for (const auto& box : desktop.boxes) EXPECT_EQ(box.owner, view.handle);
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Quelvar Advanced Touchscreen Configurator");
+  EXPECT_EQ(desktop.boxes[0].style, mb::kRetryCancel | mb::kIconExclamation);
+  EXPECT_EQ(desktop.boxes[2].caption.value_or("(none)"), "ryxcfg");
+  EXPECT_EQ(desktop.boxes[2].style, mb::kOk | mb::kIconExclamation);
   EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
+  EXPECT_TRUE(view.IsItemEnabled(IDC_DURATION_SLIDER));
 }
 
 // A launcher that cannot be started: its start says so and there is
