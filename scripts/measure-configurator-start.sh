@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Measures how long ryxcfg.exe takes from its start to its panel on the
+# screen, against minimal-dialog.exe (one dialog through the same dialog
+# host, same build) started the same way, and prints the ratio. Both are
+# started in turn from a folder that holds what a till has installed
+# (launcher, monitor, beeper program and settings files), under Wine on a
+# virtual display.
+# Usage: measure-configurator-start.sh [RUNS]   (default 10 starts of each)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$SUITE_ROOT/scripts/wine-env.sh"
+# A prefix of its own, so that a test run in the shared one is not disturbed.
+export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
+runs=${1:-10}
+
+bin="$SUITE_BUILD/win64/bin"
+suite_install_packages
+for program in ryxcfg.exe launcher.exe lumwatch.exe 6150beep.exe minimal-dialog.exe window-driver.exe; do
+  [ -x "$bin/$program" ] || { suite_build_windows; break; }
+done
+
+scratch=$(mktemp -d)
+cleanup() {
+  wine_env_stop
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+cp "$bin/ryxcfg.exe" "$bin/launcher.exe" "$bin/lumwatch.exe" "$bin/6150beep.exe" \
+   "$bin/minimal-dialog.exe" "$bin/window-driver.exe" "$scratch/"
+cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$scratch/"
+wine_env_start
+
+say "start to visible dialog, $runs starts each, in turn (Wine $(wine --version), display $DISPLAY)"
+cd "$scratch"
+result=$(wine window-driver.exe time-start "$runs" \
+  minimal-dialog.exe "Minimal dialog" \
+  ryxcfg.exe "Quelvar Advanced Touch Screen Configurator" 2>&1 | tr -d '\r')
+echo "$result"
+ratio=$(awk '/^ryxcfg.exe/ { print $NF }' <<<"$result")
+[ -n "$ratio" ] || { echo "no measurement"; exit 1; }
+say "ryxcfg.exe / minimal dialog: $ratio (goal: at most 1.3)"

@@ -1,0 +1,17 @@
+// minimal-dialog.exe: shows one dialog through the suite's dialog host and
+// ends when it is closed; nothing else.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/Dialog.h"
+#include "platform/win32/DialogHost.h"
+#include "platform/win32/Win32Desktop.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  InitCommonControls();
+  suite::Win32Desktop desktop;
+  suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
+  suite::CDialog dialog(100);
+  runner.RunModal(dialog, suite::kNoHandle);
+  return 0;
+}
