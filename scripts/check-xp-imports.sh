@@ -16,11 +16,20 @@ deny=$(grep -v -E '^\s*(#|$)' "$here/xp-denied-imports.txt" | paste -sd'|')
 # System DLLs of Windows XP that a program may import from.
 allowed='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|msvcrt|ole32|oleaut32|version|winmm|ws2_32|setupapi|ntdll|imm32|uxtheme|winspool\.drv)(\.dll)?$'
 
+objdump=i686-w64-mingw32-objdump
+package=binutils-mingw-w64-i686
+if [ -n "$dlls_only" ]; then
+  objdump=x86_64-w64-mingw32-objdump
+  package=binutils-mingw-w64-x86-64
+fi
+command -v "$objdump" >/dev/null || {
+  echo "FAIL no $objdump: install the package $package"
+  exit 1
+}
+
 status=0
 for exe in "$@"; do
   name=$(basename "$exe")
-  objdump=i686-w64-mingw32-objdump
-  [ -n "$dlls_only" ] && objdump=x86_64-w64-mingw32-objdump
   if ! dump=$($objdump -p "$exe" 2>&1); then
     echo "FAIL $name: not a Windows executable of this build"
     status=1
