@@ -6,7 +6,7 @@
 # current commit into it (uncommitted changes are left out), and runs
 # ./scripts/run.sh and then ./scripts/test.sh there in a chroot. Prints for
 # each command whether it passed and how long it took. Not part of CI: it
-# takes the better part of an hour.
+# takes 15 to 30 minutes on two cores, most of it building.
 #
 # Usage: fresh-machine-check.sh [--keep] [--dir DIR] [--mirror URL]
 #                               [--limit MINUTES]
@@ -71,9 +71,14 @@ if [ -z "$mirror" ]; then
 fi
 security=$(awk '$1 == "bookworm-security" { print $2; exit }' <<<"$suites")
 
+# Only what this script made is removed at the end: a folder given with
+# --dir stays, with whatever else it holds.
+made_dir=""
 if [ -z "$dir" ]; then
   dir=$(mktemp -d /var/tmp/fresh-machine-check.XXXXXX)
+  made_dir=1
 else
+  [ -d "$dir" ] || made_dir=1
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd -P)
 fi
@@ -101,7 +106,8 @@ cleanup() {
     if [ -d "$root" ] && awk -v r="$root/" 'index($2 "/", r) == 1 { found = 1 } END { exit !found }' /proc/mounts; then
       echo "fresh-machine-check: something is still mounted under $root; left in place" >&2
     else
-      rm -rf --one-file-system "$dir"
+      rm -rf --one-file-system "$root" "$dir/debootstrap.log"
+      [ -z "$made_dir" ] || rmdir "$dir" 2>/dev/null || true
     fi
   else
     echo "kept: $root (run again with --keep --dir $dir)"
