@@ -30,6 +30,16 @@ constexpr int kIdNo = 7;
 constexpr unsigned kWmDestroy = 0x0002;
 constexpr unsigned kWmClose = 0x0010;
 
+// System settings the suite changes with SystemParametersInfoA, with their
+// Windows values: the actions and the flag that stores a setting in the
+// user's profile.
+namespace spi {
+constexpr unsigned kSetDoubleClickWidth = 29;   // SPI_SETDOUBLECLKWIDTH
+constexpr unsigned kSetDoubleClickHeight = 30;  // SPI_SETDOUBLECLKHEIGHT
+constexpr unsigned kSetDoubleClickTime = 32;    // SPI_SETDOUBLECLICKTIME
+constexpr unsigned kUpdateIniFile = 1;          // SPIF_UPDATEINIFILE
+}  // namespace spi
+
 // System metrics the suite reads, with their Windows indexes.
 enum class Metric : int {
   kCxScreen = 0,
@@ -58,6 +68,14 @@ class IDesktop {
   // True when the system reports success (a result above 32).
   virtual bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) = 0;
   virtual int GetSystemMetrics(Metric metric) = 0;
+  // SystemParametersInfoA(action, value, no data, flags) for the settings
+  // whose new value travels in the second parameter. True on success.
+  virtual bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) = 0;
+  // Beep: a tone of this frequency; returns when it has ended.
+  virtual void PlayTone(unsigned frequencyHz, unsigned milliseconds) = 0;
+  // GetWindowsDirectoryA into a buffer of 255 characters; "" when the
+  // call fails or the folder does not fit.
+  virtual std::string GetWindowsFolder() = 0;
 };
 
 }  // namespace suite

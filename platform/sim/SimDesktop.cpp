@@ -48,6 +48,16 @@ int SimDesktop::GetSystemMetrics(Metric metric) {
   return it == metrics_.end() ? 0 : it->second;
 }
 
+bool SimDesktop::SetSystemParameter(unsigned action, unsigned value, unsigned flags) {
+  if (systemParametersFail) return false;
+  systemParameters.push_back({action, value, flags});
+  return true;
+}
+
+void SimDesktop::PlayTone(unsigned frequencyHz, unsigned milliseconds) {
+  tones.push_back({frequencyHz, milliseconds});
+}
+
 OsHandle SimDesktop::AddWindow(Window window) {
   OsHandle handle = nextWindow_++;
   windows_[handle] = std::move(window);

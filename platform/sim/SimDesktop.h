@@ -45,6 +45,9 @@ class SimDesktop : public IDesktop {
   OsHandle GetDesktopWindow() override { return kDesktopWindow; }
   bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
   int GetSystemMetrics(Metric metric) override;
+  bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) override;
+  void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;
+  std::string GetWindowsFolder() override { return windowsFolder; }
 
   // Test side.
   static constexpr OsHandle kDesktopWindow = 0x10010;
@@ -55,6 +58,22 @@ class SimDesktop : public IDesktop {
   std::function<void(const Box&)> onBox;  // runs while the box is "shown"
   std::function<bool(const Execution&)> onExecute;  // result of ShellExecute; true when unset
   int findWindowCalls = 0;
+  struct SystemParameter {
+    unsigned action;
+    unsigned value;
+    unsigned flags;
+    bool operator==(const SystemParameter& other) const {
+      return action == other.action && value == other.value && flags == other.flags;
+    }
+  };
+  struct Tone {
+    unsigned frequencyHz;
+    unsigned milliseconds;
+  };
+  std::vector<SystemParameter> systemParameters;  // every successful change, in order
+  std::vector<Tone> tones;
+  bool systemParametersFail = false;
+  std::string windowsFolder = "C:\\WINDOWS";
 
   OsHandle AddWindow(Window window);
   void RemoveWindow(OsHandle handle) { windows_.erase(handle); }

@@ -30,7 +30,12 @@ class DialogHost::View : public IDialogView {
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   OsHandle Handle() override { return FromHwnd(window_); }
-  void SetItemText(int id, const std::string& text) override { SetDlgItemTextA(window_, id, text.c_str()); }
+  void SetItemText(int id, const std::string& text) override {
+    SetDlgItemTextA(window_, id, text.c_str());
+    // Painted at once: a handler that works for a while without returning
+    // to the message loop (the loader's walk) still shows its progress.
+    UpdateWindow(GetDlgItem(window_, id));
+  }
   std::string GetItemText(int id) override;
   bool StartTimer(unsigned id, unsigned milliseconds) override {
     return SetTimer(window_, id, milliseconds, nullptr) != 0;

@@ -8,6 +8,11 @@
 
 namespace suite {
 
+static_assert(spi::kSetDoubleClickWidth == SPI_SETDOUBLECLKWIDTH, "SPI_SETDOUBLECLKWIDTH");
+static_assert(spi::kSetDoubleClickHeight == SPI_SETDOUBLECLKHEIGHT, "SPI_SETDOUBLECLKHEIGHT");
+static_assert(spi::kSetDoubleClickTime == SPI_SETDOUBLECLICKTIME, "SPI_SETDOUBLECLICKTIME");
+static_assert(spi::kUpdateIniFile == SPIF_UPDATEINIFILE, "SPIF_UPDATEINIFILE");
+
 int Win32Desktop::ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) {
   return ::MessageBoxA(ToHwnd(owner), text.c_str(), caption, style);
 }
@@ -29,5 +34,23 @@ bool Win32Desktop::ShellExecuteFile(OsHandle owner, const std::string& verb, con
 }
 
 int Win32Desktop::GetSystemMetrics(Metric metric) { return ::GetSystemMetrics(static_cast<int>(metric)); }
+
+}  // namespace suite
+
+namespace suite {
+
+bool Win32Desktop::SetSystemParameter(unsigned action, unsigned value, unsigned flags) {
+  return ::SystemParametersInfoA(action, value, nullptr, flags) != FALSE;
+}
+
+void Win32Desktop::PlayTone(unsigned frequencyHz, unsigned milliseconds) { ::Beep(frequencyHz, milliseconds); }
+
+std::string Win32Desktop::GetWindowsFolder() {
+  char buffer[255];
+  UINT length = ::GetWindowsDirectoryA(buffer, sizeof buffer);
+  // A result as large as the buffer is the size the folder would need.
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  return std::string(buffer, length);
+}
 
 }  // namespace suite

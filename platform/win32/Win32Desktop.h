@@ -14,6 +14,9 @@ class Win32Desktop : public IDesktop {
   OsHandle GetDesktopWindow() override;
   bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
   int GetSystemMetrics(Metric metric) override;
+  bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) override;
+  void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;
+  std::string GetWindowsFolder() override;
 };
 
 }  // namespace suite

@@ -1,0 +1,89 @@
+// The loader's progress dialog.
+#include "loader/LoaderDlg.h"
+
+#include "loader/LoaderRes.h"
+
+namespace suite {
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+CLoaderDlg::CLoaderDlg(LoaderPorts ports)
+    : CDialog(IDD_LOADER),
+      m_screenList(ports.registry, ports.platform.files, ports.version),
+      m_writer(ports.platform, ports.registry, ports.version),
+      m_restartDlg(ports.platform.desktop, ports.processes),
+      m_processFinder(ports.processes, ports.platform.desktop),
+      ports_(ports) {
+  m_processFinder.m_nInstance = 0;
+  m_writer.SetWaitStatus(this);
+}
+
+CLoaderDlg::~CLoaderDlg() = default;
+
+bool CLoaderDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_bLoadPending = true;
+  if (!EndSetupProgram()) {
+    // The setup program may be installing the driver these values go to.
+    View().ShowMessageBox(SETUP_SURVIVED, LOADER_NO_SCREENS_CAPTION, mb::kOk | mb::kIconExclamation);
+    View().RequestClose();
+    return true;
+  }
+  View().SetIcon(IDI_LOADER);
+  if (m_screenList.EnumerateIfSupported() == 0) {
+    View().ShowMessageBox(NO_SCREENS, LOADER_NO_SCREENS_CAPTION, mb::kOk);
+    View().RequestClose();
+    return true;
+  }
+  View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
+  return true;
+}
+
+bool CLoaderDlg::EndSetupProgram() {
+  std::uint32_t start = ports_.platform.clock.GetTickCount();
+  std::uint32_t pid = 0;
+  while (m_processFinder.FindProcess(kSetupExe, pid)) {
+    if (TicksSince(ports_.platform.clock, start) >= SETUP_END_BOUND_MS) return false;
+    m_processFinder.KillProcess(pid);
+    ports_.platform.clock.Sleep(SETUP_POLL_MS);
+  }
+  return true;
+}
+
+void CLoaderDlg::OnTimer(unsigned /*id*/) {
+  View().StopTimer(TIMER_ID);
+  if (m_bLoadPending) {
+    // The count is read again before every screen.
+    for (m_nCurrent = 1; m_nCurrent <= m_screenList.m_nScreens; ++m_nCurrent) {
+      ShowLoading();
+      // A screen whose writing stopped early has said so in a box; the
+      // walk goes on with the next one.
+      m_writer.Apply(m_screenList.m_screens[static_cast<std::size_t>(m_nCurrent - 1)].path);
+      m_bLoadPending = false;
+      ports_.platform.clock.Sleep(SCREEN_PAUSE_MS);
+    }
+    // Without a parent: the prompt stands on its own on the task bar.
+    ports_.dialogs.RunModal(m_restartDlg, kNoHandle);
+  }
+  View().RequestClose();
+}
+
+bool CLoaderDlg::OnSysCommand(unsigned command) {
+  if ((command & 0xFFF0u) != SC_ABOUT) return false;
+  CAboutDlg about;
+  View().RunModalChild(about);
+  return true;
+}
+
+void CLoaderDlg::ShowLoading() {
+  std::string text = LOADING;
+  text.replace(text.find("%i"), 2, std::to_string(m_nCurrent));
+  text.replace(text.find("%i"), 2, std::to_string(m_screenList.m_nScreens));
+  View().SetItemText(IDC_LOAD_STATUS, text);
+}
+
+void CLoaderDlg::ShowWaiting(const std::string& text) { View().SetItemText(IDC_LOAD_STATUS, text); }
+
+void CLoaderDlg::WaitOver() { ShowLoading(); }
+
+}  // namespace suite

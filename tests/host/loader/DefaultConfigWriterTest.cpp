@@ -1,0 +1,521 @@
+// The default values of one touch screen, written through the sim registry
+// in virtual time.
+#include "loader/DefaultConfigWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LoaderWorld.h"
+
+namespace suite {
+namespace {
+
+using test::kCalContent;
+using test::kCalPath;
+using test::kHidKey;
+using test::kSerialEnum;
+using test::kUsbEnum41;
+using test::kUsbEnum42;
+
+struct Expected {
+  std::string name;
+  std::uint32_t type;
+  std::vector<std::uint8_t> data;
+};
+Expected D(const std::string& name, std::uint32_t n) { return {name, reg::kTypeDword, DwordBytes(n)}; }
+Expected Z(const std::string& name, std::size_t size) {
+  return {name, reg::kTypeBinary, std::vector<std::uint8_t>(size, 0)};
+}
+// Bytes written out in hexadecimal, as a technician would read them.
+Expected B(const std::string& name, const std::string& hex) {
+  std::istringstream in(hex);
+  std::vector<std::uint8_t> bytes;
+  unsigned byte = 0;
+  while (in >> std::hex >> byte) bytes.push_back(static_cast<std::uint8_t>(byte));
+  return {name, reg::kTypeBinary, bytes};
+}
+// A REG_DWORD given by its four bytes.
+Expected DB(const std::string& name, const std::string& hex) {
+  Expected e = B(name, hex);
+  e.type = reg::kTypeDword;
+  return e;
+}
+
+// With kCalContent: RS232 1A0, 0x20, fff, 10; USB 200, 0X1f, 180, 8.
+const std::vector<Expected> kSerialList = {
+    D("BeepFlag", 0), D("BeepFreq", 768), D("BeepTime", 20), Z("ClippingBounds", 1536),
+    D("DefaultDragDelay", 16), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0),
+    B("FullScreenBounds", "AD FF 00 00 51 00 00 00 91 FF 00 00 6D 00 00 00 00 00 00 00 00 00 00 00"),
+    D("FullScreenVmode", 2), D("LeftHandedUser", 0), D("MaxDragDelay", 2500), D("Migrated", 1),
+    D("MinDragDelay", 0), D("MouseMode", 1), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0),
+    D("QuickTouchDy", 0), D("SwapXY", 0), D("VirtualDeskMode", 1), D("WindowsMonitorNumber", 1),
+    D("X_RyxDx", 416), D("X_Offset", 32), D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0),
+    D("xVirtScrCoord", 0), D("xVirtScrSize", 800), D("Y_RyxDx", 4095), D("Y_Offset", 16), D("Y_Resolution", 600),
+    D("Y_ScrDx", 49151), D("yMonLocn", 0), D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0),
+    D("Z_Offset", 800), DB("Z_ScrDx", "14 10 00 10"),
+};
+const std::vector<Expected> kUsbList = {
+    Z("ClippingBounds", 1536), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0), D("ExtPropDescSemaphore", 1),
+    B("FullScreenBounds", "93 8F 00 00 23 00 00 00 A9 FF 00 00 55 00 00 00 00 00 00 00 00 00 00 00"),
+    D("FullScreenVmode", 2), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0), D("QuickTouchDy", 0),
+    D("SwapXY", 0), D("VDeskMode", 0), D("WindowsMonitorNumber", 1), D("X_RyxDx", 512), D("X_Offset", 31),
+    D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0), D("xVirtScrCoord", 0), D("xVirtScrSize", 800),
+    D("Y_RyxDx", 384), D("Y_Offset", 8), D("Y_Resolution", 600), D("Y_ScrDx", 49151), D("yMonLocn", 0),
+    D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0), D("Z_Offset", 800),
+    DB("Z_ScrDx", "14 14 00 10"),
+};
+const std::vector<Expected> kHidList = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
+                                        D("MinDragDelay", 50)};
+
+// Tests compare (type, bytes) through the type: a type letter and the bytes in hex.
+std::string Describe(std::uint32_t type, const std::vector<std::uint8_t>& data) {
+  std::ostringstream out;
+  out << (type == reg::kTypeDword ? "dword" : type == reg::kTypeBinary ? "binary" : "other") << ':';
+  for (std::uint8_t b : data) out << ' ' << std::hex << static_cast<int>(b);
+  return out.str();
+}
+void ExpectWrites(const std::vector<SimRegistry::Write>& writes, const std::vector<Expected>& expected,
+                  const std::string& where) {
+  ASSERT_EQ(writes.size(), expected.size()) << where;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(writes[i].name, expected[i].name) << where << " position " << i;
+    EXPECT_EQ(Describe(writes[i].value.type, writes[i].value.data), Describe(expected[i].type, expected[i].data))
+        << where << " " << expected[i].name;
+  }
+}
+std::vector<Expected> Without(std::vector<Expected> list, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->name == name) {
+        list.erase(it);
+        break;
+      }
+    }
+  }
+  return list;
+}
+
+// Records the progress texts, as the loader's status line shows them.
+struct StatusRecorder : IWaitStatus {
+  void ShowWaiting(const std::string& text) override { lines.push_back(text); }
+  void WaitOver() override { lines.push_back("(over)"); }
+  std::vector<std::string> lines;
+};
+
+const std::vector<SimDesktop::SystemParameter> kDoubleClick = {{30, 100, 1}, {29, 100, 1}, {32, 1000, 1}};
+
+class WriterTest : public ::testing::Test, protected test::LoaderWorld {
+ protected:
+  WriterTest() {
+    files.Put(kCalPath, kCalContent);
+    writer.SetWaitStatus(&status);
+  }
+  std::string Params(const std::string& path) { return path + "\\Device Parameters"; }
+
+  CDefaultConfigWriter writer{platform, registry, version};
+  StatusRecorder status;
+};
+
+// ---- The value lists ----
+
+struct ListCase {
+  const char* name;
+  std::string enumerator;
+  const std::vector<Expected>* list;
+};
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+class ValueListTest : public WriterTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ValueListTest, WritesTheListInOrderWithExactTypesAndBytesThenTheDoubleClickSettings) {
+  std::string path = AddScreen(GetParam().enumerator, "5&1a2b&0&0000");
+  AddHidInstance("inst1");
+  std::uint64_t before = clock.Elapsed();
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+
+  ExpectWrites(WritesTo(Params(path)), *GetParam().list, GetParam().name);
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_TRUE(registry.OpenHandles().empty());
+  // The awaited value was there: nothing waited except the HID pause of a USB screen.
+  bool usb = GetParam().list == &kUsbList;
+  EXPECT_EQ(clock.Elapsed() - before, usb ? 1000u : 0u);
+  EXPECT_TRUE(status.lines.empty());
+  EXPECT_EQ(WritesTo(kHidKey + "\\inst1\\Device Parameters").size(), usb ? 4u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, ValueListTest,
+                         ::testing::Values(ListCase{"Serial41", kSerialEnum, &kSerialList},
+                                           ListCase{"Usb33Pid0a41", kUsbEnum41, &kUsbList},
+                                           ListCase{"Usb33Pid0a42", kUsbEnum42, &kUsbList}),
+                         [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+TEST(ValueListSizes, SerialHas41AndUsb33) {
+  EXPECT_EQ(kSerialList.size(), 41u);
+  EXPECT_EQ(kUsbList.size(), 33u);
+  EXPECT_EQ(SerialValueList().size(), 41u);
+  EXPECT_EQ(UsbValueList().size(), 33u);
+}
+
+// The bus comes from the path's text, case-sensitively, SERENUM first.
+struct PathCase {
+  const char* name;
+  std::string path;
+  std::string awaited;  // put into the key so the wait is satisfied
+  const std::vector<Expected>* list;  // nullptr: no list
+};
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+class PathKindTest : public WriterTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathKindTest, ChoosesTheListFromThePathText) {
+  const PathCase& c = GetParam();
+  registry.PutDword(Params(c.path), c.awaited, 7);
+
+  EXPECT_TRUE(writer.WriteDefaults(c.path));
+
+  if (c.list != nullptr) {
+    ExpectWrites(WritesTo(Params(c.path)), *c.list, c.name);
+  } else {
+    EXPECT_TRUE(registry.Writes().empty());
+  }
+  // Every path gets the double-click settings.
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathKindTest,
+    ::testing::Values(PathCase{"SerenumBeforeUsb", "SYSTEM\\Enum\\SERENUM\\USB_LIKE\\1", "BeepFlag", &kSerialList},
+                      PathCase{"UsbOnly", "SYSTEM\\Enum\\USB\\X\\1", "QuickTouchDx", &kUsbList},
+                      PathCase{"LowerCaseSerenumIsNeither", "SYSTEM\\Enum\\serenum\\X\\1", "BeepFlag", nullptr},
+                      PathCase{"LowerCaseUsbIsNeither", "SYSTEM\\Enum\\usb\\X\\1", "QuickTouchDx", nullptr},
+                      PathCase{"Neither", "SYSTEM\\Enum\\ACPI\\X\\1", "BeepFlag", nullptr}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// ---- default.cal ----
+
+TEST(DefaultCalPath, ComesFromTheDriveOfTheWindowsFolder) {
+  EXPECT_EQ(CDefaultConfigWriter::DefaultCalPath("C:\\WINDOWS"), kCalPath);
+  EXPECT_EQ(CDefaultConfigWriter::DefaultCalPath("D:\\WINNT"), "D:\\Program Files\\RyxTavinor\\default.cal");
+  EXPECT_EQ(CDefaultConfigWriter::DefaultCalPath("E:\\"), "E:\\Program Files\\RyxTavinor\\default.cal");
+}
+
+struct HexCase {
+  const char* text;
+  bool found;
+  std::uint32_t value;
+};
+void PrintTo(const HexCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+class HexTest : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(HexTest, ReadsTheValueTextAsStrtoulBase16) {
+  std::uint32_t value = 12345;
+  EXPECT_EQ(CDefaultConfigWriter::ParseHex(GetParam().text, &value), GetParam().found);
+  EXPECT_EQ(value, GetParam().found ? GetParam().value : 12345u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HexTest,
+                         ::testing::Values(HexCase{"1A0", true, 416}, HexCase{"1a0\r\n", true, 416},
+                                           HexCase{"  \t1A0\r\n", true, 416}, HexCase{"0x1A0", true, 416},
+                                           HexCase{"0X1a0\n", true, 416}, HexCase{"1A0 ; comment", true, 416},
+                                           HexCase{"1A0G", true, 416}, HexCase{"0", true, 0},
+                                           HexCase{"0x", true, 0}, HexCase{"0xZ", true, 0},
+                                           HexCase{"FFFFFFFF", true, 0xFFFFFFFFu},
+                                           HexCase{"123456789", true, 0xFFFFFFFFu},
+                                           HexCase{"-1", true, 0xFFFFFFFFu}, HexCase{"+10", true, 16},
+                                           HexCase{"", false, 0}, HexCase{"\r\n", false, 0},
+                                           HexCase{"zz", false, 0}, HexCase{"- 1", false, 0}));
+
+TEST_F(WriterTest, MissingCalKeysLeaveTheirValuesAloneAndOneBoxNamesThem) {
+  files.Put(kCalPath, "RS232XOFFSET=20\r\nRS232YDX=zz\r\nRS232YOFFSET=10\r\n");
+  std::string path = AddScreen(kSerialEnum, "1");
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+
+  std::vector<Expected> expected = Without(kSerialList, {"X_RyxDx", "Y_RyxDx"});
+  for (Expected& e : expected) {
+    if (e.name == "X_Offset") e = D("X_Offset", 32);
+  }
+  ExpectWrites(WritesTo(Params(path)), expected, "serial");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "default.cal holds no hexadecimal value for:\nRS232XDX (X_RyxDx)\nRS232YDX (Y_RyxDx)\n"
+            "These values were left as they were in\n" + Params(path) + ".");
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
+  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+}
+
+TEST_F(WriterTest, UnreadableCalFileIsReportedAndTheConstantsAreWrittenAnyway) {
+  files.Delete(kCalPath);
+  std::string path = AddScreen(kUsbEnum41, "1");
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+
+  ExpectWrites(WritesTo(Params(path)), Without(kUsbList, {"X_RyxDx", "X_Offset", "Y_RyxDx", "Y_Offset"}), "usb");
+  std::string lookup = "Error opening " + kCalPath + ".";
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening default.cal", lookup, lookup, lookup, lookup}));
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
+  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+}
+
+TEST_F(WriterTest, TheCalFileOnAnotherDriveIsFound) {
+  desktop.windowsFolder = "D:\\WINNT";
+  files.Delete(kCalPath);
+  files.Put("D:\\Program Files\\RyxTavinor\\default.cal", kCalContent);
+  std::string path = AddScreen(kSerialEnum, "1");
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+  ExpectWrites(WritesTo(Params(path)), kSerialList, "serial");
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+// ---- A write failing at each position ----
+
+struct FailCase {
+  std::string enumerator;
+  const std::vector<Expected>* list;
+  std::size_t position;
+};
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.enumerator << " at " << c.position; }
+std::vector<FailCase> EveryPosition() {
+  std::vector<FailCase> cases;
+  for (std::size_t i = 0; i < kSerialList.size(); ++i) cases.push_back({kSerialEnum, &kSerialList, i});
+  for (std::size_t i = 0; i < kUsbList.size(); ++i) cases.push_back({kUsbEnum41, &kUsbList, i});
+  return cases;
+}
+class WriteFailureTest : public WriterTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(WriteFailureTest, StopsTheListSaysWhereAndSkipsTheDoubleClickSettings) {
+  const FailCase& c = GetParam();
+  std::string path = AddScreen(c.enumerator, "1");
+  AddHidInstance("inst1");
+  registry.FailCall(RegistryOp::kSetValue, static_cast<int>(c.position) + 1);
+
+  EXPECT_FALSE(writer.WriteDefaults(path));
+
+  std::vector<Expected> before(c.list->begin(), c.list->begin() + static_cast<long>(c.position));
+  ExpectWrites(WritesTo(Params(path)), before, "before the failure");
+  EXPECT_TRUE(WritesTo(kHidKey + "\\inst1\\Device Parameters").empty());
+  EXPECT_TRUE(desktop.systemParameters.empty());
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Error writing " + (*c.list)[c.position].name + " into\n" + Params(path) +
+                                       ".\nThe default values after it were not written to this touch screen.");
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, WriteFailureTest, ::testing::ValuesIn(EveryPosition()));
+
+// ---- HID instances ----
+
+TEST_F(WriterTest, EveryHidInstanceGetsItsValuesAfterTheUsbListOneSecondAfterItsBeepFlag) {
+  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string a = AddHidInstance("1&aaaa&0&0000");
+  std::string b = AddHidInstance("1&bbbb&0&0000");
+  registry.CreateKey(kHidKey + "\\2&no-params");  // no Device Parameters: passed over
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+
+  ExpectWrites(WritesTo(a), kHidList, "instance a");
+  ExpectWrites(WritesTo(b), kHidList, "instance b");
+  // The list first, then the instances in registry order.
+  const auto& all = registry.Writes();
+  ASSERT_EQ(all.size(), 33u + 8u);
+  EXPECT_EQ(all[32].path, Params(path));
+  EXPECT_EQ(all[33].path, a);
+  EXPECT_EQ(all[37].path, b);
+  EXPECT_EQ(clock.Elapsed(), 2000u);
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+TEST_F(WriterTest, TwoUsbScreensWriteEveryHidInstanceTwice) {
+  std::string first = AddScreen(kUsbEnum42, "1");
+  std::string second = AddScreen(kUsbEnum41, "1");
+  std::string a = AddHidInstance("a");
+  std::string b = AddHidInstance("b");
+
+  EXPECT_TRUE(writer.WriteDefaults(first));
+  EXPECT_TRUE(writer.WriteDefaults(second));
+
+  std::vector<Expected> twice = kHidList;
+  twice.insert(twice.end(), kHidList.begin(), kHidList.end());
+  ExpectWrites(WritesTo(a), twice, "a");
+  ExpectWrites(WritesTo(b), twice, "b");
+}
+
+TEST_F(WriterTest, NoHidKeyIsNothingToWriteAndNoBox) {
+  std::string path = AddScreen(kUsbEnum41, "1");
+  EXPECT_TRUE(writer.WriteDefaults(path));
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(registry.Writes().size(), 33u);
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+}
+
+TEST_F(WriterTest, AFailedHidWriteShowsTheHidBoxAndTheScreenStillFinishes) {
+  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string a = AddHidInstance("a");
+  std::string b = AddHidInstance("b");
+  registry.FailCall(RegistryOp::kSetValue, 33 + 2);  // MouseMode of instance a
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+
+  ExpectWrites(WritesTo(a), {D("BeepFlag", 0)}, "a");
+  EXPECT_TRUE(WritesTo(b).empty());
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Error updating HID registry entry");
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "");
+  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+TEST(HidInstances, NoHidKeyAndAFailingEnumerationDoNotStopTheUpdate) {
+  test::LoaderWorld world;
+  struct NoWait : IDriverValueWait {
+    bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
+    void Pause(std::uint32_t) override {}
+  } wait;
+  EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
+  std::string a = world.AddHidInstance("a");
+  std::string b = world.AddHidInstance("b");
+  world.registry.FailCall(RegistryOp::kEnumSubKey, 1, reg::kMoreData);  // "a" does not fit: passed over
+  EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
+  EXPECT_TRUE(world.WritesTo(a).empty());
+  EXPECT_EQ(world.WritesTo(b).size(), 4u);
+  EXPECT_TRUE(world.registry.OpenHandles().empty());
+}
+
+// ---- The waits ----
+
+struct WaitCase {
+  const char* name;
+  std::string enumerator;
+  bool keyLate;        // the settings key itself appears late
+  int appearsAfterMs;  // -1: never
+  bool written;
+  std::uint64_t elapsedMs;
+  std::vector<std::string> status;
+  std::string box;  // "" for none
+};
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+class WaitTest : public WriterTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitTest, WaitsBoundedSayingForWhatAndSkipsTheScreenAtTheBound) {
+  const WaitCase& c = GetParam();
+  std::string path = AddScreen(c.enumerator, "1", false);
+  std::string awaited = c.enumerator == kSerialEnum ? "BeepFlag" : "QuickTouchDx";
+  if (c.keyLate) {
+    if (c.appearsAfterMs >= 0) {
+      registry.PutValueAt(clock, clock.GetTickCount() + static_cast<std::uint32_t>(c.appearsAfterMs), Params(path),
+                          awaited, reg::kTypeDword, DwordBytes(7));
+    }
+  } else {
+    registry.CreateKey(Params(path));
+    if (c.appearsAfterMs >= 0) {
+      registry.PutValueAt(clock, clock.GetTickCount() + static_cast<std::uint32_t>(c.appearsAfterMs), Params(path),
+                          awaited, reg::kTypeDword, DwordBytes(7));
+    }
+  }
+
+  EXPECT_EQ(writer.WriteDefaults(path), c.written);
+
+  EXPECT_EQ(clock.Elapsed(), c.elapsedMs);
+  EXPECT_EQ(status.lines, c.status);
+  EXPECT_EQ(WritesTo(Params(path)).size(), c.written ? (awaited == "BeepFlag" ? 41u : 33u) : 0u);
+  EXPECT_EQ(desktop.systemParameters.size(), c.written ? 3u : 0u);
+  if (c.box.empty()) {
+    EXPECT_TRUE(desktop.boxes.empty());
+  } else {
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, c.box + "\nNo default values were written to this touch screen.");
+    EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
+  }
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+const std::string kSerialParams = kSerialEnum + "\\1\\Device Parameters";
+const std::string kUsbParams = kUsbEnum41 + "\\1\\Device Parameters";
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WaitTest,
+    ::testing::Values(
+        WaitCase{"BeepFlagLate", kSerialEnum, false, 2450, true, 2500, {"Waiting for BeepFlag...", "(over)"}, ""},
+        WaitCase{"QuickTouchDxLate", kUsbEnum41, false, 100, true, 100, {"Waiting for QuickTouchDx...", "(over)"},
+                 ""},
+        WaitCase{"BeepFlagAtTheLastPoll", kSerialEnum, false, 30000, true, 30000,
+                 {"Waiting for BeepFlag...", "(over)"}, ""},
+        WaitCase{"BeepFlagNever", kSerialEnum, false, -1, false, 30000, {"Waiting for BeepFlag...", "(over)"},
+                 "The touch driver did not write BeepFlag into\n" + kSerialParams + "\nwithin 30 seconds."},
+        WaitCase{"QuickTouchDxNever", kUsbEnum41, false, -1, false, 30000,
+                 {"Waiting for QuickTouchDx...", "(over)"},
+                 "The touch driver did not write QuickTouchDx into\n" + kUsbParams + "\nwithin 30 seconds."},
+        // The key and its value come together: the key wait ends, the value is there.
+        WaitCase{"KeyLate", kSerialEnum, true, 5000, true, 5000, {"Waiting for the screen's key...", "(over)"}, ""},
+        WaitCase{"KeyNever", kUsbEnum41, true, -1, false, 30000, {"Waiting for the screen's key...", "(over)"},
+                 "The settings key of the touch screen\n" + kUsbParams + "\ndid not open within 30 seconds."}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedWithABoxAndTheNextIsWritten) {
+  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string late = AddHidInstance("a", false);
+  std::string never = AddHidInstance("b", false);
+  std::string ready = AddHidInstance("c");
+  registry.PutValueAt(clock, clock.GetTickCount() + 700, late, "BeepFlag", reg::kTypeDword, DwordBytes(1));
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+
+  ExpectWrites(WritesTo(late), kHidList, "late");
+  EXPECT_TRUE(WritesTo(never).empty());
+  ExpectWrites(WritesTo(ready), kHidList, "ready");
+  // 0.7 s wait + 1 s pause, 30 s wait, 1 s pause.
+  EXPECT_EQ(clock.Elapsed(), 700u + 1000u + 30000u + 1000u);
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"Waiting for the HID device...", "(over)",
+                                                    "Waiting for the HID device...", "(over)"}));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "The touch driver did not write BeepFlag into\n" + never +
+                                       "\nwithin 30 seconds.\nThis HID device was skipped.");
+  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+// ---- The version gate of Apply ----
+
+struct GateCase {
+  std::uint32_t major;
+  std::uint32_t minor;
+  bool writes;
+};
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.major << "." << c.minor; }
+class ApplyGateTest : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(ApplyGateTest, WritesOnlyOnWindows2000AndXp) {
+  test::LoaderWorld world;
+  world.version.major = GetParam().major;
+  world.version.minor = GetParam().minor;
+  world.files.Put(kCalPath, kCalContent);
+  std::string path = world.AddScreen(kSerialEnum, "1");
+  CDefaultConfigWriter writer(world.platform, world.registry, world.version);
+  int opensBefore = world.registry.Calls(RegistryOp::kOpenKey);
+
+  EXPECT_EQ(writer.Apply(path), GetParam().writes);
+
+  EXPECT_EQ(world.registry.Writes().size(), GetParam().writes ? 41u : 0u);
+  EXPECT_EQ(world.registry.Calls(RegistryOp::kOpenKey) == opensBefore, !GetParam().writes);
+  EXPECT_EQ(world.desktop.systemParameters.size(), GetParam().writes ? 3u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ApplyGateTest,
+                         ::testing::Values(GateCase{5, 0, true}, GateCase{5, 1, true}, GateCase{4, 0, false},
+                                           GateCase{4, 10, false}, GateCase{5, 2, false}, GateCase{6, 0, false},
+                                           GateCase{6, 1, false}, GateCase{10, 0, false}));
+
+}  // namespace
+}  // namespace suite
