@@ -1,0 +1,231 @@
+// The loader program in virtual time: setup program ended, screens found,
+// each written a second apart, the restart prompt, the close.
+#include "loader/LoaderDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LoaderWorld.h"
+#include "loader/LoaderApp.h"
+#include "loader/LoaderRes.h"
+#include "platform/sim/SimDialogHost.h"
+
+namespace suite {
+namespace {
+
+using test::kCalContent;
+using test::kCalPath;
+using test::kSerialEnum;
+using test::kUsbEnum41;
+using test::kUsbEnum42;
+using Lines = std::vector<std::string>;
+
+const std::string kNoScreensCaption = "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader";
+
+// Processes of these pids cannot be ended.
+struct StubbornProcesses : SimProcesses {
+  using SimProcesses::SimProcesses;
+  void TerminateById(std::uint32_t pid) override {
+    if (stubborn.count(pid) == 0) {
+      SimProcesses::TerminateById(pid);
+    } else {
+      terminated.push_back(pid);
+    }
+  }
+  std::set<std::uint32_t> stubborn;
+};
+
+class LoaderTest : public ::testing::Test, protected test::LoaderWorld {
+ protected:
+  LoaderTest() { files.Put(kCalPath, kCalContent); }
+  void Run() {
+    LoaderPorts ports{platform, registry, stubbornProcesses, version, host};
+    CLoaderApp app(ports);
+    EXPECT_FALSE(app.InitInstance());
+  }
+  SimDialogView& Main() { return *host.runs.at(0); }
+  Lines Status() { return Main().history[IDC_LOAD_STATUS]; }
+
+  StubbornProcesses stubbornProcesses{files};
+  SimDialogHost host{clock, desktop};
+};
+
+TEST_F(LoaderTest, WritesEveryScreenASecondApartThenPromptsThenCloses) {
+  std::string usb = AddScreen(kUsbEnum41, "u1");
+  std::string serial = AddScreen(kSerialEnum, "s1");
+  AddScreen(kUsbEnum42, "gone", false);
+  registry.DeleteKey(kUsbEnum42 + "\\gone\\Control");  // installed once, not present
+
+  Run();
+
+  SimDialogView& main = Main();
+  EXPECT_EQ(main.templateId, IDD_LOADER);
+  EXPECT_EQ(main.owner, kNoHandle);
+  EXPECT_EQ(main.icon, IDI_LOADER);
+  EXPECT_TRUE(main.ended);
+  EXPECT_FALSE(main.stopped);
+  EXPECT_GE(main.closeRequests, 1);
+  // Serial screens come first.
+  EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
+  EXPECT_EQ(WritesTo(serial + "\\Device Parameters").size(), 41u);
+  EXPECT_EQ(WritesTo(usb + "\\Device Parameters").size(), 33u);
+  EXPECT_EQ(registry.Writes().size(), 41u + 33u);
+  EXPECT_EQ(registry.Writes().front().path, serial + "\\Device Parameters");
+  EXPECT_EQ(desktop.systemParameters.size(), 6u);
+  EXPECT_TRUE(desktop.boxes.empty());
+
+  // The walk starts at the 10 ms tick and takes a second per screen; the
+  // prompt, without a parent, follows and runs out after 11 seconds.
+  ASSERT_EQ(main.tickTimes.size(), 1u);
+  EXPECT_EQ(main.tickTimes[0], 10u);
+  SimDialogView* prompt = host.Find(IDD_RESTART);
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->owner, kNoHandle);
+  EXPECT_TRUE(prompt->ended);
+  EXPECT_EQ(prompt->history[IDC_RESTART_NO].back(), "No(0)");
+  EXPECT_EQ(clock.Elapsed(), 10u + 2000u + 11000u);
+  EXPECT_EQ(stubbornProcesses.reboots, 0);
+  EXPECT_TRUE(files.Exists("clist.dat"));
+  EXPECT_EQ(files.Content("clist.dat"), "");
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+TEST_F(LoaderTest, NoScreenShowsOnlyTheBoxAndCloses) {
+  registry.CreateKey(kSerialEnum + "\\absent");  // no Control subkey
+
+  Run();
+
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "No touch screens found.");
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), kNoScreensCaption);
+  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
+  EXPECT_TRUE(Main().ended);
+  EXPECT_TRUE(Main().tickTimes.empty());
+  EXPECT_EQ(host.Find(IDD_RESTART), nullptr);
+  EXPECT_TRUE(registry.Writes().empty());
+  EXPECT_TRUE(desktop.systemParameters.empty());
+}
+
+struct VersionCase {
+  std::uint32_t major;
+  std::uint32_t minor;
+  bool searches;
+};
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.major << "." << c.minor; }
+class LoaderVersionTest : public LoaderTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(LoaderVersionTest, SearchesOnlyOnWindows2000AndXp) {
+  version.major = GetParam().major;
+  version.minor = GetParam().minor;
+  AddScreen(kSerialEnum, "s1");
+
+  Run();
+
+  if (GetParam().searches) {
+    EXPECT_TRUE(desktop.boxes.empty());
+    EXPECT_EQ(registry.Writes().size(), 41u);
+    EXPECT_NE(host.Find(IDD_RESTART), nullptr);
+  } else {
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "No touch screens found.");
+    EXPECT_EQ(registry.Calls(RegistryOp::kOpenKey), 0);
+    EXPECT_EQ(host.Find(IDD_RESTART), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LoaderVersionTest,
+                         ::testing::Values(VersionCase{5, 0, true}, VersionCase{5, 1, true},
+                                           VersionCase{4, 0, false}, VersionCase{4, 10, false},
+                                           VersionCase{5, 2, false}, VersionCase{6, 0, false},
+                                           VersionCase{6, 1, false}));
+
+TEST_F(LoaderTest, EveryRunningSetupProgramIsEndedBeforeTheSearch) {
+  std::uint32_t first = stubbornProcesses.Add("RyxSetup.exe");
+  stubbornProcesses.Add("explorer.exe");
+  std::uint32_t second = stubbornProcesses.Add("ryxsetup.EXE");
+  AddScreen(kSerialEnum, "s1");
+
+  Run();
+
+  EXPECT_EQ(stubbornProcesses.terminated, (std::vector<std::uint32_t>{first, second}));
+  EXPECT_EQ(stubbornProcesses.CountRunning("explorer.exe"), 1);
+  // Two ends 100 ms apart come before the dialog's 10 ms timer.
+  ASSERT_EQ(Main().tickTimes.size(), 1u);
+  EXPECT_EQ(Main().tickTimes[0], 210u);
+  EXPECT_EQ(registry.Writes().size(), 41u);
+}
+
+TEST_F(LoaderTest, ASetupProgramThatCannotBeEndedStopsTheLoaderBeforeItWritesAnything) {
+  std::uint32_t pid = stubbornProcesses.Add("RyxSetup.exe");
+  stubbornProcesses.stubborn.insert(pid);
+  AddScreen(kSerialEnum, "s1");
+
+  Run();
+
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
+            "No default values were written.");
+  EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
+  EXPECT_EQ(clock.Elapsed(), 5000u);
+  EXPECT_EQ(stubbornProcesses.terminated.size(), 50u);
+  EXPECT_EQ(registry.Calls(RegistryOp::kOpenKey), 0);
+  EXPECT_TRUE(Main().ended);
+  EXPECT_EQ(host.Find(IDD_RESTART), nullptr);
+}
+
+TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedScreen) {
+  std::string stuck = AddScreen(kSerialEnum, "s1", false);
+  registry.CreateKey(stuck + "\\Device Parameters");  // BeepFlag never comes
+  std::string late = AddScreen(kUsbEnum41, "u1", false);
+  registry.CreateKey(late + "\\Device Parameters");
+  registry.PutValueAt(clock, clock.GetTickCount() + 40000, late + "\\Device Parameters", "QuickTouchDx",
+                      reg::kTypeDword, DwordBytes(0));
+
+  Run();
+
+  EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Waiting for BeepFlag...", "Loading Touch Screen 1 of 2",
+                             "Loading Touch Screen 2 of 2", "Waiting for QuickTouchDx...",
+                             "Loading Touch Screen 2 of 2"}));
+  EXPECT_TRUE(WritesTo(stuck + "\\Device Parameters").empty());
+  EXPECT_EQ(WritesTo(late + "\\Device Parameters").size(), 33u);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_NE(desktop.boxes[0].text.find("did not write BeepFlag"), std::string::npos);
+  EXPECT_NE(host.Find(IDD_RESTART), nullptr);
+  // The 30 s bound from 10 ms, a second; QuickTouchDx comes at 40 s and is
+  // seen at the next poll (40010 ms); a second; the prompt's 11 seconds.
+  EXPECT_EQ(clock.Elapsed(), 40010u + 1000u + 11000u);
+}
+
+struct SysCommandCase {
+  unsigned command;
+  bool about;
+};
+void PrintTo(const SysCommandCase& c, std::ostream* os) { *os << std::hex << c.command; }
+class LoaderSysCommandTest : public LoaderTest, public ::testing::WithParamInterface<SysCommandCase> {};
+
+TEST_P(LoaderSysCommandTest, TheAboutEntryOpensTheAboutBox) {
+  LoaderPorts ports{platform, registry, stubbornProcesses, version, host};
+  CLoaderDlg dialog(ports);
+  SimDialogView view(host, IDD_LOADER, 0x40000, kNoHandle);
+  dialog.Attach(&view);
+  EXPECT_EQ(dialog.OnSysCommand(GetParam().command), GetParam().about);
+  dialog.Attach(nullptr);
+  SimDialogView* about = host.Find(IDD_ABOUTBOX);
+  EXPECT_EQ(about != nullptr, GetParam().about);
+  if (about != nullptr) {
+    EXPECT_EQ(about->owner, 0x40000u);
+    EXPECT_TRUE(about->ended);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LoaderSysCommandTest,
+                         ::testing::Values(SysCommandCase{16, true}, SysCommandCase{16 | 0xF, true},
+                                           SysCommandCase{0xF060, false}, SysCommandCase{32, false}));
+
+}  // namespace
+}  // namespace suite
