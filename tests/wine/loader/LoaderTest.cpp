@@ -1,0 +1,481 @@
+// RyxVa.exe under Wine against the real registry: seeded touch screens, HID
+// instances and default.cal; the test follows its windows from outside and
+// reads back every value it wrote. A restart request would reach the test's
+// own top-level window as WM_QUERYENDSESSION: it is recorded, and no test
+// ever presses "Yes".
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "ScratchKeys.h"
+
+namespace suite {
+namespace {
+
+using wine::Child;
+
+const std::string kCaption = "Quelvar 6190-xx2/6150 Optimized Configuration Loader";
+const std::string kBoxCaption = "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader";
+const std::string kEnum = "SYSTEM\\CurrentControlSet\\Enum";
+const std::string kSerialScreen = kEnum + "\\SERENUM\\RYXSERIAL\\1&2a3b&0&0001";
+const std::string kUsbScreen = kEnum + "\\USB\\Vid_7f3d&Pid_0a41\\5&12ab&0&1";
+const std::string kAbsentScreen = kEnum + "\\USB\\Vid_7f3d&Pid_0a42\\5&99ff&0&2";
+const std::string kHid = kEnum + "\\HID\\Vid_7f3d&PID_0a41";
+const std::string kParams = "\\Device Parameters";
+const std::string kCalFolder = "C:\\Program Files\\RyxTavinor";
+const std::string kCal =
+    "RS232XDX=1A0\r\nRS232XOFFSET= 0x20\r\nRS232YDX=fff\r\nRS232YOFFSET=10\r\n"
+    "USBXDX=200\r\nUSBXOFFSET=0X1f\r\nUSBYDX=180\r\nUSBYOFFSET=8\r\n";
+
+// ---- Expected values ----
+
+struct Expected {
+  std::string name;
+  DWORD type;
+  std::vector<BYTE> data;
+};
+Expected D(const std::string& name, DWORD n) {
+  return {name, REG_DWORD, {BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)}};
+}
+Expected Z(const std::string& name, std::size_t size) { return {name, REG_BINARY, std::vector<BYTE>(size, 0)}; }
+Expected B(const std::string& name, const std::string& hex) {
+  std::istringstream in(hex);
+  std::vector<BYTE> bytes;
+  unsigned byte = 0;
+  while (in >> std::hex >> byte) bytes.push_back(static_cast<BYTE>(byte));
+  return {name, REG_BINARY, bytes};
+}
+
+const std::vector<Expected> kSerialList = {
+    D("BeepFlag", 0), D("BeepFreq", 768), D("BeepTime", 20), Z("ClippingBounds", 1536),
+    D("DefaultDragDelay", 16), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0),
+    B("FullScreenBounds", "AD FF 00 00 51 00 00 00 91 FF 00 00 6D 00 00 00 00 00 00 00 00 00 00 00"),
+    D("FullScreenVmode", 2), D("LeftHandedUser", 0), D("MaxDragDelay", 2500), D("Migrated", 1),
+    D("MinDragDelay", 0), D("MouseMode", 1), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0),
+    D("QuickTouchDy", 0), D("SwapXY", 0), D("VirtualDeskMode", 1), D("WindowsMonitorNumber", 1),
+    D("X_RyxDx", 416), D("X_Offset", 32), D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0),
+    D("xVirtScrCoord", 0), D("xVirtScrSize", 800), D("Y_RyxDx", 4095), D("Y_Offset", 16), D("Y_Resolution", 600),
+    D("Y_ScrDx", 49151), D("yMonLocn", 0), D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0),
+    D("Z_Offset", 800), D("Z_ScrDx", 0x10001014),
+};
+const std::vector<Expected> kUsbList = {
+    Z("ClippingBounds", 1536), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0), D("ExtPropDescSemaphore", 1),
+    B("FullScreenBounds", "93 8F 00 00 23 00 00 00 A9 FF 00 00 55 00 00 00 00 00 00 00 00 00 00 00"),
+    D("FullScreenVmode", 2), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0), D("QuickTouchDy", 0),
+    D("SwapXY", 0), D("VDeskMode", 0), D("WindowsMonitorNumber", 1), D("X_RyxDx", 512), D("X_Offset", 31),
+    D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0), D("xVirtScrCoord", 0), D("xVirtScrSize", 800),
+    D("Y_RyxDx", 384), D("Y_Offset", 8), D("Y_Resolution", 600), D("Y_ScrDx", 49151), D("yMonLocn", 0),
+    D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0), D("Z_Offset", 800), D("Z_ScrDx", 0x10001414),
+};
+const std::vector<Expected> kHidList = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
+                                        D("MinDragDelay", 50)};
+
+// Every value of a key, in the registry's order.
+std::vector<Expected> ValuesOf(const std::string& path) {
+  std::vector<Expected> values;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+  for (DWORD index = 0;; ++index) {
+    char name[256];
+    DWORD nameSize = sizeof name;
+    BYTE data[4096];
+    DWORD dataSize = sizeof data;
+    DWORD type = 0;
+    if (RegEnumValueA(key, index, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+    values.push_back({std::string(name, nameSize), type, std::vector<BYTE>(data, data + dataSize)});
+  }
+  RegCloseKey(key);
+  return values;
+}
+
+// The key holds exactly these values, byte for byte (in any order).
+void ExpectExactly(const std::string& path, const std::vector<Expected>& expected) {
+  std::vector<Expected> found = ValuesOf(path);
+  EXPECT_EQ(found.size(), expected.size()) << path;
+  for (const Expected& e : expected) {
+    bool seen = false;
+    for (const Expected& f : found) {
+      if (lstrcmpiA(f.name.c_str(), e.name.c_str()) != 0) continue;
+      seen = true;
+      EXPECT_EQ(f.type, e.type) << path << " " << e.name;
+      EXPECT_EQ(f.data, e.data) << path << " " << e.name;
+    }
+    EXPECT_TRUE(seen) << path << " lacks " << e.name;
+  }
+}
+
+bool PutDword(const std::string& path, const char* name, DWORD value) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return false;
+  LONG result = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
+std::string MouseSetting(const char* name) {
+  char text[64] = {0};
+  DWORD size = sizeof text - 1;
+  DWORD type = 0;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Mouse", 0, KEY_READ, &key) != ERROR_SUCCESS) return "(none)";
+  LONG result = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_SZ) return "(none)";
+  return text;
+}
+
+// ---- Windows of the program under test ----
+
+// Delivers messages sent to this thread's windows (the restart recorder).
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+bool PumpUntil(const std::function<bool()>& check, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    Pump();
+    if (check()) return true;
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(20);
+  }
+}
+
+struct Search {
+  DWORD pid;
+  std::string caption;
+  int childId;
+  HWND found;
+};
+BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
+  Search* search = reinterpret_cast<Search*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != search->pid || !IsWindowVisible(window)) return TRUE;
+  char className[64] = {0};
+  GetClassNameA(window, className, sizeof className);
+  if (std::strcmp(className, "#32770") != 0 || wine::TextOf(window) != search->caption) return TRUE;
+  if (GetDlgItem(window, search->childId) == nullptr) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+HWND FindDialog(DWORD pid, const std::string& caption, int childId) {
+  Search search{pid, caption, childId, nullptr};
+  EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A hidden top-level window that records the session-end query a restart
+// request sends to every top-level window.
+int g_endSessionQueries = 0;
+LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYENDSESSION) {
+    ++g_endSessionQueries;
+    return FALSE;  // and refuses it
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class LoaderWineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scratch.CopyProgram("RyxVa.exe"));
+    ASSERT_TRUE(scratch.CopyProgram("RyxSetup.exe"));
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = RecorderProc;
+    windowClass.lpszClassName = "LoaderTestRestartRecorder";
+    RegisterClassA(&windowClass);
+    recorder = CreateWindowA("LoaderTestRestartRecorder", "recorder", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_NE(recorder, nullptr);
+    g_endSessionQueries = 0;
+    // Double-click settings other than the loader's, restored afterwards.
+    savedWidth = GetSystemMetrics(SM_CXDOUBLECLK);
+    savedHeight = GetSystemMetrics(SM_CYDOUBLECLK);
+    savedTime = GetDoubleClickTime();
+    SystemParametersInfoA(SPI_SETDOUBLECLKWIDTH, 4, nullptr, SPIF_UPDATEINIFILE);
+    SystemParametersInfoA(SPI_SETDOUBLECLKHEIGHT, 4, nullptr, SPIF_UPDATEINIFILE);
+    SystemParametersInfoA(SPI_SETDOUBLECLICKTIME, 500, nullptr, SPIF_UPDATEINIFILE);
+  }
+  void TearDown() override {
+    wine::EndAll("RyxVa.exe");
+    wine::EndAll("RyxSetup.exe");
+    if (calWritten) {
+      DeleteFileA((kCalFolder + "\\default.cal").c_str());
+      RemoveDirectoryA(kCalFolder.c_str());
+    }
+    SystemParametersInfoA(SPI_SETDOUBLECLKWIDTH, static_cast<UINT>(savedWidth), nullptr, SPIF_UPDATEINIFILE);
+    SystemParametersInfoA(SPI_SETDOUBLECLKHEIGHT, static_cast<UINT>(savedHeight), nullptr, SPIF_UPDATEINIFILE);
+    SystemParametersInfoA(SPI_SETDOUBLECLICKTIME, savedTime, nullptr, SPIF_UPDATEINIFILE);
+    if (recorder != nullptr) DestroyWindow(recorder);
+    EXPECT_EQ(g_endSessionQueries, 0) << "a restart was requested";
+  }
+
+  void WriteCal(const std::string& content) {
+    CreateDirectoryA(kCalFolder.c_str(), nullptr);
+    HANDLE file = CreateFileA((kCalFolder + "\\default.cal").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+    calWritten = true;
+  }
+  // A screen as Windows lists it: a Control subkey when it is present, and
+  // the settings key the driver has set up, holding the value it writes last.
+  void SeedScreen(const std::string& path, bool present, const char* lastValue) {
+    if (present) {
+      ASSERT_TRUE(keys.Create(path + "\\Control"));
+    }
+    ASSERT_TRUE(keys.Create(path + kParams));
+    ASSERT_TRUE(PutDword(path + kParams, lastValue, 7));
+  }
+  void SeedHidInstance(const std::string& instance) {
+    ASSERT_TRUE(keys.Create(kHid + "\\" + instance + kParams));
+    ASSERT_TRUE(PutDword(kHid + "\\" + instance + kParams, "BeepFlag", 1));
+  }
+  void SeedAll() {
+    WriteCal(kCal);
+    SeedScreen(kSerialScreen, true, "BeepFlag");
+    SeedScreen(kUsbScreen, true, "QuickTouchDx");
+    SeedScreen(kAbsentScreen, false, "QuickTouchDx");
+    SeedHidInstance("6&aa&0&0000");
+    SeedHidInstance("6&bb&0&0000");
+  }
+
+  // Follows control id of the dialog until the dialog or the program ends,
+  // until() holds, or timeoutMs passes; every new text is recorded and
+  // handed to onText.
+  std::vector<std::string> Follow(const Child& child, HWND dialog, int id, DWORD timeoutMs,
+                                  const std::function<void(const std::string&)>& onText = nullptr,
+                                  const std::function<bool()>& until = nullptr) {
+    std::vector<std::string> texts;
+    PumpUntil(
+        [&] {
+          if (IsWindow(dialog)) {
+            std::string text = wine::ItemText(dialog, id);
+            if (!text.empty() && (texts.empty() || texts.back() != text)) {
+              texts.push_back(text);
+              if (onText) onText(text);
+            }
+          }
+          return wine::WaitForEnd(child, 0) || !IsWindow(dialog) || (until && until());
+        },
+        timeoutMs);
+    return texts;
+  }
+  HWND WaitForDialog(const Child& child, const std::string& caption, int id, DWORD timeoutMs) {
+    HWND found = nullptr;
+    PumpUntil([&] { return (found = FindDialog(child.pid, caption, id)) != nullptr || wine::WaitForEnd(child, 0); },
+              timeoutMs);
+    return found;
+  }
+
+  CScratchKeys keys;
+  wine::ScratchFolder scratch;
+  HWND recorder = nullptr;
+  bool calWritten = false;
+  int savedWidth = 0;
+  int savedHeight = 0;
+  UINT savedTime = 0;
+};
+
+std::vector<std::string> NoTexts(int from, int to) {
+  std::vector<std::string> texts;
+  for (int n = from; n >= to; --n) texts.push_back("No(" + std::to_string(n) + ")");
+  return texts;
+}
+
+TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDownWithoutARestart) {
+  SeedAll();
+  Child setup1 = scratch.Start("RyxSetup.exe");
+  Child setup2 = scratch.Start("RyxSetup.exe");
+  ASSERT_FALSE(wine::WaitForEnd(setup1, 300));
+  ASSERT_FALSE(wine::WaitForEnd(setup2, 0));
+
+  Child loader = scratch.Start("RyxVa.exe");
+  HWND progress = WaitForDialog(loader, kCaption, 1001, 15000);
+  ASSERT_NE(progress, nullptr);
+  // Both copies were ended before the dialog showed.
+  DWORD code = 0;
+  EXPECT_TRUE(wine::WaitForEnd(setup1, 0, &code));
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(wine::WaitForEnd(setup2, 0, &code));
+  EXPECT_EQ(code, 1u);
+  EXPECT_FALSE(GetWindowLongPtrA(progress, GWL_STYLE) & WS_SYSMENU);
+
+  HWND prompt = nullptr;
+  std::vector<std::string> status = Follow(loader, progress, 1001, 15000, nullptr, [&] {
+    return (prompt = FindDialog(loader.pid, kCaption, 1004)) != nullptr;
+  });
+  // The resource's own text may show before the walk begins.
+  if (!status.empty() && status.front() == "Loading Touch Screen 1 of 1...") status.erase(status.begin());
+  EXPECT_EQ(status, (std::vector<std::string>{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(wine::ItemText(prompt, 1003), "Yes");
+  EXPECT_FALSE(GetWindowLongPtrA(prompt, GWL_STYLE) & WS_SYSMENU);
+  // The count-down, one text a second, with nobody answering.
+  std::vector<std::pair<std::string, DWORD>> count;
+  Follow(loader, prompt, 1004, 20000, [&](const std::string& text) { count.push_back({text, GetTickCount()}); });
+  ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 8000));
+  DWORD endedAt = GetTickCount();
+  EXPECT_EQ(code, 0u);
+  // From "No(10)" (or "No(9)" when the first tick beat the test) to "No(0)".
+  if (!count.empty() && count.front().first == "No(10)") count.erase(count.begin());
+  std::vector<std::string> texts;
+  for (const auto& seen : count) texts.push_back(seen.first);
+  ASSERT_EQ(texts, NoTexts(9, 0));
+  DWORD countDown = count.back().second - count.front().second;
+  EXPECT_GE(countDown, 8500u);
+  EXPECT_LE(countDown, 9800u);
+  // The eleventh tick closes the prompt, then the program; Wine takes up
+  // to two seconds to take each window off the display.
+  EXPECT_GE(endedAt - count.back().second, 900u);
+  EXPECT_LE(endedAt - count.back().second, 7000u);
+
+  ExpectExactly(kSerialScreen + kParams, kSerialList);
+  ExpectExactly(kUsbScreen + kParams, kUsbList);
+  ExpectExactly(kAbsentScreen + kParams, {D("QuickTouchDx", 7)});
+  ExpectExactly(kHid + "\\6&aa&0&0000" + kParams, kHidList);
+  ExpectExactly(kHid + "\\6&bb&0&0000" + kParams, kHidList);
+  EXPECT_EQ(MouseSetting("DoubleClickWidth"), "100");
+  EXPECT_EQ(MouseSetting("DoubleClickHeight"), "100");
+  EXPECT_EQ(MouseSetting("DoubleClickSpeed"), "1000");
+  EXPECT_TRUE(scratch.Exists("clist.dat"));
+  EXPECT_EQ(scratch.Read("clist.dat"), "");
+}
+
+// The prompt ends at once, without a restart, by "No(10)" or by Escape.
+struct AnswerCase {
+  const char* name;
+  bool escape;
+};
+class LoaderAnswerTest : public LoaderWineTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(LoaderAnswerTest, EndsThePromptAndTheProgramWithoutARestart) {
+  WriteCal(kCal);
+  SeedScreen(kSerialScreen, true, "BeepFlag");
+  Child loader = scratch.Start("RyxVa.exe");
+  HWND prompt = WaitForDialog(loader, kCaption, 1004, 20000);
+  ASSERT_NE(prompt, nullptr);
+  std::vector<std::string> seen;
+  // Act once the count-down has shown it is running.
+  Follow(loader, prompt, 1004, 20000, [&](const std::string& text) {
+    seen.push_back(text);
+    if (text != "No(8)") return;
+    if (GetParam().escape) {
+      // Escape is handled by the dialog's own message loop, from its focused button.
+      PostMessageA(GetDlgItem(prompt, 1003), WM_KEYDOWN, VK_ESCAPE, 0);
+    } else {
+      PostMessageA(GetDlgItem(prompt, 1004), BM_CLICK, 0, 0);
+    }
+  });
+  DWORD code = 99;
+  ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 3000));
+  EXPECT_EQ(code, 0u);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), "No(8)");  // it ended before the next tick
+  ExpectExactly(kSerialScreen + kParams, kSerialList);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LoaderAnswerTest,
+                         ::testing::Values(AnswerCase{"No", false}, AnswerCase{"Escape", true}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+// "No touch screens found." and nothing written: no screen present, or a
+// Windows version other than 2000 or XP (set for RyxVa.exe alone).
+struct NoScreenCase {
+  const char* name;
+  bool seeded;
+  const char* version;  // nullptr: the prefix's own (XP)
+};
+class LoaderNoScreenTest : public LoaderWineTest, public ::testing::WithParamInterface<NoScreenCase> {
+ protected:
+  void TearDown() override {
+    if (GetParam().version != nullptr) RegDeleteKeyA(HKEY_CURRENT_USER, kAppDefaults);
+    LoaderWineTest::TearDown();
+  }
+  static constexpr const char* kAppDefaults = "Software\\Wine\\AppDefaults\\RyxVa.exe";
+};
+
+TEST_P(LoaderNoScreenTest, SaysNoTouchScreensFoundAndEndsWithoutWriting) {
+  const NoScreenCase& c = GetParam();
+  WriteCal(kCal);
+  if (c.seeded) {
+    SeedScreen(kSerialScreen, true, "BeepFlag");
+    SeedScreen(kUsbScreen, true, "QuickTouchDx");
+  }
+  SeedScreen(kAbsentScreen, false, "QuickTouchDx");
+  if (c.version != nullptr) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kAppDefaults, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.version),
+                   static_cast<DWORD>(std::strlen(c.version) + 1));
+    RegCloseKey(key);
+  }
+
+  Child loader = scratch.Start("RyxVa.exe");
+  HWND box = WaitForDialog(loader, kBoxCaption, 0xFFFF, 15000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(wine::ItemText(box, 0xFFFF), "No touch screens found.");
+  // Owned by the progress dialog.
+  HWND owner = GetWindow(box, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(wine::TextOf(owner), kCaption);
+  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  DWORD code = 99;
+  ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(FindDialog(loader.pid, kCaption, 1004), nullptr);
+  if (c.seeded) {
+    ExpectExactly(kSerialScreen + kParams, {D("BeepFlag", 7)});
+    ExpectExactly(kUsbScreen + kParams, {D("QuickTouchDx", 7)});
+  }
+  ExpectExactly(kAbsentScreen + kParams, {D("QuickTouchDx", 7)});
+  EXPECT_EQ(MouseSetting("DoubleClickSpeed"), "500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderNoScreenTest,
+                         ::testing::Values(NoScreenCase{"NoScreenPresent", false, nullptr},
+                                           NoScreenCase{"Windows7", true, "win7"},
+                                           NoScreenCase{"WindowsServer2003", true, "win2003"}),
+                         [](const ::testing::TestParamInfo<NoScreenCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritten) {
+  WriteCal(kCal);
+  SeedScreen(kSerialScreen, true, "BeepFlag");
+  Child stubborn = scratch.Start("RyxSetup.exe", "refuse 12000");
+  ASSERT_FALSE(wine::WaitForEnd(stubborn, 300));
+
+  Child loader = scratch.Start("RyxVa.exe");
+  DWORD startedAt = GetTickCount();
+  HWND box = WaitForDialog(loader, kBoxCaption, 0xFFFF, 15000);
+  ASSERT_NE(box, nullptr);
+  EXPECT_GE(GetTickCount() - startedAt, 4500u);
+  EXPECT_EQ(wine::ItemText(box, 0xFFFF),
+            "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
+            "No default values were written.");
+  EXPECT_FALSE(wine::WaitForEnd(stubborn, 0));
+  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  DWORD code = 99;
+  ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
+  EXPECT_EQ(FindDialog(loader.pid, kCaption, 1004), nullptr);
+  ExpectExactly(kSerialScreen + kParams, {D("BeepFlag", 7)});
+  // The stand-in ends by itself at the end of its lifetime.
+  EXPECT_TRUE(wine::WaitForEnd(stubborn, 15000));
+}
+
+}  // namespace
+}  // namespace suite
