@@ -1,6 +1,8 @@
 // The touch screens installed and present, found in the registry.
 #include "common/TouchScreenList.h"
 
+#include "common/HidInstances.h"
+
 namespace suite {
 
 CTouchScreenSearch::CTouchScreenSearch(IRegistry& registry) : registry_(registry) {}
@@ -92,6 +94,8 @@ bool CTouchScreenList::Add(const std::string& path, const std::string& bus) {
 }
 
 int CTouchScreenList::EnumerateIfSupported() { return m_bSupportedOs ? Enumerate() : 0; }
+
+bool CTouchScreenList::UpdateHidScreens(IDriverValueWait& wait) { return UpdateHidInstances(registry_, wait); }
 
 bool CTouchScreenList::AddFound(const std::string& path, const char* bus) { return Add(path, bus); }
 

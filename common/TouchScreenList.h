@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/DriverValueWait.h"
 #include "common/OsVersion.h"
 #include "platform/FileSystem.h"
 #include "platform/Handle.h"
@@ -126,6 +127,11 @@ class CTouchScreenList : public CTouchScreenSearch {
   // 0 without reading any key when the system is not Windows 2000 or XP;
   // otherwise Enumerate.
   int EnumerateIfSupported();
+  // Writes the HID settings into every HID device instance of the USB
+  // controller once the driver has set each one up (UpdateHidInstances);
+  // wait does the waiting. True when every instance reached was written or
+  // there was nothing to write; false when a write failed.
+  bool UpdateHidScreens(IDriverValueWait& wait);
 
   COsVersion m_osVersion;
   bool m_bSupportedOs = false;

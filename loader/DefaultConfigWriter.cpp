@@ -3,8 +3,6 @@
 
 #include <cctype>
 
-#include "common/HidInstances.h"
-
 namespace suite {
 
 namespace {
@@ -170,7 +168,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
       for (const std::string& entry : missing) text += "\n" + entry;
       Box(text + "\nThese values were left as they were in\n" + keyPath + ".", CAPTION);
     }
-    if (list == &UsbValueList() && !UpdateHidInstances(registry_, *this)) Box(kHidError, "");
+    if (list == &UsbValueList() && !m_screenList.UpdateHidScreens(*this)) Box(kHidError, "");
   }
   registry_.CloseKey(key);
 
