@@ -92,6 +92,7 @@ suite_build_windows() {
 SUITE_PROGRAMS=(
   lumwatch.exe
   launcher.exe
+  RyxVa.exe
 )
 
 # out/x86_64: the shipped programs as the Wine tests run them.
