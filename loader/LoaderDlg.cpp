@@ -29,6 +29,13 @@ bool CLoaderDlg::OnInitDialog() {
     View().RequestClose();
     return true;
   }
+  // The progress dialog has no system-menu box; the entry is there for a
+  // window that has one.
+  std::string about = View().LoadResourceString(IDS_ABOUTBOX);
+  if (!about.empty()) {
+    View().AppendSystemMenuSeparator();
+    View().AppendSystemMenuItem(SC_ABOUT, about);
+  }
   View().SetIcon(IDI_LOADER);
   if (m_screenList.EnumerateIfSupported() == 0) {
     View().ShowMessageBox(NO_SCREENS, LOADER_NO_SCREENS_CAPTION, mb::kOk);

@@ -56,7 +56,7 @@ class CLoaderDlg : public CDialog, private IWaitStatus {
   bool OnInitDialog() override;
   void OnTimer(unsigned id) override;
   // WM_SYSCOMMAND: the About entry opens the About box; true when handled.
-  bool OnSysCommand(unsigned command);
+  bool OnSysCommand(unsigned command) override;
 
   bool m_bLoadPending = false;
   loader::CTouchScreenList m_screenList;

@@ -223,6 +223,37 @@ TEST_P(LoaderSysCommandTest, TheAboutEntryOpensTheAboutBox) {
   }
 }
 
+// The About entry goes into the system menu when the string table has its
+// text; the progress dialog itself has no system menu, so it holds nothing.
+struct MenuCase {
+  const char* name;
+  bool withText;
+  bool hasSystemMenu;
+  std::size_t itemsAdded;
+};
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+class LoaderMenuTest : public LoaderTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(LoaderMenuTest, AppendsTheAboutEntryWhenThereIsAText) {
+  if (GetParam().withText) host.strings[IDS_ABOUTBOX] = "&About RyxVa Hook...";
+  if (!GetParam().hasSystemMenu) host.withoutSystemMenu.insert(IDD_LOADER);
+  Run();
+  const auto& added = Main().systemMenuAdded;
+  ASSERT_EQ(added.size(), GetParam().itemsAdded);
+  if (added.size() == 2) {
+    EXPECT_TRUE(added[0].separator);
+    EXPECT_FALSE(added[1].separator);
+    EXPECT_EQ(added[1].id, 16u);
+    EXPECT_EQ(added[1].text, "&About RyxVa Hook...");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, LoaderMenuTest,
+                         ::testing::Values(MenuCase{"TextAndMenu", true, true, 2},
+                                           MenuCase{"TheProgressDialogHasNoSystemMenu", true, false, 0},
+                                           MenuCase{"NoText", false, true, 0}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Commands, LoaderSysCommandTest,
                          ::testing::Values(SysCommandCase{16, true}, SysCommandCase{16 | 0xF, true},
                                            SysCommandCase{0xF060, false}, SysCommandCase{32, false}));
