@@ -13,7 +13,7 @@ say() { printf '== %s\n' "$*"; }
 # loader binaries.
 SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xdotool x11-utils imagemagick socat python3 procps)
+  wine wine64 xvfb xserver-xephyr xdotool x11-utils imagemagick socat python3 procps)
 
 # The commands the scripts, the CMake builds and the tests call that a
 # minimal Debian system lacks, each with the package that brings it. The
@@ -23,7 +23,7 @@ SUITE_COMMANDS=(cmake:cmake ctest:cmake make:make g++:g++ nm:binutils
   i686-w64-mingw32-gcc-win32:g++-mingw-w64-i686 i686-w64-mingw32-g++-win32:g++-mingw-w64-i686
   x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
   i686-w64-mingw32-windres:binutils-mingw-w64-i686 i686-w64-mingw32-objdump:binutils-mingw-w64-i686
-  wine:wine wineboot:wine wineserver:wine Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils
+  wine:wine wineboot:wine wineserver:wine Xvfb:xvfb Xephyr:xserver-xephyr xdotool:xdotool xwininfo:x11-utils
   import:imagemagick convert:imagemagick socat:socat python3:python3 pgrep:procps)
 
 suite_install_packages() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,6 +213,57 @@ TEST_F(ConfiguratorWineTest, ProgramCarriesItsIconDialogsAndAboutString) {
   EXPECT_NE(icon, nullptr);
   if (icon != nullptr) DestroyIcon(icon);
   FreeLibrary(program);
+}
+
+// Display devices attached to the desktop, as this process sees them.
+int AttachedMonitors() {
+  int count = 0;
+  DISPLAY_DEVICEA device = {};
+  device.cb = sizeof device;
+  for (DWORD index = 0; EnumDisplayDevicesA(nullptr, index, &device, 0); ++index) {
+    if (device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) ++count;
+    device.cb = sizeof device;
+  }
+  return count;
+}
+
+// The tooltip on a control of the panel, read from the panel's process.
+std::string TipOf(const Child& configurator, HWND panel, int id) {
+  for (HWND tip : WindowsOf(configurator.pid, "tooltips_class32", false)) {
+    if (GetWindow(tip, GW_OWNER) != panel) continue;
+    RemoteTool tool = ReadTool(tip, configurator.pid);
+    if (tool.control == GetDlgItem(panel, id)) return tool.text;
+  }
+  return "(none)";
+}
+
+// Runs on the test display (one monitor) and, from two-monitors.sh, on a
+// display where Wine lists two; SUITE_WINE_MONITORS then says how many
+// the display must show.
+TEST_F(ConfiguratorWineTest, DualMonitorButtonFollowsTheAttachedMonitors) {
+  int monitors = AttachedMonitors();
+  const char* expected = std::getenv("SUITE_WINE_MONITORS");
+  if (expected != nullptr) {
+    ASSERT_EQ(monitors, std::atoi(expected)) << "the display shows the wrong monitors";
+  }
+  Child configurator = StartPanel();
+  HWND panel = WaitForPanel(configurator);
+  ASSERT_NE(panel, nullptr);
+  bool twoOrMore = monitors >= 2;
+  EXPECT_EQ(IsWindowEnabled(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON)) != FALSE, twoOrMore) << monitors;
+  EXPECT_EQ(TipOf(configurator, panel, IDC_DUAL_MONITOR_BUTTON),
+            twoOrMore ? "Click here to setup the multiple monitor configuration."
+                      : "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.");
+  if (twoOrMore) {
+    // The button opens the mapping dialog, owned by the panel.
+    ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON), BM_CLICK, 0, 0));
+    HWND dual = WaitForDialog(configurator.pid, kDualCaption, 0, 10000);
+    ASSERT_NE(dual, nullptr);
+    EXPECT_EQ(GetWindow(dual, GW_OWNER), panel);
+    ASSERT_TRUE(PostMessageA(dual, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(wine::WaitUntil([&] { return !IsWindow(dual); }, 5000));
+  }
+  ClosePanel(configurator, panel);
 }
 
 TEST_F(ConfiguratorWineTest, ButtonsOfMissingProgramsAreDisabled) {
