@@ -36,6 +36,8 @@ result=$(wine window-driver.exe time-start "$runs" \
   minimal-dialog.exe "Minimal dialog" \
   ryxcfg.exe "Quelvar Advanced Touch Screen Configurator" 2>&1 | tr -d '\r')
 echo "$result"
-ratio=$(awk '/^ryxcfg.exe/ { print $NF }' <<<"$result")
+ratio=$(awk '/^ryxcfg.exe/ { print $(NF - 2) }' <<<"$result")
+fastest=$(awk '/^ryxcfg.exe/ { print $NF }' <<<"$result")
 [ -n "$ratio" ] || { echo "no measurement"; exit 1; }
-say "ryxcfg.exe / minimal dialog: $ratio (goal: at most 1.3)"
+say "ryxcfg.exe / minimal dialog: $ratio of the medians, $fastest of the fastest starts (goal: at most 1.3)"
+say "load average over the last minute: $(cut -d' ' -f1 /proc/loadavg) on $(nproc) processors"

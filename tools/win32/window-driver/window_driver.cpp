@@ -10,7 +10,8 @@
 //       starts each PROGRAM (from the current folder, no arguments) RUNS
 //       times in turn, measures the time from CreateProcess to its visible
 //       dialog CAPTION, closes it and waits for its end; prints the median
-//       and the spread per program, and each one's median against the first.
+//       and the spread per program, and each one's median and fastest start
+//       against the first one's.
 // Exit code 0 on success, 1 when a window did not come (or go) in time.
 #include <windows.h>
 
@@ -122,12 +123,16 @@ int TimeStarts(int runs, std::vector<Timing>& timings) {
       timing.ms.push_back(ms);
     }
   }
+  // On a busy machine the medians carry the noise of the others' work;
+  // the fastest starts show what each program itself costs.
   double reference = Median(timings.front().ms);
+  double fastestReference = *std::min_element(timings.front().ms.begin(), timings.front().ms.end());
   for (const Timing& timing : timings) {
     auto range = std::minmax_element(timing.ms.begin(), timing.ms.end());
     double median = Median(timing.ms);
-    std::printf("%-20s median %7.1f ms  (min %7.1f, max %7.1f, %d starts)  ratio %.2f\n", timing.program.c_str(),
-                median, *range.first, *range.second, runs, median / reference);
+    std::printf("%-20s median %7.1f ms  (min %7.1f, max %7.1f, %d starts)  ratio %.2f  fastest %.2f\n",
+                timing.program.c_str(), median, *range.first, *range.second, runs, median / reference,
+                *range.first / fastestReference);
   }
   return 0;
 }
