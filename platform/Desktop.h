@@ -76,6 +76,10 @@ class IDesktop {
   // GetWindowsDirectoryA into a buffer of 255 characters; "" when the
   // call fails or the folder does not fit.
   virtual std::string GetWindowsFolder() = 0;
+  // The display devices attached to the desktop: EnumDisplayDevicesA(no
+  // device name, index, ..., 0) for index 0, 1, 2, ... until it fails,
+  // counting those flagged DISPLAY_DEVICE_ATTACHED_TO_DESKTOP.
+  virtual int CountDesktopMonitors() = 0;
 };
 
 }  // namespace suite

@@ -48,6 +48,7 @@ class SimDesktop : public IDesktop {
   bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) override;
   void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;
   std::string GetWindowsFolder() override { return windowsFolder; }
+  int CountDesktopMonitors() override { return monitors; }
 
   // Test side.
   static constexpr OsHandle kDesktopWindow = 0x10010;
@@ -74,6 +75,7 @@ class SimDesktop : public IDesktop {
   std::vector<Tone> tones;
   bool systemParametersFail = false;
   std::string windowsFolder = "C:\\WINDOWS";
+  int monitors = 1;  // display devices attached to the desktop
 
   OsHandle AddWindow(Window window);
   void RemoveWindow(OsHandle handle) { windows_.erase(handle); }

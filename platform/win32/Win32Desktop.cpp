@@ -35,6 +35,17 @@ bool Win32Desktop::ShellExecuteFile(OsHandle owner, const std::string& verb, con
 
 int Win32Desktop::GetSystemMetrics(Metric metric) { return ::GetSystemMetrics(static_cast<int>(metric)); }
 
+int Win32Desktop::CountDesktopMonitors() {
+  int count = 0;
+  for (DWORD index = 0;; ++index) {
+    DISPLAY_DEVICEA device{};
+    device.cb = sizeof device;
+    if (!::EnumDisplayDevicesA(nullptr, index, &device, 0)) break;
+    if ((device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0) ++count;
+  }
+  return count;
+}
+
 }  // namespace suite
 
 namespace suite {

@@ -17,6 +17,7 @@ class Win32Desktop : public IDesktop {
   bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) override;
   void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;
   std::string GetWindowsFolder() override;
+  int CountDesktopMonitors() override;
 };
 
 }  // namespace suite
