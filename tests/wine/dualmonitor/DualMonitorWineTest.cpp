@@ -1,0 +1,387 @@
+// The dual-monitor mapping dialog under Wine: the configurator's dialog
+// class on the Win32 dialog host with ryxcfg's own dialog resource, against
+// the real registry seeded with serial and USB touch screens, driven by
+// control id from a second thread as a user would. The restart that Yes
+// asks for goes to a recording processes port: it is counted, never made.
+//
+// The program runs twice (two-displays.sh): on the test display, where Wine
+// lists one monitor, and with SUITE_EXPECT_MONITORS=2 on a nested X server
+// where it lists two; the TwoMonitors tests run only there.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/DualMonitorDlg.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+#include "platform/win32/DialogHost.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Registry.h"
+#include "tests/wine/registry/ScratchKeys.h"
+
+namespace suite {
+namespace {
+
+const std::string SERIAL = TOUCH_SCREEN_ENUMERATORS[0].key;
+const std::string USB_0A42 = TOUCH_SCREEN_ENUMERATORS[1].key;
+const std::string USB_0A41 = TOUCH_SCREEN_ENUMERATORS[2].key;
+const char* const VALUE = "WindowsMonitorNumber";
+
+std::string ClassOf(HWND window) {
+  char name[64] = {0};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+// Top-level windows of this process with this class.
+std::vector<HWND> OwnWindows(const char* className) {
+  struct Search {
+    const char* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == GetCurrentProcessId() && ClassOf(window) == s->className) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindOwnDialog(const std::string& caption) {
+  for (HWND window : OwnWindows("#32770")) {
+    if (wine::TextOf(window) == caption && GetDlgItem(window, 0xFFFF) == nullptr) return window;
+  }
+  return nullptr;
+}
+
+// A message box of this process: a dialog holding the static text 0xFFFF.
+struct Box {
+  HWND window = nullptr;
+  std::string caption;
+  std::string text;
+  HWND owner = nullptr;
+};
+Box FindOwnBox() {
+  Box box;
+  for (HWND window : OwnWindows("#32770")) {
+    if (GetDlgItem(window, 0xFFFF) == nullptr || !IsWindowVisible(window)) continue;
+    box.window = window;
+    box.caption = wine::TextOf(window);
+    box.text = wine::ItemText(window, 0xFFFF);
+    box.owner = GetWindow(window, GW_OWNER);
+  }
+  return box;
+}
+Box WaitForBox() {
+  Box box;
+  wine::WaitUntil([&] { return (box = FindOwnBox()).window != nullptr; }, 5000);
+  return box;
+}
+// Presses a button of a box (IDOK, IDYES, IDNO) and waits until it is gone.
+void Answer(const Box& box, int button) {
+  ASSERT_NE(box.window, nullptr);
+  HWND item = GetDlgItem(box.window, button);
+  ASSERT_NE(item, nullptr) << "box without button " << button << ": " << box.text;
+  PostMessageA(item, BM_CLICK, 0, 0);
+  EXPECT_TRUE(wine::WaitUntil([&] { return !IsWindow(box.window); }, 5000)) << box.text;
+}
+
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+LRESULT Item(HWND dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return SendDlgItemMessageA(dialog, id, message, wParam, lParam);
+}
+std::vector<std::string> Entries(HWND dialog, int id) {
+  std::vector<std::string> entries;
+  LRESULT count = Item(dialog, id, CB_GETCOUNT);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[32] = {0};
+    Item(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    entries.push_back(text);
+  }
+  return entries;
+}
+int Selection(HWND dialog, int id) { return static_cast<int>(Item(dialog, id, CB_GETCURSEL)); }
+// A click on a push button that may show a box: posted, so that this
+// thread stays free to answer it.
+void PostClick(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+bool LineShows(HWND dialog, int id, const std::string& text) {
+  return wine::WaitUntil([&] { return wine::ItemText(dialog, id) == text; }, 5000);
+}
+
+// The balloon tooltips on the dialog's controls: control id to text.
+std::map<int, std::string> TipsOf(HWND dialog) {
+  std::map<int, std::string> tips;
+  for (HWND tip : OwnWindows("tooltips_class32")) {
+    // The system makes the dialog, the control's top-level window, the owner.
+    if (GetWindow(tip, GW_OWNER) != dialog) continue;
+    EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
+    TTTOOLINFOA tool = {};
+    char narrow[128] = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.lpszText = narrow;
+    if (!SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) continue;
+    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
+    WCHAR wide[1024] = {};
+    TTTOOLINFOW toolW = {};
+    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
+    toolW.hwnd = tool.hwnd;
+    toolW.uId = tool.uId;
+    toolW.lpszText = wide;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
+    std::string text;
+    for (const WCHAR* c = wide; *c != 0; ++c) text += static_cast<char>(*c);
+    int id = GetDlgCtrlID(tool.hwnd);
+    EXPECT_EQ(tips.count(id), 0u) << "a second tip on " << id;
+    tips[id] = text;
+  }
+  return tips;
+}
+
+int ExpectedMonitors() {
+  const char* expected = std::getenv("SUITE_EXPECT_MONITORS");
+  return expected != nullptr ? std::atoi(expected) : 1;
+}
+
+class DualMonitorWineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const TouchScreenEnumerator& e : TOUCH_SCREEN_ENUMERATORS) {
+      ASSERT_FALSE(CScratchKeys::Exists(e.key)) << "the prefix already lists touch screens under " << e.key;
+    }
+    ASSERT_EQ(desktop.CountDesktopMonitors(), ExpectedMonitors());
+  }
+  // A present screen (with its Control subkey) holding a monitor number.
+  std::string AddScreen(const std::string& enumKey, const std::string& name, DWORD number, bool present = true) {
+    std::string path = enumKey + "\\" + name;
+    EXPECT_TRUE(scratch.Create(path + "\\Device Parameters"));
+    if (present) {
+      EXPECT_TRUE(scratch.Create(path + "\\Control"));
+    }
+    if (number != 0) {
+      EXPECT_TRUE(scratch.PutDword(path + "\\Device Parameters", VALUE, number));
+    }
+    return path;
+  }
+  // The stored value, read past the port: type and bytes.
+  std::string Stored(const std::string& path) {
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    if (!CScratchKeys::Read(path + "\\Device Parameters", VALUE, &type, &data)) return "none";
+    std::string text = "type " + std::to_string(type) + ":";
+    for (std::uint8_t b : data) text += " " + std::to_string(b);
+    return text;
+  }
+
+  // Runs the dialog on this thread while drive acts on its window from
+  // another one. Boxes shown before the dialog is visible go to onBox and
+  // are answered OK. Whatever drive leaves, Close ends the dialog.
+  int RunDriven(const std::function<void(HWND)>& drive, const std::function<void(const Box&)>& onBox = nullptr) {
+    std::thread driver([&] {
+      HWND window = nullptr;
+      bool shown = wine::WaitUntil(
+          [&] {
+            Box box = FindOwnBox();
+            if (box.window != nullptr) {
+              EXPECT_TRUE(onBox) << "unexpected box: " << box.text;
+              if (onBox) onBox(box);
+              Answer(box, IDOK);
+            }
+            window = FindOwnDialog(DUAL_MONITOR_CAPTION);
+            return window != nullptr && IsWindowVisible(window);
+          },
+          15000);
+      EXPECT_TRUE(shown);
+      if (shown) drive(window);
+      if (window != nullptr && IsWindow(window)) PostClick(window, IDC_DUAL_CLOSE_BUTTON);
+    });
+    int result = host.RunModal(dialog, kNoHandle);
+    driver.join();
+    return result;
+  }
+
+  CScratchKeys scratch;
+  Win32Registry registry;
+  Win32FileSystem files;
+  Win32Clock clock;
+  Win32Desktop desktop;
+  SimFileSystem simFiles;
+  SimProcesses processes{simFiles};  // records the restart
+  Platform platform{files, clock, desktop};
+  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+  CDualMonitorDlg dialog{platform, registry, processes};
+};
+
+// The dialog as the resource makes it: caption, frame, font and controls.
+TEST_F(DualMonitorWineTest, OneMonitorResourceLinesChoicesAndApply) {
+  if (ExpectedMonitors() != 1) GTEST_SKIP() << "runs on the one-monitor display";
+  std::string serial = AddScreen(SERIAL, "1&2a&0&0001", 2);
+  std::string usb = AddScreen(USB_0A41, "6&2f&0&1", 1);
+  AddScreen(USB_0A42, "5&unplugged", 2, false);
+
+  int result = RunDriven([&](HWND window) {
+    LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    EXPECT_FALSE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & DS_MODALFRAME);
+    RECT client{0, 0, 197, 138};
+    MapDialogRect(window, &client);
+    RECT actual;
+    GetClientRect(window, &actual);
+    EXPECT_EQ(actual.right, client.right);
+    EXPECT_EQ(actual.bottom, client.bottom);
+    LOGFONTA font = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    struct Control {
+      int id;
+      const char* className;
+      const char* text;
+    };
+    for (const Control& c : {Control{IDC_FIRST_SCREEN_LINE, "Edit", nullptr},
+                             Control{IDC_SECOND_SCREEN_LINE, "Edit", nullptr},
+                             Control{IDC_FIRST_MONITOR_LIST, "ComboBox", nullptr},
+                             Control{IDC_SECOND_MONITOR_LIST, "ComboBox", nullptr},
+                             Control{IDC_SWAP_BUTTON, "Button", "Swap"}, Control{IDC_APPLY_BUTTON, "Button", "Apply"},
+                             Control{IDC_DUAL_CLOSE_BUTTON, "Button", "Close"}}) {
+      HWND item = GetDlgItem(window, c.id);
+      ASSERT_NE(item, nullptr) << c.id;
+      EXPECT_EQ(ClassOf(item), c.className) << c.id;
+      if (c.text != nullptr) {
+        EXPECT_EQ(wine::TextOf(item), c.text);
+      }
+    }
+    EXPECT_TRUE(GetWindowLongPtrA(GetDlgItem(window, IDC_FIRST_SCREEN_LINE), GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(GetWindowLongPtrA(GetDlgItem(window, IDC_FIRST_MONITOR_LIST), GWL_STYLE) & 0x3, CBS_DROPDOWNLIST);
+
+    EXPECT_EQ(wine::ItemText(window, IDC_FIRST_SCREEN_LINE), "Touch Interface:0 - Monitor Number:2");
+    EXPECT_EQ(wine::ItemText(window, IDC_SECOND_SCREEN_LINE), "Touch Interface:1 - Monitor Number:1");
+    EXPECT_EQ(Entries(window, IDC_FIRST_MONITOR_LIST), std::vector<std::string>{"1"});
+    EXPECT_EQ(Entries(window, IDC_SECOND_MONITOR_LIST), std::vector<std::string>{"1"});
+    EXPECT_EQ(Selection(window, IDC_FIRST_MONITOR_LIST), CB_ERR);  // 2 is not in the list
+    EXPECT_EQ(Selection(window, IDC_SECOND_MONITOR_LIST), 0);
+    EXPECT_FALSE(Enabled(window, IDC_SWAP_BUTTON));
+    EXPECT_TRUE(Enabled(window, IDC_APPLY_BUTTON));
+    std::map<int, std::string> tips = TipsOf(window);
+    EXPECT_EQ(tips.size(), 6u);
+    EXPECT_EQ(tips[IDC_APPLY_BUTTON], "Click this button to apply any changes made. NOTE: A reboot will be required.");
+    EXPECT_EQ(tips[IDC_SWAP_BUTTON],
+              "Pressing this button reverses the monitor association of touchscreen 1 with the monitor association "
+              "of touchscreen 2 and vise versa.");
+    EXPECT_EQ(tips[IDC_SECOND_MONITOR_LIST],
+              "Select the new monitor association from the list of enumerated monitors below.");
+
+    PostClick(window, IDC_APPLY_BUTTON);
+    Box question = WaitForBox();
+    EXPECT_EQ(question.text, "System must be restarted for changes to take effect.\nWould you like to restart?");
+    EXPECT_EQ(question.caption, CONFIGURATOR_CAPTION);
+    EXPECT_EQ(question.owner, window);
+    // Written before the question: nothing selected in the first list gives 0.
+    EXPECT_EQ(Stored(serial), "type 4: 0 0 0 0");
+    EXPECT_EQ(Stored(usb), "type 4: 1 0 0 0");
+    Answer(question, IDNO);
+    EXPECT_TRUE(LineShows(window, IDC_FIRST_SCREEN_LINE, "Touch Interface:0 - Monitor Number:N/A"));
+    EXPECT_EQ(Entries(window, IDC_FIRST_MONITOR_LIST), std::vector<std::string>{"1"});  // not filled again
+    EXPECT_EQ(TipsOf(window).size(), 6u);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(processes.reboots, 0);
+}
+
+TEST_F(DualMonitorWineTest, NoScreensSaysSoBeforeTheDialogShows) {
+  AddScreen(SERIAL, "1&2a&0&0000", 1, false);  // installed once, not attached now
+  std::vector<Box> early;
+  int result = RunDriven(
+      [&](HWND window) {
+        EXPECT_EQ(wine::ItemText(window, IDC_FIRST_SCREEN_LINE), "First panel not found");
+        EXPECT_EQ(wine::ItemText(window, IDC_SECOND_SCREEN_LINE), "Second panel not found");
+        for (int id : {IDC_APPLY_BUTTON, IDC_SWAP_BUTTON, IDC_FIRST_MONITOR_LIST, IDC_SECOND_MONITOR_LIST}) {
+          EXPECT_FALSE(Enabled(window, id)) << id;
+        }
+        // Escape ends it with the cancel result.
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+      },
+      [&](const Box& box) { early.push_back(box); });
+  EXPECT_EQ(result, IDCANCEL);
+  ASSERT_EQ(early.size(), 1u);
+  EXPECT_EQ(early[0].text, "No touch screens found. Please ensure the proper drivers are installed");
+  EXPECT_EQ(early[0].caption, "Quelvar Advanced Touch Screen Configuration");
+}
+
+// A screen whose settings key is missing: the ownerless box with the
+// system's caption, the other screen written, the restart recorded on Yes.
+TEST_F(DualMonitorWineTest, AKeyThatCannotBeOpenedIsReportedAndYesAsksForTheRestart) {
+  std::string serial = SERIAL + "\\1&2a&0&0001";
+  ASSERT_TRUE(scratch.Create(serial + "\\Control"));
+  std::string usb = AddScreen(USB_0A41, "6&2f&0&1", 1);
+  int result = RunDriven([&](HWND window) {
+    PostClick(window, IDC_APPLY_BUTTON);
+    Box error = WaitForBox();
+    EXPECT_EQ(error.text, "Error changing monitor association - Open Key Error");
+    EXPECT_EQ(error.caption, "Error");
+    EXPECT_EQ(error.owner, nullptr);
+    Answer(error, IDOK);
+    Box question = WaitForBox();
+    EXPECT_EQ(question.caption, CONFIGURATOR_CAPTION);
+    Answer(question, IDYES);
+    EXPECT_TRUE(wine::WaitUntil([&] { return processes.reboots == 1; }, 5000));
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(processes.reboots, 1);
+  EXPECT_FALSE(CScratchKeys::Exists(serial + "\\Device Parameters"));
+  EXPECT_EQ(Stored(usb), "type 4: 1 0 0 0");
+}
+
+TEST_F(DualMonitorWineTest, ThreeScreensAreCountedWithTheProgramsName) {
+  AddScreen(SERIAL, "a", 1);
+  AddScreen(SERIAL, "b", 1);
+  AddScreen(USB_0A42, "c", 1);
+  std::vector<Box> early;
+  RunDriven([](HWND) {}, [&](const Box& box) { early.push_back(box); });
+  ASSERT_EQ(early.size(), 1u);
+  EXPECT_EQ(early[0].text, "3 touch screens have been enumerated. Only the first two found can be configured. ");
+  EXPECT_EQ(early[0].caption, "ryxcfg");
+}
+
+// On a display where Wine lists two monitors.
+TEST_F(DualMonitorWineTest, TwoMonitorsListBothAndSwapExchangesThem) {
+  if (ExpectedMonitors() != 2) GTEST_SKIP() << "runs on the two-monitor display";
+  std::string serial = AddScreen(SERIAL, "1&2a&0&0001", 2);
+  std::string usb = AddScreen(USB_0A41, "6&2f&0&1", 1);
+  int result = RunDriven([&](HWND window) {
+    EXPECT_EQ(Entries(window, IDC_FIRST_MONITOR_LIST), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Entries(window, IDC_SECOND_MONITOR_LIST), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Selection(window, IDC_FIRST_MONITOR_LIST), 1);
+    EXPECT_EQ(Selection(window, IDC_SECOND_MONITOR_LIST), 0);
+    EXPECT_TRUE(Enabled(window, IDC_SWAP_BUTTON));
+    PostClick(window, IDC_SWAP_BUTTON);
+    EXPECT_TRUE(wine::WaitUntil([&] { return Selection(window, IDC_FIRST_MONITOR_LIST) == 0; }, 5000));
+    EXPECT_EQ(Selection(window, IDC_SECOND_MONITOR_LIST), 1);
+    PostClick(window, IDC_APPLY_BUTTON);
+    Answer(WaitForBox(), IDNO);
+    EXPECT_TRUE(LineShows(window, IDC_FIRST_SCREEN_LINE, "Touch Interface:0 - Monitor Number:1"));
+    EXPECT_EQ(wine::ItemText(window, IDC_SECOND_SCREEN_LINE), "Touch Interface:1 - Monitor Number:2");
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Stored(serial), "type 4: 1 0 0 0");
+  EXPECT_EQ(Stored(usb), "type 4: 2 0 0 0");
+}
+
+}  // namespace
+}  // namespace suite

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs the dual-monitor test program on two displays: first on the test
+# display, where Wine lists one monitor; then on an Xephyr with two heads
+# and no RandR, nested in the test display, where Wine falls back to
+# Xinerama and lists two attached monitors. The Wine server belongs to a
+# display while it runs, so it is restarted for the second run and again
+# on the test display afterwards.
+# Usage: two-displays.sh wine PROGRAM [ARGS...]
+set -uo pipefail
+[ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] || {
+  echo "two-displays.sh: WINEPREFIX and DISPLAY must be set; run the Wine tests through scripts/test.sh" >&2
+  exit 1
+}
+status=0
+SUITE_EXPECT_MONITORS=1 "$@" --gtest_filter='-*TwoMonitors*' || status=1
+
+command -v Xephyr >/dev/null || {
+  echo "two-displays.sh: Xephyr (package xserver-xephyr) is missing" >&2
+  exit 1
+}
+outer=$DISPLAY
+n=150
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xephyr ":$n" -screen 1024x768 -screen 1024x768 +xinerama -extension RANDR -nolisten tcp >/dev/null 2>&1 &
+xephyr=$!
+
+server_on() {
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  DISPLAY=$1 wineserver -p </dev/null >/dev/null 2>&1
+  DISPLAY=$1 wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+back_on_the_test_display() {
+  server_on "$outer"
+  kill "$xephyr" 2>/dev/null
+  wait "$xephyr" 2>/dev/null
+}
+trap back_on_the_test_display EXIT
+
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+if [ ! -e "/tmp/.X11-unix/X$n" ]; then
+  echo "two-displays.sh: Xephyr :$n did not start" >&2
+  exit 1
+fi
+server_on ":$n"
+DISPLAY=":$n" SUITE_EXPECT_MONITORS=2 "$@" --gtest_filter='*TwoMonitors*' || status=1
+exit $status
