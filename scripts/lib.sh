@@ -10,7 +10,8 @@ say() { printf '== %s\n' "$*"; }
 
 # Debian packages the builds, the tests and the demo need. `wine` brings the
 # `wine`, `wineboot` and `wineserver` commands; `wine64` alone has only the
-# loader binaries.
+# loader binaries. `xserver-xephyr` gives the nested two-head display on
+# which Wine lists two monitors.
 SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xserver-xephyr xdotool x11-utils imagemagick socat python3 procps)
