@@ -19,7 +19,9 @@
 # Must run as root (debootstrap, chroot, mount). Exit status 0 when both
 # commands passed.
 set -euo pipefail
-
+# All of it in one block, read whole before it starts: a checkout or pull
+# while the check runs must not change the script under bash's feet.
+{
 keep=""
 dir=""
 mirror=""
@@ -198,3 +200,4 @@ done
 say "fresh Debian 12 root, commit $commit"
 printf '%s\n' "${results[@]}"
 exit "$overall"
+}
