@@ -6,19 +6,17 @@
 namespace suite {
 
 CConfiguratorApp::CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner,
-                                   IConfiguratorDialogs& dialogs, IConfiguratorSystem& system,
-                                   COsVersion& osVersion)
+                                   IConfiguratorDialogs& dialogs, COsVersion& osVersion)
     : platform_(platform),
       processes_(processes),
       runner_(runner),
       dialogs_(dialogs),
-      system_(system),
       osVersion_(osVersion) {}
 
 CConfiguratorApp::~CConfiguratorApp() = default;
 
 bool CConfiguratorApp::InitInstance(const std::string& argumentText) {
-  CConfiguratorDlg panel(platform_, processes_, dialogs_, system_, osVersion_);
+  CConfiguratorDlg panel(platform_, processes_, dialogs_, osVersion_);
   panel.SetArgs(argumentText);
   runner_.RunModal(panel, kNoHandle);  // no parent: it is the main window
   return false;

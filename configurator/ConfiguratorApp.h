@@ -15,7 +15,7 @@ namespace suite {
 class CConfiguratorApp {
  public:
   CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner,
-                   IConfiguratorDialogs& dialogs, IConfiguratorSystem& system, COsVersion& osVersion);
+                   IConfiguratorDialogs& dialogs, COsVersion& osVersion);
   virtual ~CConfiguratorApp();
 
   // Runs the panel with argumentText (the command line after the program
@@ -28,7 +28,6 @@ class CConfiguratorApp {
   IProcesses& processes_;
   IDialogRunner& runner_;
   IConfiguratorDialogs& dialogs_;
-  IConfiguratorSystem& system_;
   COsVersion& osVersion_;
 };
 

@@ -1,15 +1,16 @@
-// The settings dialogs that the configurator's panel opens, and the display
-// count it asks for at start; the program wires in the real ones, host
-// tests their doubles.
+// The settings dialogs that the configurator's panel opens: the program's
+// real ones, or the doubles of host tests.
 #pragma once
 
 #include <memory>
 
 #include "configurator/BeeperConfigDlg.h"
+#include "configurator/DualMonitorDlg.h"
 #include "configurator/MonitorConfigDlg.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"
+#include "platform/Registry.h"
 
 namespace suite {
 
@@ -29,18 +30,11 @@ class IConfiguratorDialogs {
   virtual std::unique_ptr<CDialog> NewDualMonitor() = 0;
 };
 
-class IConfiguratorSystem {
- public:
-  virtual ~IConfiguratorSystem() = default;
-  // Display devices attached to the desktop.
-  virtual int CountDesktopMonitors() = 0;
-};
-
 // The program's dialogs: the beeper and monitor dialogs as members, a new
 // dual-monitor dialog for each opening.
 class CConfiguratorDialogs : public IConfiguratorDialogs {
  public:
-  CConfiguratorDialogs(Platform& platform, IProcesses& processes);
+  CConfiguratorDialogs(Platform& platform, IProcesses& processes, IRegistry& registry);
 
   CDialog& BeeperConfig() override { return m_beeperDlg; }
   CDialog& MonitorConfig() override { return m_monitorDlg; }
@@ -49,6 +43,9 @@ class CConfiguratorDialogs : public IConfiguratorDialogs {
   std::unique_ptr<CDialog> NewDualMonitor() override;
 
  private:
+  Platform& platform_;
+  IProcesses& processes_;
+  IRegistry& registry_;
   CBeeperConfigDlg m_beeperDlg;
   CMonitorConfigDlg m_monitorDlg;
 };

@@ -35,11 +35,10 @@ bool Contains(const std::string& text, const char* word) { return text.find(word
 }  // namespace
 
 CConfiguratorDlg::CConfiguratorDlg(Platform& platform, IProcesses& processes, IConfiguratorDialogs& dialogs,
-                                   IConfiguratorSystem& system, COsVersion& osVersion)
+                                   COsVersion& osVersion)
     : CDialog(IDD_CONFIGURATOR),
       platform_(platform),
       dialogs_(dialogs),
-      system_(system),
       osVersion_(osVersion),
       m_processFinder(processes, platform.desktop),
       m_instanceFinder(processes, platform.desktop) {}
@@ -98,7 +97,7 @@ void CConfiguratorDlg::DisableMissingFeatures() {
 }
 
 void CConfiguratorDlg::SetUpDualMonitorButton() {
-  if (system_.CountDesktopMonitors() >= 2) {
+  if (platform_.desktop.CountDesktopMonitors() >= 2) {
     AddTip(IDC_DUAL_MONITOR_BUTTON, kDualTipEnabled, kDualTipTitle);
   } else {
     View().EnableItem(IDC_DUAL_MONITOR_BUTTON, false);

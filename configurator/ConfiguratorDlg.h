@@ -23,7 +23,7 @@ class CConfiguratorDlg : public CDialog {
   static constexpr const char* INSTALL_WORD = "BMINSTALL";
 
   CConfiguratorDlg(Platform& platform, IProcesses& processes, IConfiguratorDialogs& dialogs,
-                   IConfiguratorSystem& system, COsVersion& osVersion);
+                   COsVersion& osVersion);
 
   // The command line after the program name. The panel keeps its first
   // MAX_ARGS characters, but the words count wherever they stand in the
@@ -53,7 +53,6 @@ class CConfiguratorDlg : public CDialog {
 
   Platform& platform_;
   IConfiguratorDialogs& dialogs_;
-  IConfiguratorSystem& system_;
   COsVersion& osVersion_;
   std::string m_szArgs;
   bool m_bDualConfig = false;

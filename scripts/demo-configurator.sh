@@ -80,17 +80,29 @@ fi
 wait "$configurator" 2>/dev/null || true
 
 # The mapping dialog needs two monitors for its button; its argument word
-# opens it directly.
+# opens it directly. One USB touch screen, present and mapped to monitor 1,
+# is in the registry for it while it runs (and only then).
+usb='HKLM\SYSTEM\CurrentControlSet\Enum\USB\Vid_7f3d&Pid_0a41'
+screen="$usb\\DEMO0001"
+added=$usb
+wine reg query "$usb" >/dev/null 2>&1 && added=$screen
+if wine reg add "$screen\\Control" /f >/dev/null 2>&1 &&
+    wine reg add "$screen\\Device Parameters" /v WindowsMonitorNumber /t REG_DWORD /d 1 /f >/dev/null 2>&1; then
+  tell "a USB touch screen in the registry: $screen"
+else
+  fail "could not put a touch screen in the registry"
+fi
 (cd "$till" && exec wine ryxcfg.exe DUALCONFIG) >>"$shots/wine.log" 2>&1 &
 configurator=$!
 caption="Dual Monitor Mapping Configuration"
 if driver wait "$caption"; then
   shot "$caption" dual-monitor.png
-  driver close "$caption" || fail "\"$caption\" did not close"
+  driver click "$caption" 3 || fail "\"$caption\" did not close"
 else
   fail "\"$caption\" did not open"
 fi
 wait "$configurator" 2>/dev/null || true
+wine reg delete "$added" /f >/dev/null 2>&1 || fail "could not take the touch screen out of the registry again"
 
 if [ "$failures" -ne 0 ]; then
   say "$failures step(s) failed"

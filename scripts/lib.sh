@@ -94,6 +94,7 @@ SUITE_PROGRAMS=(
   lumwatch.exe
   launcher.exe
   RyxVa.exe
+  ryxcfg.exe
 )
 
 # out/x86_64: the shipped programs as the Wine tests run them.

@@ -13,26 +13,8 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32VersionSource.h"
-
-namespace {
-
-// The display devices attached to the desktop.
-class ConfiguratorSystem : public suite::IConfiguratorSystem {
- public:
-  int CountDesktopMonitors() override {
-    int count = 0;
-    DISPLAY_DEVICEA device = {};
-    device.cb = sizeof device;
-    for (DWORD index = 0; EnumDisplayDevicesA(nullptr, index, &device, 0); ++index) {
-      if (device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) ++count;
-      device.cb = sizeof device;
-    }
-    return count;
-  }
-};
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   InitCommonControls();
@@ -44,9 +26,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
   suite::Win32VersionSource versions;
   suite::COsVersion osVersion(versions);
-  suite::CConfiguratorDialogs dialogs(platform, processes);
-  ConfiguratorSystem system;
-  suite::CConfiguratorApp app(platform, processes, runner, dialogs, system, osVersion);
+  suite::Win32Registry registry;
+  suite::CConfiguratorDialogs dialogs(platform, processes, registry);
+  suite::CConfiguratorApp app(platform, processes, runner, dialogs, osVersion);
   // lpCmdLine is the command line after the program name.
   app.InitInstance(commandLine != nullptr ? commandLine : "");
   return 0;

@@ -59,12 +59,6 @@ class FakeDialogs : public IConfiguratorDialogs {
   int dualsMade = 0;
 };
 
-class FakeSystem : public IConfiguratorSystem {
- public:
-  int CountDesktopMonitors() override { return monitors; }
-  int monitors = 1;
-};
-
 constexpr int kNever = -1;
 
 class PanelTest : public ::testing::Test {
@@ -92,7 +86,7 @@ class PanelTest : public ::testing::Test {
   }
 
   void Run(const std::string& args) {
-    CConfiguratorApp app(platform, processes, host, dialogs, system, osVersion);
+    CConfiguratorApp app(platform, processes, host, dialogs, osVersion);
     EXPECT_FALSE(app.InitInstance(args));
     ASSERT_FALSE(host.runs.empty());
     ASSERT_EQ(host.runs[0]->templateId, IDD_CONFIGURATOR);
@@ -128,7 +122,6 @@ class PanelTest : public ::testing::Test {
   Platform platform{files, clock, desktop};
   SimDialogHost host{clock, desktop};
   FakeDialogs dialogs;
-  FakeSystem system;
   SimVersionSource versions;  // 5.1, Windows XP
   COsVersion osVersion{versions};
   int launcherRunsMs = 2500;
@@ -180,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, KeepsTheFirst255CharactersOfTheArgumentText) {
-  CConfiguratorDlg panel(platform, processes, dialogs, system, osVersion);
+  CConfiguratorDlg panel(platform, processes, dialogs, osVersion);
   std::string text = std::string(254, 'a') + "bc";
   panel.SetArgs(text);
   EXPECT_EQ(panel.Args(), text.substr(0, 255));
@@ -324,7 +317,7 @@ class DualButtonTest : public PanelTest, public ::testing::WithParamInterface<Mo
 
 TEST_P(DualButtonTest, EnabledFromTwoMonitorsWithTheTooltipThatSaysWhy) {
   const MonitorCountCase& c = GetParam();
-  system.monitors = c.monitors;
+  desktop.monitors = c.monitors;
   Run("");
   EXPECT_EQ(Panel().controls[IDC_DUAL_MONITOR_BUTTON].enabled, c.enabled);
   auto tips = Panel().TipsOf(IDC_DUAL_MONITOR_BUTTON);
@@ -366,7 +359,7 @@ TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
 }
 
 TEST_F(PanelTest, SystemCommandsOtherThanAboutGetTheDefaultHandling) {
-  CConfiguratorDlg panel(platform, processes, dialogs, system, osVersion);
+  CConfiguratorDlg panel(platform, processes, dialogs, osVersion);
   // The system's own bits of a command id do not hide the About command.
   SimDialogView view(host, IDD_CONFIGURATOR, 0x30000, kNoHandle);
   panel.Attach(&view);
@@ -392,7 +385,7 @@ TEST_F(PanelTest, NoAboutItemWithoutASystemMenuOrWithoutTheString) {
 }
 
 TEST_F(PanelTest, ButtonsOpenTheirDialogsOwnedByThePanelEachTime) {
-  system.monitors = 2;
+  desktop.monitors = 2;
   for (int id : {IDC_DUAL_MONITOR_BUTTON, IDC_BEEPER_BUTTON, IDC_MONITOR_BUTTON, IDC_DUAL_MONITOR_BUTTON,
                  IDC_MONITOR_BUTTON}) {
     Click(id);

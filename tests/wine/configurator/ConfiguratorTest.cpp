@@ -25,6 +25,8 @@ const std::string kAboutCaption = "About Quelvar Advanced Touch Screen Configura
 const std::string kDualCaption = "Dual Monitor Mapping Configuration";
 const std::string kMonitorCaption = "Infrared Blocked Beam Monitor Configuration";
 const std::string kBeeperCaption = "Quelvar 6150 Onboard Beeper Configuration";
+const std::string kNoScreensCaption = "Quelvar Advanced Touch Screen Configuration";
+const std::string kNoScreens = "No touch screens found. Please ensure the proper drivers are installed";
 const std::string kSecondInstance =
     "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
     "be open at a time.";
@@ -72,6 +74,23 @@ HWND WaitForDialog(DWORD pid, const std::string& caption, int control, DWORD tim
   HWND found = nullptr;
   wine::WaitUntil([&] { return (found = FindDialog(pid, caption, control)) != nullptr; }, timeoutMs);
   return found;
+}
+
+// The dual-monitor mapping dialog of the process once it is on the screen.
+// The test prefix has no touch screens: the dialog says so in a box first,
+// which is answered.
+HWND WaitForDualMonitorDialog(DWORD pid) {
+  HWND box = WaitForDialog(pid, kNoScreensCaption, 0xFFFF, 20000);
+  if (box == nullptr) return nullptr;
+  EXPECT_EQ(wine::ItemText(box, 0xFFFF), kNoScreens);
+  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  return WaitForDialog(pid, kDualCaption, IDC_DUAL_CLOSE_BUTTON, 10000);
+}
+
+// Closes it with its Close button.
+bool CloseDualMonitorDialog(HWND dual) {
+  return PostMessageA(GetDlgItem(dual, IDC_DUAL_CLOSE_BUTTON), BM_CLICK, 0, 0) &&
+         wine::WaitUntil([&] { return !IsWindow(dual); }, 5000);
 }
 
 // One tool of a tooltip of another process, read through memory lent by
@@ -257,11 +276,10 @@ TEST_F(ConfiguratorWineTest, DualMonitorButtonFollowsTheAttachedMonitors) {
   if (twoOrMore) {
     // The button opens the mapping dialog, owned by the panel.
     ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON), BM_CLICK, 0, 0));
-    HWND dual = WaitForDialog(configurator.pid, kDualCaption, 0, 10000);
+    HWND dual = WaitForDualMonitorDialog(configurator.pid);
     ASSERT_NE(dual, nullptr);
     EXPECT_EQ(GetWindow(dual, GW_OWNER), panel);
-    ASSERT_TRUE(PostMessageA(dual, WM_CLOSE, 0, 0));
-    ASSERT_TRUE(wine::WaitUntil([&] { return !IsWindow(dual); }, 5000));
+    ASSERT_TRUE(CloseDualMonitorDialog(dual));
   }
   ClosePanel(configurator, panel);
 }
@@ -416,11 +434,11 @@ INSTANTIATE_TEST_SUITE_P(Versions, OsGateWineTest,
 
 TEST_F(ConfiguratorWineTest, DualConfigOpensTheDualMonitorDialogAtOnceThenEnds) {
   Child configurator = StartPanel("DUALCONFIG");
-  HWND dual = WaitForDialog(configurator.pid, kDualCaption, 0, 20000);
+  HWND dual = WaitForDualMonitorDialog(configurator.pid);
   ASSERT_NE(dual, nullptr);
   // The panel is not shown while the dialog is open.
   EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
-  ASSERT_TRUE(PostMessageA(dual, WM_CLOSE, 0, 0));
+  ASSERT_TRUE(CloseDualMonitorDialog(dual));
   EXPECT_TRUE(wine::WaitForEnd(configurator, 10000));
 }
 
