@@ -34,7 +34,11 @@ class DialogHost::View : public IDialogView {
     SetDlgItemTextA(window_, id, text.c_str());
     // Painted at once: a handler that works for a while without returning
     // to the message loop (the loader's walk) still shows its progress.
+    // Under Wine the painting reaches the display only when the thread
+    // looks at its queue; looking removes nothing.
     UpdateWindow(GetDlgItem(window_, id));
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
   }
   std::string GetItemText(int id) override;
   bool StartTimer(unsigned id, unsigned milliseconds) override {
