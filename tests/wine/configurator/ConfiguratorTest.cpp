@@ -132,7 +132,7 @@ RemoteTool ReadTool(HWND tip, DWORD pid) {
 }
 
 class ConfiguratorWineTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     for (const char* program : {"ryxcfg.exe", "launcher.exe", "lumwatch.exe", "6150beep.exe"}) {
       ASSERT_TRUE(scratch.CopyProgram(program)) << program;
@@ -256,20 +256,15 @@ std::string TipOf(const Child& configurator, HWND panel, int id) {
   return "(none)";
 }
 
-// Runs on the test display (one monitor) and, from two-monitors.sh, on a
-// display where Wine lists two; SUITE_WINE_MONITORS then says how many
-// the display must show.
-TEST_F(ConfiguratorWineTest, DualMonitorButtonFollowsTheAttachedMonitors) {
-  int monitors = AttachedMonitors();
-  const char* expected = std::getenv("SUITE_WINE_MONITORS");
-  if (expected != nullptr) {
-    ASSERT_EQ(monitors, std::atoi(expected)) << "the display shows the wrong monitors";
-  }
-  Child configurator = StartPanel();
-  HWND panel = WaitForPanel(configurator);
+// The dual-monitor button and its tooltip as the panel shows them with
+// this many monitors attached.
+void CheckDualMonitorButton(ConfiguratorWineTest& test, int monitors) {
+  ASSERT_EQ(AttachedMonitors(), monitors) << "the display shows the wrong monitors";
+  Child configurator = test.StartPanel();
+  HWND panel = test.WaitForPanel(configurator);
   ASSERT_NE(panel, nullptr);
   bool twoOrMore = monitors >= 2;
-  EXPECT_EQ(IsWindowEnabled(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON)) != FALSE, twoOrMore) << monitors;
+  EXPECT_EQ(IsWindowEnabled(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON)) != FALSE, twoOrMore);
   EXPECT_EQ(TipOf(configurator, panel, IDC_DUAL_MONITOR_BUTTON),
             twoOrMore ? "Click here to setup the multiple monitor configuration."
                       : "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.");
@@ -281,8 +276,15 @@ TEST_F(ConfiguratorWineTest, DualMonitorButtonFollowsTheAttachedMonitors) {
     EXPECT_EQ(GetWindow(dual, GW_OWNER), panel);
     ASSERT_TRUE(CloseDualMonitorDialog(dual));
   }
-  ClosePanel(configurator, panel);
+  test.ClosePanel(configurator, panel);
 }
+
+// ctest runs the program through ../dualmonitor/two-displays.sh: every
+// test but the TwoMonitors ones on the test display, where Wine lists one
+// monitor, then those on a nested X server where it lists two.
+TEST_F(ConfiguratorWineTest, OneMonitorLeavesTheDualMonitorButtonDisabled) { CheckDualMonitorButton(*this, 1); }
+
+TEST_F(ConfiguratorWineTest, TwoMonitorsEnableTheDualMonitorButton) { CheckDualMonitorButton(*this, 2); }
 
 TEST_F(ConfiguratorWineTest, ButtonsOfMissingProgramsAreDisabled) {
   ASSERT_TRUE(DeleteFileA("lumwatch.exe"));

@@ -5,7 +5,7 @@ target_sources(wine_configurator_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../laun
 target_include_directories(wine_configurator_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../launcher)
 add_dependencies(wine_configurator_tests ryxcfg launcher lumwatch beeper_standin)
 set_tests_properties(wine_configurator_tests PROPERTIES TIMEOUT 600)
-# The panel once more on a display with two monitors (a second Wine server).
-add_test(NAME wine_configurator_two_monitors
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/two-monitors.sh ${CMAKE_BINARY_DIR}/bin)
-set_tests_properties(wine_configurator_two_monitors PROPERTIES TIMEOUT 600)
+# One run on the test display, then the TwoMonitors tests on a nested
+# two-head display, as the dual-monitor dialog's test program does.
+set_property(TARGET wine_configurator_tests PROPERTY CROSSCOMPILING_EMULATOR
+             ${CMAKE_CURRENT_LIST_DIR}/../dualmonitor/two-displays.sh ${CMAKE_CROSSCOMPILING_EMULATOR})
