@@ -486,6 +486,50 @@ TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedWithABoxAndTheNex
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
+// ---- Access masks ----
+
+// Forwards to the sim registry and records every key opened, with its access.
+struct RecordingRegistry : IRegistry {
+  explicit RecordingRegistry(SimRegistry& sim) : sim(sim) {}
+  long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) override {
+    opens.push_back({path, access});
+    return sim.OpenKey(path, access, key);
+  }
+  long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) override {
+    opens.push_back({"(sub) " + name, access});
+    return sim.OpenSubKey(parent, name, access, key);
+  }
+  long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override {
+    return sim.EnumSubKey(key, index, bufferSize, name);
+  }
+  long QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+                  std::vector<std::uint8_t>* data) override {
+    return sim.QueryValue(key, name, type, data);
+  }
+  long SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+                const std::vector<std::uint8_t>& data) override {
+    return sim.SetValue(key, name, type, data);
+  }
+  long CloseKey(OsHandle key) override { return sim.CloseKey(key); }
+
+  SimRegistry& sim;
+  std::vector<std::pair<std::string, std::uint32_t>> opens;
+};
+
+TEST_F(WriterTest, OpensTheSettingsKeysForReadSetValueAndCreateSubKeyAndTheHidKeyForReading) {
+  std::string path = AddScreen(kUsbEnum41, "1");
+  AddHidInstance("a");
+  RecordingRegistry recording(registry);
+  CDefaultConfigWriter recorded(platform, recording, version);
+
+  EXPECT_TRUE(recorded.WriteDefaults(path));
+
+  using Open = std::pair<std::string, std::uint32_t>;
+  EXPECT_EQ(recording.opens, (std::vector<Open>{{Params(path), 0x2001Fu},
+                                                {kHidKey, 0x20019u},
+                                                {"(sub) a\\Device Parameters", 0x2001Fu}}));
+}
+
 // ---- The version gate of Apply ----
 
 struct GateCase {

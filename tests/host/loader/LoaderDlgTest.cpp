@@ -201,6 +201,26 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
   EXPECT_EQ(clock.Elapsed(), 40010u + 1000u + 11000u);
 }
 
+TEST_F(LoaderTest, AScreenWhoseWriteFailsStopsThereAndTheNextScreenIsWrittenWhole) {
+  std::string serial = AddScreen(kSerialEnum, "s1");
+  std::string usb = AddScreen(kUsbEnum41, "u1");
+  registry.FailCall(RegistryOp::kSetValue, 5);  // DefaultDragDelay of the serial screen
+
+  Run();
+
+  EXPECT_EQ(WritesTo(serial + "\\Device Parameters").size(), 4u);
+  EXPECT_EQ(WritesTo(usb + "\\Device Parameters").size(), 33u);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Error writing DefaultDragDelay into\n" + serial +
+                                       "\\Device Parameters.\nThe default values after it were not written to this "
+                                       "touch screen.");
+  // Only the screen that was written whole sets the double-click settings.
+  EXPECT_EQ(desktop.systemParameters.size(), 3u);
+  EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
+  EXPECT_NE(host.Find(IDD_RESTART), nullptr);
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
 struct SysCommandCase {
   unsigned command;
   bool about;
