@@ -43,5 +43,14 @@ if [ ! -e "/tmp/.X11-unix/X$n" ]; then
   exit 1
 fi
 server_on ":$n"
-DISPLAY=":$n" SUITE_EXPECT_MONITORS=2 "$@" --gtest_filter='*TwoMonitors*' || status=1
+log=$(mktemp)
+# Into a file, not a pipe: a process the tests leave behind must not hold it open.
+DISPLAY=":$n" SUITE_EXPECT_MONITORS=2 "$@" --gtest_filter='*TwoMonitors*' >"$log" 2>&1 || status=1
+tr -d '\r' <"$log"
+# A filter that matches nothing passes: the two-monitor tests must have run.
+if grep -q '^\[==========\] 0 tests' "$log"; then
+  echo "two-displays.sh: no TwoMonitors test ran on the two-monitor display" >&2
+  status=1
+fi
+rm -f "$log"
 exit $status
