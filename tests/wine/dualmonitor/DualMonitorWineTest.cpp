@@ -249,24 +249,50 @@ TEST_F(DualMonitorWineTest, OneMonitorResourceLinesChoicesAndApply) {
     LOGFONTA font = {};
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    // Every control where the resource puts it, in dialog units (a drop-down
+    // list's window is as high as its closed field, so only its width counts).
     struct Control {
-      int id;
+      int id;  // -1: found by its text
       const char* className;
-      const char* text;
+      const char* text;  // nullptr: set at run time
+      RECT units;        // left, top, width, height
     };
-    for (const Control& c : {Control{IDC_FIRST_SCREEN_LINE, "Edit", nullptr},
-                             Control{IDC_SECOND_SCREEN_LINE, "Edit", nullptr},
-                             Control{IDC_FIRST_MONITOR_LIST, "ComboBox", nullptr},
-                             Control{IDC_SECOND_MONITOR_LIST, "ComboBox", nullptr},
-                             Control{IDC_SWAP_BUTTON, "Button", "Swap"}, Control{IDC_APPLY_BUTTON, "Button", "Apply"},
-                             Control{IDC_DUAL_CLOSE_BUTTON, "Button", "Close"}}) {
-      HWND item = GetDlgItem(window, c.id);
-      ASSERT_NE(item, nullptr) << c.id;
+    const Control controls[] = {
+        {-1, "Button", "Multi-Monitor Association", {30, 10, 145, 92}},
+        {IDC_FIRST_SCREEN_LINE, "Edit", nullptr, {35, 20, 135, 12}},
+        {IDC_FIRST_MONITOR_LIST, "ComboBox", nullptr, {120, 36, 25, 45}},
+        {IDC_SWAP_BUTTON, "Button", "Swap", {85, 52, 30, 12}},
+        {IDC_SECOND_SCREEN_LINE, "Edit", nullptr, {35, 68, 135, 12}},
+        {IDC_SECOND_MONITOR_LIST, "ComboBox", nullptr, {120, 84, 25, 45}},
+        {IDC_APPLY_BUTTON, "Button", "Apply", {70, 116, 30, 14}},
+        {IDC_DUAL_CLOSE_BUTTON, "Button", "Close", {106, 116, 30, 14}},
+    };
+    for (const Control& c : controls) {
+      HWND item = c.id != -1 ? GetDlgItem(window, c.id) : FindWindowExA(window, nullptr, c.className, c.text);
+      ASSERT_NE(item, nullptr) << c.id << " " << (c.text ? c.text : "");
       EXPECT_EQ(ClassOf(item), c.className) << c.id;
       if (c.text != nullptr) {
         EXPECT_EQ(wine::TextOf(item), c.text);
       }
+      RECT place = c.units;
+      MapDialogRect(window, &place);
+      RECT rect;
+      GetWindowRect(item, &rect);
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+      EXPECT_EQ(rect.left, place.left) << c.id;
+      EXPECT_EQ(rect.top, place.top) << c.id;
+      EXPECT_EQ(rect.right - rect.left, place.right) << c.id;
+      if (std::string(c.className) != "ComboBox") {
+        EXPECT_EQ(rect.bottom - rect.top, place.bottom) << c.id;
+      }
     }
+    // The two labels.
+    int labels = 0;
+    for (HWND child = FindWindowExA(window, nullptr, "Static", "New Monitor Association:"); child != nullptr;
+         child = FindWindowExA(window, child, "Static", "New Monitor Association:")) {
+      ++labels;
+    }
+    EXPECT_EQ(labels, 2);
     EXPECT_TRUE(GetWindowLongPtrA(GetDlgItem(window, IDC_FIRST_SCREEN_LINE), GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(GetWindowLongPtrA(GetDlgItem(window, IDC_FIRST_MONITOR_LIST), GWL_STYLE) & 0x3, CBS_DROPDOWNLIST);
 
