@@ -14,7 +14,8 @@ say() { printf '== %s\n' "$*"; }
 # which Wine lists two monitors.
 SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xserver-xephyr xdotool x11-utils imagemagick socat python3 procps)
+  wine wine64 xvfb xserver-xephyr xdotool x11-utils imagemagick socat python3 procps
+  clang-14 libclang-rt-14-dev)
 
 # The commands the scripts, the CMake builds and the tests call that a
 # minimal Debian system lacks, each with the package that brings it. The
@@ -25,7 +26,8 @@ SUITE_COMMANDS=(cmake:cmake ctest:cmake make:make g++:g++ nm:binutils
   x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
   i686-w64-mingw32-windres:binutils-mingw-w64-i686 i686-w64-mingw32-objdump:binutils-mingw-w64-i686
   wine:wine wineboot:wine wineserver:wine Xvfb:xvfb Xephyr:xserver-xephyr xdotool:xdotool xwininfo:x11-utils
-  import:imagemagick convert:imagemagick socat:socat python3:python3 pgrep:procps)
+  import:imagemagick convert:imagemagick socat:socat python3:python3 pgrep:procps
+  clang-14:clang-14 clang++-14:clang-14)
 
 suite_install_packages() {
   local missing=()
@@ -76,6 +78,24 @@ suite_build_host_sanitized() {
   mkdir -p "$SUITE_BUILD"
   say "host build with AddressSanitizer and UBSan"
   suite_build_tree "$SUITE_BUILD/host-asan" -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON
+}
+
+# The fuzz targets: clang 14 with libFuzzer (its runtime comes with
+# libclang-rt-14-dev), AddressSanitizer and UBSan.
+suite_build_fuzz() {
+  mkdir -p "$SUITE_BUILD"
+  say "fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan)"
+  suite_build_tree "$SUITE_BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+}
+
+# The fuzz targets, one a line: tests/fuzz/fuzz_<input>.cpp each.
+suite_fuzz_targets() {
+  local source
+  for source in "$SUITE_ROOT"/tests/fuzz/fuzz_*.cpp; do
+    source=${source##*/}
+    echo "${source%.cpp}"
+  done
 }
 
 suite_build_windows() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything a fresh Debian machine needs and runs all tests:
-# the host tests (plain and with AddressSanitizer+UBSan), the Windows test
+# the host tests (plain and with AddressSanitizer+UBSan), a short run of
+# each fuzz target over its seeds and regression inputs, the Windows test
 # programs under Wine in a private prefix on Xvfb, and the check that the
 # shipped 32-bit executables load on Windows XP.
 set -euo pipefail
@@ -10,6 +11,7 @@ source "$SUITE_ROOT/scripts/wine-env.sh"
 suite_install_packages
 suite_build_host
 suite_build_host_sanitized
+suite_build_fuzz
 suite_build_windows
 suite_assemble_output
 
@@ -21,6 +23,9 @@ ctest --test-dir "$SUITE_BUILD/host" -j"$JOBS" --output-on-failure || failed+=("
 say "host tests with AddressSanitizer and UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$SUITE_BUILD/host-asan" -j"$JOBS" --output-on-failure || failed+=("sanitized host tests")
+
+say "fuzz targets: a short fixed run each over the seeds and regression inputs"
+ctest --test-dir "$SUITE_BUILD/fuzz" -j"$JOBS" --output-on-failure || failed+=("fuzz targets")
 
 say "Windows test programs under Wine"
 trap wine_env_stop EXIT
