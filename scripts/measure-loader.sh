@@ -15,7 +15,13 @@ suite_install_packages
 tool="$SUITE_BUILD/win64/bin/measure-loader.exe"
 [ -x "$tool" ] || suite_build_windows
 
-trap wine_env_stop EXIT
+# The loader's list creates "clist.dat" in the current folder: a scratch one.
+scratch=$(mktemp -d)
+cleanup() {
+  wine_env_stop
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
 wine_env_start
 say "the loader's work per screen (Wine $(wine --version))"
-wine "$tool" "$@" 2>&1 | tr -d '\r'
+(cd "$scratch" && wine "$tool" "$@") 2>&1 | tr -d '\r'
