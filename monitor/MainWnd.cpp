@@ -77,9 +77,15 @@ bool CMainWnd::OnTimer(std::uintptr_t id) {
   // While the alert is open and not updated live, the controller is left alone.
   if (m_pBlockedBeams != nullptr && !m_settings.GetLiveUpdate()) return true;
   if (m_bPolling) return true;
-  m_bPolling = true;
+  // Cleared on every way out of the cycle, an exception included (the
+  // window procedure swallows it): otherwise every later tick would do
+  // nothing for the rest of the session.
+  struct PollingFlag {
+    bool& flag;
+    explicit PollingFlag(bool& f) : flag(f) { flag = true; }
+    ~PollingFlag() { flag = false; }
+  } polling(m_bPolling);
   PollBeams();
-  m_bPolling = false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -404,6 +405,40 @@ TEST_F(MainWndTest, ATickDuringACycleDoesNotStartASecondOne) {
   EXPECT_EQ(link->closes, 1);
   EXPECT_NE(Alert(), kNoHandle);
 }
+
+// An exception thrown inside a cycle (an allocation that fails, say) goes to
+// the window procedure, which swallows it; the next tick must poll again.
+struct ThrowCase {
+  const char* name;
+  bool inDiscovery;  // else when the link opens
+};
+void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
+
+class ThrowingCycleTest : public MainWndTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(ThrowingCycleTest, TheNextTickPollsAgain) {
+  Start(Settings(1, true, false));
+  link->SetBeams(16, {3}, 12, {});
+  bool throwNow = true;
+  auto failOnce = [&] {
+    if (!throwNow) return;
+    throwNow = false;
+    throw std::bad_alloc();
+  };
+  (GetParam().inDiscovery ? finder->onFind : link->onOpen) = failOnce;
+  EXPECT_THROW(Tick(), std::bad_alloc);
+  EXPECT_EQ(Alert(), kNoHandle);
+  const int finds = finder->findCalls;
+  const int opens = link->opens;
+  Tick();
+  EXPECT_EQ(finder->findCalls, GetParam().inDiscovery ? finds + 1 : finds);
+  EXPECT_EQ(link->opens, opens + 1);
+  EXPECT_NE(Alert(), kNoHandle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, ThrowingCycleTest,
+                         ::testing::Values(ThrowCase{"InDiscovery", true}, ThrowCase{"WhenTheLinkOpens", false}),
+                         [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 // --- End of session ---------------------------------------------------------
 

@@ -31,6 +31,7 @@ class FakeFinder : public CControllerFinder {
   std::int32_t Find(std::uint32_t flags) override {
     ++findCalls;
     lastFlags = flags;
+    if (onFind) onFind();
     return found;
   }
   bool GetController(std::int32_t index, CControllerInfo& info) const override {
@@ -46,6 +47,7 @@ class FakeFinder : public CControllerFinder {
   int findCalls = 0;
   mutable int getCalls = 0;
   std::uint32_t lastFlags = 0;
+  std::function<void()> onFind;
 };
 
 class FakeLink : public CControllerLink {
