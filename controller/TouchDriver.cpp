@@ -110,13 +110,13 @@ void CTouchDriver::EnumerateDevice(OsHandle device) {
     Put16(buffer, BUFFER_SCREEN_OFFSET, index);
     std::uint32_t returned = 0;
     if (!m_devices.Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer, sizeof buffer, &returned)) return;
-    // The reply is outside input: only the bytes the driver wrote back
-    // count, and a reply too short to carry the end marker and the screen
-    // number ends the list.
+    // The driver promises the buffer layout and the end marker, not the
+    // byte count it reports: the fields are read from the buffer (ours,
+    // zeroed before the request) whatever the count says. The count only
+    // bounds the text, which is copied from nothing the driver did not
+    // claim to have written.
     std::size_t got = returned < sizeof buffer ? returned : sizeof buffer;
-    if (got < BUFFER_SCREEN_OFFSET + 2) return;
     if (Get32(buffer, BUFFER_RESULT_OFFSET) != 0) return;
-    std::memset(buffer + got, 0, sizeof buffer - got);
 
     DriverScreenEntry& entry = m_screens[m_nScreenCount++];
     entry = DriverScreenEntry();

@@ -56,7 +56,13 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
       error = driver->second->Control(code, system.data(), size, &written);
       if (error == 0) {
         written = std::min(written, size);
-        if (written > 0) std::memcpy(bytes, system.data(), written);
+        auto wrong = misreported_.find(handle->second);
+        if (wrong != misreported_.end()) {
+          std::memcpy(bytes, system.data(), size);
+          written = std::min(wrong->second, size);
+        } else if (written > 0) {
+          std::memcpy(bytes, system.data(), written);
+        }
         *returned = written;
       }
     }

@@ -49,6 +49,9 @@ class SimDeviceIo : public IDeviceIo {
   void FailOpen(const std::string& name, int nth = 1);
   // Virtual time each control request takes, in microseconds.
   void SetControlCost(std::uint32_t micros) { costMicros_ = micros; }
+  // A device that gets its byte count wrong: from now on its replies come
+  // back whole, but the count says `count` bytes (at most the buffer size).
+  void MisreportCount(const std::string& name, std::uint32_t count) { misreported_[name] = count; }
 
   std::vector<Call> calls;        // every control request, in order (while recordCalls)
   bool recordCalls = true;
@@ -67,6 +70,7 @@ class SimDeviceIo : public IDeviceIo {
   std::map<std::uint32_t, std::size_t> counts_;
   std::map<std::string, std::vector<int>> openFaults_;  // open numbers that fail
   std::map<std::string, int> openCalls_;
+  std::map<std::string, std::uint32_t> misreported_;
   OsHandle next_ = 0x500;
   std::uint32_t lastError_ = 0;
   std::uint32_t costMicros_ = 100;

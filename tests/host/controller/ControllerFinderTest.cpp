@@ -53,6 +53,18 @@ TEST_F(ControllerFinderTest, DriverFirstThenSerialPortsInOrder) {
   EXPECT_EQ(world.usbDriver.Access(), DRIVER_ACCESS_RELEASED);
 }
 
+TEST_F(ControllerFinderTest, DriverThatReportsNoBytesStillYieldsItsController) {
+  // A USB-only till whose driver fills every reply but reports 0 bytes.
+  world.AddUsbDriver();
+  world.devices.MisreportCount(TOUCH_DRIVER_USB_DEVICE, 0);
+  world.controller.SetTypeByte(0x31);
+  ASSERT_EQ(finder.Find(FIND_DRIVER), 1);
+  CControllerInfo info;
+  ASSERT_TRUE(finder.GetController(0, info));
+  EXPECT_EQ(info.GetName(), "Driver");
+  EXPECT_EQ(info.GetType(), 13);
+}
+
 TEST_F(ControllerFinderTest, SerialFlagAloneLeavesTheDriverUnprobed) {
   world.AddUsbDriver();
   world.AddControllerPort("COM3");

@@ -179,46 +179,56 @@ TEST_F(TouchDriverTest, DriverWithMoreThanSixteenScreens) {
   EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kEnumScreens), 16u);
 }
 
-// The enumeration reply is outside input: its text and fields are taken
-// only from the bytes the driver wrote back.
+// The driver promises the buffer layout and the end marker, not the byte
+// count it reports: the fields come from the buffer whatever the count
+// says, and the count only bounds the text.
 struct ReplyCase {
   const char* name;
-  std::string text;        // as the driver holds it (up to 20 bytes)
-  std::uint32_t replySize; // bytes the driver reports as written
+  std::string text;          // as the driver holds it (up to 20 bytes)
+  std::uint32_t count;       // bytes the driver reports as written
+  bool filled;               // true: the whole reply comes back anyway
   std::size_t entries;
-  std::string stored;      // text of the entry
+  std::uint16_t number;      // screen number of entry 0
+  std::uint32_t thirdValue;  // of entry 0
+  std::string stored;        // text of entry 0
 };
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class EnumerationReplyTest : public testing::TestWithParam<ReplyCase> {};
 
-TEST_P(EnumerationReplyTest, TextAndFieldsStayInsideTheReply) {
+TEST_P(EnumerationReplyTest, FieldsComeFromTheBufferAndTheCountBoundsOnlyTheText) {
   const ReplyCase& c = GetParam();
   ControllerWorld world;
   world.AddUsbDriver();
   world.usbDriver.SetScreenText(0, c.text.data(), c.text.size());
   world.usbDriver.SetScreenValues(0, 1, 2, 3);
-  world.usbDriver.SetEnumReplySize(c.replySize);
+  if (c.filled) {
+    world.devices.MisreportCount(TOUCH_DRIVER_USB_DEVICE, c.count);
+  } else {
+    world.usbDriver.SetEnumReplySize(c.count);
+  }
   ASSERT_EQ(world.touchDriver.OpenTouchDriver(), DRIVER_OK);
-  world.touchDriver.EnumerateDriverScreens();
+  EXPECT_EQ(world.touchDriver.EnumerateDriverScreens(), DRIVER_OK);
   ASSERT_EQ(world.touchDriver.ScreenCount(), c.entries);
-  if (c.entries == 0) return;
   const DriverScreenEntry& entry = world.touchDriver.Screen(0);
+  EXPECT_EQ(entry.screenNumber, c.number);
+  EXPECT_EQ(entry.values[2], c.thirdValue);
   EXPECT_EQ(std::string(entry.text), c.stored);
   EXPECT_EQ(entry.text[c.stored.size()], '\0');
-  // Values beyond the reply are not taken from the buffer.
-  EXPECT_EQ(entry.values[2], c.replySize >= 32 ? 3u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, EnumerationReplyTest,
-    testing::Values(ReplyCase{"FullReply", "Touch 1", 308, 1, "Touch 1"},
-                    ReplyCase{"TextFillsTheReplyWithoutNul", "ABCDEFGHIJKLMNOPQRST", 308, 1, "ABCDEFGHIJKLMNOPQRST"},
-                    ReplyCase{"ReplyEndsInsideTheText", "ABCDEFGHIJKLMNOPQRST", 295, 1, "ABCDEFG"},
-                    ReplyCase{"ReplyEndsBeforeTheText", "Touch 1", 288, 1, ""},
-                    ReplyCase{"ReplyEndsInsideTheValues", "Touch 1", 28, 1, ""},
-                    ReplyCase{"ReplyTooShortForTheScreenNumber", "Touch 1", 13, 0, ""},
-                    ReplyCase{"NothingReturned", "Touch 1", 0, 0, ""}),
+    testing::Values(
+        ReplyCase{"FullReply", "Touch 1", 308, false, 1, 0x10, 3, "Touch 1"},
+        ReplyCase{"TextFillsTheReplyWithoutNul", "ABCDEFGHIJKLMNOPQRST", 308, false, 1, 0x10, 3,
+                  "ABCDEFGHIJKLMNOPQRST"},
+        // A driver that fills the reply but reports no bytes, or too few.
+        ReplyCase{"FilledButCountSaysZero", "Touch 1", 0, true, 1, 0x10, 3, ""},
+        ReplyCase{"FilledButCountSaysThirteen", "Touch 1", 13, true, 1, 0x10, 3, ""},
+        ReplyCase{"FilledButCountEndsInsideTheText", "ABCDEFGHIJKLMNOPQRST", 295, true, 1, 0x10, 3, "ABCDEFG"},
+        // Bytes that really did not come back are the zeros of the request.
+        ReplyCase{"ReplyEndsInsideTheValues", "Touch 1", 28, false, 1, 0x10, 0, ""}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TouchDriverTest, AccessGoesToTheSerialDeviceThenTheUsbDevice) {
