@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "platform/LineReader.h"
 
 namespace suite {
 
@@ -53,18 +52,6 @@ void CKeyValueFile::Box(const std::string& format, const std::string& fileName) 
   std::size_t slot = text.find("%s");
   if (slot != std::string::npos) text.replace(slot, 2, fileName);
   desktop_.ShowMessageBox(kNoHandle, text, nullptr, mb::kOk);
-}
-
-int CKeyValueFile::ReadLine(OsHandle handle, std::string& line) {
-  std::string carried;
-  if (carriedHandle_ == handle) carried.swap(carried_);
-  carriedHandle_ = kNoHandle;
-  carried_.clear();
-  LineReader reader(files_, handle, true, 1, std::move(carried));
-  if (reader.Next(line) != LineReader::Result::kLine) return 0;
-  carried_ = reader.Leftover();
-  if (!carried_.empty()) carriedHandle_ = handle;
-  return static_cast<int>(line.size());
 }
 
 int CKeyValueFile::GetValue(const std::string& fileName, const std::string& key, std::string& value) {
@@ -132,6 +119,16 @@ bool CKeyValueFile::SetValue(const std::string& fileName, const std::string& key
   // "temp.098" still holds the complete new content.
   Box(kWriteError, fileName);
   return false;
+}
+
+CKeyValueLineReader::CKeyValueLineReader(IFileSystem& files, OsHandle handle)
+    : m_reader(files, handle, true, 1) {}
+
+CKeyValueLineReader::~CKeyValueLineReader() = default;
+
+int CKeyValueLineReader::ReadLine(std::string& line) {
+  if (m_reader.Next(line) != LineReader::Result::kLine) return 0;
+  return static_cast<int>(line.size());
 }
 
 }  // namespace suite

@@ -5,6 +5,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/LineReader.h"
 
 namespace suite {
 
@@ -15,7 +16,9 @@ namespace suite {
 // Decisions the file format leaves open:
 // - LF ends a line, and so does a CR that no LF follows: a file saved with
 //   CR-only line endings is read and rewritten line by line, never as one
-//   line whose rewrite would drop the settings after the key.
+//   line whose rewrite would drop the settings after the key. A run of CRs
+//   before an LF (CR CR LF, left by converting line endings twice) is one
+//   line ending, so a rewrite never adds an empty line after the key.
 // - Text after the last LF is a last line: GetValue finds keys in it and
 //   SetValue writes it back unchanged (rewritten when it holds the key).
 // - A matching line with no value part (no "=", or nothing after the
@@ -38,13 +41,6 @@ class CKeyValueFile {
   CKeyValueFile(IFileSystem& files, IDesktop& desktop, std::string openErrorFormat);
   virtual ~CKeyValueFile();
 
-  // Reads the next line of a file open for reading, one byte per system
-  // read. Returns its length including its line ending (at least 1), or 0 at
-  // the end of the file or on a read error. A handle's lines are read with
-  // ReadLine alone, from its start: the byte read past a lone CR is kept here
-  // for the next call with the same handle.
-  int ReadLine(OsHandle handle, std::string& line);
-
   // The raw value of the first line that contains key (case-sensitive
   // substring), with leading blanks and line ending. Returns its length, or 0
   // when the key has no value or the file cannot be opened (a box then says
@@ -62,8 +58,24 @@ class CKeyValueFile {
   IFileSystem& files_;
   IDesktop& desktop_;
   std::string openErrorFormat_;
-  OsHandle carriedHandle_ = kNoHandle;
-  std::string carried_;
+};
+
+// Reads one file open for reading line by line, from its start, one byte per
+// system read (ReadLine). The bytes read past a lone CR to tell that it was
+// one are the start of the next line: they belong to this reader, which
+// lives for one pass over one file, and never reach another file that gets
+// the same handle value later.
+class CKeyValueLineReader {
+ public:
+  CKeyValueLineReader(IFileSystem& files, OsHandle handle);
+  virtual ~CKeyValueLineReader();
+
+  // The next line; returns its length including its line ending (at least
+  // 1), or 0 at the end of the file or on a read error.
+  int ReadLine(std::string& line);
+
+ private:
+  LineReader m_reader;
 };
 
 }  // namespace suite

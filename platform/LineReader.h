@@ -11,26 +11,28 @@ namespace suite {
 
 // A line is the bytes up to and including its LF. With loneCrEndsLine a CR
 // that is not followed by LF ends a line too (files saved with old Mac line
-// endings); otherwise CR is an ordinary byte, as NUL always is. Text after
-// the last line ending is delivered as a final line, so nothing of a file is
-// ever dropped. The reader does not own the handle.
+// endings), and a run of CRs followed by LF (CR CR LF: line endings
+// converted twice) is one line ending; otherwise CR is an ordinary byte, as
+// NUL always is. Text after the last line ending is delivered as a final
+// line, so nothing of a file is ever dropped. The reader does not own the
+// handle.
 class LineReader {
  public:
   enum class Result { kLine, kEnd, kError };
 
   // chunk is the number of bytes asked of the system per read; 1 keeps the
-  // file position right after each line (and one byte past a lone CR, which
-  // Leftover then holds). carried is a Leftover of an earlier reader.
-  LineReader(IFileSystem& files, OsHandle file, bool loneCrEndsLine, std::size_t chunk = 4096,
-             std::string carried = std::string());
+  // file position right after each line, except for the bytes read past a
+  // lone CR to tell that it was one, which this reader keeps for its next
+  // line: a pass over a file is one reader.
+  LineReader(IFileSystem& files, OsHandle file, bool loneCrEndsLine, std::size_t chunk = 4096);
 
   // On kLine, line holds the line. On kEnd and kError it is empty.
   Result Next(std::string& line);
-  // Bytes read from the file but not yet delivered.
-  std::string Leftover() const;
 
  private:
   bool Fill();
+  // Hands `crs` CRs back, to be delivered again before the unread bytes.
+  void PutBack(std::size_t crs);
 
   IFileSystem& files_;
   OsHandle file_;

@@ -47,11 +47,18 @@ bool SimFileSystem::IsOpen(const std::string& name, bool* forWriting) const {
   return any;
 }
 
+OsHandle SimFileSystem::NewHandle() {
+  if (closed_.empty()) return next_++;
+  OsHandle handle = closed_.back();
+  closed_.pop_back();
+  return handle;
+}
+
 OsHandle SimFileSystem::OpenRead(const std::string& name) {
   if (Fails(FileOp::kOpenRead)) return kNoHandle;
   bool writing = false;
   if (files_.count(name) == 0 || (IsOpen(name, &writing) && writing)) return kNoHandle;
-  OsHandle handle = next_++;
+  OsHandle handle = NewHandle();
   open_[handle] = Open{name, 0, false};
   return handle;
 }
@@ -61,7 +68,7 @@ OsHandle SimFileSystem::CreateWrite(const std::string& name) {
   bool writing = false;
   if (IsOpen(name, &writing)) return kNoHandle;
   files_[name].clear();
-  OsHandle handle = next_++;
+  OsHandle handle = NewHandle();
   open_[handle] = Open{name, 0, true};
   return handle;
 }
@@ -98,7 +105,7 @@ bool SimFileSystem::Write(OsHandle file, const void* data, std::size_t size) {
 
 void SimFileSystem::Close(OsHandle file) {
   Fails(FileOp::kClose);
-  open_.erase(file);
+  if (open_.erase(file) != 0) closed_.push_back(file);
 }
 
 bool SimFileSystem::Delete(const std::string& name) {

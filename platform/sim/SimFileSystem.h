@@ -14,7 +14,9 @@ namespace suite {
 enum class FileOp { kOpenRead, kCreateWrite, kRead, kWrite, kClose, kDelete, kCopy, kReplace, kCount };
 
 // A file table keyed by name (case-insensitive, as on Windows). Handles are
-// small numbers. Opening follows the sharing of the real port: a file open for
+// small numbers, and as on Windows a closed handle's value is given to the
+// next file opened (the last one closed first), so state wrongly kept per
+// handle value shows up in tests. Opening follows the sharing of the real port: a file open for
 // writing cannot be opened again; a file open for reading cannot be created.
 class SimFileSystem : public IFileSystem {
  public:
@@ -57,11 +59,13 @@ class SimFileSystem : public IFileSystem {
 
   bool Fails(FileOp op);
   bool IsOpen(const std::string& name, bool* forWriting) const;
+  OsHandle NewHandle();
 
   std::map<std::string, std::string, Less> files_;
   std::map<std::string, std::size_t, Less> readLimit_;
   std::map<OsHandle, Open> open_;
   OsHandle next_ = 100;
+  std::vector<OsHandle> closed_;  // values free for reuse, the last closed at the back
   std::size_t maxChunk_ = 0;
   std::array<int, static_cast<int>(FileOp::kCount)> calls_{};
   std::vector<std::pair<FileOp, int>> faults_;  // op, call number that fails

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"NulIsAnOrdinaryByte", "A\0B= 7\n"s, "B", " 7\n"},
         GetCase{"BinaryBytes", "\xff\x01K=\x80\x90\n", "K", "\x80\x90\n"},
         GetCase{"CrOnlyLineEndings", "A= 1\rB= 2\rC= 3\r", "B", " 2\r"},
+        GetCase{"CrCrLfLineEndings", "A= 1\r\r\nB= 2\r\r\n", "B", " 2\r\r\n"},
         GetCase{"LoneLfLines", "\n\nA= 4\n", "A", " 4\n"},
         GetCase{"MegabyteLineFoundWhole", "A= 1\r\nKey=" + kLong + "\r\n", "Key", kLong + "\r\n"},
         GetCase{"KeyAfterMegabyteLine", kLong + "\nKey= 6\r\n", "Key", " 6\r\n"}),
@@ -107,25 +108,27 @@ TEST_F(KeyValueFileTest, ReadErrorMidwayCountsAsEndOfFile) {
 }
 
 TEST_F(KeyValueFileTest, ReadLineDeliversLinesWithEndingsThenZero) {
-  files.Put("f.txt", "a\r\n\nb\rc\r\ntail"s);
+  files.Put("f.txt", "a\r\n\nb\rc\r\nd\r\r\ntail"s);
   OsHandle handle = files.OpenRead("f.txt");
   ASSERT_NE(handle, kNoHandle);
+  CKeyValueLineReader reader(files, handle);
   std::string line;
-  const char* expected[] = {"a\r\n", "\n", "b\r", "c\r\n", "tail"};
+  const char* expected[] = {"a\r\n", "\n", "b\r", "c\r\n", "d\r\r\n", "tail"};
   for (const char* want : expected) {
-    EXPECT_EQ(configurator.ReadLine(handle, line), static_cast<int>(std::string(want).size()));
+    EXPECT_EQ(reader.ReadLine(line), static_cast<int>(std::string(want).size()));
     EXPECT_EQ(line, want);
   }
-  EXPECT_EQ(configurator.ReadLine(handle, line), 0);
-  EXPECT_EQ(configurator.ReadLine(handle, line), 0);
+  EXPECT_EQ(reader.ReadLine(line), 0);
+  EXPECT_EQ(reader.ReadLine(line), 0);
   files.Close(handle);
 }
 
 TEST_F(KeyValueFileTest, ReadLineAsksOneByteAtATime) {
   files.Put("f.txt", "ab\ncd\n");
   OsHandle handle = files.OpenRead("f.txt");
+  CKeyValueLineReader reader(files, handle);
   std::string line;
-  ASSERT_EQ(configurator.ReadLine(handle, line), 3);
+  ASSERT_EQ(reader.ReadLine(line), 3);
   // Exactly the bytes of the first line were taken from the file.
   char rest[8] = {};
   std::size_t got = 0;
@@ -138,9 +141,40 @@ TEST_F(KeyValueFileTest, ReadLineReportsReadErrorAsZero) {
   files.Put("f.txt", "abc\n");
   files.FailReadsFrom("f.txt", 2);
   OsHandle handle = files.OpenRead("f.txt");
+  CKeyValueLineReader reader(files, handle);
   std::string line;
-  EXPECT_EQ(configurator.ReadLine(handle, line), 0);
+  EXPECT_EQ(reader.ReadLine(line), 0);
   files.Close(handle);
+}
+
+TEST_F(KeyValueFileTest, TheByteAfterALoneCrStaysWithItsOwnFile) {
+  // A pass that stops after a lone CR has read the next line's first byte.
+  // The next file opened gets the same handle value, as on Windows; its
+  // first line must be its own.
+  files.Put("first.txt", "A= 1\rXDX\r\n");
+  files.Put("default.cal", "USBXDX=1A0\r\n");
+  OsHandle first = files.OpenRead("first.txt");
+  {
+    CKeyValueLineReader reader(files, first);
+    std::string line;
+    ASSERT_EQ(reader.ReadLine(line), 5);
+    EXPECT_EQ(line, "A= 1\r");
+  }
+  files.Close(first);
+  OsHandle second = files.OpenRead("default.cal");
+  ASSERT_EQ(second, first);
+  CKeyValueLineReader reader(files, second);
+  std::string line;
+  EXPECT_EQ(reader.ReadLine(line), 12);
+  EXPECT_EQ(line, "USBXDX=1A0\r\n");
+  files.Close(second);
+  // GetValue after such a pass finds the file's own value.
+  first = files.OpenRead("first.txt");
+  CKeyValueLineReader(files, first).ReadLine(line);
+  files.Close(first);
+  std::string value;
+  EXPECT_EQ(loader.GetValue("default.cal", "USBXDX", value), 5);
+  EXPECT_EQ(value, "1A0\r\n");
 }
 
 struct SetCase {
@@ -185,11 +219,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "Beep mode= 2\r\nX= 1\r\n"},
         SetCase{"EmptyFileStaysEmpty", "", "A", " 1", ""},
         SetCase{"CrOnlyLinesRewrittenOneByOne", "A= 1\rB= 2\rC= 3\r", "B", " 8", "A= 1\rB= 8\r\nC= 3\r"},
+        SetCase{"CrCrLfIsOneLineEnding", "A= 1\r\r\nB= 2\r\r\nC= 3\r\r\n", "B", " 8",
+                "A= 1\r\r\nB= 8\r\nC= 3\r\r\n"},
         SetCase{"NulAndBinaryBytesKept", "\x01\xff\0z\r\nA= 1\r\n"s, "A", " 2", "\x01\xff\0z\r\nA= 2\r\n"s},
         SetCase{"MegabyteLineKeptWhole", kLong + "\r\nA= 1\r\n", "A", " 2", kLong + "\r\nA= 2\r\n"},
         SetCase{"LongKeyLineRewrittenWhole", kKeyLong + "= 1 " + kKeyLong + "\r\n", kKeyLong, " 2",
                 kKeyLong + "= 2\r\n"}),
     [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
+
+// Rewriting the same key again and again changes nothing but the key's
+// line, whatever line endings the file has.
+TEST_F(KeyValueFileTest, RepeatedRewritesNeverGrowTheFile) {
+  const std::string endings[] = {"\r\n", "\n", "\r", "\r\r\n", "\r\r\r\n"};
+  for (const std::string& end : endings) {
+    const std::string before = "; settings" + end + "Polling Interval= 1" + end + "Contiguous Beams= 3" + end +
+                               "Live Update= 1" + end;
+    files.Put("bbmcfg.txt", before);
+    std::string after;
+    for (int round = 0; round < 5; ++round) {
+      ASSERT_TRUE(configurator.SetValue("bbmcfg.txt", "Contiguous Beams", round % 2 ? " 3" : " 4"));
+      after = files.Content("bbmcfg.txt");
+      const std::string want = "; settings" + end + "Polling Interval= 1" + end + "Contiguous Beams=" +
+                               (round % 2 ? " 3" : " 4") + "\r\n" + "Live Update= 1" + end;
+      ASSERT_EQ(after, want) << "round " << round;
+    }
+  }
+}
 
 TEST_F(KeyValueFileTest, SetValueOnMissingFileShowsBoxAndCreatesNothing) {
   EXPECT_FALSE(configurator.SetValue("bbmcfg.txt", "A", " 1"));

@@ -1,6 +1,7 @@
 // The sim ports behave like the system where tests rely on it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/LineReader.h"
@@ -43,23 +44,35 @@ TEST(SimFileSystemTest, SharingFollowsTheRealPort) {
   EXPECT_EQ(files.OpenRead("a.txt"), kNoHandle);
 }
 
+TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
+  SimFileSystem files;
+  files.Put("a", "1");
+  files.Put("b", "2");
+  OsHandle first = files.OpenRead("a");
+  OsHandle second = files.OpenRead("b");
+  ASSERT_NE(first, second);
+  files.Close(first);
+  files.Close(second);
+  EXPECT_EQ(files.OpenRead("a"), second);  // the last closed comes back first
+  EXPECT_EQ(files.CreateWrite("c"), first);
+}
+
 TEST(LineReaderTest, DeliversEveryByteAcrossChunkBorders) {
   SimFileSystem files;
-  std::string content = "ab\r\ncd\re\n\nlast";
+  const std::string content = "ab\r\ncd\re\n\nx\r\r\ny\r\rz\r\r";
+  // With lone CRs ending lines; a run of CRs before an LF is one ending.
+  const std::vector<std::string> crLines = {"ab\r\n", "cd\r", "e\n", "\n", "x\r\r\n", "y\r", "\r", "z\r", "\r"};
+  const std::vector<std::string> lfLines = {"ab\r\n", "cd\re\n", "\n", "x\r\r\n", "y\r\rz\r\r"};
   files.Put("f", content);
   for (std::size_t chunk : {1u, 2u, 3u, 4096u}) {
     for (bool loneCr : {false, true}) {
       OsHandle file = files.OpenRead("f");
       LineReader reader(files, file, loneCr, chunk);
-      std::string line, all;
-      int lines = 0;
-      while (reader.Next(line) == LineReader::Result::kLine) {
-        all += line;
-        ++lines;
-      }
+      std::string line;
+      std::vector<std::string> lines;
+      while (reader.Next(line) == LineReader::Result::kLine) lines.push_back(line);
       files.Close(file);
-      EXPECT_EQ(all, content) << chunk;
-      EXPECT_EQ(lines, loneCr ? 5 : 4) << chunk;
+      EXPECT_EQ(lines, loneCr ? crLines : lfLines) << "chunk " << chunk;
     }
   }
 }
