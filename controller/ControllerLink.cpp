@@ -4,6 +4,9 @@
 namespace suite {
 
 namespace {
+// A receive on its own is bounded by the receiver's budget only.
+constexpr std::uint32_t NO_TIME_LIMIT = 0xFFFFFFFFu;
+
 bool IsKnownTransport(std::int32_t transport) {
   return transport == TRANSPORT_SERIAL || transport == TRANSPORT_DRIVER;
 }
@@ -144,10 +147,15 @@ bool CControllerLink::SendPacket(const ControllerPacket& packet) {
 }
 
 bool CControllerLink::ReceivePacket(ControllerPacket& packet) {
+  return ReceiveWithin(packet, m_ports.clock.GetTickCount(), NO_TIME_LIMIT);
+}
+
+bool CControllerLink::ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs) {
   switch (m_info.GetTransport()) {
     case TRANSPORT_SERIAL: {
       CFrameReceiver receiver;
       for (;;) {
+        if (TicksSince(m_ports.clock, start) >= limitMs) return false;
         std::uint8_t byte = 0;
         if (!m_serial.ReadByte(m_hPort, &byte)) return false;
         switch (receiver.Feed(byte, packet)) {
@@ -174,7 +182,7 @@ bool CControllerLink::WaitForReply(ControllerPacket& packet, std::uint8_t letter
   IClock& clock = m_ports.clock;
   std::uint32_t start = clock.GetTickCount();
   while (TicksSince(clock, start) < REPLY_WAIT_MS) {
-    if (ReceivePacket(packet) && packet.Letter() == letter) return true;
+    if (ReceiveWithin(packet, start, REPLY_WAIT_MS) && packet.Letter() == letter) return true;
   }
   return false;
 }
@@ -211,12 +219,12 @@ std::int32_t CControllerLink::Request(std::uint8_t index, ControllerPacket* reco
       // 'T' and 'A' packets land in the slot after the last record and
       // are overwritten by the next packet.
       ControllerPacket& slot = records[count];
-      if (!ReceivePacket(slot)) return 0;
+      if (!ReceiveWithin(slot, start, REQUEST_MAX_MS)) return 0;
       if (slot.Letter() == PACKET_LETTER_ACK) return count;
       if (slot.Letter() != PACKET_LETTER_TOUCH) ++count;
     } else {
       ControllerPacket scratch;
-      if (!ReceivePacket(scratch)) return 0;
+      if (!ReceiveWithin(scratch, start, REQUEST_MAX_MS)) return 0;
       if (scratch.Letter() == PACKET_LETTER_ACK) return capacity;
     }
   }

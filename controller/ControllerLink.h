@@ -42,9 +42,12 @@ class CControllerLink {
   virtual CControllerInfo GetInfo() const;
 
   virtual bool SendPacket(const ControllerPacket& packet);
+  // One packet. On a serial line a receive ends after at most about 500
+  // bytes that make no good frame, or 200 ms of silence.
   virtual bool ReceivePacket(ControllerPacket& packet);
   // Receives into packet until one with this letter comes (true) or
-  // 5000 ms have passed (false).
+  // 5000 ms have passed (false); a receive under way when the time is up
+  // ends with it.
   virtual bool WaitForReply(ControllerPacket& packet, std::uint8_t letter);
   // Sends "a" and takes up the acknowledgement; false only when sending fails.
   virtual bool Synchronize();
@@ -55,6 +58,10 @@ class CControllerLink {
   virtual std::int32_t Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity);
 
  private:
+  // ReceivePacket that also gives up once limitMs have passed since start:
+  // the waits of WaitForReply and Request end on time even while a line
+  // keeps delivering bytes.
+  bool ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs);
   bool OpenSerial(const CControllerInfo& info);
   bool OpenDriver(const CControllerInfo& info);
   // The driver steps of a failed serial open: access given back, devices closed.

@@ -53,9 +53,12 @@ CFrameReceiver::Result CFrameReceiver::Feed(std::uint8_t byte, ControllerPacket&
       return Result::kMore;
     case State::kChecksum:
       m_state = State::kHunting;
-      if (byte != m_nSum) return Result::kMore;
-      packet = m_packet;
-      return Result::kPacket;
+      if (byte == m_nSum) {
+        packet = m_packet;
+        return Result::kPacket;
+      }
+      m_nBudget -= static_cast<int>(SERIAL_FRAME_SIZE);
+      return m_nBudget <= 0 ? Result::kGiveUp : Result::kMore;
   }
   return Result::kGiveUp;
 }

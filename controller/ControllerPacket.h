@@ -38,7 +38,9 @@ void BuildSerialFrame(const ControllerPacket& packet, std::uint8_t frame[SERIAL_
 // Takes a serial line byte by byte and finds the next good frame. Before a
 // frame it skips at most 499 bytes other than 0x55: the 500th ends the
 // receive. A frame with a wrong checksum is dropped (its checksum byte is not
-// taken as a new lead byte) and the hunt goes on with the budget that is left.
+// taken as a new lead byte) and its 10 bytes are charged to the same budget,
+// so no line can hold one receive for more than about 500 bytes: a line
+// that sends nothing but 0x55 ends it after 50 rejected frames.
 class CFrameReceiver {
  public:
   static constexpr int HUNT_BUDGET = 500;

@@ -28,6 +28,7 @@ void ControllerSimulator::Reset() {
   replyCut_ = kForever;
   strayBytes_ = 0;
   badCopy_ = false;
+  flood_ = false;
   corruptLeft_ = 0;
   pendingPolls_ = 0;
   delayPolls_ = 0;
@@ -117,7 +118,7 @@ void ControllerSimulator::BuildRecord(std::uint8_t index, unsigned k, std::uint8
 void ControllerSimulator::TakeRequest(const std::uint8_t packet[kPacketSize]) {
   ++requests_;
   CopyPacket(lastRequest_, packet);
-  if (silent_) return;
+  if (silent_ || flood_) return;
   if (ignoreLeft_ > 0) {
     --ignoreLeft_;
     return;
@@ -266,6 +267,10 @@ void ControllerSimulator::FillSerialFrame() {
 }
 
 std::size_t ControllerSimulator::SerialRead(std::uint8_t* data, std::size_t size) {
+  if (flood_) {
+    for (std::size_t i = 0; i < size; ++i) data[i] = kLeadByte;
+    return size;
+  }
   std::size_t n = 0;
   while (n < size) {
     if (strayLeft_ > 0) {

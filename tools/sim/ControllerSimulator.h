@@ -82,6 +82,12 @@ class ControllerSimulator {
   // Serial line only: every frame is preceded by a copy of itself with a
   // wrong checksum.
   void SetBadFrameBeforeEach(bool on) { badCopy_ = on; }
+  // Serial line only: the controller sends 0x55 bytes without end in place
+  // of its frames (a noisy line, or a device that is no controller). What
+  // the host sends is still taken and counted, but not answered.
+  void SetLeadFlood(bool on) { flood_ = on; }
+  bool LeadFlood() const { return flood_; }
+  bool NeverAcknowledges() const { return neverAck_; }
   // Serial line only: the next n frames go out with a wrong checksum (their
   // packets are lost to the receiver).
   void CorruptNextFrames(std::uint32_t n) { corruptLeft_ = n; }
@@ -166,6 +172,7 @@ class ControllerSimulator {
   std::uint32_t replyCut_;
   std::uint32_t strayBytes_;
   bool badCopy_;
+  bool flood_;
   std::uint32_t corruptLeft_;
   std::uint32_t pendingPolls_;
   std::uint32_t delayPolls_;

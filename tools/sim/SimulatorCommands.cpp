@@ -197,6 +197,9 @@ bool ApplyCommand(ControllerSimulator& sim, const char* begin, const char* end) 
   } else if (Is(verb, length, "badcopy")) {
     ok = NextSwitch(words, &on);
     if (ok) sim.SetBadFrameBeforeEach(on);
+  } else if (Is(verb, length, "flood")) {
+    ok = NextSwitch(words, &on);
+    if (ok) sim.SetLeadFlood(on);
   } else if (Is(verb, length, "corrupt")) {
     ok = NextNumber(words, &a);
     if (ok) sim.CorruptNextFrames(a);

@@ -241,14 +241,88 @@ TEST_F(SerialLinkTest, ReceiveResynchronisesAndGivesUpOnNoise) {
   CControllerLink link(world.ports);
   ASSERT_TRUE(link.Open(SerialInfo()));
   ControllerPacket packet;
+  // Stray bytes, then a copy of the frame with a wrong checksum (its 10
+  // bytes count against the same budget of 500), then the frame.
   world.controller.SetBadFrameBeforeEach(true);
-  world.controller.SetStrayBytes(499);
+  world.controller.SetStrayBytes(489);
   ASSERT_TRUE(link.SendPacket(MakeIdentifyCommand()));
   ASSERT_TRUE(link.ReceivePacket(packet));
   EXPECT_EQ(packet.Letter(), 'I');
-  world.controller.SetStrayBytes(500);
+  world.controller.SetStrayBytes(490);
   EXPECT_FALSE(link.ReceivePacket(packet));
 }
+
+// A line that never stops delivering bytes: nothing but 0x55 (noise, or a
+// device that is no controller), or good frames that never carry the letter
+// that is waited for. Each operation ends within its own limit.
+struct StreamCase {
+  const char* name;
+  bool flood;                    // else valid frames with other letters
+  bool receives;                 // ReceivePacket gets a packet
+  std::uint64_t receiveMaxMs;    // a failing ReceivePacket ends within this
+  std::uint64_t requestMinMs, requestMaxMs;
+};
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class EndlessStreamTest : public SerialLinkTest, public testing::WithParamInterface<StreamCase> {
+ protected:
+  void SetUp() override {
+    SerialLinkTest::SetUp();
+    ASSERT_TRUE(link.Open(SerialInfo()));
+    if (GetParam().flood) {
+      world.controller.SetLeadFlood(true);
+    } else {
+      world.controller.SetNeverAcknowledge(true);
+      ASSERT_TRUE(link.SendPacket(MakeSyncCommand()));  // its reply never ends
+    }
+  }
+  // Virtual milliseconds that f takes.
+  template <typename F>
+  std::uint64_t Took(F f) {
+    std::uint64_t before = world.Now();
+    f();
+    return world.Now() - before;
+  }
+  CControllerLink link{world.ports};
+};
+
+TEST_P(EndlessStreamTest, ReceiveWaitAndRequestEndWithinTheirLimits) {
+  const StreamCase& c = GetParam();
+  ControllerPacket packet;
+  bool received = false;
+  std::uint64_t took = Took([&] { received = link.ReceivePacket(packet); });
+  EXPECT_EQ(received, c.receives);
+  EXPECT_LE(took, c.receiveMaxMs);
+
+  bool replied = true;
+  took = Took([&] { replied = link.WaitForReply(packet, PACKET_LETTER_ACK); });
+  EXPECT_FALSE(replied);
+  EXPECT_GE(took, REPLY_WAIT_MS);
+  EXPECT_LE(took, REPLY_WAIT_MS + 2u);  // the wait ends within a byte of its limit
+
+  ControllerPacket records[2000];
+  std::int32_t count = -1;
+  took = Took([&] { count = link.Request(0, records, 2000); });
+  EXPECT_EQ(count, 0);
+  EXPECT_GE(took, c.requestMinMs);
+  EXPECT_LE(took, c.requestMaxMs);
+
+  // The line goes quiet again: the link works as before.
+  world.controller.SetLeadFlood(false);
+  world.controller.SetNeverAcknowledge(false);
+  EXPECT_EQ(link.Request(0, records, 2000), 1);
+  EXPECT_EQ(records[0][3], 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, EndlessStreamTest,
+    // 500 bytes at 9600 baud take 521 ms: the receive, and with it the
+    // request, gives up after them. Good frames keep a receive succeeding,
+    // so the request runs to its own limit. A request first sends its
+    // 10-byte frame (10 ms).
+    testing::Values(StreamCase{"LeadBytes", true, false, 522, 530, 532},
+                    StreamCase{"FramesWithOtherLetters", false, true, 11, REQUEST_MAX_MS + 10, REQUEST_MAX_MS + 12}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SerialLinkTest, WriteFailureFailsTheSend) {
   CControllerLink link(world.ports);

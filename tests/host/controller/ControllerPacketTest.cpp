@@ -36,6 +36,12 @@ ControllerPacket Data(std::uint8_t letter, std::uint8_t fill) {
 
 std::vector<std::uint8_t> Stray(int n) { return std::vector<std::uint8_t>(static_cast<std::size_t>(n), 0x00); }
 
+std::vector<std::uint8_t> Repeat(const std::vector<std::uint8_t>& part, int times) {
+  std::vector<std::uint8_t> all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 std::vector<std::uint8_t> Join(std::initializer_list<std::vector<std::uint8_t>> parts) {
   std::vector<std::uint8_t> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -84,9 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"WrongChecksumThenGoodFrame", Join({FrameOf(Data('x', 1), 1), FrameOf(kAck)}), true, 20, 'A', 0},
         ReceiveCase{"Stray499ThenFrame", Join({Stray(499), FrameOf(kAck)}), true, 509, 'A', 0},
         ReceiveCase{"Stray500", Join({Stray(500), FrameOf(kAck)}), false, 500, 0, 0},
-        // The budget is not given back by a bad frame in between.
+        // The budget is not given back by a bad frame in between, and the
+        // bad frame's 10 bytes are charged to it.
         ReceiveCase{"BudgetSpansABadFrame", Join({Stray(300), FrameOf(Data('x', 1), 1), Stray(200), FrameOf(kAck)}),
-                    false, 510, 0, 0},
+                    false, 500, 0, 0},
+        // Rejected frames alone use up the budget: 49 of them leave room for
+        // a good frame, 50 end the receive.
+        ReceiveCase{"FortyNineBadFramesThenGood", Join({Repeat(FrameOf(Data('x', 1), 1), 49), FrameOf(kAck)}), true,
+                    500, 'A', 0},
+        ReceiveCase{"FiftyBadFrames", Join({Repeat(FrameOf(Data('x', 1), 1), 50), FrameOf(kAck)}), false, 500, 0, 0},
+        // A line that sends nothing but 0x55: every frame fails its checksum
+        // (0xFF + 8 x 0x55 is 0xA7).
+        ReceiveCase{"EndlessLeadBytes", std::vector<std::uint8_t>(100000, 0x55), false, 500, 0, 0},
         // A bad frame whose checksum byte is 0x55 ('x' sums to 0x77): that
         // byte does not start a frame, so the 9 bytes after it (a good 'B'
         // frame if it did) are stray and the frame after them counts.

@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"AllWords",
                                 "reset; beams 40 30; block x 1,3-5; unblock x 4; clear; type 0x31; dsr off; "
                                 "touch 2; silent off; ignore 1; noack off; cut off; cut 3; stray 499; "
-                                "badcopy on; corrupt 2; pending forever; pending 5; delay 0; delay forever",
+                                "badcopy on; flood on; flood off; corrupt 2; pending forever; pending 5; delay 0; delay forever",
                                 0},
                     CommandCase{"UnknownWord", "beams 1 1\nfly away\nbeams 2 2", 2},
                     CommandCase{"CountTooLarge", "beams 256 1", 1},

@@ -77,5 +77,90 @@ INSTANTIATE_TEST_SUITE_P(
                       SimulatorCase{"DriverType0x30IsCode12", Connection::kDriver, 0x30, true},
                       SimulatorCase{"DriverType5IsCode4", Connection::kDriver, 5, false}));
 
+// A line that never stops delivering bytes cannot hold the monitor's only
+// thread: the tick ends within the request's limits, and every later tick
+// polls again.
+struct StreamPollCase {
+  const char* name;
+  bool flood;               // nothing but 0x55; else frames that never end the reply
+  std::uint64_t tickMaxMs;  // virtual time one tick may take while it lasts
+};
+void PrintTo(const StreamPollCase& c, std::ostream* os) { *os << c.name; }
+
+class EndlessStreamPollTest : public ::testing::TestWithParam<StreamPollCase> {
+ protected:
+  void SetUp() override {
+    world.AddControllerPort("COM1");
+    world.controller.SetTypeByte(0x31);
+    files.Put("bbmcfg.txt", "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n");
+    main = std::make_unique<CMainWnd>(host, world.desktop, files, std::make_unique<CControllerFinder>(world.ports),
+                                      std::make_unique<CControllerLink>(world.ports));
+    ASSERT_TRUE(main->Create());
+    Tick();
+    ASSERT_TRUE(main->IsControllerReady());
+  }
+  void Stream(bool on) {
+    if (GetParam().flood) {
+      world.controller.SetLeadFlood(on);
+    } else {
+      world.controller.SetNeverAcknowledge(on);
+    }
+  }
+  std::uint64_t Tick() {
+    std::uint64_t before = world.Now();
+    host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
+    return world.Now() - before;
+  }
+  bool AlertOpen() const { return host.FindByTitle("BlockedBeams") != kNoHandle; }
+
+  ControllerWorld world;
+  SimWindowHost host;
+  SimFileSystem files;
+  std::unique_ptr<CMainWnd> main;
+};
+
+TEST_P(EndlessStreamPollTest, EachTickEndsAndTheNextTickPollsAgain) {
+  world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 22, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);
+  Stream(true);
+  for (int tick = 1; tick <= 3; ++tick) {
+    std::uint32_t requests = world.controller.RequestsReceived();
+    EXPECT_LE(Tick(), GetParam().tickMaxMs) << "tick " << tick;
+    // The beam-count request went out and got no usable reply.
+    EXPECT_EQ(world.controller.RequestsReceived(), requests + 1) << "tick " << tick;
+    EXPECT_FALSE(AlertOpen());
+    EXPECT_FALSE(world.serialPorts.IsOpen("COM1"));
+  }
+  Stream(false);
+  Tick();
+  EXPECT_TRUE(AlertOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, EndlessStreamPollTest,
+    // Lead bytes: the first receive gives up after 500 bytes (521 ms).
+    // Frames: the beam-count request runs to its limit of 10 s.
+    ::testing::Values(StreamPollCase{"LeadBytes", true, 600}, StreamPollCase{"FramesWithOtherLetters", false, 10100}),
+    [](const ::testing::TestParamInfo<StreamPollCase>& info) { return std::string(info.param.name); });
+
+TEST(DiscoveryWithAFloodedPortTest, TheSearchEndsAndFindsTheControllerOnTheNextPort) {
+  ControllerWorld world;
+  ControllerSimulator noise;
+  noise.SetLeadFlood(true);
+  world.serialPorts.AddPort("COM1", &noise);
+  world.AddControllerPort("COM2");
+  world.controller.SetTypeByte(0x31);
+  CControllerFinder finder(world.ports);
+  std::uint64_t before = world.Now();
+  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
+  std::uint64_t took = world.Now() - before;
+  CControllerInfo info;
+  ASSERT_TRUE(finder.GetController(0, info));
+  EXPECT_EQ(info.GetName(), "COM2");
+  // Two identify attempts on COM1, each two waits of 5 s.
+  EXPECT_GE(took, 20000u);
+  EXPECT_LE(took, 20000u + 1000u);
+}
+
 }  // namespace
 }  // namespace suite
