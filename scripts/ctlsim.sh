@@ -11,6 +11,13 @@
 #   ctlsim_send NAME COMMAND...
 #       Applies each COMMAND (one line each) to the running simulator and
 #       waits until it has taken them; fails when one is refused.
+#   ctlsim_requests NAME
+#       The number of requests the simulator has taken so far.
+#   ctlsim_wait_requests NAME COUNT SECONDS
+#       Waits until the simulator has taken at least COUNT requests; false
+#       when that did not happen within SECONDS. After a change, waiting for
+#       the requests of a whole poll shows that the program had its chance
+#       to react to it.
 #   ctlsim_map_com NAME N
 #       COMn of the Wine prefix reaches the simulator NAME from now on.
 #   ctlsim_pty NAME | ctlsim_control_file NAME
@@ -54,9 +61,10 @@ ctlsim_start() {
   local dir
   dir=$(_ctlsim_dir "$name")
   mkdir -p "$dir" "$CTLSIM_RUN/modem"
-  rm -f "$dir/pty" "$dir/ack" "$dir/links"
+  rm -f "$dir/pty" "$dir/ack" "$dir/links" "$dir/requests"
   : >"$dir/control"
   "$CTLSIM_BIN/ctlsim-pty" --pty-file "$dir/pty" --control "$dir/control" --ack "$dir/ack" \
+    --requests "$dir/requests" \
     --modem-dir "$CTLSIM_RUN/modem" --baud "$baud" "${commands[@]}" >"$dir/out" 2>"$dir/log" &
   echo $! >"$dir/pid"
   local i
@@ -103,6 +111,21 @@ ctlsim_send() {
     tail -n 3 "$dir/log" >&2
     _ctlsim_fail "simulator $name refused a command"
   }
+}
+
+ctlsim_requests() {
+  local count=0
+  read -r count 2>/dev/null <"$(_ctlsim_dir "$1")/requests" || count=0
+  echo "${count:-0}"
+}
+
+ctlsim_wait_requests() {
+  local name=$1 want=$2 i
+  for ((i = 0; i < $3 * 50; i++)); do
+    [ "$(ctlsim_requests "$name")" -ge "$want" ] && return 0
+    sleep 0.02
+  done
+  [ "$(ctlsim_requests "$name")" -ge "$want" ]
 }
 
 # True while pid is a running ctlsim-pty (a pid file can outlive its

@@ -57,11 +57,11 @@ cp "$exe" "$demo/lumwatch.exe" && cp "$SUITE_ROOT/package/bbmcfg.txt" "$demo/bbm
 polling=$(sed -n 's/^Polling Interval= *\([0-9]*\).*/\1/p' "$demo/bbmcfg.txt" | head -1)
 tell "settings ($demo/bbmcfg.txt): $(grep -v '^;' "$demo/bbmcfg.txt" | tr -d '\r' | paste -sd',' | sed 's/,/, /g')"
 monitor_start "$demo"
-sleep 3
-if monitor_running; then
+# The search ("a", "i"), a whole poll (two requests) and the next one begun.
+if ctlsim_wait_requests demo 5 30 && monitor_running; then
   tell "lumwatch.exe runs with no visible window; it polls the controller every ${polling:-?} s"
 else
-  fail "lumwatch.exe ended at once (see $demo/wine.log)"
+  fail "lumwatch.exe does not poll the controller (see $demo/wine.log)"
   exit 1
 fi
 [ -z "$(monitor_alert_ids)" ] || fail "an alert is open although no beam is blocked"
@@ -75,8 +75,8 @@ if ! alert=$(monitor_wait_alert 30); then
 fi
 tell "the BlockedBeams alert opened $(($(now_ms) - blocked_at)) ms after the blockage"
 monitor_geometry "$alert" || { fail "the alert window went away"; exit 1; }
-sleep 0.5
-monitor_screenshot "$shot" || { fail "no screenshot"; exit 1; }
+monitor_screenshot_drawn "$shot" $((AREA_X + $(monitor_beam_position 32 12 "$AREA_W"))) $((AREA_Y + AREA_H * 3 / 4)) 10 ||
+  [ -f "$shot" ] || { fail "no screenshot"; exit 1; }
 tell "screenshot of the alert: $shot"
 missing=0
 for beam in 12 13 14 15; do

@@ -129,6 +129,18 @@ monitor_white() { [ "$(monitor_pixel "$@")" = "255,255,255" ]; }
 
 monitor_screenshot() { import -window root "$1"; }
 
+# monitor_screenshot_drawn FILE X Y SECONDS: takes screenshots into FILE
+# until the pixel at X,Y is black (the window has drawn what it shows there);
+# false if that did not happen within SECONDS.
+monitor_screenshot_drawn() {
+  local i
+  for ((i = 0; i < $4 * 4; i++)); do
+    monitor_screenshot "$1" && monitor_black "$1" "$2" "$3" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 # monitor_tap X Y: a real click (press and release) at a screen point.
 monitor_tap() { xdotool mousemove --sync "$1" "$2" click 1; }
 

@@ -2,6 +2,7 @@
 // controller on the line, the test driver loaded beside it and the stand-ins
 // of the XY-loader and the Polyscr program.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,54 @@ TEST_F(ControllerLinkSerialTest, PortThatDoesNotExistFailsAtOpenAndGivesTheDrive
   EXPECT_FALSE(link_.GetInfo().IsValid());
 }
 
+// A line that never stops delivering bytes: nothing but 0x55, or good
+// frames that never end the reply. The receive, the wait and the request
+// each end within their limits, and the link works again afterwards.
+TEST_F(ControllerLinkSerialTest, EndlessStreamsEndTheReceiveTheWaitAndTheRequestOnTime) {
+  ASSERT_TRUE(link_.Open(info_));
+  ControllerPacket packet;
+  static ControllerPacket records[2000];
+  auto took = [](auto operation) {
+    DWORD start = GetTickCount();
+    operation();
+    return GetTickCount() - start;
+  };
+  bool ok = true;
+  std::int32_t count = -1;
+
+  ASSERT_TRUE(sim_.Command("flood on"));
+  // 500 bytes at 9600 baud take 521 ms.
+  DWORD ms = took([&] { ok = link_.ReceivePacket(packet); });
+  EXPECT_FALSE(ok);
+  EXPECT_LE(ms, 1500u);
+  ms = took([&] { ok = link_.WaitForReply(packet, PACKET_LETTER_ACK); });
+  EXPECT_FALSE(ok);
+  EXPECT_GE(ms, REPLY_WAIT_MS - 20);
+  EXPECT_LE(ms, REPLY_WAIT_MS + 700);
+  ms = took([&] { count = link_.Request(0, records, 2000); });
+  EXPECT_EQ(count, 0);
+  EXPECT_LE(ms, 1500u);
+  ASSERT_TRUE(sim_.Command("flood off"));
+
+  ASSERT_TRUE(sim_.Command("noack on"));
+  ASSERT_TRUE(link_.SendPacket(MakeSyncCommand()));  // answered by filler frames for ever
+  EXPECT_TRUE(link_.ReceivePacket(packet));
+  EXPECT_NE(packet.Letter(), PACKET_LETTER_ACK);
+  ms = took([&] { ok = link_.WaitForReply(packet, PACKET_LETTER_ACK); });
+  EXPECT_FALSE(ok);
+  EXPECT_GE(ms, REPLY_WAIT_MS - 20);
+  EXPECT_LE(ms, REPLY_WAIT_MS + 700);
+  ms = took([&] { count = link_.Request(2, records, 2000); });
+  EXPECT_EQ(count, 0);
+  EXPECT_GE(ms, REQUEST_MAX_MS - 20);
+  EXPECT_LE(ms, REQUEST_MAX_MS + 700);
+  ASSERT_TRUE(sim_.Command("noack off"));
+
+  EXPECT_EQ(link_.Request(0, records, 2000), 1);
+  EXPECT_EQ(records[0][3], 32);
+  link_.Close();
+}
+
 TEST_F(ControllerLinkSerialTest, DsrOffFailsIdentifyOnAnOpenPort) {
   ASSERT_TRUE(sim_.Command("dsr off"));
   ASSERT_TRUE(link_.Open(info_));
@@ -126,6 +175,8 @@ class XyLoaderTest : public ControllerLinkSerialTest {
     log_ = directory + "\\xyloader.log";
     polyscrLog_ = POLYSCR_PROGRAM;
     polyscrLog_.replace(polyscrLog_.rfind('.'), std::string::npos, ".log");
+    // A stand-in started by an earlier test has ended before this one looks.
+    ASSERT_TRUE(WaitFor([] { return !PolyscrRunning(); }));
     DeleteFileA(log_.c_str());
     DeleteFileA(polyscrLog_.c_str());
   }
@@ -157,6 +208,22 @@ class XyLoaderTest : public ControllerLinkSerialTest {
     return condition();
   }
   bool PolyscrStarted() const { return ReadText(polyscrLog_).find("started") != std::string::npos; }
+  static bool PolyscrRunning() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+      found = lstrcmpiA(entry.szExeFile, "Polyscr.exe") == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+  }
+  // Close starts the program, if at all, before it returns, and the
+  // stand-in writes its record before it ends: looked at in this order at
+  // once after Close, a start shows as a running process or as its record.
+  bool PolyscrStartedByClose() const { return PolyscrRunning() || PolyscrStarted(); }
 
   std::string program_;
   std::string log_;
@@ -175,6 +242,7 @@ TEST_F(XyLoaderTest, LoaderWindowIsClosedAtOpenAndPolyscrStartedAtClose) {
   EXPECT_FALSE(PolyscrStarted());
 
   link_.Close();
+  EXPECT_TRUE(PolyscrStartedByClose()) << "the check the other test relies on sees the start";
   EXPECT_TRUE(WaitFor([&] { return PolyscrStarted(); })) << polyscrLog_ << " was not written";
 }
 
@@ -184,11 +252,9 @@ TEST_F(XyLoaderTest, LoaderWindowWithATitleIsLeftAlone) {
   EXPECT_NE(FindWindowA(XY_LOADER_WINDOW_CLASS, "Busy"), nullptr);
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   link_.Close();
+  // Close starts Polyscr only when Open closed a loader.
+  EXPECT_FALSE(PolyscrStartedByClose());
   EXPECT_EQ(CountOf(ReadText(log_), "WM_DESTROY"), 0u);
-  // Close starts Polyscr only when Open closed a loader; give a wrongly
-  // started program the time it would need to write its record.
-  Sleep(500);
-  EXPECT_FALSE(PolyscrStarted());
 }
 
 }  // namespace

@@ -40,6 +40,24 @@ void Pump() {
   PumpUntil(100, [] { return false; });
 }
 
+// Dispatches every message posted to this thread before the call: a marker
+// posted now comes out after them. False if it did not within 5 s.
+bool DispatchPosted() {
+  const UINT marker = WM_APP + 0x77;
+  if (!PostThreadMessageA(GetCurrentThreadId(), marker, 0, 0)) return false;
+  const DWORD start = GetTickCount();
+  MSG message;
+  while (GetTickCount() - start < 5000) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.hwnd == nullptr && message.message == marker) return true;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(1);
+  }
+  return false;
+}
+
 // The colour of a screen pixel.
 COLORREF ScreenPixel(int x, int y) {
   HDC screen = GetDC(nullptr);
@@ -111,13 +129,14 @@ TEST_F(AlertWindowTest, DrawsTheBlockedBeamsInBlackOnWhite) {
   y[2] = 1;
   alert->SetBeams(11, x.data(), 11, y.data());
   UpdateWindow(hwnd);
-  Pump();
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
   const int beamX = static_cast<int>(5 * (alert->GetWidth() / 10.0));
   const int beamY = static_cast<int>(2 * (alert->GetHeight() / 10.0));
   const int clearY = alert->GetHeight() * 3 / 4;
   const int clearX = alert->GetWidth() / 8;
+  // The screen shows the drawing once the first line is there.
+  EXPECT_TRUE(PumpUntil(5000, [&] { return ScreenPixel(origin.x + beamX, origin.y + clearY) == RGB(0, 0, 0); }));
   EXPECT_EQ(ScreenPixel(origin.x + beamX, origin.y + clearY), RGB(0, 0, 0));
   EXPECT_EQ(ScreenPixel(origin.x + beamX + 1, origin.y + clearY), RGB(0, 0, 0));  // 3 pixels wide
   EXPECT_EQ(ScreenPixel(origin.x + beamX + 6, origin.y + clearY), RGB(255, 255, 255));
@@ -135,8 +154,9 @@ TEST_F(AlertWindowTest, AButtonReleaseOnTheBoxClosesItAndTellsTheOwner) {
   alert->SetBeams(10, flags.data(), 10, flags.data());
   Point box = alert->GetCloseBox();
   PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(box.x - 1, box.y + 25));
-  Pump();
+  ASSERT_TRUE(DispatchPosted());  // the release beside the box was handled
   EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(owner.closed, 0);
   PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(box.x + 50, box.y + 50));
   EXPECT_TRUE(PumpUntil(2000, [&] { return !IsWindow(hwnd); }));
   EXPECT_EQ(owner.closed, 1);

@@ -52,10 +52,20 @@ work=$SUITE_BUILD/lumwatch-e2e
 # Every second; a run of 2 raises the alert; live update and automatic reset on.
 monitor_workdir "$work" "$windows_bin/lumwatch.exe" 1 2 1 1
 monitor_start "$work"
+# Discovery ("a", "i") and one whole poll (the beam-count and beam-state
+# requests), and the next poll begun.
+check "the monitor finds the controller and polls it" ctlsim_wait_requests lumwatch-e2e 5 30
+
+# after_two_polls DESCRIPTION: the monitor has asked the controller again
+# for two whole polls since now, so a poll that began after a change has
+# also ended: what it would show is on the display.
+after_two_polls() {
+  check "$1" ctlsim_wait_requests lumwatch-e2e $(($(ctlsim_requests lumwatch-e2e) + 4)) 15
+}
 
 # A single blocked beam is below the threshold: no alert.
 ctlsim_send lumwatch-e2e "block x 20"
-sleep 3
+after_two_polls "the monitor polls after the beam is blocked"
 check "one blocked beam with a threshold of 2 raises no alert" test -z "$(monitor_alert_ids)"
 
 ctlsim_send lumwatch-e2e "block x 10-11"
@@ -70,10 +80,10 @@ check "the drawing area (${AREA_W}x${AREA_H} at $AREA_X,$AREA_Y) fills the ${scr
   test "$AREA_X" -eq "$AREA_Y" -a $((AREA_X * 2 + AREA_W)) -eq "$screen_w" -a $((AREA_Y * 2 + AREA_H)) -eq "$screen_h" -a "$AREA_X" -lt 10
 
 # The screenshot shows black lines at X beams 10, 11 and 20 and white between them.
-sleep 0.5
 shot=$work/alert.png
-monitor_screenshot "$shot"
 y_probe=$((AREA_Y + AREA_H * 3 / 4))
+check "the alert has drawn (a screenshot shows X beam 10)" \
+  monitor_screenshot_drawn "$shot" $((AREA_X + $(monitor_beam_position 32 10 "$AREA_W"))) "$y_probe" 10
 for beam in 10 11 20; do
   x=$((AREA_X + $(monitor_beam_position 32 "$beam" "$AREA_W")))
   check "X beam $beam is a black line at x=$x" monitor_black "$shot" "$x" "$y_probe"
@@ -93,7 +103,8 @@ check "the close box is drawn at $box_x,$box_y" close_box_drawn
 # A tap beside the box does nothing; a tap on the box closes the window, and
 # with the blockage still there the next tick opens a new one.
 monitor_tap $((AREA_X + box_x - 30)) $((AREA_Y + box_y + 25))
-sleep 1.5
+# Input is handled before the timer: two polls later the tap has been seen.
+after_two_polls "the monitor polls after the tap beside the box"
 check "a tap beside the close box leaves the window open" test "$(monitor_alert_ids)" = "$first"
 monitor_tap $((AREA_X + box_x + 25)) $((AREA_Y + box_y + 25))
 check "a tap on the close box closes the window" monitor_wait_gone "$first" 6
@@ -104,10 +115,22 @@ check "the blockage stays: the next tick opens a new window" test -n "$second"
 ctlsim_send lumwatch-e2e "clear"
 check "the blockage is cleared: the window closes by itself" monitor_wait_gone "${second:-none}" 6
 
+# A line that never stops cannot hang the monitor's only thread: each poll
+# ends within the request's limits and the next tick asks again. First
+# nothing but 0x55 (the beam-count request gives up after 500 bytes), then
+# good frames that never close the reply (it runs to its 10 s limit).
+ctlsim_send lumwatch-e2e "flood on"
+check "with 0x55 flooding the line, poll after poll still asks the controller" \
+  ctlsim_wait_requests lumwatch-e2e $(($(ctlsim_requests lumwatch-e2e) + 3)) 15
+ctlsim_send lumwatch-e2e "flood off" "noack on"
+check "with replies that never end, poll after poll still asks the controller" \
+  ctlsim_wait_requests lumwatch-e2e $(($(ctlsim_requests lumwatch-e2e) + 2)) 40
+ctlsim_send lumwatch-e2e "noack off"
+
 # The end of the session, with its flag false, ends the program (an alert open).
 ctlsim_send lumwatch-e2e "block y 3-4"
-third=$(monitor_wait_alert 10 "$first $second")
-check "Y beams 3 and 4 blocked: a window opens again" test -n "$third"
+third=$(monitor_wait_alert 20 "$first $second")
+check "the line is quiet again: Y beams 3 and 4 blocked open a window again" test -n "$third"
 (cd "$work" && wine "$windows_bin/lumwatch-end-session.exe" 0 >/dev/null 2>&1)
 check "the end-of-session message ends the program" monitor_wait_exit 10
 check "its alert window is gone with it" monitor_wait_gone "${third:-none}" 6

@@ -19,11 +19,17 @@
 //   --ack PATH       after each batch of control lines: "<lines> <bad>\n",
 //                    the number of lines applied so far and how many of them
 //                    were refused (written atomically).
+//   --requests PATH  PATH holds the number of requests the controller has
+//                    taken so far ("<n>\n", rewritten atomically whenever it
+//                    grows), so that a test can tell that the program it
+//                    watches has asked again since a change.
 //   --modem-dir DIR  DIR/pts<N>.dsr holds "1" or "0", the controller's DSR
 //                    line, for the pty-modem LD_PRELOAD library.
 //   --baud N         the bytes of both directions take the time they take on
 //                    a line of N baud, 8N1 (10 bits per byte). 0: no pacing.
-// COMMAND arguments are applied before the pty is announced.
+// COMMAND arguments are applied before the pty is announced. When an endless
+// stream ends ("flood off", "noack off"), what the stream left unread in the
+// pty is thrown away, as a real line loses what no one was reading.
 // SIGTERM, SIGINT and SIGHUP end the server; it then removes the link and
 // the DSR file it made.
 #include <fcntl.h>
@@ -129,6 +135,7 @@ struct Options {
   std::string ptyFile;
   std::string control;
   std::string ack;
+  std::string requests;
   std::string modemDir;
   unsigned long baud = 0;
   std::vector<std::string> commands;
@@ -151,6 +158,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = value(options.control);
     } else if (word == "--ack") {
       ok = value(options.ack);
+    } else if (word == "--requests") {
+      ok = value(options.requests);
     } else if (word == "--modem-dir") {
       ok = value(options.modemDir);
     } else if (word == "--baud") {
@@ -199,6 +208,7 @@ class PtyServer {
       if (!WriteDsr()) return false;
     }
     ApplyControlLines();
+    PublishRequests();
     if (!options_.link.empty() && !MakeLink()) return false;
     if (!options_.ptyFile.empty() && !WriteFileAtomically(options_.ptyFile, ptyPath_ + "\n")) {
       Complain("cannot write " + options_.ptyFile);
@@ -238,6 +248,7 @@ class PtyServer {
         if (!ReadFromLine()) return false;
       }
       DeliverDueInput();
+      PublishRequests();
       if (!SendOutput()) return false;
     }
     return true;
@@ -319,10 +330,26 @@ class PtyServer {
     }
   }
 
+  bool Streaming() const { return controller_.LeadFlood() || controller_.NeverAcknowledges(); }
+
+  // Throws away what an endless stream left in the pty for the program.
+  void FlushStream() {
+    tcflush(slave_, TCIFLUSH);
+    outHeld_ = false;
+    outLength_ = outPosition_ = 0;
+  }
+
+  void PublishRequests() {
+    if (options_.requests.empty() || controller_.RequestsReceived() == requestsPublished_) return;
+    requestsPublished_ = controller_.RequestsReceived();
+    WriteFileAtomically(options_.requests, std::to_string(requestsPublished_) + "\n");
+  }
+
   void ApplyControlLines() {
     if (options_.control.empty()) return;
     std::vector<std::string> lines = control_.NewLines();
     if (lines.empty()) return;
+    bool streaming = Streaming();
     for (const std::string& line : lines) {
       ++linesApplied_;
       if (suite::ApplySimulatorCommands(controller_, line.data(), line.size()) != 0) {
@@ -330,6 +357,7 @@ class PtyServer {
         Complain("control line " + std::to_string(linesApplied_) + " refused: " + line);
       }
     }
+    if (streaming && !Streaming()) FlushStream();
     if (!dsrFile_.empty() && controller_.Dsr() != dsrWritten_) WriteDsr();
     if (!options_.ack.empty()) {
       WriteFileAtomically(options_.ack, std::to_string(linesApplied_) + " " + std::to_string(linesRefused_) + "\n");
@@ -448,6 +476,7 @@ class PtyServer {
   std::string dsrFile_;
   bool dsrWritten_ = true;
   bool linkMade_ = false;
+  std::uint32_t requestsPublished_ = 0xFFFFFFFFu;  // none yet: the first look writes the file
   unsigned long linesApplied_ = 0;
   unsigned long linesRefused_ = 0;
   std::int64_t byteNs_ = 0;
@@ -470,7 +499,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: %s [--link PATH] [--pty-file PATH] [--control PATH] [--ack PATH] "
-                 "[--modem-dir DIR] [--baud N] [COMMAND...]\n",
+                 "[--requests PATH] [--modem-dir DIR] [--baud N] [COMMAND...]\n",
                  g_program);
     return 2;
   }
