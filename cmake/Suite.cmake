@@ -29,14 +29,15 @@ function(suite_windows_program name)
   add_executable(${name} WIN32 ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBRARIES} suite_win32)
   target_compile_definitions(${name} PRIVATE ${SUITE_XP_DEFINITIONS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_options(${name} PRIVATE -static)
   if(SUITE_SHIPPED_XP)
     # The PE header must let Windows XP (5.1) load the program.
     target_link_options(${name} PRIVATE -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1
                                         -Wl,--major-os-version,5 -Wl,--minor-os-version,1)
   endif()
-  set_property(TARGET ${name} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/suite.manifest)
+  set_property(TARGET ${name} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/suite.manifest
+                                                       ${PROJECT_BINARY_DIR}/SuiteVersion.h)
 endfunction()
 
 # A Windows test program run by ctest under Wine: one ctest entry each.
