@@ -1,0 +1,88 @@
+// A serial port of the sim ports whose line carries bytes that the fuzz
+// input chose, at the times it chose, instead of a controller's replies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/SerialPorts.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimSerialPorts.h"
+
+namespace suite {
+
+// Opening, configuring, writing, modem lines and closing are the sim port's
+// (with a simulated controller on the line for DSR and the requests); reads
+// take the scripted bytes. Byte i is on the line from its arrival time on
+// (virtual milliseconds since the script was set); a read waits for the next
+// byte up to the read time-out the port was given, then returns none, and
+// each byte delivered takes its time on the line at 9600 baud.
+class ScriptedLinePorts : public ISerialPorts {
+ public:
+  ScriptedLinePorts(SimSerialPorts& sim, SimClock& clock, std::string name)
+      : m_sim(sim), m_clock(clock), m_strName(std::move(name)) {}
+
+  // Bytes and their arrival times (same length, times not decreasing).
+  void SetScript(std::vector<std::uint8_t> bytes, std::vector<std::uint64_t> arrivals) {
+    m_bytes = std::move(bytes);
+    m_arrivals = std::move(arrivals);
+    m_nNext = 0;
+    m_nStart = m_clock.Elapsed();
+  }
+  std::size_t Delivered() const { return m_nNext; }
+
+  OsHandle Open(const std::string& name) override { return m_sim.Open(name); }
+  bool Configure(OsHandle port, const SerialLineSettings& line) override { return m_sim.Configure(port, line); }
+  bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) override {
+    return m_sim.SetTimeouts(port, timeouts);
+  }
+  bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) override {
+    return m_sim.Write(port, data, size, written);
+  }
+  bool GetModemStatus(OsHandle port, std::uint32_t* status) override { return m_sim.GetModemStatus(port, status); }
+  void Close(OsHandle port) override { m_sim.Close(port); }
+
+  bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override {
+    *got = 0;
+    (void)port;
+    if (!m_sim.IsOpen(m_strName)) return false;
+    SerialTimeouts t = m_sim.Timeouts(m_strName).value_or(SerialTimeouts{0, 0, 0, 0, 0});
+    const std::uint64_t timeout = static_cast<std::uint64_t>(t.readTotalMultiplier) * size + t.readTotalConstant;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::uint64_t now = m_clock.Elapsed() - m_nStart;
+    if (m_nNext < m_bytes.size() && m_arrivals[m_nNext] <= now + timeout) {
+      if (m_arrivals[m_nNext] > now) Pass((m_arrivals[m_nNext] - now) * 1000);
+      while (*got < size && m_nNext < m_bytes.size() && m_arrivals[m_nNext] <= m_clock.Elapsed() - m_nStart) {
+        out[(*got)++] = m_bytes[m_nNext++];
+        Pass(kByteMicros);
+      }
+      return true;
+    }
+    Pass(timeout * 1000);
+    return true;
+  }
+
+ private:
+  static constexpr std::uint64_t kByteMicros = 10 * 1000000 / 9600;
+
+  void Pass(std::uint64_t micros) {
+    m_nMicros += micros;
+    if (m_nMicros >= 1000) {
+      m_clock.Advance(static_cast<std::uint32_t>(m_nMicros / 1000));
+      m_nMicros %= 1000;
+    }
+  }
+
+  SimSerialPorts& m_sim;
+  SimClock& m_clock;
+  std::string m_strName;
+  std::vector<std::uint8_t> m_bytes;
+  std::vector<std::uint64_t> m_arrivals;
+  std::size_t m_nNext = 0;
+  std::uint64_t m_nStart = 0;
+  std::uint64_t m_nMicros = 0;
+};
+
+}  // namespace suite
