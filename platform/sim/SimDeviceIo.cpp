@@ -17,8 +17,9 @@ OsHandle SimDeviceIo::Open(const std::string& name) {
   int call = ++openCalls_[name];
   auto& faults = openFaults_[name];
   auto fault = std::find(faults.begin(), faults.end(), call);
-  if (fault != faults.end()) {
-    faults.erase(fault);
+  bool scheduled = faults_.Next(DeviceOp::kOpen);
+  if (fault != faults.end() || scheduled) {
+    if (fault != faults.end()) faults.erase(fault);
     lastError_ = kErrorFileNotFound;
     return kNoHandle;
   }
@@ -46,7 +47,9 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
   Call call{handle == handles_.end() ? std::string() : handle->second, code,
             std::vector<std::uint8_t>(bytes, bytes + size), {}, 0, false};
   std::uint32_t error = kErrorInvalidHandle;
-  if (handle != handles_.end()) {
+  if (faults_.Next(DeviceOp::kControl)) {
+    error = kErrorGenFailure;
+  } else if (handle != handles_.end()) {
     auto driver = devices_.find(handle->second);
     if (driver != devices_.end()) {
       // METHOD_BUFFERED: the device works on a copy, and only the bytes it
@@ -77,6 +80,7 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
 }
 
 void SimDeviceIo::Close(OsHandle device) {
+  faults_.Next(DeviceOp::kClose);
   auto handle = handles_.find(device);
   if (handle == handles_.end()) return;
   closed.push_back(handle->second);

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/DeviceIo.h"
+#include "platform/sim/FaultSchedule.h"
 #include "platform/sim/SimClock.h"
 #include "tools/sim/TouchDriverSimulator.h"
 
 namespace suite {
+
+enum class DeviceOp { kOpen, kControl, kClose };
 
 // Devices by name ("\\.\RYXUSB", "\\.\kvpoint"), each backed by a
 // TouchDriverSimulator that the test owns. Every control request takes a
@@ -23,6 +26,7 @@ class SimDeviceIo : public IDeviceIo {
   // Error codes as GetLastError gives them.
   static constexpr std::uint32_t kErrorFileNotFound = 2;
   static constexpr std::uint32_t kErrorInvalidHandle = 6;
+  static constexpr std::uint32_t kErrorGenFailure = 31;
 
   struct Call {
     std::string device;  // name the handle was opened with
@@ -62,6 +66,10 @@ class SimDeviceIo : public IDeviceIo {
   bool IsOpen(const std::string& name) const;
   // Requests with this code, on any device (counted even when not recorded).
   std::size_t CallCount(std::uint32_t code) const;
+  // Every call, counted by DeviceOp. A failing Open answers
+  // ERROR_FILE_NOT_FOUND, a failing Control ERROR_GEN_FAILURE without
+  // reaching the device; a failing Close still closes.
+  FaultSchedule& Faults() { return faults_; }
 
  private:
   SimClock& clock_;
@@ -71,6 +79,7 @@ class SimDeviceIo : public IDeviceIo {
   std::map<std::string, std::vector<int>> openFaults_;  // open numbers that fail
   std::map<std::string, int> openCalls_;
   std::map<std::string, std::uint32_t> misreported_;
+  FaultSchedule faults_;
   OsHandle next_ = 0x500;
   std::uint32_t lastError_ = 0;
   std::uint32_t costMicros_ = 100;

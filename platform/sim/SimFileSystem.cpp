@@ -15,24 +15,13 @@ bool SimFileSystem::Less::operator()(const std::string& a, const std::string& b)
                                       [](char x, char y) { return Lower(x) < Lower(y); });
 }
 
-void SimFileSystem::FailCall(FileOp op, int nth) {
-  faults_.emplace_back(op, calls_[static_cast<int>(op)] + nth);
-}
+void SimFileSystem::FailCall(FileOp op, int nth) { faults_.FailCall(op, nth); }
 
 void SimFileSystem::FailReadsFrom(const std::string& name, std::size_t offset) {
   readLimit_[name] = offset;
 }
 
-bool SimFileSystem::Fails(FileOp op) {
-  int call = ++calls_[static_cast<int>(op)];
-  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-    if (it->first == op && it->second == call) {
-      faults_.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
+bool SimFileSystem::Fails(FileOp op) { return faults_.Next(op); }
 
 bool SimFileSystem::IsOpen(const std::string& name, bool* forWriting) const {
   bool any = false;

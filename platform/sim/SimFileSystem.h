@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/sim/FaultSchedule.h"
 
 namespace suite {
 
@@ -35,7 +36,9 @@ class SimFileSystem : public IFileSystem {
   std::string Content(const std::string& name) const;
   std::vector<std::string> Names() const;
   std::size_t OpenHandles() const { return open_.size(); }
-  int Calls(FileOp op) const { return calls_[static_cast<int>(op)]; }
+  int Calls(FileOp op) const { return faults_.Calls(op); }
+  // Every call, counted by FileOp; a failing Close still closes.
+  FaultSchedule& Faults() { return faults_; }
 
   // The nth call of op from now on (1 = the next one) fails. A failing Write
   // stores half of its bytes first; a failing Copy leaves a half-written
@@ -67,8 +70,7 @@ class SimFileSystem : public IFileSystem {
   OsHandle next_ = 100;
   std::vector<OsHandle> closed_;  // values free for reuse, the last closed at the back
   std::size_t maxChunk_ = 0;
-  std::array<int, static_cast<int>(FileOp::kCount)> calls_{};
-  std::vector<std::pair<FileOp, int>> faults_;  // op, call number that fails
+  FaultSchedule faults_;
 };
 
 }  // namespace suite

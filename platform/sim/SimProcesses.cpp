@@ -40,16 +40,19 @@ std::string BaseName(const std::string& path) {
 bool SimProcesses::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   ++snapshotsTaken;
   entries.clear();
+  bool scheduled = faults_.Next(ProcessOp::kSnapshot);
   if (failSnapshots > 0) {
     --failSnapshots;
     return false;
   }
+  if (scheduled) return false;
   entries = table_;
   return true;
 }
 
 void SimProcesses::TerminateById(std::uint32_t pid) {
   terminated.push_back(pid);
+  if (faults_.Next(ProcessOp::kTerminate)) return;
   End(pid);
 }
 
@@ -63,7 +66,7 @@ bool SimProcesses::StartByFileName(const std::string& fileName) {
 
 bool SimProcesses::Create(const std::string& fileName, const std::string& commandLine,
                           const std::string& programFile) {
-  bool created = !programFile.empty() && CanOpenForRead(files_, programFile) && unstartable.count(programFile) == 0;
+  bool created = !faults_.Next(ProcessOp::kStart) && !programFile.empty() && CanOpenForRead(files_, programFile) && unstartable.count(programFile) == 0;
   std::uint32_t pid = created ? Add(BaseName(programFile)) : 0;
   starts.push_back(Start{fileName, commandLine, created, pid});
   if (created && onStarted) onStarted(pid, BaseName(programFile));
@@ -71,22 +74,26 @@ bool SimProcesses::Create(const std::string& fileName, const std::string& comman
 }
 
 OsHandle SimProcesses::OpenOwnToken() {
-  if (!tokenOpens) return kNoHandle;
+  if (faults_.Next(ProcessOp::kOpenToken) || !tokenOpens) return kNoHandle;
   ++openTokens;
   return kToken;
 }
 
 std::uint32_t SimProcesses::SetShutdownPrivilege(OsHandle token, bool enable) {
-  if (token != kToken || !holdsShutdownPrivilege) return kErrorNotAllAssigned;
+  if (faults_.Next(ProcessOp::kSetPrivilege) || token != kToken || !holdsShutdownPrivilege) {
+    return kErrorNotAllAssigned;
+  }
   shutdownPrivilegeEnabled = enable;
   return 0;
 }
 
 void SimProcesses::CloseToken(OsHandle token) {
+  faults_.Next(ProcessOp::kCloseToken);
   if (token == kToken) --openTokens;
 }
 
 void SimProcesses::RequestReboot() {
+  if (faults_.Next(ProcessOp::kReboot)) return;
   ++reboots;
   if (shutdownPrivilegeEnabled) ++rebootsWithPrivilegeEnabled;
 }

@@ -10,8 +10,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
+#include "platform/sim/FaultSchedule.h"
 
 namespace suite {
+
+enum class ProcessOp { kSnapshot, kTerminate, kStart, kOpenToken, kSetPrivilege, kCloseToken, kReboot };
 
 // Processes are listed in the order they were added or started, as a
 // snapshot walk would meet them. A program file can be started only when
@@ -60,12 +63,19 @@ class SimProcesses : public IProcesses {
   bool shutdownPrivilegeEnabled = false;
   int openTokens = 0;  // tokens opened and not yet closed
   int reboots = 0;
+  // Every call, counted by ProcessOp. A failing snapshot lists nothing, a
+  // failing TerminateById leaves the process running, a failing start
+  // creates nothing, a failing OpenOwnToken opens none, a failing
+  // SetShutdownPrivilege answers ERROR_NOT_ALL_ASSIGNED, a failing reboot
+  // request does not reboot; a failing CloseToken still closes.
+  FaultSchedule& Faults() { return faults_; }
   int rebootsWithPrivilegeEnabled = 0;
 
  private:
   bool Create(const std::string& fileName, const std::string& commandLine, const std::string& programFile);
 
   IFileSystem& files_;
+  FaultSchedule faults_;
   std::vector<ProcessEntry> table_;
   std::uint32_t nextPid_ = 1000;
 };

@@ -68,20 +68,12 @@ SimRegistry::SimRegistry() : root_(std::make_shared<Key>()) {}
 SimRegistry::~SimRegistry() = default;
 
 bool SimRegistry::Fails(RegistryOp op, long* code) {
-  int call = ++calls_[static_cast<int>(op)];
-  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-    if (it->op == op && it->call == call) {
-      *code = it->code;
-      faults_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  if (!faults_.Next(op, code)) return false;
+  if (*code == 0) *code = reg::kAccessDenied;
+  return true;
 }
 
-void SimRegistry::FailCall(RegistryOp op, int nth, long code) {
-  faults_.push_back(Fault{op, calls_[static_cast<int>(op)] + nth, code});
-}
+void SimRegistry::FailCall(RegistryOp op, int nth, long code) { faults_.FailCall(op, nth, code); }
 
 std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& from, const std::string& path) const {
   std::shared_ptr<Key> key = from;

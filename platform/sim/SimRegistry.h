@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "platform/sim/FaultSchedule.h"
 
 namespace suite {
 
@@ -88,7 +89,10 @@ class SimRegistry : public IRegistry {
   // The nth call of op from now on (1 = the next one) fails with code and
   // does nothing else, except that a failing CloseKey still closes the key.
   void FailCall(RegistryOp op, int nth = 1, long code = reg::kAccessDenied);
-  int Calls(RegistryOp op) const { return calls_[static_cast<int>(op)]; }
+  int Calls(RegistryOp op) const { return faults_.Calls(op); }
+  // Every call, counted by RegistryOp; a fault planned without a code fails
+  // with ERROR_ACCESS_DENIED.
+  FaultSchedule& Faults() { return faults_; }
   std::vector<OpenKeyInfo> OpenHandles() const;
   // Every successful SetValue, in order.
   const std::vector<Write>& Writes() const { return writes_; }
@@ -111,13 +115,7 @@ class SimRegistry : public IRegistry {
 
   std::shared_ptr<Key> root_;
   std::map<OsHandle, Handle> handles_;
-  std::array<int, static_cast<int>(RegistryOp::kCount)> calls_{};
-  struct Fault {
-    RegistryOp op;
-    int call;
-    long code;
-  };
-  std::vector<Fault> faults_;
+  FaultSchedule faults_;
   std::vector<Write> writes_;
 };
 

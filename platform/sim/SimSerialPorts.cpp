@@ -11,19 +11,9 @@ constexpr std::uint64_t kBitsPerByte = 10;  // start, 8 data, stop
 const std::vector<std::uint8_t> kNothing;
 }  // namespace
 
-bool SimSerialPorts::Fails(SerialOp op) {
-  int call = ++calls_[static_cast<int>(op)];
-  if (always_[static_cast<int>(op)]) return true;
-  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-    if (it->first == op && it->second == call) {
-      faults_.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
+bool SimSerialPorts::Fails(SerialOp op) { return faults_.Next(op); }
 
-void SimSerialPorts::FailCall(SerialOp op, int nth) { faults_.emplace_back(op, calls_[static_cast<int>(op)] + nth); }
+void SimSerialPorts::FailCall(SerialOp op, int nth) { faults_.FailCall(op, nth); }
 
 SimSerialPorts::Port* SimSerialPorts::Find(const std::string& name) {
   for (Port& port : ports_) {

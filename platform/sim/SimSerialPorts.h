@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/SerialPorts.h"
+#include "platform/sim/FaultSchedule.h"
 #include "platform/sim/SimClock.h"
 #include "tools/sim/ControllerSimulator.h"
 
@@ -47,11 +48,13 @@ class SimSerialPorts : public ISerialPorts {
   // takes as long as a silent one; a failed Write sends nothing.
   void FailCall(SerialOp op, int nth = 1);
   // Every call of op fails (until switched off).
-  void FailAlways(SerialOp op, bool fail = true) { always_[static_cast<int>(op)] = fail; }
+  void FailAlways(SerialOp op, bool fail = true) { faults_.FailAlways(op, fail); }
   // A port without modem lines (a pty): GetModemStatus fails on it.
   void SetNoModemLines(const std::string& name, bool none = true);
 
-  int Calls(SerialOp op) const { return calls_[static_cast<int>(op)]; }
+  int Calls(SerialOp op) const { return faults_.Calls(op); }
+  // Every call, counted by SerialOp; a failing Close still closes.
+  FaultSchedule& Faults() { return faults_; }
   bool IsOpen(const std::string& name) const;
   int OpenCount(const std::string& name) const;   // successful opens
   int CloseCount(const std::string& name) const;  // closes of a valid handle
@@ -88,9 +91,7 @@ class SimSerialPorts : public ISerialPorts {
   std::map<OsHandle, std::size_t> handles_;  // handle -> index into ports_
   OsHandle next_ = 0x300;
   std::uint64_t micros_ = 0;  // time owed to the clock below 1 ms
-  std::array<int, static_cast<int>(SerialOp::kCount)> calls_{};
-  std::array<bool, static_cast<int>(SerialOp::kCount)> always_{};
-  std::vector<std::pair<SerialOp, int>> faults_;
+  FaultSchedule faults_;
 };
 
 }  // namespace suite

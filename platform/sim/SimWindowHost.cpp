@@ -39,10 +39,12 @@ int SimWindowHost::LiveWindows() const {
 OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
                                           const WindowSpec& shape) {
   ++createCalls;
+  bool scheduled = faults_.Next(WindowOp::kCreate);
   if (failCreates > 0) {
     --failCreates;
     return kNoHandle;
   }
+  if (scheduled) return kNoHandle;
   OsHandle handle = next_++;
   Window& created = windows_[handle];
   created.object = &window;
@@ -60,6 +62,7 @@ OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec
 }
 
 bool SimWindowHost::ResizeWindow(OsHandle window, int width, int height) {
+  if (faults_.Next(WindowOp::kResize)) return false;
   Window* target = Live(window);
   if (!target) return false;
   // The system asks the window for its limits and keeps the size within them.
@@ -71,6 +74,7 @@ bool SimWindowHost::ResizeWindow(OsHandle window, int width, int height) {
 }
 
 bool SimWindowHost::StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+  if (faults_.Next(WindowOp::kStartTimer)) return false;
   Window* target = Live(window);
   if (!target) return false;
   target->timers[id] = milliseconds;

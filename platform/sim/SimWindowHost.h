@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "platform/Window.h"
+#include "platform/sim/FaultSchedule.h"
 
 namespace suite {
+
+enum class WindowOp { kCreate, kResize, kStartTimer };
 
 // One DrawLines call: the segments with the pen they were drawn with.
 struct DrawnLines {
@@ -73,10 +76,14 @@ class SimWindowHost : public IWindowHost {
   int callsOnDeadWindows = 0;  // operations on a handle that is not a live window
   int closeMessagesSent = 0;
   std::optional<int> quitCode;
+  // Creations, resizes and timer starts, counted by WindowOp; a failing one
+  // does nothing and answers failure.
+  FaultSchedule& Faults() { return faults_; }
 
  private:
   Window* Live(OsHandle window);
 
+  FaultSchedule faults_;
   std::map<OsHandle, Window> windows_;
   std::deque<OsHandle> posted_;
   OsHandle next_ = 0x30000;

@@ -1,0 +1,64 @@
+// Call counts and planned failures of one sim port, shared by every sim port.
+#pragma once
+
+#include <map>
+#include <vector>
+
+namespace suite {
+
+// A port counts each call it takes by kind (its own enum of operations) and
+// asks the schedule whether that call fails. Faults are planned by kind (the
+// nth call of one operation) or over all kinds at once (the nth call the port
+// takes, whatever it is), which is what a fault sweep walks through. A
+// planned fault fires once; a kind set to fail always fails until reset.
+class FaultSchedule {
+ public:
+  // Counts a call of kind; true when it is to fail. code (optional) receives
+  // the fault's code, 0 when the fault was planned without one.
+  bool Next(int kind, long* code = nullptr);
+
+  // The nth call of kind from now on (1 = the next one) fails.
+  void FailCall(int kind, int nth = 1, long code = 0);
+  // The nth call of any kind from now on fails.
+  void FailNthCall(int nth, long code = 0);
+  // Every call of kind fails (until switched off).
+  void FailAlways(int kind, bool fail = true);
+
+  int Calls(int kind) const;
+  int TotalCalls() const { return total_; }
+  // Faults that fired so far.
+  int Fired() const { return fired_; }
+
+  template <typename Op>
+  bool Next(Op op, long* code = nullptr) {
+    return Next(static_cast<int>(op), code);
+  }
+  template <typename Op>
+  void FailCall(Op op, int nth = 1, long code = 0) {
+    FailCall(static_cast<int>(op), nth, code);
+  }
+  template <typename Op>
+  void FailAlways(Op op, bool fail = true) {
+    FailAlways(static_cast<int>(op), fail);
+  }
+  template <typename Op>
+  int Calls(Op op) const {
+    return Calls(static_cast<int>(op));
+  }
+
+ private:
+  static constexpr int kAnyKind = -1;
+  struct Fault {
+    int kind;  // kAnyKind: counted over all kinds
+    int call;
+    long code;
+  };
+
+  std::map<int, int> calls_;
+  std::map<int, bool> always_;
+  std::vector<Fault> faults_;
+  int total_ = 0;
+  int fired_ = 0;
+};
+
+}  // namespace suite

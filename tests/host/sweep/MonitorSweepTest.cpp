@@ -1,0 +1,99 @@
+// Fault sweep of the monitor: start, poll cycles that raise and reset the
+// alert, end; over the serial line and over the touch driver.
+#include <memory>
+#include <string>
+
+#include "controller/ControllerFinder.h"
+#include "controller/ControllerLink.h"
+#include "monitor/MainWnd.h"
+#include "platform/Registry.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimWindowHost.h"
+#include "tests/host/controller/ControllerWorld.h"
+#include "tests/host/sweep/Sweep.h"
+
+namespace suite {
+namespace {
+
+const char* const kSettings = "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n";
+
+// The longest a poll cycle may take: discovery asks the driver and COM1 to
+// COM8, each at most one request and its reply wait, then the two requests
+// of the cycle wait for their replies.
+constexpr std::uint64_t kCycleBoundMs = (1 + 8 + 2) * REPLY_WAIT_MS;
+constexpr int kTicks = 4;
+
+class MonitorRun : public SweepRun {
+ public:
+  explicit MonitorRun(bool overDriver) {
+    if (overDriver) {
+      world.AddUsbDriver();
+    } else {
+      world.serialPorts.AddPort("COM1");  // nothing on this line
+      world.AddControllerPort("COM2");
+    }
+    world.controller.SetBeamCounts(32, 24);
+    files.Put("bbmcfg.txt", kSettings);
+    // A cycle that never ends in virtual time ends the test program here
+    // rather than hanging it.
+    world.clock.After(static_cast<std::uint32_t>(kTicks * kCycleBoundMs * 2), [] {
+      ADD_FAILURE() << "the monitor is still busy long past its bounds";
+      std::abort();
+    });
+  }
+  std::vector<Port> Ports() override {
+    return {{"file", &files.Faults(), 0},
+            {"serial", &world.serialPorts.Faults(), 0},
+            {"device", &world.devices.Faults(), 0},
+            {"window", &host.Faults(), 0}};
+  }
+  void Play() override {
+    main = std::make_unique<CMainWnd>(host, world.desktop, files, std::make_unique<CControllerFinder>(world.ports),
+                                      std::make_unique<CControllerLink>(world.ports));
+    if (main->Create()) {
+      for (int tick = 0; tick < kTicks; ++tick) {
+        // Beams block on the second tick and clear on the fourth.
+        if (tick == 1) world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 22, true);
+        if (tick == 1) world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);
+        if (tick == 3) world.controller.ClearBlockedBeams();
+        std::uint64_t start = world.Now();
+        host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
+        EXPECT_LE(world.Now() - start, kCycleBoundMs) << "tick " << tick;
+        alertOpen[tick] = host.FindByTitle("BlockedBeams") != kNoHandle;
+      }
+    }
+    main.reset();
+  }
+  void CheckEnd() override {
+    EXPECT_EQ(files.OpenHandles(), 0u);
+    EXPECT_EQ(world.serialPorts.OpenHandles(), 0u);
+    EXPECT_EQ(world.devices.OpenHandles(), 0u);
+    EXPECT_EQ(host.LiveWindows(), 0);
+    EXPECT_EQ(host.callsOnDeadWindows, 0);
+    EXPECT_EQ(files.Content("bbmcfg.txt"), kSettings);
+  }
+
+  void CheckClean() override {
+    EXPECT_FALSE(alertOpen[0]);
+    EXPECT_TRUE(alertOpen[1]);
+    EXPECT_TRUE(alertOpen[2]);
+    EXPECT_FALSE(alertOpen[3]);
+  }
+
+  bool alertOpen[kTicks] = {};
+  ControllerWorld world;
+  SimWindowHost host;
+  SimFileSystem files;
+  std::unique_ptr<CMainWnd> main;
+};
+
+TEST(MonitorSweepTest, StartAndPollCyclesOverTheSerialLine) {
+  Sweep("monitor over COM2", [] { return std::make_unique<MonitorRun>(false); });
+}
+
+TEST(MonitorSweepTest, StartAndPollCyclesOverTheTouchDriver) {
+  Sweep("monitor over the driver", [] { return std::make_unique<MonitorRun>(true); });
+}
+
+}  // namespace
+}  // namespace suite

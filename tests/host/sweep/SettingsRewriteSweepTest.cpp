@@ -1,0 +1,56 @@
+// Fault sweep of the settings rewrite: whatever file call fails, the settings
+// file is either as it was or completely rewritten, and no handle stays open.
+#include <memory>
+#include <string>
+
+#include "common/KeyValueFile.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimFileSystem.h"
+#include "tests/host/sweep/Sweep.h"
+
+namespace suite {
+namespace {
+
+const char* const kBefore = "Contiguous Beams= 2\r\nLive Update= 1\nAutomatic beam fail reset= 1\r\nlast";
+const char* const kAfter = "Contiguous Beams=7\r\nLive Update= 1\nAutomatic beam fail reset= 1\r\nlast";
+
+class RewriteRun : public SweepRun {
+ public:
+  RewriteRun() { files.Put("bbmcfg.txt", kBefore); }
+  std::vector<Port> Ports() override { return {{"file", &files.Faults(), 0}}; }
+  void Play() override {
+    CKeyValueFile file(files, desktop, CKeyValueFile::kConfiguratorOpenError);
+    rewritten = file.SetValue("bbmcfg.txt", "Contiguous Beams", "7");
+  }
+  void CheckEnd() override {
+    EXPECT_EQ(files.OpenHandles(), 0u);
+    std::string now = files.Content("bbmcfg.txt");
+    if (rewritten) {
+      EXPECT_EQ(now, kAfter);
+    } else {
+      // Reported as failed: the original stays; or it was already replaced
+      // whole and only the clean-up failed.
+      EXPECT_TRUE(now == kBefore || now == kAfter) << now;
+      EXPECT_FALSE(desktop.boxes.empty()) << "a failed rewrite says so";
+    }
+    // A temporary file left behind holds the complete new content.
+    if (files.Exists(CKeyValueFile::kTempFileName)) {
+      EXPECT_EQ(files.Content(CKeyValueFile::kTempFileName), kAfter);
+    }
+  }
+  void CheckClean() override {
+    EXPECT_TRUE(rewritten);
+    EXPECT_FALSE(files.Exists(CKeyValueFile::kTempFileName));
+  }
+
+  SimFileSystem files;
+  SimDesktop desktop;
+  bool rewritten = false;
+};
+
+TEST(SettingsRewriteSweepTest, EveryFileCallOfTheRewriteFailing) {
+  Sweep("settings rewrite", [] { return std::make_unique<RewriteRun>(); });
+}
+
+}  // namespace
+}  // namespace suite
