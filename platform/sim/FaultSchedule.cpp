@@ -20,7 +20,10 @@ bool FaultSchedule::Next(int kind, long* code) {
   }
   auto always = always_.find(kind);
   if (!fail && always != always_.end() && always->second) fail = true;
-  if (fail) ++fired_;
+  if (fail) {
+    ++fired_;
+    ++firedByKind_[kind];
+  }
   return fail;
 }
 
@@ -29,6 +32,11 @@ void FaultSchedule::FailCall(int kind, int nth, long code) { faults_.push_back(F
 void FaultSchedule::FailNthCall(int nth, long code) { faults_.push_back(Fault{kAnyKind, total_ + nth, code}); }
 
 void FaultSchedule::FailAlways(int kind, bool fail) { always_[kind] = fail; }
+
+int FaultSchedule::Fired(int kind) const {
+  auto it = firedByKind_.find(kind);
+  return it == firedByKind_.end() ? 0 : it->second;
+}
 
 int FaultSchedule::Calls(int kind) const {
   auto it = calls_.find(kind);

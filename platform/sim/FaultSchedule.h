@@ -28,6 +28,7 @@ class FaultSchedule {
   int TotalCalls() const { return total_; }
   // Faults that fired so far.
   int Fired() const { return fired_; }
+  int Fired(int kind) const;
 
   template <typename Op>
   bool Next(Op op, long* code = nullptr) {
@@ -45,6 +46,10 @@ class FaultSchedule {
   int Calls(Op op) const {
     return Calls(static_cast<int>(op));
   }
+  template <typename Op>
+  int Fired(Op op) const {
+    return Fired(static_cast<int>(op));
+  }
 
  private:
   static constexpr int kAnyKind = -1;
@@ -56,6 +61,7 @@ class FaultSchedule {
 
   std::map<int, int> calls_;
   std::map<int, bool> always_;
+  std::map<int, int> firedByKind_;
   std::vector<Fault> faults_;
   int total_ = 0;
   int fired_ = 0;

@@ -31,6 +31,7 @@ std::string SimDialogView::GetItemText(int id) {
 }
 
 bool SimDialogView::StartTimer(unsigned id, unsigned milliseconds) {
+  if (host_.faults_.Next(DialogOp::kStartTimer)) return false;
   timers[id] = Timer{milliseconds, host_.clock_.Elapsed() + milliseconds, ++timerStarts_};
   return true;
 }
@@ -212,6 +213,7 @@ SimDialogView* SimDialogHost::Find(int templateId) const {
 }
 
 int SimDialogHost::RunModal(CDialog& dialog, OsHandle owner) {
+  if (faults_.Next(DialogOp::kCreate)) return -1;
   OsHandle handle = 0x30000 + 0x10 * static_cast<OsHandle>(runs.size());
   runs.push_back(std::make_unique<SimDialogView>(*this, dialog.TemplateId(), handle, owner));
   SimDialogView& view = *runs.back();

@@ -13,11 +13,14 @@
 
 #include "platform/Desktop.h"
 #include "platform/Dialog.h"
+#include "platform/sim/FaultSchedule.h"
 #include "platform/sim/SimClock.h"
 
 namespace suite {
 
 class SimDialogHost;
+
+enum class DialogOp { kCreate, kStartTimer };
 
 // The recorded window of one dialog run.
 class SimDialogView : public IDialogView {
@@ -186,6 +189,10 @@ class SimDialogHost : public IDialogRunner {
   // Outer size of every dialog window, in pixels.
   int windowWidth = 350;
   int windowHeight = 120;
+  // Dialog creations and timer starts, counted by DialogOp. A dialog that
+  // fails to be created never reaches OnInitDialog and RunModal answers -1;
+  // a timer that fails to start answers false and never ticks.
+  FaultSchedule& Faults() { return faults_; }
 
  private:
   friend class SimDialogView;
@@ -195,6 +202,7 @@ class SimDialogHost : public IDialogRunner {
 
   SimClock& clock_;
   IDesktop& desktop_;
+  FaultSchedule faults_;
 };
 
 }  // namespace suite

@@ -1,0 +1,84 @@
+// Fault sweep of the launcher's modes, with the monitor and the beeper
+// program running when it starts.
+#include <memory>
+#include <string>
+
+#include "launcher/LauncherApp.h"
+#include "launcher/LauncherDlg.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDialogHost.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+#include "tests/host/sweep/Sweep.h"
+
+namespace suite {
+namespace {
+
+// The longest a mode may run: the beeper program's wait runs out after 60
+// ticks, the monitor's start count-down takes 30, plus the steps between.
+constexpr std::uint64_t kLauncherBoundMs = (60 + 30 + 15) * CLauncherDlg::TIMER_INTERVAL_MS;
+
+class LauncherRun : public SweepRun {
+ public:
+  explicit LauncherRun(std::string mode) : mode_(std::move(mode)) {
+    files.Put("lumwatch.exe", "MZ");
+    files.Put("6150beep.exe", "MZ");
+    processes.Add("lumwatch.exe");
+    processes.Add("6150beep.exe");
+    // A started beeper program ends by itself after a while.
+    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
+      if (name == "6150beep.exe") clock.After(1500, [this, pid] { processes.End(pid); });
+    };
+  }
+  std::vector<Port> Ports() override {
+    return {{"file", &files.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
+  }
+  void Play() override {
+    CLauncherApp app(platform, processes, host);
+    EXPECT_FALSE(app.InitInstance(mode_));
+  }
+  void CheckEnd() override {
+    EXPECT_EQ(files.OpenHandles(), 0u);
+    EXPECT_EQ(processes.openTokens, 0);
+    EXPECT_LE(clock.Elapsed(), kLauncherBoundMs);
+    for (const auto& run : host.runs) {
+      EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
+      EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
+      // The status window runs on its timer. When the timer cannot be
+      // started it stays up, answering, until someone closes it: not a
+      // hang, but the mode's work stops there.
+      if (host.Faults().Fired(DialogOp::kStartTimer) == 0) {
+        EXPECT_FALSE(run->idled) << "dialog " << run->templateId << " sat waiting for a user";
+      }
+    }
+  }
+  void CheckClean() override {
+    EXPECT_FALSE(host.runs.empty());
+    // Every mode stops what runs; all but 4 start something too.
+    EXPECT_EQ(processes.terminated.size(), 2u);
+    EXPECT_EQ(processes.starts.empty(), mode_ == "4");
+  }
+
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+
+ private:
+  std::string mode_;
+};
+
+class LauncherSweepTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LauncherSweepTest, EveryCallOfTheModeFailing) {
+  std::string mode = GetParam();
+  Sweep("launcher mode " + mode, [mode] { return std::make_unique<LauncherRun>(mode); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LauncherSweepTest, ::testing::Values("1", "2", "3", "4"));
+
+}  // namespace
+}  // namespace suite
