@@ -1,0 +1,74 @@
+// Fault sweep of the loader: setup program ended, the walk over a serial and
+// a USB screen with its HID instance, the restart prompt, the close.
+#include <memory>
+#include <string>
+
+#include "loader/DefaultConfigWriter.h"
+#include "loader/LoaderApp.h"
+#include "loader/LoaderDlg.h"
+#include "loader/LoaderRes.h"
+#include "loader/RestartDlg.h"
+#include "platform/sim/SimDialogHost.h"
+#include "tests/host/loader/LoaderWorld.h"
+#include "tests/host/sweep/Sweep.h"
+
+namespace suite {
+namespace {
+
+// The longest the loader may take: the setup program's end, for each screen
+// the waits for its key and its value and the pause, the HID instance's
+// wait, then the restart prompt's count-down.
+constexpr std::uint64_t kLoaderBoundMs =
+    CLoaderDlg::SETUP_END_BOUND_MS +
+    2 * (CDefaultConfigWriter::KEY_WAIT_MS + CDefaultConfigWriter::VALUE_WAIT_MS + CLoaderDlg::SCREEN_PAUSE_MS) +
+    CDefaultConfigWriter::HID_VALUE_WAIT_MS + (CRestartDlg::COUNTDOWN_TICKS + 2) * CRestartDlg::TIMER_INTERVAL_MS;
+
+class LoaderRun : public SweepRun, public test::LoaderWorld {
+ public:
+  LoaderRun() {
+    files.Put(test::kCalPath, test::kCalContent);
+    processes.Add("RyxSetup.exe");
+    AddScreen(test::kSerialEnum, "s1");
+    AddScreen(test::kUsbEnum41, "u1");
+    AddHidInstance("h1");
+  }
+  std::vector<Port> Ports() override {
+    return {{"file", &files.Faults(), 0},
+            {"registry", &registry.Faults(), 0},
+            {"process", &processes.Faults(), 0},
+            {"window", &host.Faults(), 0}};
+  }
+  void Play() override {
+    LoaderPorts ports{platform, registry, processes, version, host};
+    CLoaderApp app(ports);
+    EXPECT_FALSE(app.InitInstance());
+  }
+  void CheckEnd() override {
+    EXPECT_EQ(files.OpenHandles(), 0u);
+    EXPECT_TRUE(registry.OpenHandles().empty());
+    EXPECT_EQ(processes.openTokens, 0);
+    EXPECT_EQ(files.Content(test::kCalPath), test::kCalContent);
+    EXPECT_LE(clock.Elapsed(), kLoaderBoundMs);
+    for (const auto& run : host.runs) {
+      EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
+      EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
+      if (host.Faults().Fired(DialogOp::kStartTimer) == 0) {
+        EXPECT_FALSE(run->idled) << "dialog " << run->templateId << " sat waiting for a user";
+      }
+    }
+  }
+  void CheckClean() override {
+    EXPECT_EQ(processes.CountRunning("RyxSetup.exe"), 0);
+    EXPECT_GT(registry.Writes().size(), 0u);
+    EXPECT_NE(host.Find(IDD_RESTART), nullptr);
+  }
+
+  SimDialogHost host{clock, desktop};
+};
+
+TEST(LoaderSweepTest, EveryCallOfTheWalkFailing) {
+  Sweep("loader", [] { return std::make_unique<LoaderRun>(); });
+}
+
+}  // namespace
+}  // namespace suite
