@@ -1,0 +1,161 @@
+// Fault sweep of the configurator's settings dialogs: each opened on its
+// installed file, changed, applied and closed.
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "configurator/BeeperConfigDlg.h"
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/MonitorConfigDlg.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDialogHost.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+#include "tests/host/sweep/Sweep.h"
+
+namespace suite {
+namespace {
+
+using Action = std::function<void(CDialog&, SimDialogView&)>;
+
+// The user's steps; under a fault a control may be gone or disabled, so
+// whether a step could be taken is not checked here.
+Action Click(int id) {
+  return [id](CDialog& d, SimDialogView& v) { v.ClickButton(d, id); };
+}
+Action Pick(int id, int position) {
+  return [id, position](CDialog& d, SimDialogView& v) { v.PickListEntry(d, id, position); };
+}
+Action Toggle(int id) {
+  return [id](CDialog& d, SimDialogView& v) { v.ClickCheckBox(d, id); };
+}
+Action Radio(int id) {
+  return [id](CDialog& d, SimDialogView& v) { v.ClickRadio(d, id); };
+}
+Action Slide(int id, int position) {
+  return [id, position](CDialog& d, SimDialogView& v) { v.MoveSlider(d, id, position); };
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct DialogCase {
+  const char* name;
+  const char* settingsFile;
+  std::string installed;
+  bool beeper;  // the beeper dialog, else the monitor dialog
+  std::vector<Action> steps;
+};
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+// The longest a dialog run may take here: the beeper dialog waits for the
+// launcher it started, which gives up after its own bounds.
+constexpr std::uint64_t kDialogBoundMs = 200000;
+
+class DialogRun : public SweepRun {
+ public:
+  DialogRun(const DialogCase& c, std::shared_ptr<std::string> cleanResult) : case_(c), cleanResult_(cleanResult) {
+    files.Put(c.settingsFile, c.installed);
+    files.Put("launcher.exe", "MZ");
+    files.Put("6150beep.exe", "MZ");
+    files.Put("lumwatch.exe", "MZ");
+    processes.Add("lumwatch.exe");
+    processes.Add("6150beep.exe");
+    // Programs the dialogs start end by themselves after a while.
+    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
+      if (name != "lumwatch.exe") clock.After(2000, [this, pid] { processes.End(pid); });
+    };
+  }
+  std::vector<Port> Ports() override {
+    return {{"file", &files.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
+  }
+  void Play() override {
+    for (const Action& step : case_.steps) host.script.push_back(step);
+    host.script.push_back(Click(kIdCancelCommand));
+    if (case_.beeper) {
+      CBeeperConfigDlg dialog(platform, processes);
+      host.RunModal(dialog, kNoHandle);
+    } else {
+      CMonitorConfigDlg dialog(platform, processes);
+      dialog.m_bMonitorEnabled = true;
+      host.RunModal(dialog, kNoHandle);
+    }
+  }
+  void CheckEnd() override {
+    EXPECT_EQ(files.OpenHandles(), 0u);
+    EXPECT_EQ(processes.openTokens, 0);
+    EXPECT_LE(clock.Elapsed(), kDialogBoundMs);
+    for (const auto& run : host.runs) {
+      EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
+      EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
+    }
+    // Apply rewrites the file once per setting, each rewrite whole: every
+    // line is the installed one or a rewritten one, none cut or lost.
+    if (!cleanResult_->empty()) {
+      std::vector<std::string> now = Lines(files.Content(case_.settingsFile));
+      std::vector<std::string> before = Lines(case_.installed);
+      std::vector<std::string> after = Lines(*cleanResult_);
+      ASSERT_EQ(now.size(), before.size()) << files.Content(case_.settingsFile);
+      // A dialog that could not read a value shows its default, and Apply
+      // writes that: such a line is still whole, with its key.
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        std::size_t equals = now[i].find('=');
+        bool whole = equals != std::string::npos && now[i].back() == '\r' &&
+                     now[i].find_first_of("0123456789", equals) != std::string::npos &&
+                     now[i].substr(0, equals) == before[i].substr(0, before[i].find('='));
+        bool same = now[i] == before[i] || now[i] == after[i] || whole;
+        EXPECT_TRUE(same) << "line " << i << ": " << now[i];
+      }
+    }
+  }
+  void CheckClean() override {
+    *cleanResult_ = files.Content(case_.settingsFile);
+    EXPECT_NE(*cleanResult_, case_.installed) << "Apply changed the settings";
+    EXPECT_EQ(Lines(*cleanResult_).size(), Lines(case_.installed).size());
+  }
+
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+
+ private:
+  const DialogCase& case_;
+  std::shared_ptr<std::string> cleanResult_;
+};
+
+class ConfiguratorSweepTest : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(ConfiguratorSweepTest, EveryCallOfOpenChangeApplyCloseFailing) {
+  const DialogCase& c = GetParam();
+  auto cleanResult = std::make_shared<std::string>();
+  Sweep(std::string("configurator ") + c.name,
+        [&c, cleanResult] { return std::make_unique<DialogRun>(c, cleanResult); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ConfiguratorSweepTest,
+    ::testing::Values(
+        DialogCase{"MonitorSettings", "bbmcfg.txt",
+                   "; Blocked Beam Monitor settings\r\nPolling Interval= 10\r\nContiguous Beams= 3\r\n"
+                   "Live Update= 1\r\nAutomatic beam fail reset= 0\r\n",
+                   false,
+                   {Pick(IDC_POLLING_LIST, 4), Pick(IDC_CONTIGUOUS_LIST, 5), Toggle(IDC_LIVE_UPDATE_CHECK),
+                    Toggle(IDC_AUTOMATIC_RESET_CHECK), Click(IDC_SETTINGS_APPLY_BUTTON)}},
+        DialogCase{"BeeperSettings", "Beepcfg.txt",
+                   "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n",
+                   true,
+                   {Radio(IDC_TOUCH_UP_RADIO), Slide(IDC_FREQUENCY_SLIDER, 47), Slide(IDC_DURATION_SLIDER, 37),
+                    Click(IDC_SETTINGS_APPLY_BUTTON)}}));
+
+}  // namespace
+}  // namespace suite
