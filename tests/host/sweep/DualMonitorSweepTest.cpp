@@ -1,0 +1,80 @@
+// Fault sweep of the dual-monitor mapping dialog: opened on two screens,
+// swapped, applied, the restart declined, closed.
+#include <memory>
+#include <string>
+
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/DualMonitorDlg.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDialogHost.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+#include "platform/sim/SimRegistry.h"
+#include "tests/host/sweep/Sweep.h"
+
+namespace suite {
+namespace {
+
+const std::string kSerial = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
+const std::string kUsb = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41\\u1";
+const char* const kValue = "WindowsMonitorNumber";
+
+class DualMonitorRun : public SweepRun {
+ public:
+  DualMonitorRun() {
+    desktop.monitors = 2;
+    for (const std::string* path : {&kSerial, &kUsb}) {
+      registry.CreateKey(*path + "\\Control");
+      registry.PutDword(*path + "\\Device Parameters", kValue, path == &kSerial ? 1 : 2);
+    }
+    desktop.boxAnswers = {mb::kIdNo};  // no restart now
+  }
+  std::vector<Port> Ports() override {
+    return {{"registry", &registry.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
+  }
+  void Play() override {
+    CDualMonitorDlg dialog(platform, registry, processes);
+    host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, IDC_SWAP_BUTTON); });
+    host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, IDC_APPLY_BUTTON); });
+    host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, kIdCancelCommand); });
+    host.RunModal(dialog, kNoHandle);
+  }
+  std::uint32_t Number(const std::string& path) const {
+    auto value = registry.GetValue(path + "\\Device Parameters", kValue);
+    return value && value->data.size() == 4 ? value->data[0] : 0;
+  }
+  void CheckEnd() override {
+    EXPECT_TRUE(registry.OpenHandles().empty());
+    EXPECT_EQ(processes.openTokens, 0);
+    EXPECT_EQ(processes.reboots, 0);
+    for (const auto& run : host.runs) {
+      EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
+      EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
+    }
+    // Each number is one the dialog offers, never a torn value.
+    for (const std::string* path : {&kSerial, &kUsb}) {
+      std::uint32_t n = Number(*path);
+      EXPECT_TRUE(n == 1 || n == 2) << *path << ": " << n;
+    }
+  }
+  void CheckClean() override {
+    EXPECT_EQ(Number(kSerial), 2u);
+    EXPECT_EQ(Number(kUsb), 1u);
+  }
+
+  SimRegistry registry;
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+};
+
+TEST(DualMonitorSweepTest, EveryCallOfSwapAndApplyFailing) {
+  Sweep("dual-monitor dialog", [] { return std::make_unique<DualMonitorRun>(); });
+}
+
+}  // namespace
+}  // namespace suite
