@@ -1,0 +1,98 @@
+// Fault sweep of the configurator from program start: the panel with the
+// install run, the dual-monitor and the beeper dialog its words open, and the
+// launcher runs it asks for.
+#include <memory>
+#include <string>
+
+#include "configurator/ConfiguratorApp.h"
+#include "configurator/ConfiguratorDialogs.h"
+#include "configurator/ConfiguratorRes.h"
+#include "configurator/LauncherWait.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDialogHost.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+#include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimVersionSource.h"
+#include "tests/host/sweep/Sweep.h"
+
+namespace suite {
+namespace {
+
+const char* const kMonitorSettings = "Polling Interval= 10\r\nContiguous Beams= 3\r\nLive Update= 1\r\n";
+const char* const kBeeperSettings = "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n";
+const std::string kSerial = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
+
+// The panel waits for at most two launcher runs (all stopped, the monitor
+// started), each wait giving up after LAUNCHER_WAIT_MS.
+constexpr std::uint64_t kPanelBoundMs = 2 * LAUNCHER_WAIT_MS;
+
+class PanelRun : public SweepRun {
+ public:
+  PanelRun() {
+    for (const char* program : {"launcher.exe", "lumwatch.exe", "6150beep.exe", "ryxcfg.exe"}) {
+      files.Put(program, "MZ");
+    }
+    files.Put("bbmcfg.txt", kMonitorSettings);
+    files.Put("Beepcfg.txt", kBeeperSettings);
+    processes.Add("ryxcfg.exe");
+    processes.Add("lumwatch.exe");
+    registry.CreateKey(kSerial + "\\Control");
+    registry.PutDword(kSerial + "\\Device Parameters", "WindowsMonitorNumber", 1);
+    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
+      if (name == "launcher.exe") clock.After(2500, [this, pid] { processes.End(pid); });
+    };
+    // The user closes the dual-monitor dialog, then the beeper dialog.
+    for (int i = 0; i < 2; ++i) {
+      host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, kIdCancelCommand); });
+    }
+  }
+  std::vector<Port> Ports() override {
+    return {{"file", &files.Faults(), 0},
+            {"registry", &registry.Faults(), 0},
+            {"process", &processes.Faults(), 0},
+            {"window", &host.Faults(), 0}};
+  }
+  void Play() override {
+    CConfiguratorDialogs dialogs(platform, processes, registry);
+    CConfiguratorApp app(platform, processes, host, dialogs, osVersion);
+    EXPECT_FALSE(app.InitInstance("BMINSTALL DUALCONFIG BEEPCONFIG"));
+  }
+  void CheckEnd() override {
+    EXPECT_EQ(files.OpenHandles(), 0u);
+    EXPECT_TRUE(registry.OpenHandles().empty());
+    EXPECT_EQ(processes.openTokens, 0);
+    EXPECT_LE(clock.Elapsed(), kPanelBoundMs);
+    for (const auto& run : host.runs) {
+      EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
+      EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
+    }
+    // Nothing was applied: the settings stay as they were.
+    EXPECT_EQ(files.Content("bbmcfg.txt"), kMonitorSettings);
+    EXPECT_EQ(files.Content("Beepcfg.txt"), kBeeperSettings);
+  }
+  void CheckClean() override {
+    ASSERT_EQ(host.runs.size(), 3u);
+    EXPECT_EQ(host.runs[1]->templateId, IDD_DUAL_MONITOR);
+    EXPECT_EQ(host.runs[2]->templateId, IDD_BEEPER_CONFIG);
+    EXPECT_FALSE(processes.starts.empty());
+  }
+
+  SimRegistry registry;
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+  SimVersionSource versions;
+  COsVersion osVersion{versions};
+};
+
+TEST(PanelSweepTest, EveryCallFromStartToCloseFailing) {
+  Sweep("configurator panel", [] { return std::make_unique<PanelRun>(); });
+}
+
+}  // namespace
+}  // namespace suite
