@@ -1,5 +1,5 @@
 // Fault sweep of the dual-monitor mapping dialog: opened on two screens,
-// swapped, applied, the restart declined, closed.
+// swapped, applied, the restart declined or accepted, closed.
 #include <memory>
 #include <string>
 
@@ -22,13 +22,13 @@ const char* const kValue = "WindowsMonitorNumber";
 
 class DualMonitorRun : public SweepRun {
  public:
-  DualMonitorRun() {
+  explicit DualMonitorRun(bool restart) : restart_(restart) {
     desktop.monitors = 2;
     for (const std::string* path : {&kSerial, &kUsb}) {
       registry.CreateKey(*path + "\\Control");
       registry.PutDword(*path + "\\Device Parameters", kValue, path == &kSerial ? 1 : 2);
     }
-    desktop.boxAnswers = {mb::kIdNo};  // no restart now
+    desktop.boxAnswers = {restart ? mb::kIdYes : mb::kIdNo};  // the restart question
   }
   std::vector<Port> Ports() override {
     return {{"registry", &registry.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
@@ -47,7 +47,7 @@ class DualMonitorRun : public SweepRun {
   void CheckEnd() override {
     EXPECT_TRUE(registry.OpenHandles().empty());
     EXPECT_EQ(processes.openTokens, 0);
-    EXPECT_EQ(processes.reboots, 0);
+    EXPECT_LE(processes.reboots, restart_ ? 1 : 0);
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
@@ -61,6 +61,7 @@ class DualMonitorRun : public SweepRun {
   void CheckClean() override {
     EXPECT_EQ(Number(kSerial), 2u);
     EXPECT_EQ(Number(kUsb), 1u);
+    EXPECT_EQ(processes.rebootsWithPrivilegeEnabled, restart_ ? 1 : 0);
   }
 
   SimRegistry registry;
@@ -70,10 +71,17 @@ class DualMonitorRun : public SweepRun {
   SimProcesses processes{files};
   Platform platform{files, clock, desktop};
   SimDialogHost host{clock, desktop};
+
+ private:
+  bool restart_;
 };
 
 TEST(DualMonitorSweepTest, EveryCallOfSwapAndApplyFailing) {
-  Sweep("dual-monitor dialog", [] { return std::make_unique<DualMonitorRun>(); });
+  Sweep("dual-monitor dialog", [] { return std::make_unique<DualMonitorRun>(false); });
+}
+
+TEST(DualMonitorSweepTest, EveryCallOfSwapApplyAndRestartFailing) {
+  Sweep("dual-monitor dialog with restart", [] { return std::make_unique<DualMonitorRun>(true); });
 }
 
 }  // namespace
