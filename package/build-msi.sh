@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds one Windows Installer package of the suite from package/suite.wxs.
+#   build-msi.sh x86|x64 <version> <folder with the four programs> <output.msi>
+# The settings files come from package/. wixl writes the tables; the few
+# things its WiX reader leaves out are then set in the tables with msibuild:
+#  - the settings files' components are never overwritten once installed
+#    (a repair or an upgrade keeps the technician's changes);
+#  - an upgrade installs the new version before it removes the old one, so
+#    the settings components that both share stay on disk;
+#  - a package of the same version also replaces the installed one.
+set -euo pipefail
+arch=$1 version=$2 programs=$3 output=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+case $arch in
+  x86) attributes=128 ;;  # msidbComponentAttributesNeverOverwrite
+  x64) attributes=384 ;;  # ... | msidbComponentAttributes64bit
+  *) echo "build-msi.sh: arch must be x86 or x64, not '$arch'" >&2; exit 2 ;;
+esac
+for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
+  [ -f "$programs/$f" ] || { echo "build-msi.sh: $programs/$f is missing" >&2; exit 1; }
+done
+
+mkdir -p "$(dirname "$output")"
+output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
+rm -f "$output"
+# wixl takes its sources by relative name: everything goes into one
+# staging folder first.
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+cp "$programs"/{lumwatch,launcher,ryxcfg,RyxVa}.exe "$here"/bbmcfg.txt "$here"/Beepcfg.txt "$here"/suite.wxs "$stage/"
+# wixl names the WiX attributes it does not know on stderr; those are the
+# ones set below, so only a failure shows its output.
+if ! (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D Version="$version" -D SourceDir=. \
+        -D PackageDir=. -o "$output" suite.wxs >wixl.log 2>&1); then
+  cat "$stage/wixl.log" >&2
+  exit 1
+fi
+# The attributes of an Upgrade row are part of its key: the table is
+# rewritten whole, the upgrade row with an inclusive maximum version
+# (msidbUpgradeAttributesVersionMaxInclusive, 512).
+msiinfo export "$output" Upgrade >"$stage/Upgrade.idt"
+awk -F'\t' 'BEGIN { OFS = "\t" } NR > 3 && $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ { $5 = $5 + 512 } { print }' \
+  "$stage/Upgrade.idt" >"$stage/Upgrade.new" && mv "$stage/Upgrade.new" "$stage/Upgrade.idt"
+for query in \
+  "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'bbmcfg.txt'" \
+  "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'Beepcfg.txt'" \
+  "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = 6550 WHERE \`Action\` = 'RemoveExistingProducts'"; do
+  msibuild "$output" -q "$query"
+done
+(cd "$stage" && msibuild "$output" -i Upgrade.idt)
