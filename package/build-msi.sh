@@ -7,7 +7,9 @@
 #    (a repair or an upgrade keeps the technician's changes);
 #  - an upgrade installs the new version before it removes the old one, so
 #    the settings components that both share stay on disk;
-#  - a package of the same version also replaces the installed one.
+#  - a package of the same version also replaces the installed one;
+#  - an uninstall first ends a launcher that still runs (EndLauncher), then
+#    runs the launcher's stop mode at once (StopSuite).
 set -euo pipefail
 arch=$1 version=$2 programs=$3 output=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,10 +44,16 @@ fi
 msiinfo export "$output" Upgrade >"$stage/Upgrade.idt"
 awk -F'\t' 'BEGIN { OFS = "\t" } NR > 3 && $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ { $5 = $5 + 512 } { print }' \
   "$stage/Upgrade.idt" >"$stage/Upgrade.new" && mv "$stage/Upgrade.new" "$stage/Upgrade.idt"
+# StopSuite runs at once, before InstallValidate (wixl marks it as a
+# deferred action): type 18 (an installed program) + 64 (its exit code is
+# not checked). EndLauncher: type 34 (a command line run in a folder) + 64.
 for query in \
+  "UPDATE \`CustomAction\` SET \`Type\` = 82 WHERE \`Action\` = 'StopSuite'" \
   "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'bbmcfg.txt'" \
   "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'Beepcfg.txt'" \
-  "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = 6550 WHERE \`Action\` = 'RemoveExistingProducts'"; do
+  "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = 6550 WHERE \`Action\` = 'RemoveExistingProducts'" \
+  "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('EndLauncher', 98, 'INSTALLFOLDER', '[SystemFolder]taskkill.exe /F /IM launcher.exe')" \
+  "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('EndLauncher', 'Installed AND REMOVE=\"ALL\"', 1398)"; do
   msibuild "$output" -q "$query"
 done
 (cd "$stage" && msibuild "$output" -i Upgrade.idt)

@@ -11,11 +11,12 @@ say() { printf '== %s\n' "$*"; }
 # Debian packages the builds, the tests and the demo need. `wine` brings the
 # `wine`, `wineboot` and `wineserver` commands; `wine64` alone has only the
 # loader binaries. `xserver-xephyr` gives the nested two-head display on
-# which Wine lists two monitors.
+# which Wine lists two monitors. `wixl` builds the Windows Installer
+# packages; `msitools` has msibuild and msiinfo, which finish and read them.
 SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xserver-xephyr xdotool x11-utils imagemagick socat python3 procps
-  clang-14 libclang-rt-14-dev)
+  clang-14 libclang-rt-14-dev wixl msitools)
 
 # The commands the scripts, the CMake builds and the tests call that a
 # minimal Debian system lacks, each with the package that brings it. The
@@ -27,7 +28,7 @@ SUITE_COMMANDS=(cmake:cmake ctest:cmake make:make g++:g++ nm:binutils
   i686-w64-mingw32-windres:binutils-mingw-w64-i686 i686-w64-mingw32-objdump:binutils-mingw-w64-i686
   wine:wine wineboot:wine wineserver:wine Xvfb:xvfb Xephyr:xserver-xephyr xdotool:xdotool xwininfo:x11-utils
   import:imagemagick convert:imagemagick socat:socat python3:python3 pgrep:procps
-  clang-14:clang-14 clang++-14:clang-14)
+  clang-14:clang-14 clang++-14:clang-14 wixl:wixl msibuild:msitools msiinfo:msitools)
 
 suite_install_packages() {
   local missing=()
@@ -128,4 +129,20 @@ suite_assemble_output() {
     cp "$SUITE_BUILD/win32-xp/bin/$p" "$SUITE_OUT/dist/"
   done
   cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$SUITE_OUT/dist/"
+  suite_build_packages
+}
+
+# The suite's version, as the project version of the Windows build.
+suite_version() { cat "$SUITE_BUILD/win64/suite-version.txt"; }
+
+# The Windows Installer packages a fleet rolls out: out/$SUITE_PACKAGE_NAME-
+# <version>-x86.msi (the programs of out/dist) and -x64.msi (out/x86_64).
+SUITE_PACKAGE_NAME=QuelvarTouchSuite
+suite_build_packages() {
+  local version
+  version=$(suite_version)
+  say "Windows Installer packages $version"
+  rm -f "$SUITE_OUT/$SUITE_PACKAGE_NAME"-*.msi
+  "$SUITE_ROOT/package/build-msi.sh" x86 "$version" "$SUITE_OUT/dist" "$SUITE_OUT/$SUITE_PACKAGE_NAME-$version-x86.msi"
+  "$SUITE_ROOT/package/build-msi.sh" x64 "$version" "$SUITE_OUT/x86_64" "$SUITE_OUT/$SUITE_PACKAGE_NAME-$version-x64.msi"
 }
