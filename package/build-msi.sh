@@ -5,18 +5,26 @@
 # things its WiX reader leaves out are then set in the tables with msibuild:
 #  - the settings files' components are never overwritten once installed
 #    (a repair or an upgrade keeps the technician's changes);
-#  - an upgrade installs the new version before it removes the old one, so
-#    the settings components that both share stay on disk;
+#  - an upgrade removes the old version after InstallFiles, so the settings
+#    components that both share stay on disk (after InstallFinalize would
+#    do too, but Wine's installer then drops the new product from its
+#    upgrade code and a later upgrade no longer finds it);
 #  - a package of the same version also replaces the installed one;
 #  - an uninstall first ends a launcher that still runs (EndLauncher), then
-#    runs the launcher's stop mode at once (StopSuite).
+#    runs the launcher's stop mode at once (StopSuite);
+#  - the technician's settings files are copied aside before the old
+#    version goes and put back after the new one is in (KeepSettings,
+#    RestoreSettings): Wine's installer removes the old version at once,
+#    before the new files are written, and so would lose them otherwise.
 set -euo pipefail
 arch=$1 version=$2 programs=$3 output=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 case $arch in
-  x86) attributes=128 ;;  # msidbComponentAttributesNeverOverwrite
-  x64) attributes=384 ;;  # ... | msidbComponentAttributes64bit
+  # The programs that the custom actions run come from the system folder of
+  # the package's own word size: a 64-bit Windows may have no 32-bit one.
+  x86) attributes=128 system=SystemFolder ;;  # msidbComponentAttributesNeverOverwrite
+  x64) attributes=384 system=System64Folder ;;  # ... | msidbComponentAttributes64bit
   *) echo "build-msi.sh: arch must be x86 or x64, not '$arch'" >&2; exit 2 ;;
 esac
 for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
@@ -52,8 +60,12 @@ for query in \
   "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'bbmcfg.txt'" \
   "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'Beepcfg.txt'" \
   "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = 6550 WHERE \`Action\` = 'RemoveExistingProducts'" \
-  "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('EndLauncher', 98, 'INSTALLFOLDER', '[SystemFolder]taskkill.exe /F /IM launcher.exe')" \
-  "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('EndLauncher', 'Installed AND REMOVE=\"ALL\"', 1398)"; do
+  "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('EndLauncher', 98, 'INSTALLFOLDER', '[$system]taskkill.exe /F /IM launcher.exe')" \
+  "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('EndLauncher', 'Installed AND REMOVE=\"ALL\"', 1398)" \
+  "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('KeepSettings', 98, 'INSTALLFOLDER', '\"[$system]cmd.exe\" /c for %f in (bbmcfg.txt Beepcfg.txt) do if exist %f copy /y %f %f.keep')" \
+  "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('KeepSettings', 'WIX_UPGRADE_DETECTED', 6549)" \
+  "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('RestoreSettings', 98, 'INSTALLFOLDER', '\"[$system]cmd.exe\" /c for %f in (bbmcfg.txt Beepcfg.txt) do if exist %f.keep move /y %f.keep %f')" \
+  "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('RestoreSettings', 'WIX_UPGRADE_DETECTED', 6601)"; do
   msibuild "$output" -q "$query"
 done
 (cd "$stage" && msibuild "$output" -i Upgrade.idt)

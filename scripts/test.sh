@@ -2,8 +2,9 @@
 # Sets up everything a fresh Debian machine needs and runs all tests:
 # the host tests (plain and with AddressSanitizer+UBSan), a short run of
 # each fuzz target over its seeds and regression inputs, the Windows test
-# programs under Wine in a private prefix on Xvfb, and the check that the
-# shipped 32-bit executables load on Windows XP.
+# programs under Wine in a private prefix on Xvfb, the Windows Installer
+# packages under Wine, and the check that the shipped 32-bit executables
+# load on Windows XP.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$SUITE_ROOT/scripts/wine-env.sh"
@@ -31,6 +32,8 @@ say "Windows test programs under Wine"
 trap wine_env_stop EXIT
 wine_env_start
 ctest --test-dir "$SUITE_BUILD/win64" --output-on-failure --timeout 900 || failed+=("Wine tests")
+say "Windows Installer packages under Wine (a prefix of their own)"
+"$SUITE_ROOT/tests/wine/installer/installer-test.sh" "$SUITE_OUT" "$SUITE_BUILD/host" || failed+=("installer test")
 wine_env_stop
 trap - EXIT
 
