@@ -204,7 +204,16 @@ monitor_only_com1 || exit 1
 ctlsim_wine_env || exit 1
 start_dir_unix=$(wine winepath -u "$start_dir" 2>/dev/null | tr -d '\r')
 (cd "$start_dir_unix" && exec wine "$start_target" $start_args >"$work/launcher.log" 2>&1) &
-lumwatch_runs() { pgrep -f 'lumwatch\.exe' >/dev/null; }
+# runs_here PATTERN: a process of this test's prefix matches PATTERN (other
+# Wine tests on the machine may run the same programs in their prefixes).
+runs_here() {
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+lumwatch_runs() { runs_here 'lumwatch\.exe'; }
 check "the log-on command in its working folder starts lumwatch.exe" wait_for 60 lumwatch_runs
 check "  ... which polls the controller on COM1" ctlsim_wait_requests installer 5 60
 
@@ -213,7 +222,7 @@ product=$(suite_entries | head -1)
 product=${product##*\\}
 check "silent uninstall of $product while lumwatch.exe runs" msi /x "$product"
 check "  ... lumwatch.exe is ended" wait_for 20 eval '! lumwatch_runs'
-check "  ... no launcher.exe is left running" wait_for 20 eval "! pgrep -f 'launcher\.exe' >/dev/null"
+check "  ... no launcher.exe is left running" wait_for 20 eval "! runs_here 'launcher\.exe'"
 check "  ... the installation folder is gone" test ! -e "$folder"
 check "  ... the shortcuts are gone" \
   test -z "$(find_link "Touch Screen Configurator")$(find_link "Blocked Beam Monitor")"
