@@ -18,7 +18,6 @@ root=$(cd "$here/../../.." && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "installer-test.sh: needs DISPLAY (run it through scripts/test.sh)" >&2; exit 1; }
 SUITE_BUILD=$(dirname "$host_build")
 source "$root/scripts/lib.sh"
-source "$root/scripts/monitor-lib.sh"
 
 version=$(suite_version)
 x86_msi=$out/$SUITE_PACKAGE_NAME-$version-x86.msi
@@ -30,6 +29,10 @@ export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 CTLSIM_RUN=$work/ctlsim
+# On a busy machine the simulator may take more than the default 5 s to
+# open its pty.
+CTLSIM_WAIT_TENTHS=300
+source "$root/scripts/monitor-lib.sh"
 
 passed=0
 failed=0
@@ -50,7 +53,8 @@ finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
 }
-trap 'finish; exit $?' EXIT
+# An early exit (a step that could not be set up) fails the test too.
+trap 'status=$?; finish; result=$?; [ "$status" -ne 0 ] && exit "$status"; exit "$result"' EXIT
 
 # wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
 wait_for() {
