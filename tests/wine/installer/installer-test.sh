@@ -196,6 +196,11 @@ done
 check "  ... one Add/Remove Programs entry, version $higher" \
   test "$(suite_entries | wc -l)" -eq 1 -a "$(entry_value DisplayVersion)" = "$higher"
 check "  ... the log-on start is still there" test -n "$(find_link "Blocked Beam Monitor")"
+refuse_older() { ! msi /i "$(winpath "$x64_msi")"; }
+check "the package of the older version $version is refused over $higher" refuse_older
+check "  ... $higher stays installed, with the changed bbmcfg.txt" \
+  test "$(suite_entries | wc -l)" -eq 1 -a "$(entry_value DisplayVersion)" = "$higher" \
+  -a "$(cmp -s "$folder/bbmcfg.txt" "$work/changed-bbmcfg.txt" && echo same)" = same
 # Back to the shipped settings for the run below.
 cp "$root/package/bbmcfg.txt" "$folder/bbmcfg.txt"
 
