@@ -93,7 +93,14 @@ bool CControllerLink::OpenDriver(const CControllerInfo& info) {
   m_nSavedMode = NO_SAVED_MODE;
   if (driver.OpenTouchDriver() != DRIVER_OK) return false;
   m_bDriverHeld = true;
-  if (driver.EnumerateDriverScreens() != DRIVER_OK) return false;
+  if (driver.EnumerateDriverScreens() != DRIVER_OK) {
+    // Nothing of the driver was changed yet, and without a screen this link
+    // is never closed as a driver link: give the device back now, or it
+    // stays open until some later open succeeds.
+    driver.CloseTouchDriver();
+    m_bDriverHeld = false;
+    return false;
+  }
   m_info = info;
   if (driver.GetScreenMode(0, &m_nSavedMode) != DRIVER_OK) return false;
   if (driver.SetScreenMode(0, DRIVER_SCREEN_MONITOR_MODE) != DRIVER_OK) return false;

@@ -34,14 +34,10 @@ constexpr std::uint64_t kReceiveMs = 99 * 10 + 101 / 10 + 1;
 // One send: the packet, up to 500 pending queries and the 10 ms pause.
 constexpr std::uint64_t kSendMs = 501 / 10 + 10 + 1;
 
-// Every driver device the code opened is closed again. Known exception,
-// reported and not yet mended: a driver open whose screen enumeration finds
-// nothing returns before the link stores its descriptor, so neither the
-// finder's probe nor the link's Close gives the device back; it stays open
-// until a later open of the link succeeds and closes. Only that case (an
-// empty screen table) may leave a device open here.
-void CheckDevicesClosed(const SimDeviceIo& sim, const CTouchDriver& driver) {
-  if (sim.OpenHandles() != 0) FUZZ_CHECK(driver.ScreenCount() == 0);
+// Every driver device the code opened is closed again, a failed open's
+// included.
+void CheckDevicesClosed(const SimDeviceIo& sim, const CTouchDriver& /*driver*/) {
+  FUZZ_CHECK(sim.OpenHandles() == 0);
 }
 
 void CheckScreens(const CTouchDriver& driver) {

@@ -620,6 +620,19 @@ TEST_F(DriverLinkTest, NoScreenFails) {
   CControllerLink link(world.ports);
   EXPECT_FALSE(link.Open(DriverInfo()));
   EXPECT_FALSE(link.GetInfo().IsValid());
+  // The device is given back at once: no Close follows a failed open.
+  EXPECT_EQ(world.devices.OpenHandles(), 0u);
+}
+
+TEST_F(DriverLinkTest, FailedEnumerationGivesTheDeviceBackAndTheNextOpenWorks) {
+  world.usbDriver.FailCode(TouchDriverSimulator::kEnumScreens, 31, 1);
+  CControllerLink link(world.ports);
+  EXPECT_FALSE(link.Open(DriverInfo()));
+  EXPECT_EQ(world.devices.OpenHandles(), 0u);
+  EXPECT_EQ(world.usbDriver.ScreenMode(0), 5);
+  ASSERT_TRUE(link.Open(DriverInfo()));
+  link.Close();
+  EXPECT_EQ(world.devices.OpenHandles(), 0u);
 }
 
 TEST_F(DriverLinkTest, FailedModeReadLeavesTheModeAloneAtClose) {
