@@ -45,7 +45,9 @@ function(suite_wine_test name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBRARIES} suite_win32 suite_sim gtest gmock gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # The build tree holds SuiteVersion.h, which the programs' resources that
+  # a test links in include.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_options(${name} PRIVATE -static)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
 endfunction()
