@@ -36,7 +36,9 @@ finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
 }
-trap 'finish; exit $?' EXIT
+# An early exit (the simulator or the monitor did not start) keeps its own
+# failing status; otherwise the checks decide.
+trap 'status=$?; finish; result=$?; [ "$status" -ne 0 ] && exit "$status"; exit "$result"' EXIT
 
 # 32 X and 24 Y beams; a serial controller with type byte 0x31 (code 13),
 # paced at the line rate.
