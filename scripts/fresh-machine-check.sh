@@ -93,13 +93,18 @@ mounted=()
 # first, or the mounts stay busy. The root is removed only when nothing is
 # mounted under it any more: /dev is the machine's own.
 cleanup() {
-  local status=$? i pid
+  local status=$? i pid left
   trap - EXIT INT TERM
-  if [ -d "$root" ]; then
+  # Rounds, as a process not yet ended (make) can start another meanwhile.
+  for ((i = 0; i < 50; i++)); do
+    left=""
     for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-      [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null
+      [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && left="$left $pid"
     done
-  fi
+    [ -n "$left" ] || break
+    kill -9 $left 2>/dev/null || true
+    sleep 0.2
+  done
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" 2>/dev/null ||
       echo "fresh-machine-check: could not unmount ${mounted[i]}" >&2
