@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/LittleEndian.h"
+
 namespace suite {
 
 const char* const TOUCH_DRIVER_USB_DEVICE = "\\\\.\\RYXUSB";
@@ -18,28 +20,11 @@ constexpr std::uint32_t PACKET_POLL_SLEEP_MS = 10;
 constexpr int SEND_PENDING_QUERIES = 500;
 constexpr int REPLY_AVAILABLE_QUERIES = 100;
 
-// Buffers are little-endian, as on every Windows machine.
-void Put16(std::uint8_t* buffer, std::size_t offset, std::uint16_t value) {
-  buffer[offset] = static_cast<std::uint8_t>(value);
-  buffer[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-void Put32(std::uint8_t* buffer, std::size_t offset, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) buffer[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-std::uint16_t Get16(const std::uint8_t* buffer, std::size_t offset) {
-  return static_cast<std::uint16_t>(buffer[offset] | (buffer[offset + 1] << 8));
-}
-std::uint32_t Get32(const std::uint8_t* buffer, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | buffer[offset + i];
-  return value;
-}
-
 // A zeroed request buffer with the interface version in words 0 and 1.
 void PrepareHead(std::uint8_t* buffer, std::uint32_t size, std::uint16_t version) {
   std::memset(buffer, 0, size);
-  Put16(buffer, BUFFER_VERSION_OFFSET, version);
-  Put16(buffer, BUFFER_VERSION_AGAIN_OFFSET, version);
+  PutLe16(buffer, BUFFER_VERSION_OFFSET, version);
+  PutLe16(buffer, BUFFER_VERSION_AGAIN_OFFSET, version);
 }
 
 }  // namespace
@@ -59,8 +44,8 @@ OsHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t
   PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
   std::uint32_t returned = 0;
   bool ok = m_devices.Control(device, IOCTL_TOUCH_GET_VERSION, buffer, sizeof buffer, &returned);
-  *version = Get16(buffer, BUFFER_VERSION_OFFSET);
-  *returnValue = static_cast<std::int32_t>(Get32(buffer, BUFFER_RESULT_OFFSET));
+  *version = GetLe16(buffer, BUFFER_VERSION_OFFSET);
+  *returnValue = static_cast<std::int32_t>(GetLe32(buffer, BUFFER_RESULT_OFFSET));
   if (ok && *version == m_nInterfaceVersion) return device;
   m_devices.Close(device);
   return kNoHandle;
@@ -107,7 +92,7 @@ void CTouchDriver::EnumerateDevice(OsHandle device) {
   std::uint8_t buffer[ENUM_BUFFER_SIZE];
   for (std::uint16_t index = 0; m_nScreenCount < MAX_DRIVER_SCREENS; ++index) {
     PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
-    Put16(buffer, BUFFER_SCREEN_OFFSET, index);
+    PutLe16(buffer, BUFFER_SCREEN_OFFSET, index);
     std::uint32_t returned = 0;
     if (!m_devices.Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer, sizeof buffer, &returned)) return;
     // The driver promises the buffer layout and the end marker, not the
@@ -116,13 +101,13 @@ void CTouchDriver::EnumerateDevice(OsHandle device) {
     // bounds the text, which is copied from nothing the driver did not
     // claim to have written.
     std::size_t got = returned < sizeof buffer ? returned : sizeof buffer;
-    if (Get32(buffer, BUFFER_RESULT_OFFSET) != 0) return;
+    if (GetLe32(buffer, BUFFER_RESULT_OFFSET) != 0) return;
 
     DriverScreenEntry& entry = m_screens[m_nScreenCount++];
     entry = DriverScreenEntry();
     entry.device = device;
-    entry.screenNumber = Get16(buffer, BUFFER_SCREEN_OFFSET);
-    for (std::size_t i = 0; i < 3; ++i) entry.values[i] = Get32(buffer, ENUM_VALUES_OFFSET + 4 * i);
+    entry.screenNumber = GetLe16(buffer, BUFFER_SCREEN_OFFSET);
+    for (std::size_t i = 0; i < 3; ++i) entry.values[i] = GetLe32(buffer, ENUM_VALUES_OFFSET + 4 * i);
     std::memcpy(entry.data, buffer + ENUM_DATA_OFFSET, ENUM_DATA_SIZE);
     std::size_t length = 0;
     while (ENUM_TEXT_OFFSET + length < got && buffer[ENUM_TEXT_OFFSET + length] != 0 &&
@@ -144,7 +129,7 @@ std::uint32_t CTouchDriver::EnumerateDriverScreens() {
 void CTouchDriver::SetDriverAccess(std::uint32_t value) {
   std::uint8_t buffer[ACCESS_BUFFER_SIZE];
   PrepareHead(buffer, sizeof buffer, DRIVER_INTERFACE_VERSION);
-  Put32(buffer, BUFFER_PAYLOAD_OFFSET, value);
+  PutLe32(buffer, BUFFER_PAYLOAD_OFFSET, value);
   // The same prepared buffer goes to both devices, as the driver expects.
   std::uint8_t sent[ACCESS_BUFFER_SIZE];
   for (OsHandle device : {m_hSerialDriver, m_hUsbDriver}) {
@@ -159,9 +144,9 @@ std::uint32_t CTouchDriver::ScreenRequest(std::size_t screen, std::uint32_t code
                                           std::uint32_t size) {
   if (screen >= m_nScreenCount) return DRIVER_NOT_FOUND;
   const DriverScreenEntry& entry = m_screens[screen];
-  Put16(buffer, BUFFER_VERSION_OFFSET, m_nInterfaceVersion);
-  Put16(buffer, BUFFER_VERSION_AGAIN_OFFSET, m_nInterfaceVersion);
-  Put16(buffer, BUFFER_SCREEN_OFFSET, entry.screenNumber);
+  PutLe16(buffer, BUFFER_VERSION_OFFSET, m_nInterfaceVersion);
+  PutLe16(buffer, BUFFER_VERSION_AGAIN_OFFSET, m_nInterfaceVersion);
+  PutLe16(buffer, BUFFER_SCREEN_OFFSET, entry.screenNumber);
   std::uint32_t returned = 0;
   if (m_devices.Control(entry.device, code, buffer, size, &returned)) return DRIVER_OK;
   return m_devices.LastError();
@@ -195,7 +180,7 @@ std::uint32_t CTouchDriver::QuerySendPending(std::size_t screen, std::uint8_t* p
 std::uint32_t CTouchDriver::QueryReplyAvailable(std::size_t screen, std::uint16_t* count) {
   std::uint8_t buffer[AVAILABLE_BUFFER_SIZE] = {};
   std::uint32_t result = ScreenRequest(screen, IOCTL_TOUCH_REPLY_AVAILABLE, buffer, sizeof buffer);
-  if (result == DRIVER_OK) *count = Get16(buffer, BUFFER_PAYLOAD_OFFSET);
+  if (result == DRIVER_OK) *count = GetLe16(buffer, BUFFER_PAYLOAD_OFFSET);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/LittleEndian.h"
 
 namespace suite {
 
@@ -72,8 +73,9 @@ class IRegistry {
 
 // The four little-endian bytes of a REG_DWORD value.
 inline std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {
-  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  std::vector<std::uint8_t> bytes(4);
+  PutLe32(bytes.data(), 0, value);
+  return bytes;
 }
 
 // The bytes of a REG_SZ value: the text and its terminating zero.

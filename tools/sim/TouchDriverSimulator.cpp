@@ -1,6 +1,8 @@
 // A simulated touch driver device (freestanding).
 #include "tools/sim/TouchDriverSimulator.h"
 
+#include "platform/LittleEndian.h"
+
 namespace suite {
 
 namespace {
@@ -17,21 +19,6 @@ constexpr std::size_t kScreen = 12;
 constexpr std::size_t kPayload = 20;
 constexpr std::size_t kData = 32;
 constexpr std::size_t kText = 288;
-
-void Put16(std::uint8_t* b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::uint8_t* b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-std::uint16_t Get16(const std::uint8_t* b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-std::uint32_t Get32(const std::uint8_t* b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
 
 }  // namespace
 
@@ -116,7 +103,7 @@ bool TouchDriverSimulator::FailCode(std::uint32_t code, std::uint32_t error, std
 }
 
 unsigned TouchDriverSimulator::FindScreen(const std::uint8_t* buffer) const {
-  std::uint16_t number = Get16(buffer, kScreen);
+  std::uint16_t number = GetLe16(buffer, kScreen);
   for (unsigned i = 0; i < screenCount_; ++i) {
     if (screens_[i].number == number) return i;
   }
@@ -137,24 +124,24 @@ std::uint32_t TouchDriverSimulator::Control(std::uint32_t code, std::uint8_t* bu
 
   switch (code) {
     case kGetVersion:
-      Put16(buffer, 0, version_);
-      Put32(buffer, kResult, returnValue_);
+      PutLe16(buffer, 0, version_);
+      PutLe32(buffer, kResult, returnValue_);
       *returned = size;
       return 0;
     case kSetAccess:
-      access_ = Get32(buffer, kPayload);
+      access_ = GetLe32(buffer, kPayload);
       ++accessCount_;
       *returned = size;
       return 0;
     case kEnumScreens: {
-      unsigned index = Get16(buffer, kScreen);
+      unsigned index = GetLe16(buffer, kScreen);
       if (index >= screenCount_) {
-        Put32(buffer, kResult, 1);
+        PutLe32(buffer, kResult, 1);
       } else {
         const Screen& s = screens_[index];
-        Put32(buffer, kResult, 0);
-        Put16(buffer, kScreen, s.number);
-        for (unsigned k = 0; k < 3; ++k) Put32(buffer, kPayload + 4 * k, s.values[k]);
+        PutLe32(buffer, kResult, 0);
+        PutLe16(buffer, kScreen, s.number);
+        for (unsigned k = 0; k < 3; ++k) PutLe32(buffer, kPayload + 4 * k, s.values[k]);
         // A data block that tells screens apart: byte k of screen i is i + k.
         for (unsigned k = 0; k < 256; ++k) buffer[kData + k] = static_cast<std::uint8_t>(index + k);
         for (unsigned k = 0; k < kTextSize; ++k) buffer[kText + k] = static_cast<std::uint8_t>(s.text[k]);
@@ -174,7 +161,7 @@ std::uint32_t TouchDriverSimulator::Control(std::uint32_t code, std::uint8_t* bu
       buffer[kPayload] = controller_.DriverSendPending() ? 1 : 0;
       break;
     case kReplyAvailable:
-      Put16(buffer, kPayload, controller_.DriverReplyAvailable());
+      PutLe16(buffer, kPayload, controller_.DriverReplyAvailable());
       break;
     case kBegin:
       ++screens_[screen].begins;

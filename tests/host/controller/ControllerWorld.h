@@ -10,6 +10,7 @@
 #include "controller/ControllerInfo.h"
 #include "controller/ControllerPorts.h"
 #include "controller/TouchDriver.h"
+#include "platform/LittleEndian.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDeviceIo.h"
@@ -74,12 +75,8 @@ struct ControllerWorld {
 };
 
 // Little-endian fields of a recorded request buffer.
-inline std::uint32_t Dword(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-inline std::uint16_t Word(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
+inline std::uint32_t Dword(const std::vector<std::uint8_t>& b, std::size_t at) { return GetLe32(b.data(), at); }
+inline std::uint16_t Word(const std::vector<std::uint8_t>& b, std::size_t at) { return GetLe16(b.data(), at); }
 
 inline CControllerInfo SerialInfo(const std::string& name = "COM1", std::int32_t baud = 9600) {
   CControllerInfo info;
