@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/AsciiCase.h"
+
 namespace suite {
 
 namespace {
@@ -10,17 +12,9 @@ namespace {
 constexpr const char* kEnumerationError = "Error opening process enumeration...";
 constexpr const char* kLaunchError = "Error launching process";
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
-bool SameExeName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
+bool SameExeName(const std::string& a, const std::string& b) { return EqualsIgnoringAsciiCase(a, b); }
 
 CProcessFinder::CProcessFinder(IProcesses& processes, IDesktop& desktop)
     : processes_(processes), desktop_(desktop) {}

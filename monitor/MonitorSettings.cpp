@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/AsciiCase.h"
 #include "platform/LineReader.h"
 
 namespace suite {
@@ -69,9 +70,7 @@ bool CMonitorSettings::Load() {
 
 void CMonitorSettings::ApplyLine(const std::string& text) {
   std::string line = text;
-  for (char& c : line) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : line) c = AsciiLower(c);
   if (line.empty() || line[0] == ';') return;
 
   std::size_t equals = line.find('=');

@@ -1,7 +1,7 @@
 // Recording desktop port with scripted answers.
 #include "platform/sim/SimDesktop.h"
 
-#include <strings.h>
+#include "platform/AsciiCase.h"
 
 namespace suite {
 
@@ -19,8 +19,7 @@ OsHandle SimDesktop::FindWindowByClass(const std::string& className, const std::
   ++findWindowCalls;
   for (const auto& entry : windows_) {
     // Windows compares class names without regard to case.
-    if (strcasecmp(entry.second.className.c_str(), className.c_str()) == 0 &&
-        entry.second.title == title) {
+    if (EqualsIgnoringAsciiCase(entry.second.className, className) && entry.second.title == title) {
       return entry.first;
     }
   }

@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-namespace suite {
+#include "platform/AsciiCase.h"
 
-namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
+namespace suite {
 
 bool SimFileSystem::Less::operator()(const std::string& a, const std::string& b) const {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return Lower(x) < Lower(y); });
+                                      [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
 }
 
 void SimFileSystem::FailCall(FileOp op, int nth) { faults_.FailCall(op, nth); }

@@ -4,18 +4,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/AsciiCase.h"
 #include "platform/sim/SimClock.h"
 
 namespace suite {
 
 namespace {
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Windows orders and matches names by their upper-case form.
 struct NameLess {
   bool operator()(const std::string& a, const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Upper(x) < Upper(y); });
+                                        [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
   }
 };
 

@@ -1,7 +1,7 @@
 // In-memory serial ports wired to simulated touch controllers.
 #include "platform/sim/SimSerialPorts.h"
 
-#include <strings.h>
+#include "platform/AsciiCase.h"
 
 namespace suite {
 
@@ -17,7 +17,7 @@ void SimSerialPorts::FailCall(SerialOp op, int nth) { faults_.FailCall(op, nth);
 
 SimSerialPorts::Port* SimSerialPorts::Find(const std::string& name) {
   for (Port& port : ports_) {
-    if (strcasecmp(port.name.c_str(), name.c_str()) == 0) return &port;
+    if (EqualsIgnoringAsciiCase(port.name, name)) return &port;
   }
   return nullptr;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/AsciiCase.h"
+
 namespace suite {
 
 namespace {
@@ -39,8 +41,7 @@ class Words {
 bool Is(const char* word, std::size_t length, const char* text) {
   std::size_t i = 0;
   for (; i < length; ++i) {
-    char c = word[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    char c = AsciiLower(word[i]);
     if (text[i] == '\0' || c != text[i]) return false;
   }
   return text[i] == '\0';
