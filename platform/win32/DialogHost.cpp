@@ -21,6 +21,7 @@ static_assert(tti::kNone == TTI_NONE && tti::kInfo == TTI_INFO, "tooltip title i
 static_assert(kNoListSelection == CB_ERR, "no selection");
 static_assert(sc::kClose == SC_CLOSE, "system commands");
 static_assert(mb::kRetryCancel == MB_RETRYCANCEL && mb::kIdRetry == IDRETRY, "retry boxes");
+static_assert(kIdOkCommand == IDOK && kIdCancelCommand == IDCANCEL, "standard button commands");
 
 // The view of one running dialog; it lives on RunModal's stack.
 class DialogHost::View : public IDialogView {

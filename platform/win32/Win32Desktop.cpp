@@ -12,6 +12,22 @@ static_assert(spi::kSetDoubleClickWidth == SPI_SETDOUBLECLKWIDTH, "SPI_SETDOUBLE
 static_assert(spi::kSetDoubleClickHeight == SPI_SETDOUBLECLKHEIGHT, "SPI_SETDOUBLECLKHEIGHT");
 static_assert(spi::kSetDoubleClickTime == SPI_SETDOUBLECLICKTIME, "SPI_SETDOUBLECLICKTIME");
 static_assert(spi::kUpdateIniFile == SPIF_UPDATEINIFILE, "SPIF_UPDATEINIFILE");
+static_assert(mb::kOk == MB_OK && mb::kOkCancel == MB_OKCANCEL && mb::kYesNo == MB_YESNO &&
+                  mb::kRetryCancel == MB_RETRYCANCEL,
+              "message-box buttons");
+static_assert(mb::kIconHand == MB_ICONHAND && mb::kIconQuestion == MB_ICONQUESTION &&
+                  mb::kIconExclamation == MB_ICONEXCLAMATION && mb::kIconAsterisk == MB_ICONASTERISK,
+              "message-box icons");
+static_assert(mb::kIdOk == IDOK && mb::kIdCancel == IDCANCEL && mb::kIdRetry == IDRETRY && mb::kIdYes == IDYES &&
+                  mb::kIdNo == IDNO,
+              "message-box answers");
+static_assert(kWmDestroy == WM_DESTROY && kWmClose == WM_CLOSE, "messages sent to other programs");
+static_assert(static_cast<int>(Metric::kCxScreen) == SM_CXSCREEN &&
+                  static_cast<int>(Metric::kCyScreen) == SM_CYSCREEN &&
+                  static_cast<int>(Metric::kCyCaption) == SM_CYCAPTION &&
+                  static_cast<int>(Metric::kCxDlgFrame) == SM_CXDLGFRAME &&
+                  static_cast<int>(Metric::kCyDlgFrame) == SM_CYDLGFRAME,
+              "system metrics");
 
 int Win32Desktop::ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) {
   return ::MessageBoxA(ToHwnd(owner), text.c_str(), caption, style);

@@ -7,6 +7,9 @@
 
 namespace suite {
 
+static_assert(kNoParity == NOPARITY && kOneStopBit == ONESTOPBIT, "line settings");
+static_assert(kModemDsrOn == MS_DSR_ON, "modem status");
+
 namespace {
 // One ReadFile or WriteFile call moves at most a DWORD's worth of bytes.
 DWORD ClampToDword(std::size_t size) { return size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size); }
