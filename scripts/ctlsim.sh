@@ -33,6 +33,8 @@
 # that has the port now. Only a new or changed registry value restarts the
 # wineserver; starting another simulator on the same port does not.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wine-server.sh"
+
 CTLSIM_BIN=${CTLSIM_BIN:-$SUITE_BUILD/host/bin}
 CTLSIM_LIB=${CTLSIM_LIB:-$SUITE_BUILD/host/lib}
 CTLSIM_RUN=${CTLSIM_RUN:-$SUITE_BUILD/ctlsim}
@@ -178,26 +180,28 @@ ctlsim_map_com() {
   ctlsim_wine_port "$number" "$link"
 }
 
-# HKLM\Software\Wine\Ports COMn = target in the prefix, restarting the
-# wineserver only when the value is new or changed.
+# ctlsim_wine_port N TARGET [N TARGET]...: HKLM\Software\Wine\Ports COMn =
+# TARGET in the prefix for each pair, restarting the wineserver once, and
+# only when a value is new or changed (Wine maps its COM ports when its
+# services start).
 ctlsim_wine_port() {
-  local number=$1 target=$2
   [ -n "${WINEPREFIX:-}" ] || _ctlsim_fail "WINEPREFIX is not set" || return 1
-  if awk -v want="\"COM$number\"=\"$target\"" '
-      /^\[/ { ports = ($0 ~ /^\[Software\\\\Wine\\\\Ports\]/) }
-      ports && $0 == want { found = 1 }
-      END { exit !found }' "$WINEPREFIX/system.reg" 2>/dev/null; then
-    return 0
-  fi
-  wine reg add 'HKLM\Software\Wine\Ports' /v "COM$number" /d "$target" /f >/dev/null 2>&1 ||
-    _ctlsim_fail "cannot map COM$number" || return 1
-  # Wine maps its COM ports when its services start. The server and the
-  # services outlive this call: they must not hold the caller's output (a
-  # ctest run would wait for them).
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
-  wineserver -p </dev/null >>"$SUITE_BUILD/wineserver.log" 2>&1
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  local number target changed=0
+  while [ $# -ge 2 ]; do
+    number=$1 target=$2
+    shift 2
+    if awk -v want="\"COM$number\"=\"$target\"" '
+        /^\[/ { ports = ($0 ~ /^\[Software\\\\Wine\\\\Ports\]/) }
+        ports && $0 == want { found = 1 }
+        END { exit !found }' "$WINEPREFIX/system.reg" 2>/dev/null; then
+      continue
+    fi
+    wine reg add 'HKLM\Software\Wine\Ports' /v "COM$number" /d "$target" /f >/dev/null 2>&1 ||
+      _ctlsim_fail "cannot map COM$number" || return 1
+    changed=1
+  done
+  [ "$changed" -eq 0 ] && return 0
+  wine_server_restart
 }
 
 ctlsim_wine_env() {

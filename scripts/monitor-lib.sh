@@ -150,17 +150,7 @@ monitor_tap() { xdotool mousemove --sync "$1" "$2" click 1; }
 # DSR without a controller behind it costs the search about 20 s per port.
 # Restarts the wineserver only when the mapping changes.
 monitor_only_com1() {
-  local n changed=0 nowhere=${CTLSIM_RUN:-$SUITE_BUILD/ctlsim}/no-such-port
-  for n in 2 3 4 5 6 7 8; do
-    grep -qxF "\"COM$n\"=\"$nowhere\"" "$WINEPREFIX/system.reg" 2>/dev/null && continue
-    wine reg add 'HKLM\Software\Wine\Ports' /v "COM$n" /d "$nowhere" /f >/dev/null 2>&1 || return 1
-    changed=1
-  done
-  [ "$changed" -eq 0 ] && return 0
-  # Wine maps its COM ports when its services start. The new server and
-  # services outlive this script: they must not hold its output open.
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
-  wineserver -p >/dev/null 2>&1
-  wine cmd /c exit >/dev/null 2>&1 || true
+  local n ports=() nowhere=$CTLSIM_RUN/no-such-port
+  for n in 2 3 4 5 6 7 8; do ports+=("$n" "$nowhere"); done
+  ctlsim_wine_port "${ports[@]}"
 }

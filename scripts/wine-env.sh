@@ -1,6 +1,8 @@
 # Sourced by the scripts that run Windows programs: a private Wine prefix,
 # an X display (Xvfb unless one is set) and one wineserver kept alive.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wine-server.sh"
+
 WINE_ENV_STARTED_XVFB=""
 
 wine_env_start() {
@@ -26,12 +28,7 @@ wine_env_start() {
   fi
   # A server left over from an earlier, interrupted run would keep that
   # run's settings (and makes "wineserver -p" fail): start afresh.
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  # The server outlives this shell, and on its way out it lists the objects
-  # still alive: that goes to a log, not into the output of the tests.
-  wineserver -p </dev/null >"$SUITE_BUILD/wineserver.log" 2>&1
-  wine cmd /c exit >/dev/null 2>&1 || true  # warm start of the services
+  wine_server_restart --fresh-log
 }
 
 wine_env_stop() {

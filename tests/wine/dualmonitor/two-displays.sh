@@ -24,12 +24,8 @@ while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); d
 Xephyr ":$n" -screen 1024x768 -screen 1024x768 +xinerama -extension RANDR -nolisten tcp >/dev/null 2>&1 &
 xephyr=$!
 
-server_on() {
-  wineserver -k 2>/dev/null
-  wineserver -w 2>/dev/null
-  DISPLAY=$1 wineserver -p </dev/null >/dev/null 2>&1
-  DISPLAY=$1 wine cmd /c exit </dev/null >/dev/null 2>&1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-server.sh"
+server_on() { DISPLAY=$1 wine_server_restart; }
 back_on_the_test_display() {
   server_on "$outer"
   kill "$xephyr" 2>/dev/null
