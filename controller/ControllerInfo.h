@@ -10,6 +10,10 @@ constexpr std::int32_t TRANSPORT_SERIAL = 1;
 constexpr std::int32_t TRANSPORT_DRIVER = 4;
 constexpr std::int32_t CONTROLLER_TYPE_UNKNOWN = 9999;
 
+// The type code that a controller's type byte (byte 7 of its identity
+// reply) stands for on a transport; CONTROLLER_TYPE_UNKNOWN for the rest.
+std::int32_t ControllerTypeFromByte(std::int32_t transport, std::uint8_t typeByte);
+
 // A plain value: copied freely, holds no handle or connection.
 class CControllerInfo {
  public:

@@ -77,7 +77,4 @@ class CControllerLink {
   bool m_bLoaderClosed = false;
 };
 
-// The type code that a controller's type byte stands for on a transport.
-std::int32_t ControllerTypeFromByte(std::int32_t transport, std::uint8_t typeByte);
-
 }  // namespace suite

@@ -8,6 +8,20 @@
 
 namespace suite {
 
+// The monitor reads bbmcfg.txt with its own parser, not with CKeyValueFile
+// (which the configurator uses to edit the same file), because the monitor
+// reads the file in a way of its own that a shared parser would change:
+// - keys are matched without regard to case and by their start ("polling"
+//   takes "Polling Interval" and "POLLING"), spaces before "=" do not count,
+//   and lines starting with ";" are comments. CKeyValueFile finds a key as a
+//   case-sensitive substring anywhere in a line.
+// - values are decimal numbers as strtol reads them, limited to 1..99 or
+//   taken as a flag; CKeyValueFile hands back the raw value text.
+// - a file that cannot be opened leaves the defaults, silently: the monitor
+//   runs unattended, where CKeyValueFile would show a box.
+// - the whole file is read once, and only LF ends a line (a lone CR is part
+//   of the line); CKeyValueFile opens the file once per key and also ends a
+//   line at a lone CR.
 class CMonitorSettings {
  public:
   static constexpr const char* kFileName = "bbmcfg.txt";
