@@ -21,6 +21,9 @@ constexpr std::uint32_t REPLY_WAIT_MS = 5000;
 // an 'A', about 170 ms on a serial line.
 constexpr std::uint32_t REQUEST_MAX_PACKETS = 4096;
 constexpr std::uint32_t REQUEST_MAX_MS = 10000;
+// Reply records the monitor's poll cycle gives each request; the timing and
+// measurement programs and the tests ask with the same room.
+constexpr std::int32_t POLL_REPLY_CAPACITY = 2000;
 // Mode byte that driver screen 0 is given while the monitor uses it.
 constexpr std::uint8_t DRIVER_SCREEN_MONITOR_MODE = 1;
 // Saved mode before a driver open has read one.

@@ -113,14 +113,14 @@ void CMainWnd::PollBeams() {
   if (!m_link->Open(m_controllerInfo)) return;
 
   // Working storage of this cycle only; nothing is allocated.
-  std::array<ControllerPacket, REPLY_RECORDS> replies{};
-  if (m_link->Request(REQUEST_BEAM_COUNTS, replies.data(), REPLY_RECORDS) == 0) {
+  std::array<ControllerPacket, POLL_REPLY_CAPACITY> replies{};
+  if (m_link->Request(REQUEST_BEAM_COUNTS, replies.data(), POLL_REPLY_CAPACITY) == 0) {
     m_link->Close();
     return;
   }
   const int nX = PacketByte(replies[0], kCountByteX);
   const int nY = PacketByte(replies[0], kCountByteY);
-  if (m_link->Request(REQUEST_BEAM_STATES, replies.data(), REPLY_RECORDS) == 0) {
+  if (m_link->Request(REQUEST_BEAM_STATES, replies.data(), POLL_REPLY_CAPACITY) == 0) {
     m_link->Close();
     return;
   }

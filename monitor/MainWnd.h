@@ -27,7 +27,6 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   static constexpr std::uint32_t FIND_FLAGS = 7;
   static_assert((FIND_FLAGS & (FIND_DRIVER | FIND_SERIAL_PORTS)) == (FIND_DRIVER | FIND_SERIAL_PORTS));
   // Fixed working storage of one poll cycle.
-  static constexpr std::int32_t REPLY_RECORDS = 2000;
   static constexpr int FLAG_ENTRIES = 2000;
   // The beam-count and beam-state requests.
   static constexpr std::uint8_t REQUEST_BEAM_COUNTS = 0;

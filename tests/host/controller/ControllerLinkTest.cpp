@@ -300,9 +300,9 @@ TEST_P(EndlessStreamTest, ReceiveWaitAndRequestEndWithinTheirLimits) {
   EXPECT_GE(took, REPLY_WAIT_MS);
   EXPECT_LE(took, REPLY_WAIT_MS + 2u);  // the wait ends within a byte of its limit
 
-  ControllerPacket records[2000];
+  ControllerPacket records[POLL_REPLY_CAPACITY];
   std::int32_t count = -1;
-  took = Took([&] { count = link.Request(0, records, 2000); });
+  took = Took([&] { count = link.Request(0, records, POLL_REPLY_CAPACITY); });
   EXPECT_EQ(count, 0);
   EXPECT_GE(took, c.requestMinMs);
   EXPECT_LE(took, c.requestMaxMs);
@@ -310,7 +310,7 @@ TEST_P(EndlessStreamTest, ReceiveWaitAndRequestEndWithinTheirLimits) {
   // The line goes quiet again: the link works as before.
   world.controller.SetLeadFlood(false);
   world.controller.SetNeverAcknowledge(false);
-  EXPECT_EQ(link.Request(0, records, 2000), 1);
+  EXPECT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], 32);
 }
 
@@ -472,13 +472,13 @@ class RequestTest : public testing::TestWithParam<bool> {  // true: through the 
 
   ControllerWorld world;
   CControllerLink link{world.ports};
-  ControllerPacket records[2000];
+  ControllerPacket records[POLL_REPLY_CAPACITY];
 };
 
 TEST_P(RequestTest, ThreeRecordsThenTheAckInTheNextSlot) {
   Beams(96, 0);  // three records
   world.controller.SetBeamBlocked(ControllerSimulator::kAxisX, 64, true);
-  EXPECT_EQ(link.Request(2, records, 2000), 3);
+  EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 3);
   EXPECT_EQ(records[2][3], 0x80);
   EXPECT_EQ(records[3].Letter(), 'A');
   EXPECT_EQ(records[4].Letter(), 'z');
@@ -489,7 +489,7 @@ TEST_P(RequestTest, TouchPacketsAreNeitherStoredNorCounted) {
   Beams(96, 0);
   world.controller.SetTouchPacketEvery(1);  // T before every packet
   world.controller.SetBeamBlocked(ControllerSimulator::kAxisX, 32, true);
-  EXPECT_EQ(link.Request(2, records, 2000), 3);
+  EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 3);
   EXPECT_EQ(records[0].Letter(), 'u');
   EXPECT_EQ(records[1][3], 0x80);
   EXPECT_EQ(records[2].Letter(), 'u');
@@ -502,13 +502,13 @@ TEST_P(RequestTest, CapacityCapsTheCountAndTheRestIsReadAndDropped) {
   EXPECT_EQ(records[2].Letter(), 'z');
   EXPECT_EQ(world.controller.PacketsSent(), 6u);
   // The line is clear for the next request.
-  EXPECT_EQ(link.Request(0, records, 2000), 1);
+  EXPECT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 1);
 }
 
 TEST_P(RequestTest, TimeOutMidReplyFailsButKeepsTheRecords) {
   Beams(160, 0);
   world.controller.SetReplyCut(2);
-  EXPECT_EQ(link.Request(2, records, 2000), 0);
+  EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 0);
   EXPECT_EQ(records[0].Letter(), 'u');
   EXPECT_EQ(records[1].Letter(), 'u');
   EXPECT_EQ(records[2].Letter(), 'z');
@@ -516,7 +516,7 @@ TEST_P(RequestTest, TimeOutMidReplyFailsButKeepsTheRecords) {
 
 TEST_P(RequestTest, AnEmptyReplyIsZero) {
   Beams(0, 0);
-  EXPECT_EQ(link.Request(2, records, 2000), 0);
+  EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 0);
   EXPECT_EQ(records[0].Letter(), 'A');
 }
 
@@ -524,10 +524,10 @@ TEST_P(RequestTest, BeamCountsThenBeamStates) {
   Beams(32, 24);
   world.controller.SetBeamBlocked(ControllerSimulator::kAxisX, 31, true);
   world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);  // beam 55
-  ASSERT_EQ(link.Request(0, records, 2000), 1);
+  ASSERT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], 0x20);
   EXPECT_EQ(records[0][4], 0x18);
-  ASSERT_EQ(link.Request(2, records, 2000), 2);
+  ASSERT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 2);
   EXPECT_EQ(records[0][6], 0x01);
   EXPECT_EQ(records[1][5], 0x01);
   EXPECT_EQ(records[1][6], 0x00);
@@ -537,7 +537,7 @@ TEST_P(RequestTest, FullPanelIsFarInsideTheBounds) {
   Beams(255, 255);
   world.controller.SetTouchPacketEvery(1);
   std::uint64_t before = world.Now();
-  EXPECT_EQ(link.Request(2, records, 2000), 16);
+  EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 16);
   EXPECT_LT(world.Now() - before, REQUEST_MAX_MS / 10);
   EXPECT_LT(world.controller.PacketsSent(), REQUEST_MAX_PACKETS / 10);
 }
@@ -546,7 +546,7 @@ TEST_P(RequestTest, ControllerThatNeverAcknowledgesCannotHoldTheRequest) {
   Beams(255, 255);
   world.controller.SetNeverAcknowledge(true);
   std::uint64_t before = world.Now();
-  EXPECT_EQ(link.Request(2, records, 2000), 0);
+  EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 0);
   std::uint64_t took = world.Now() - before;
   // Serial: the time bound ends it (a frame takes ~10 ms); driver: the
   // packet bound does, or the time bound when the driver is slow.
@@ -559,7 +559,7 @@ TEST_P(RequestTest, SendFailureIsZero) {
   world.controller.SetSilent(true);
   world.serialPorts.FailCall(SerialOp::kWrite);
   world.usbDriver.FailCode(TouchDriverSimulator::kSendPacket, 31, 1);
-  EXPECT_EQ(link.Request(0, records, 2000), 0);
+  EXPECT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 0);
   EXPECT_EQ(world.controller.RequestsReceived(), 0u);
 }
 

@@ -63,7 +63,7 @@ class FakeLink : public CControllerLink {
   void Close() override { ++closes; }
   std::int32_t Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity) override {
     ++requests;
-    if (capacity != 2000) return 0;
+    if (capacity != POLL_REPLY_CAPACITY) return 0;
     const std::vector<ControllerPacket>& reply = index == 0 ? countReply_ : stateReply_;
     if (index == 0 ? failCounts : failStates) return 0;
     if (index != 0 && index != 2) return 0;

@@ -49,15 +49,15 @@ inline std::string BeamCommands(const BeamCase& c) {
 
 // Requests 0 and 2 on an open link, checked against the make-up.
 inline void ExpectRequestsTell(CControllerLink& link, const BeamCase& c) {
-  static ControllerPacket records[2000];
+  static ControllerPacket records[POLL_REPLY_CAPACITY];
   for (ControllerPacket& record : records) record = ControllerPacket();
-  ASSERT_EQ(link.Request(0, records, 2000), 1);
+  ASSERT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], c.x);
   EXPECT_EQ(records[0][4], c.y);
 
   for (ControllerPacket& record : records) record = ControllerPacket();
   unsigned beams = c.x + c.y;
-  ASSERT_EQ(link.Request(2, records, 2000), static_cast<std::int32_t>((beams + 31) / 32));
+  ASSERT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), static_cast<std::int32_t>((beams + 31) / 32));
   std::set<unsigned> blocked(c.blockedX.begin(), c.blockedX.end());
   for (unsigned b : c.blockedY) blocked.insert(c.x + b);
   for (unsigned b = 0; b < beams; ++b) {

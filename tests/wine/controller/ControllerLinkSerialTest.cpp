@@ -106,7 +106,7 @@ TEST_F(ControllerLinkSerialTest, PortThatDoesNotExistFailsAtOpenAndGivesTheDrive
 TEST_F(ControllerLinkSerialTest, EndlessStreamsEndTheReceiveTheWaitAndTheRequestOnTime) {
   ASSERT_TRUE(link_.Open(info_));
   ControllerPacket packet;
-  static ControllerPacket records[2000];
+  static ControllerPacket records[POLL_REPLY_CAPACITY];
   auto took = [](auto operation) {
     DWORD start = GetTickCount();
     operation();
@@ -124,7 +124,7 @@ TEST_F(ControllerLinkSerialTest, EndlessStreamsEndTheReceiveTheWaitAndTheRequest
   EXPECT_FALSE(ok);
   EXPECT_GE(ms, REPLY_WAIT_MS - 20);
   EXPECT_LE(ms, REPLY_WAIT_MS + 700);
-  ms = took([&] { count = link_.Request(0, records, 2000); });
+  ms = took([&] { count = link_.Request(0, records, POLL_REPLY_CAPACITY); });
   EXPECT_EQ(count, 0);
   EXPECT_LE(ms, 1500u);
   ASSERT_TRUE(sim_.Command("flood off"));
@@ -137,13 +137,13 @@ TEST_F(ControllerLinkSerialTest, EndlessStreamsEndTheReceiveTheWaitAndTheRequest
   EXPECT_FALSE(ok);
   EXPECT_GE(ms, REPLY_WAIT_MS - 20);
   EXPECT_LE(ms, REPLY_WAIT_MS + 700);
-  ms = took([&] { count = link_.Request(2, records, 2000); });
+  ms = took([&] { count = link_.Request(2, records, POLL_REPLY_CAPACITY); });
   EXPECT_EQ(count, 0);
   EXPECT_GE(ms, REQUEST_MAX_MS - 20);
   EXPECT_LE(ms, REQUEST_MAX_MS + 700);
   ASSERT_TRUE(sim_.Command("noack off"));
 
-  EXPECT_EQ(link_.Request(0, records, 2000), 1);
+  EXPECT_EQ(link_.Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], 32);
   link_.Close();
 }

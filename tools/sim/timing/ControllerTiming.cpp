@@ -24,7 +24,7 @@ CControllerInfo Info(bool driver) {
   return info;
 }
 
-ControllerPacket g_records[2000];
+ControllerPacket g_records[POLL_REPLY_CAPACITY];
 
 void Poll(bool driver) {
   World w;
@@ -38,16 +38,16 @@ void Poll(bool driver) {
     return;
   }
   unsigned long long t0 = w.Now();
-  int counts = link.Request(0, g_records, 2000);
+  int counts = link.Request(0, g_records, POLL_REPLY_CAPACITY);
   unsigned long long t1 = w.Now();
-  int states = link.Request(2, g_records, 2000);
+  int states = link.Request(2, g_records, POLL_REPLY_CAPACITY);
   unsigned long long t2 = w.Now();
   std::printf("%s, 255+255 beams: request 0 -> %d record(s) in %llu ms, request 2 -> %d records in %llu ms\n", name,
               counts, t1 - t0, states, t2 - t1);
   w.controller.SetNeverAcknowledge(true);
   std::uint32_t sent = w.controller.PacketsSent();
   unsigned long long t3 = w.Now();
-  int endless = link.Request(2, g_records, 2000);
+  int endless = link.Request(2, g_records, POLL_REPLY_CAPACITY);
   std::printf("%s, controller that never sends 'A': request 2 -> %d after %llu ms and %u packets\n", name, endless,
               w.Now() - t3, w.controller.PacketsSent() - sent);
   link.Close();

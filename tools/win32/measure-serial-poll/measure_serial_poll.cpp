@@ -45,13 +45,13 @@ struct PollResult {
   int frames;  // frames on the line: the two requests and every reply frame
 };
 
-ControllerPacket g_records[2000];
+ControllerPacket g_records[POLL_REPLY_CAPACITY];
 
 PollResult Poll(CControllerLink& link, const CControllerInfo& info) {
   PollResult result = {false, 0};
   if (!link.Open(info)) return result;
-  std::int32_t counts = link.Request(0, g_records, 2000);
-  std::int32_t states = counts > 0 ? link.Request(2, g_records, 2000) : 0;
+  std::int32_t counts = link.Request(0, g_records, POLL_REPLY_CAPACITY);
+  std::int32_t states = counts > 0 ? link.Request(2, g_records, POLL_REPLY_CAPACITY) : 0;
   link.Close();
   // Each request is one frame out; each reply is its records and the 'A'.
   result.ok = counts > 0 && states > 0;
