@@ -32,55 +32,11 @@ namespace {
 
 using wine::Child;
 
-std::string ClassOf(HWND window) {
-  char name[64] = {0};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-// Top-level windows of this process with this class.
-std::vector<HWND> OwnWindows(const char* className) {
-  struct Search {
-    const char* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        if (pid == GetCurrentProcessId() && ClassOf(window) == s->className) s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HWND FindOwnDialog(const std::string& caption) {
-  for (HWND window : OwnWindows("#32770")) {
-    if (wine::TextOf(window) == caption && GetDlgItem(window, 0xFFFF) == nullptr) return window;
-  }
-  return nullptr;
-}
-
-// A message box of this process: a dialog holding the static text 0xFFFF.
-struct Box {
-  HWND window = nullptr;
-  std::string caption;
-  std::string text;
-  HWND owner = nullptr;
-};
-Box FindOwnBox() {
-  Box box;
-  for (HWND window : OwnWindows("#32770")) {
-    if (GetDlgItem(window, 0xFFFF) == nullptr || !IsWindowVisible(window)) continue;
-    box.window = window;
-    box.caption = wine::TextOf(window);
-    box.text = wine::ItemText(window, 0xFFFF);
-    box.owner = GetWindow(window, GW_OWNER);
-  }
-  return box;
-}
+using wine::Box;
+using wine::ClassOf;
+using wine::FindOwnBox;
+using wine::FindOwnDialog;
+using wine::OwnWindows;
 
 void PressOk(const Box& box) {
   PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);

@@ -206,5 +206,47 @@ bool InOrder(const std::vector<std::string>& lines, const std::vector<std::strin
   return true;
 }
 
+std::string ClassOf(HWND window) {
+  char name[64] = {0};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::vector<HWND> OwnWindows(const char* className) {
+  struct Search {
+    const char* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == GetCurrentProcessId() && ClassOf(window) == s->className) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindOwnDialog(const std::string& caption) {
+  for (HWND window : OwnWindows("#32770")) {
+    if (TextOf(window) == caption && GetDlgItem(window, 0xFFFF) == nullptr) return window;
+  }
+  return nullptr;
+}
+
+Box FindOwnBox() {
+  Box box;
+  for (HWND window : OwnWindows("#32770")) {
+    if (GetDlgItem(window, 0xFFFF) == nullptr || !IsWindowVisible(window)) continue;
+    box.window = window;
+    box.caption = TextOf(window);
+    box.text = ItemText(window, 0xFFFF);
+    box.owner = GetWindow(window, GW_OWNER);
+  }
+  return box;
+}
+
 }  // namespace wine
 }  // namespace suite

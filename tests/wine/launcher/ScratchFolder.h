@@ -61,6 +61,22 @@ HWND FindMessageBox(DWORD pid);
 std::string TextOf(HWND window);
 std::string ItemText(HWND dialog, int id);
 
+// The window class of a window.
+std::string ClassOf(HWND window);
+// Top-level windows of this test process with this class.
+std::vector<HWND> OwnWindows(const char* className);
+// A dialog of this test process with this caption that is not a message box.
+HWND FindOwnDialog(const std::string& caption);
+// A visible message box of this test process (a dialog holding the static
+// text 0xFFFF), or one with a null window when there is none.
+struct Box {
+  HWND window = nullptr;
+  std::string caption;
+  std::string text;
+  HWND owner = nullptr;
+};
+Box FindOwnBox();
+
 // Follows the launcher's status line (control 1000, read without waiting
 // for the launcher) until the launcher ends or timeoutMs passes. Every new
 // text is recorded and handed to onLine, which may act on it.
