@@ -154,3 +154,24 @@ monitor_only_com1() {
   for n in 2 3 4 5 6 7 8; do ports+=("$n" "$nowhere"); done
   ctlsim_wine_port "${ports[@]}"
 }
+
+# The checks of a test script: check DESCRIPTION COMMAND... prints ok or FAIL
+# and counts it; check_summary prints the counts and succeeds when at least
+# one check ran and none failed.
+CHECKS_PASSED=0
+CHECKS_FAILED=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok   $what"
+    CHECKS_PASSED=$((CHECKS_PASSED + 1))
+  else
+    echo "FAIL $what"
+    CHECKS_FAILED=$((CHECKS_FAILED + 1))
+  fi
+}
+check_summary() {
+  echo "$CHECKS_PASSED passed, $CHECKS_FAILED failed"
+  [ "$CHECKS_FAILED" -eq 0 ] && [ "$CHECKS_PASSED" -gt 0 ]
+}

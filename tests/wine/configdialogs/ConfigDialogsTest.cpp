@@ -119,26 +119,10 @@ void CheckResource(HWND dialog, const std::string& caption, int widthUnits, int 
 // tip with its maximum width.
 std::map<int, std::string> TipsOf(HWND dialog) {
   std::map<int, std::string> tips;
-  for (HWND tip : OwnWindows("tooltips_class32")) {
-    if (GetWindow(tip, GW_OWNER) != dialog) continue;
-    EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON);
-    EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
-    TTTOOLINFOA tool = {};
-    char narrow[128] = {};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.lpszText = narrow;
-    if (!SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) continue;
-    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
-    WCHAR wide[1024] = {};
-    TTTOOLINFOW toolW = {};
-    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
-    toolW.hwnd = tool.hwnd;
-    toolW.uId = tool.uId;
-    toolW.lpszText = wide;
-    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
-    std::string text;
-    for (const WCHAR* c = wide; *c != 0; ++c) text += static_cast<char>(*c);
-    tips[GetDlgCtrlID(tool.hwnd)] = text;
+  for (const wine::OwnTip& tip : wine::OwnTips(dialog)) {
+    EXPECT_TRUE(tip.balloon);
+    EXPECT_EQ(tip.maxWidth, 300);
+    tips[tip.id] = tip.text;
   }
   return tips;
 }

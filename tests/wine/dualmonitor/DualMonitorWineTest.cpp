@@ -84,29 +84,11 @@ bool LineShows(HWND dialog, int id, const std::string& text) {
 // The balloon tooltips on the dialog's controls: control id to text.
 std::map<int, std::string> TipsOf(HWND dialog) {
   std::map<int, std::string> tips;
-  for (HWND tip : OwnWindows("tooltips_class32")) {
-    // The system makes the dialog, the control's top-level window, the owner.
-    if (GetWindow(tip, GW_OWNER) != dialog) continue;
-    EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON);
-    EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
-    TTTOOLINFOA tool = {};
-    char narrow[128] = {};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.lpszText = narrow;
-    if (!SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) continue;
-    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
-    WCHAR wide[1024] = {};
-    TTTOOLINFOW toolW = {};
-    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
-    toolW.hwnd = tool.hwnd;
-    toolW.uId = tool.uId;
-    toolW.lpszText = wide;
-    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
-    std::string text;
-    for (const WCHAR* c = wide; *c != 0; ++c) text += static_cast<char>(*c);
-    int id = GetDlgCtrlID(tool.hwnd);
-    EXPECT_EQ(tips.count(id), 0u) << "a second tip on " << id;
-    tips[id] = text;
+  for (const wine::OwnTip& tip : wine::OwnTips(dialog)) {
+    EXPECT_TRUE(tip.balloon);
+    EXPECT_EQ(tip.maxWidth, 300);
+    EXPECT_EQ(tips.count(tip.id), 0u) << "a second tip on " << tip.id;
+    tips[tip.id] = tip.text;
   }
   return tips;
 }

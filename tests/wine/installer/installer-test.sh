@@ -34,24 +34,10 @@ CTLSIM_RUN=$work/ctlsim
 CTLSIM_WAIT_TENTHS=300
 source "$root/scripts/monitor-lib.sh"
 
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   $what"
-    passed=$((passed + 1))
-  else
-    echo "FAIL $what"
-    failed=$((failed + 1))
-  fi
-}
 finish() {
   ctlsim_stop installer 2>/dev/null
   wineserver -k 2>/dev/null
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+  check_summary
 }
 # An early exit (a step that could not be set up) fails the test too.
 trap 'status=$?; finish; result=$?; [ "$status" -ne 0 ] && exit "$status"; exit "$result"' EXIT

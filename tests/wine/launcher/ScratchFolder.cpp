@@ -1,6 +1,7 @@
 // Test support for the launcher's Windows tests.
 #include "ScratchFolder.h"
 
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -246,6 +247,34 @@ Box FindOwnBox() {
     box.owner = GetWindow(window, GW_OWNER);
   }
   return box;
+}
+
+std::vector<OwnTip> OwnTips(HWND dialog) {
+  std::vector<OwnTip> tips;
+  for (HWND tip : OwnWindows("tooltips_class32")) {
+    // The system makes the dialog, the control's top-level window, the owner.
+    if (GetWindow(tip, GW_OWNER) != dialog) continue;
+    TTTOOLINFOA tool = {};
+    char narrow[128] = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.lpszText = narrow;
+    if (!SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) continue;
+    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
+    WCHAR wide[1024] = {};
+    TTTOOLINFOW toolW = {};
+    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
+    toolW.hwnd = tool.hwnd;
+    toolW.uId = tool.uId;
+    toolW.lpszText = wide;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
+    OwnTip own;
+    for (const WCHAR* c = wide; *c != 0; ++c) own.text += static_cast<char>(*c);
+    own.id = GetDlgCtrlID(tool.hwnd);
+    own.balloon = (GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON) != 0;
+    own.maxWidth = SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0);
+    tips.push_back(own);
+  }
+  return tips;
 }
 
 }  // namespace wine

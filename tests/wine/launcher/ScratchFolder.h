@@ -77,6 +77,16 @@ struct Box {
 };
 Box FindOwnBox();
 
+// The tooltip windows of this test process owned by dialog: each tip's
+// control id, full text, whether it is a balloon and its maximum width.
+struct OwnTip {
+  int id = 0;
+  std::string text;
+  bool balloon = false;
+  LRESULT maxWidth = 0;
+};
+std::vector<OwnTip> OwnTips(HWND dialog);
+
 // Follows the launcher's status line (control 1000, read without waiting
 // for the launcher) until the launcher ends or timeoutMs passes. Every new
 // text is recorded and handed to onLine, which may act on it.

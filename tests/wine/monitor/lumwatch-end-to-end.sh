@@ -17,24 +17,10 @@ root=$(cd "$here/../../.." && pwd)
 SUITE_BUILD=$(dirname "$host_build")  # the simulator's tools are in its host/
 source "$root/scripts/monitor-lib.sh"
 
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   $what"
-    passed=$((passed + 1))
-  else
-    echo "FAIL $what"
-    failed=$((failed + 1))
-  fi
-}
 finish() {
   monitor_stop
   ctlsim_stop lumwatch-e2e
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+  check_summary
 }
 # An early exit (the simulator or the monitor did not start) keeps its own
 # failing status; otherwise the checks decide.
