@@ -4,7 +4,7 @@
 #
 #   ctlsim_start NAME [--baud N] [--com N] [COMMAND...]
 #       Starts the simulator NAME (ctlsim-pty) on a new pty, applies the
-#       COMMANDs (the words of tools/sim/ctlsim.h: "beams 255 255",
+#       COMMANDs (the words of sim/ctlsim.h: "beams 255 255",
 #       "block x 3,7-9", "type 0x31", "dsr off", ...), and with --com maps it
 #       as COMn of the Wine prefix. --baud 9600 paces the bytes at the line
 #       rate (10 bits per byte). Prints the pty's path.

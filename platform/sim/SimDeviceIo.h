@@ -11,7 +11,7 @@
 #include "platform/DeviceIo.h"
 #include "platform/sim/FaultSchedule.h"
 #include "platform/sim/SimClock.h"
-#include "tools/sim/TouchDriverSimulator.h"
+#include "sim/TouchDriverSimulator.h"
 
 namespace suite {
 

@@ -13,7 +13,7 @@
 #include "platform/SerialPorts.h"
 #include "platform/sim/FaultSchedule.h"
 #include "platform/sim/SimClock.h"
-#include "tools/sim/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 namespace suite {
 

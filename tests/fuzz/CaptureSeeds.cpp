@@ -14,7 +14,7 @@
 
 #include "controller/ControllerPacket.h"
 #include "controller/TouchDriver.h"
-#include "tools/sim/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "platform/sim/SimSerialPorts.h"
 #include "platform/sim/SimWindowHost.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tools/sim/ControllerSimulator.h"
-#include "tools/sim/TouchDriverSimulator.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/TouchDriverSimulator.h"
 
 namespace suite {
 namespace {

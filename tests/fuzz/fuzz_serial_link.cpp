@@ -22,7 +22,7 @@
 #include "platform/sim/SimSerialPorts.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/ScriptedLine.h"
-#include "tools/sim/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 namespace suite {
 namespace {

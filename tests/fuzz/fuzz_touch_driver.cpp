@@ -22,8 +22,8 @@
 #include "platform/sim/SimSerialPorts.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/ScriptedDevices.h"
-#include "tools/sim/ControllerSimulator.h"
-#include "tools/sim/TouchDriverSimulator.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/TouchDriverSimulator.h"
 
 namespace suite {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <new>
 
-#include "tools/sim/ControllerSimulator.h"
-#include "tools/sim/SimulatorCommands.h"
-#include "tools/sim/TouchDriverSimulator.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/SimulatorCommands.h"
+#include "sim/TouchDriverSimulator.h"
 
 using suite::ControllerSimulator;
 using suite::TouchDriverSimulator;

@@ -1,5 +1,5 @@
 /* The touch-driver device that the test driver serves: the simulated touch
- * driver (tools/sim/TouchDriverSimulator) over its simulated controller,
+ * driver (sim/TouchDriverSimulator) over its simulated controller,
  * with a C face for the kernel glue, which must stay C (the kernel headers
  * do not build as C++). The caller provides the memory; nothing here
  * allocates or calls the kernel. */
@@ -37,7 +37,7 @@ size_t ryxusb_device_size(void);
  * small or not aligned for any scalar type. */
 ryxusb_device* ryxusb_device_create(void* memory, size_t size);
 void ryxusb_device_apply_settings(ryxusb_device* device, const ryxusb_settings* settings);
-/* Simulator commands (tools/sim/ctlsim.h); 0 when all were applied. */
+/* Simulator commands (sim/ctlsim.h); 0 when all were applied. */
 unsigned ryxusb_device_command(ryxusb_device* device, const char* text, size_t length);
 /* One control request on one buffer used as input and output. Returns 0
  * and sets *returned, or the Windows error code the request fails with. */

@@ -1,6 +1,6 @@
 // The simulated touch controller speaks the controller's protocol on both
 // transports, and its faults are the ones the tests ask for.
-#include "tools/sim/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/SimulatorCommands.h"
-#include "tools/sim/ctlsim.h"
+#include "sim/SimulatorCommands.h"
+#include "sim/ctlsim.h"
 
 namespace suite {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDeviceIo.h"
 #include "platform/sim/SimSerialPorts.h"
-#include "tools/sim/ControllerSimulator.h"
-#include "tools/sim/TouchDriverSimulator.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/TouchDriverSimulator.h"
 
 namespace suite {
 namespace {

@@ -17,7 +17,7 @@ class SimulatedController {
   bool Ready() const { return !com_.empty() && !control_.empty() && !ack_.empty(); }
   const std::string& Com() const { return com_; }
 
-  // Appends the commands (the words of tools/sim/ctlsim.h) as one line and
+  // Appends the commands (the words of sim/ctlsim.h) as one line and
   // waits, at most 5 s, until the simulator has taken the line. False when
   // the line could not be written, was not taken in time or was refused.
   bool Command(const std::string& commands);

@@ -51,8 +51,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/ControllerSimulator.h"
-#include "tools/sim/SimulatorCommands.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/SimulatorCommands.h"
 
 namespace {
 

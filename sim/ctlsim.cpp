@@ -1,11 +1,11 @@
 // C interface to the simulated touch controller.
-#include "tools/sim/ctlsim.h"
+#include "sim/ctlsim.h"
 
 #include <cstdint>
 #include <new>
 
-#include "tools/sim/ControllerSimulator.h"
-#include "tools/sim/SimulatorCommands.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/SimulatorCommands.h"
 
 using suite::ControllerSimulator;
 

@@ -1,5 +1,5 @@
 // Text commands for the simulated touch controller (freestanding).
-#include "tools/sim/SimulatorCommands.h"
+#include "sim/SimulatorCommands.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/sim/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 namespace suite {
 

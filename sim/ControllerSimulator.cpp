@@ -1,5 +1,5 @@
 // A simulated infrared touch controller (freestanding core).
-#include "tools/sim/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 namespace suite {
 

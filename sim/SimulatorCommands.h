@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "tools/sim/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 namespace suite {
 

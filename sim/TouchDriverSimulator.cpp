@@ -1,5 +1,5 @@
 // A simulated touch driver device (freestanding).
-#include "tools/sim/TouchDriverSimulator.h"
+#include "sim/TouchDriverSimulator.h"
 
 #include "platform/LittleEndian.h"
 
