@@ -55,16 +55,40 @@ bool CLauncherDlg::OnInitDialog() {
   m_bBlink = true;
   m_bMonitorWanted = false;
   m_bBeeperWanted = false;
+  m_bTimerRunning = false;
+  m_bClosing = false;
   View().SetItemText(IDC_WAIT_LINE, kPleaseWait);
   View().SetIcon(IDI_LAUNCHER);
   CenterOnPrimaryScreen(platform_.desktop);
-  View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
+  RestartTimer();
+  TickWithoutTimer();
   return true;
 }
 
-void CLauncherDlg::OnDestroy() { View().StopTimer(TIMER_ID); }
+void CLauncherDlg::OnDestroy() { StopTimer(); }
 
 void CLauncherDlg::OnTimer(unsigned /*id*/) {
+  Tick();
+  TickWithoutTimer();
+}
+
+// Every tick leaves the timer running unless the window is closing. When
+// the system gives no timer, the window would still answer but its work
+// would stop there, and whoever waits for the launcher to end would wait
+// for good. So the launcher tries the timer again and, while it cannot
+// have one, waits the timer's second itself and runs the next tick. A
+// window with nothing left to do (no sequence) waits for its user and
+// needs no timer.
+void CLauncherDlg::TickWithoutTimer() {
+  while (!m_bTimerRunning && !m_bClosing &&
+         (m_nStep == 0 || m_bBeeperWanted || m_bMonitorWanted || m_bStopAll)) {
+    if (RestartTimer()) return;
+    platform_.clock.Sleep(TIMER_INTERVAL_MS);
+    Tick();
+  }
+}
+
+void CLauncherDlg::Tick() {
   m_bBlink = !m_bBlink;
   View().SetItemText(IDC_WAIT_LINE, m_bBlink ? kPleaseWait : "");
   if (m_nStep == 0) {
@@ -79,7 +103,7 @@ void CLauncherDlg::OnTimer(unsigned /*id*/) {
 }
 
 void CLauncherDlg::ParseStep() {
-  View().StopTimer(TIMER_ID);
+  StopTimer();
   m_nStep = 1;
   int matches = 0;
   auto has = [this](char digit) { return m_szArgs.find(digit) != std::string::npos; };
@@ -101,7 +125,7 @@ void CLauncherDlg::ParseStep() {
     m_bStopAll = true;
   }
   if (matches != 1) {
-    View().StopTimer(TIMER_ID);
+    StopTimer();
     CDialog help(IDD_LAUNCHER_HELP);
     View().RunModalChild(help);
     Close();
@@ -111,7 +135,7 @@ void CLauncherDlg::ParseStep() {
 
 void CLauncherDlg::BeeperSequence() {
   if (m_nStep == 1) {
-    View().StopTimer(TIMER_ID);
+    StopTimer();
     m_nBeeperCountdown = kBeeperTicks;
     if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping)) m_bInstanceFound = true;
     // An ended beeper program does not count as an instance to restart.
@@ -128,7 +152,7 @@ void CLauncherDlg::BeeperSequence() {
     RestartTimer();
   }
   if (m_nStep == 2) {
-    View().StopTimer(TIMER_ID);
+    StopTimer();
     std::uint32_t pid = 0;
     bool running = m_processFinder.FindProcess(kBeeperExe, pid);
     if (!running) {
@@ -151,7 +175,7 @@ void CLauncherDlg::BeeperSequence() {
   if (m_nStep == 3) {
     RestartTimer();
     if (m_bInstanceFound && !m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
-      View().StopTimer(TIMER_ID);
+      StopTimer();
       Status(kMonitorRestarting);
       m_processFinder.StartProgram(kMonitorExe);  // a failure shows in no way
       m_bRestarted = true;
@@ -159,7 +183,7 @@ void CLauncherDlg::BeeperSequence() {
     } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
       CountDown(kMonitorRestarting);
     } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted) {
-      View().StopTimer(TIMER_ID);
+      StopTimer();
       Status(std::string(kMonitorRestarting) + kOk);
       Wait();
       Close();
@@ -184,7 +208,7 @@ void CLauncherDlg::BeeperFailed() {
 void CLauncherDlg::MonitorSequence() {
   RestartTimer();
   if (m_nStep == 1) {
-    View().StopTimer(TIMER_ID);
+    StopTimer();
     if (StopInstance(kBeeperExe, kOnboardBeeperFound, kOnboardBeeperStopping)) m_bInstanceFound = true;
     if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping)) m_bInstanceFound = true;
     m_nStep = 2;
@@ -251,13 +275,26 @@ void CLauncherDlg::Status(const std::string& text) { View().SetItemText(IDC_STAT
 
 void CLauncherDlg::Wait() { platform_.clock.Sleep(1000); }
 
-void CLauncherDlg::Close() { View().RequestClose(); }
+void CLauncherDlg::Close() {
+  m_bClosing = true;
+  View().RequestClose();
+}
 
 void CLauncherDlg::Box(const std::string& text, unsigned style) {
   View().ShowMessageBox(text, LAUNCHER_CAPTION, style);
 }
 
-void CLauncherDlg::RestartTimer() { View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS); }
+bool CLauncherDlg::RestartTimer() {
+  m_bTimerRunning = View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
+  // Whatever the failed start left behind, the timer is known to be off.
+  if (!m_bTimerRunning) View().StopTimer(TIMER_ID);
+  return m_bTimerRunning;
+}
+
+void CLauncherDlg::StopTimer() {
+  View().StopTimer(TIMER_ID);
+  m_bTimerRunning = false;
+}
 
 bool CLauncherDlg::Installed(const char* fileName, const char* missingText) {
   if (Present(fileName)) return true;

@@ -31,6 +31,11 @@ class CLauncherDlg : public CDialog {
   void OnDestroy() override;
 
  private:
+  // One tick of the timer: the blink, then the step that is due.
+  void Tick();
+  // The ticks that a timer which cannot be started would not deliver: see
+  // the definition.
+  void TickWithoutTimer();
   void ParseStep();
   void BeeperSequence();
   void MonitorSequence();
@@ -49,7 +54,10 @@ class CLauncherDlg : public CDialog {
   void Wait();
   void Close();
   void Box(const std::string& text, unsigned style);
-  void RestartTimer();
+  // Starts timer 0 anew; false when the system gives no timer, which then
+  // is not running.
+  bool RestartTimer();
+  void StopTimer();
   bool Present(const char* fileName);
   // Present, or else the box missingText and a close request.
   bool Installed(const char* fileName, const char* missingText);
@@ -65,6 +73,8 @@ class CLauncherDlg : public CDialog {
   bool m_bRestarted = false;
   int m_nBeeperCountdown = 0;
   bool m_bBlink = true;
+  bool m_bTimerRunning = false;
+  bool m_bClosing = false;  // a close request is on its way
   CProcessFinder m_processFinder;
 };
 

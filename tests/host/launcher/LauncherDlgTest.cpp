@@ -408,6 +408,90 @@ TEST_F(LauncherTest, Mode3WithNeitherFileIdlesUntilTheUserClosesIt) {
   EXPECT_EQ(Main().tickTimes.size(), 19u);
 }
 
+// Timer 0 cannot be started (the system has no timer left) at one start or
+// at every start: the mode still runs to its end, with the same status lines,
+// the same programs ended and started and the same timing as with its timer.
+struct TimerLostCase {
+  const char* name;
+  std::string args;
+  int failingStart;  // which StartTimer call fails; 0: every one
+};
+void PrintTo(const TimerLostCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerLostTest : public ::testing::TestWithParam<TimerLostCase> {};
+
+struct LauncherOutcome {
+  Lines status;
+  Lines started;
+  std::vector<ProcessEntry> running;
+  std::size_t boxes;
+  bool ended;
+  bool idled;
+  std::uint64_t closedAtMs;
+};
+
+LauncherOutcome RunLauncher(const std::string& args, int failingStart) {
+  SimFileSystem files;
+  SimClock clock;
+  SimDesktop desktop;
+  SimProcesses processes{files};
+  Platform platform{files, clock, desktop};
+  SimDialogHost host{clock, desktop};
+  files.Put("lumwatch.exe", "MZ");
+  files.Put("6150beep.exe", "MZ");
+  processes.Add("lumwatch.exe");
+  processes.Add("6150beep.exe");
+  processes.onStarted = [&](std::uint32_t pid, const std::string& name) {
+    if (name == "6150beep.exe") clock.After(2500, [&processes, pid] { processes.End(pid); });
+  };
+  if (failingStart == 0) {
+    host.Faults().FailAlways(DialogOp::kStartTimer);
+  } else if (failingStart > 0) {
+    host.Faults().FailCall(DialogOp::kStartTimer, failingStart);
+  }
+  CLauncherApp app(platform, processes, host);
+  app.InitInstance(args);
+  LauncherOutcome outcome;
+  const SimDialogView& main = *host.runs.at(0);
+  outcome.status = main.history.count(IDC_STATUS_LINE) ? main.history.at(IDC_STATUS_LINE) : Lines{};
+  for (const auto& start : processes.starts) outcome.started.push_back(start.fileName);
+  outcome.running = processes.Running();
+  outcome.boxes = desktop.boxes.size();
+  outcome.ended = main.ended;
+  outcome.idled = main.idled;
+  outcome.closedAtMs = clock.Elapsed();
+  if (failingStart >= 0) {
+    EXPECT_GE(host.Faults().Fired(DialogOp::kStartTimer), 1);
+  }
+  return outcome;
+}
+
+TEST_P(TimerLostTest, ModeRunsToItsEndAsWithItsTimer) {
+  const TimerLostCase& c = GetParam();
+  LauncherOutcome expected = RunLauncher(c.args, -1);
+  LauncherOutcome lost = RunLauncher(c.args, c.failingStart);
+  EXPECT_TRUE(lost.ended);
+  EXPECT_FALSE(lost.idled);
+  EXPECT_EQ(lost.status, expected.status);
+  EXPECT_EQ(lost.started, expected.started);
+  ASSERT_EQ(lost.running.size(), expected.running.size());
+  for (std::size_t i = 0; i < lost.running.size(); ++i) {
+    EXPECT_EQ(lost.running[i].exeName, expected.running[i].exeName);
+  }
+  EXPECT_EQ(lost.boxes, expected.boxes);
+  EXPECT_EQ(lost.closedAtMs, expected.closedAtMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TimerLostTest,
+    ::testing::Values(TimerLostCase{"Mode1AtOpening", "1", 1}, TimerLostCase{"Mode1AfterTheParse", "1", 2},
+                      TimerLostCase{"Mode1InTheCountDown", "1", 10}, TimerLostCase{"Mode1Always", "1", 0},
+                      TimerLostCase{"Mode2AtOpening", "2", 1}, TimerLostCase{"Mode2InTheBeeperWait", "2", 5},
+                      TimerLostCase{"Mode2Always", "2", 0}, TimerLostCase{"Mode3AtOpening", "3", 1},
+                      TimerLostCase{"Mode3Always", "3", 0}, TimerLostCase{"Mode4AtOpening", "4", 1},
+                      TimerLostCase{"Mode4Always", "4", 0}),
+    [](const ::testing::TestParamInfo<TimerLostCase>& info) { return std::string(info.param.name); });
+
 TEST(LauncherArgsTest, KeepsAtMost255Characters) {
   SimFileSystem files;
   SimClock clock;

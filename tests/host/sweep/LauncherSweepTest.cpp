@@ -45,19 +45,21 @@ class LauncherRun : public SweepRun {
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
-      // The status window runs on its timer. When the timer cannot be
-      // started it stays up, answering, until someone closes it: not a
-      // hang, but the mode's work stops there.
-      if (host.Faults().Fired(DialogOp::kStartTimer) == 0) {
-        EXPECT_FALSE(run->idled) << "dialog " << run->templateId << " sat waiting for a user";
-      }
+      EXPECT_FALSE(run->idled) << "dialog " << run->templateId << " sat waiting for a user";
     }
+    // A timer that cannot be started costs the mode nothing of its work.
+    if (host.Faults().Fired(DialogOp::kStartTimer) != 0) CheckWorkDone();
   }
   void CheckClean() override {
     EXPECT_FALSE(host.runs.empty());
-    // Every mode stops what runs; all but 4 start something too.
+    CheckWorkDone();
+  }
+  // Every mode stops what runs; all but 4 start something too, and leave
+  // one monitor running.
+  void CheckWorkDone() {
     EXPECT_EQ(processes.terminated.size(), 2u);
     EXPECT_EQ(processes.starts.empty(), mode_ == "4");
+    EXPECT_EQ(processes.CountRunning("lumwatch.exe"), mode_ == "4" ? 0 : 1);
   }
 
   SimFileSystem files;
