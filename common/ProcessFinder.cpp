@@ -22,23 +22,27 @@ CProcessFinder::CProcessFinder(IProcesses& processes, IDesktop& desktop)
 CProcessFinder::~CProcessFinder() = default;
 
 bool CProcessFinder::FindProcess(const std::string& exeName, std::uint32_t& pid) {
+  return SearchProcess(exeName, pid) == Search::kFound;
+}
+
+CProcessFinder::Search CProcessFinder::SearchProcess(const std::string& exeName, std::uint32_t& pid) {
   std::vector<ProcessEntry> entries;
   if (!processes_.TakeSnapshot(entries)) {
     // No owner window and the system's default caption.
     desktop_.ShowMessageBox(kNoHandle, kEnumerationError, nullptr, mb::kOk);
-    return false;
+    return Search::kListUnreadable;
   }
   std::int32_t match = 0;
   for (const ProcessEntry& entry : entries) {
     if (!SameExeName(entry.exeName, exeName)) continue;
     pid = entry.pid;
-    if (match == m_nInstance) return true;
+    if (match == m_nInstance) return Search::kFound;
     ++match;
   }
-  return false;
+  return Search::kNotFound;
 }
 
-void CProcessFinder::KillProcess(std::uint32_t pid) { processes_.TerminateById(pid); }
+bool CProcessFinder::KillProcess(std::uint32_t pid) { return processes_.TerminateById(pid); }
 
 bool CProcessFinder::LaunchProcess(const std::string& commandLine) {
   if (processes_.StartByCommandLine(commandLine)) return true;

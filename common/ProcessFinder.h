@@ -30,9 +30,14 @@ class CProcessFinder {
   // false pid is not to be relied on. When the process list cannot be read
   // a box says so and the result is false.
   bool FindProcess(const std::string& exeName, std::uint32_t& pid);
-  // Ends the process at once (exit code 1). A process that is gone or
-  // cannot be ended is left alone; nothing is reported.
-  void KillProcess(std::uint32_t pid);
+  enum class Search { kFound, kNotFound, kListUnreadable };
+  // FindProcess that tells a process list that could not be read (after
+  // the same box) from a name that does not run.
+  Search SearchProcess(const std::string& exeName, std::uint32_t& pid);
+  // Ends the process at once (exit code 1). True when it no longer runs,
+  // also when it had ended before; false when it cannot be ended and runs
+  // on. No box either way.
+  bool KillProcess(std::uint32_t pid);
   // Starts a program by command line ("launcher.exe 4"), found by the
   // system's search rules. False after a box when it cannot be started.
   bool LaunchProcess(const std::string& commandLine);

@@ -11,6 +11,12 @@ constexpr const char* kPleaseWait = "Please Wait...";
 constexpr const char* kMonitorNotInstalled = "The Blocked Beam Monitor feature is not installed.";
 constexpr const char* kBeeperNotInstalled = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
 constexpr const char* kBeeperLaunchError = "Error launching the Quelvar 6150 beeper configurator.";
+// A second monitor beside one that could not be ended would poll the same
+// controller; the launcher starts none and says why.
+constexpr const char* kMonitorNotStopped =
+    "The running Blocked Beam Monitor could not be stopped, so no second one was started.";
+constexpr const char* kMonitorNotListed =
+    "The running programs could not be listed, so the Blocked Beam Monitor was not started.";
 constexpr const char* kBeeperTimeout =
     "Timeout occurred while configuring the Quelvar 6150 beeper. Please ensure\n"
     "that the Quelvar 6150 is attached and the drivers are installed.";
@@ -137,7 +143,9 @@ void CLauncherDlg::BeeperSequence() {
   if (m_nStep == 1) {
     StopTimer();
     m_nBeeperCountdown = kBeeperTicks;
-    if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping)) m_bInstanceFound = true;
+    // A monitor that could not be ended runs on: it is not started again in
+    // step 3, which would make two.
+    if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping) == Stop::kEnded) m_bInstanceFound = true;
     // An ended beeper program does not count as an instance to restart.
     StopInstance(kBeeperExe, kBeeperRunning, kBeeperStopping);
     if (!m_processFinder.StartProgram(kBeeperExe)) {
@@ -209,8 +217,15 @@ void CLauncherDlg::MonitorSequence() {
   RestartTimer();
   if (m_nStep == 1) {
     StopTimer();
-    if (StopInstance(kBeeperExe, kOnboardBeeperFound, kOnboardBeeperStopping)) m_bInstanceFound = true;
-    if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping)) m_bInstanceFound = true;
+    if (StopInstance(kBeeperExe, kOnboardBeeperFound, kOnboardBeeperStopping) == Stop::kEnded) {
+      m_bInstanceFound = true;
+    }
+    Stop monitor = StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping);
+    if (monitor == Stop::kEnded) m_bInstanceFound = true;
+    if (monitor == Stop::kNotEnded || monitor == Stop::kNotListed) {
+      MonitorNotStarted(monitor);
+      return;
+    }
     m_nStep = 2;
     m_processFinder.StartProgram(kMonitorExe);  // a failure shows in no way
     RestartTimer();
@@ -227,20 +242,27 @@ void CLauncherDlg::MonitorSequence() {
   }
 }
 
+void CLauncherDlg::MonitorNotStarted(Stop stop) {
+  m_bMonitorWanted = false;
+  Status(std::string(kMonitorStarting) + kFailed);
+  Box(stop == Stop::kNotListed ? kMonitorNotListed : kMonitorNotStopped, mb::kIconExclamation | mb::kOk);
+  Close();
+}
+
 void CLauncherDlg::StopSequence() {
   int ended = 0;
   std::uint32_t pid = 0;
   if (m_processFinder.FindProcess(kBeeperExe, pid)) {
     Status(kConfiguratorStopping);
-    m_processFinder.KillProcess(pid);
-    Status(std::string(kConfiguratorStopping) + kOk);
+    bool gone = m_processFinder.KillProcess(pid);
+    Status(std::string(kConfiguratorStopping) + (gone ? kOk : kFailed));
     Wait();
     ended = 1;
   }
   if (m_processFinder.FindProcess(kMonitorExe, pid)) {
     Status(kMonitorStopping);
-    m_processFinder.KillProcess(pid);
-    Status(std::string(kMonitorStopping) + kOk);
+    bool gone = m_processFinder.KillProcess(pid);
+    Status(std::string(kMonitorStopping) + (gone ? kOk : kFailed));
     ++ended;
   }
   if (ended == 0) Status(kNoInstances);
@@ -258,17 +280,25 @@ void CLauncherDlg::CountDown(const std::string& prefix) {
   }
 }
 
-bool CLauncherDlg::StopInstance(const char* exeName, const std::string& found, const std::string& stopping) {
+CLauncherDlg::Stop CLauncherDlg::StopInstance(const char* exeName, const std::string& found,
+                                              const std::string& stopping) {
   std::uint32_t pid = 0;
-  if (!m_processFinder.FindProcess(exeName, pid)) return false;
+  switch (m_processFinder.SearchProcess(exeName, pid)) {
+    case CProcessFinder::Search::kNotFound:
+      return Stop::kNoneRunning;
+    case CProcessFinder::Search::kListUnreadable:
+      return Stop::kNotListed;  // the finder's box has said so
+    case CProcessFinder::Search::kFound:
+      break;
+  }
   Status(found);
   Wait();
   Status(stopping);
-  m_processFinder.KillProcess(pid);
+  bool ended = m_processFinder.KillProcess(pid);
   Wait();
-  Status(stopping + kOk);
+  Status(stopping + (ended ? kOk : kFailed));
   Wait();
-  return true;
+  return ended ? Stop::kEnded : Stop::kNotEnded;
 }
 
 void CLauncherDlg::Status(const std::string& text) { View().SetItemText(IDC_STATUS_LINE, text); }

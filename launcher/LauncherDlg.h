@@ -46,9 +46,14 @@ class CLauncherDlg : public CDialog {
   // One tick of the wait after the monitor was started: counts down, or
   // ends the count when the signal file is there (and deletes it).
   void CountDown(const std::string& prefix);
+  enum class Stop { kNoneRunning, kEnded, kNotEnded, kNotListed };
   // Ends a running process of exeName, reporting it with found, then
-  // stopping and stopping + "[ OK ]", a second apart. True when one ran.
-  bool StopInstance(const char* exeName, const std::string& found, const std::string& stopping);
+  // stopping and stopping + "[ OK ]" (or "[ Failed ]" when it runs on), a
+  // second apart. kNotListed when the process list could not be read.
+  Stop StopInstance(const char* exeName, const std::string& found, const std::string& stopping);
+  // The monitor sequence ends without starting a monitor: the one that
+  // runs could not be ended, or whether one runs could not be seen.
+  void MonitorNotStarted(Stop stop);
 
   void Status(const std::string& text);
   void Wait();

@@ -26,9 +26,11 @@ class IProcesses {
   // released before returning.
   virtual bool TakeSnapshot(std::vector<ProcessEntry>& entries) = 0;
   // OpenProcess(0x1F0FFF, not inheritable, pid), TerminateProcess with exit
-  // code 1, CloseHandle. Results are not reported: a process that is gone or
-  // cannot be opened is left alone.
-  virtual void TerminateById(std::uint32_t pid) = 0;
+  // code 1, CloseHandle. True when the process no longer runs: it was ended
+  // now, or it had ended before (no process has that id any more, or the one
+  // opened has its exit code already). False when it runs on because it
+  // cannot be opened or ended.
+  virtual bool TerminateById(std::uint32_t pid) = 0;
   // CreateProcessA with no application name and this command line: the
   // system's search rules find the program. Handles are not inherited,
   // creation flags 0, the caller's environment and current directory. The

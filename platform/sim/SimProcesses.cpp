@@ -50,10 +50,11 @@ bool SimProcesses::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   return true;
 }
 
-void SimProcesses::TerminateById(std::uint32_t pid) {
+bool SimProcesses::TerminateById(std::uint32_t pid) {
   terminated.push_back(pid);
-  if (faults_.Next(ProcessOp::kTerminate)) return;
-  End(pid);
+  if (faults_.Next(ProcessOp::kTerminate)) return false;
+  End(pid);  // a pid that is gone already is just as ended
+  return true;
 }
 
 bool SimProcesses::StartByCommandLine(const std::string& commandLine) {

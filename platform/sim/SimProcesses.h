@@ -34,7 +34,7 @@ class SimProcesses : public IProcesses {
   explicit SimProcesses(IFileSystem& files) : files_(files) {}
 
   bool TakeSnapshot(std::vector<ProcessEntry>& entries) override;
-  void TerminateById(std::uint32_t pid) override;
+  bool TerminateById(std::uint32_t pid) override;
   bool StartByCommandLine(const std::string& commandLine) override;
   bool StartByFileName(const std::string& fileName) override;
   OsHandle OpenOwnToken() override;

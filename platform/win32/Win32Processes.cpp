@@ -55,11 +55,18 @@ bool Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   return true;
 }
 
-void Win32Processes::TerminateById(std::uint32_t pid) {
+bool Win32Processes::TerminateById(std::uint32_t pid) {
   HANDLE process = OpenProcess(kProcessAllAccessXp, FALSE, pid);
-  if (process == nullptr) return;
-  TerminateProcess(process, 1);
+  // ERROR_INVALID_PARAMETER: no process has this id (any more).
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  bool ended = TerminateProcess(process, 1) != 0;
+  if (!ended) {
+    // A process that has ended already cannot be terminated again.
+    DWORD code = STILL_ACTIVE;
+    ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  }
   CloseHandle(process);
+  return ended;
 }
 
 bool Win32Processes::StartByCommandLine(const std::string& commandLine) {

@@ -9,7 +9,7 @@ namespace suite {
 class Win32Processes : public IProcesses {
  public:
   bool TakeSnapshot(std::vector<ProcessEntry>& entries) override;
-  void TerminateById(std::uint32_t pid) override;
+  bool TerminateById(std::uint32_t pid) override;
   bool StartByCommandLine(const std::string& commandLine) override;
   bool StartByFileName(const std::string& fileName) override;
   OsHandle OpenOwnToken() override;

@@ -81,16 +81,39 @@ TEST_F(ProcessFinderTest, UnreadableProcessListIsShownAndReadsAsNotFound) {
   EXPECT_TRUE(finder.FindProcess("lumwatch.exe", pid));
 }
 
-TEST_F(ProcessFinderTest, KillEndsTheProcessAndIgnoresOneThatIsGone) {
+TEST_F(ProcessFinderTest, SearchTellsAnUnreadableListFromANameThatDoesNotRun) {
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  std::uint32_t pid = 0;
+  EXPECT_EQ(finder.SearchProcess("lumwatch.exe", pid), CProcessFinder::Search::kFound);
+  EXPECT_EQ(pid, monitor);
+  EXPECT_EQ(finder.SearchProcess("6150beep.exe", pid), CProcessFinder::Search::kNotFound);
+  EXPECT_TRUE(desktop.boxes.empty());
+  processes.failSnapshots = 1;
+  EXPECT_EQ(finder.SearchProcess("lumwatch.exe", pid), CProcessFinder::Search::kListUnreadable);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Error opening process enumeration...");
+}
+
+TEST_F(ProcessFinderTest, KillEndsTheProcessAndCountsOneThatIsGoneAsEnded) {
   std::uint32_t monitor = processes.Add("lumwatch.exe");
   std::uint32_t other = processes.Add("explorer.exe");
-  finder.KillProcess(monitor);
+  EXPECT_TRUE(finder.KillProcess(monitor));
   EXPECT_FALSE(processes.IsRunning(monitor));
   EXPECT_TRUE(processes.IsRunning(other));
-  finder.KillProcess(monitor);  // already ended
+  EXPECT_TRUE(finder.KillProcess(monitor));  // already ended
   EXPECT_EQ(processes.terminated, (std::vector<std::uint32_t>{monitor, monitor}));
   EXPECT_TRUE(processes.IsRunning(other));
   EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ProcessFinderTest, KillThatCannotEndTheProcessSaysSoWithoutABox) {
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  processes.Faults().FailCall(ProcessOp::kTerminate);
+  EXPECT_FALSE(finder.KillProcess(monitor));
+  EXPECT_TRUE(processes.IsRunning(monitor));
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_TRUE(finder.KillProcess(monitor));
+  EXPECT_FALSE(processes.IsRunning(monitor));
 }
 
 TEST_F(ProcessFinderTest, FindAndKillUntilNotFoundEndsEveryInstanceOnePerPass) {

@@ -291,6 +291,96 @@ INSTANTIATE_TEST_SUITE_P(
                          {"lumwatch.exe"}, 1, 37000}),
     [](const ::testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
 
+// A running program that cannot be ended, or a process list that cannot be
+// read, is reported as failed, never as "[ OK ]". The monitor sequence then
+// starts no monitor beside the one that may still run, and says why; the
+// beeper sequence does not start again a monitor that it could not end.
+const std::string kMonitorNotStopped =
+    "The running Blocked Beam Monitor could not be stopped, so no second one was started.";
+const std::string kMonitorNotListed =
+    "The running programs could not be listed, so the Blocked Beam Monitor was not started.";
+const std::string kListError = "Error opening process enumeration...";
+const Lines kMonitorNotEnded = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
+                                "Stopping the Blocked Beam Monitor - [ Failed ]"};
+
+struct StopFailureCase {
+  const char* name;
+  std::string args;
+  std::vector<std::string> running;
+  ProcessOp failing;
+  int failingCall;  // which call of that operation fails; 0: every one
+  Lines status;
+  std::vector<std::pair<std::string, unsigned>> boxes;  // box text and style
+  Lines started;
+  int monitorsAtEnd;
+  int beepersAtEnd;
+};
+void PrintTo(const StopFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class StopFailureTest : public LauncherTest, public ::testing::WithParamInterface<StopFailureCase> {};
+
+TEST_P(StopFailureTest, IsReportedAndStartsNoSecondInstance) {
+  const StopFailureCase& c = GetParam();
+  Install(true, true);
+  for (const std::string& name : c.running) processes.Add(name);
+  if (c.failingCall == 0) {
+    processes.Faults().FailAlways(c.failing);
+  } else {
+    processes.Faults().FailCall(c.failing, c.failingCall);
+  }
+  Run(c.args);
+  EXPECT_EQ(Status(), c.status);
+  ASSERT_EQ(desktop.boxes.size(), c.boxes.size());
+  for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+    EXPECT_EQ(desktop.boxes[i].text, c.boxes[i].first);
+    EXPECT_EQ(desktop.boxes[i].style, c.boxes[i].second);
+    // The process list's box is the finder's own: no owner, no caption.
+    bool finders = c.boxes[i].first == kListError;
+    EXPECT_EQ(desktop.boxes[i].owner, finders ? kNoHandle : Main().handle);
+    EXPECT_EQ(desktop.boxes[i].caption.value_or("(none)"), finders ? "(none)" : kCaption);
+  }
+  Lines started;
+  for (const auto& start : processes.starts) started.push_back(start.fileName);
+  EXPECT_EQ(started, c.started);
+  EXPECT_EQ(processes.CountRunning("lumwatch.exe"), c.monitorsAtEnd);
+  EXPECT_EQ(processes.CountRunning("6150beep.exe"), c.beepersAtEnd);
+  EXPECT_TRUE(Main().ended);
+  EXPECT_FALSE(Main().idled);
+}
+
+const std::string kMonitorFailed = kStarting + "[ Failed ]";
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StopFailureTest,
+    ::testing::Values(
+        StopFailureCase{"Mode1MonitorCannotBeEnded", "1", {"lumwatch.exe"}, ProcessOp::kTerminate, 0,
+                        Join({kMonitorNotEnded, {kMonitorFailed}}), {{kMonitorNotStopped, kWarningStyle}}, {}, 1, 0},
+        StopFailureCase{"Mode1ListUnreadableWhenLookingForTheMonitor", "1", {"6150beep.exe", "lumwatch.exe"},
+                        ProcessOp::kSnapshot, 2, Join({kOnboardBeeperStopped, {kMonitorFailed}}),
+                        {{kListError, mb::kOk}, {kMonitorNotListed, kWarningStyle}}, {}, 1, 0},
+        // The beeper program that runs on does not keep the monitor from starting.
+        StopFailureCase{"Mode1BeeperCannotBeEnded", "1", {"6150beep.exe", "lumwatch.exe"}, ProcessOp::kTerminate, 1,
+                        Join({{"Instance of Quelvar 6150 onboard beeper found.",
+                               "Stopping the Quelvar 6150 onboard beeper - ",
+                               "Stopping the Quelvar 6150 onboard beeper - [ Failed ]"},
+                              kMonitorStopped, CountDown(kStarting), {kStarting + "[ OK ]"}}),
+                        {}, {"lumwatch.exe"}, 1, 1},
+        // Mode 3 tries in both halves; the beeper half runs, no monitor is started.
+        StopFailureCase{"Mode3MonitorCannotBeEnded", "3", {"lumwatch.exe"}, ProcessOp::kTerminate, 0,
+                        Join({kMonitorNotEnded, Timeouts(59, 58), {kConfiguring + "[ OK ]"}, kMonitorNotEnded,
+                              {kMonitorFailed}}),
+                        {{kMonitorNotStopped, kWarningStyle}}, {"6150beep.exe"}, 1, 0},
+        // Mode 2: the monitor that ran on is not started a second time.
+        StopFailureCase{"Mode2MonitorCannotBeEnded", "2", {"lumwatch.exe"}, ProcessOp::kTerminate, 0,
+                        Join({kMonitorNotEnded, Timeouts(59, 58), {kConfiguring + "[ OK ]"}}), {}, {"6150beep.exe"},
+                        1, 0},
+        StopFailureCase{"Mode4NeitherCanBeEnded", "4", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::kTerminate, 0,
+                        {"Stopping the Quelvar 6150 beeper configurator - ",
+                         "Stopping the Quelvar 6150 beeper configurator - [ Failed ]",
+                         "Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ Failed ]"},
+                        {}, {}, 1, 1}),
+    [](const ::testing::TestParamInfo<StopFailureCase>& info) { return std::string(info.param.name); });
+
 // "enumcomp.dat" found during a count-down ends it: that tick leaves the
 // status alone, the next shows the count-down's OK, and the file is gone.
 struct SignalCase {

@@ -28,12 +28,10 @@ const std::string kNoScreensCaption = "Quelvar 6190-xx2/Quelvar 6150 Optimized C
 // Processes of these pids cannot be ended.
 struct StubbornProcesses : SimProcesses {
   using SimProcesses::SimProcesses;
-  void TerminateById(std::uint32_t pid) override {
-    if (stubborn.count(pid) == 0) {
-      SimProcesses::TerminateById(pid);
-    } else {
-      terminated.push_back(pid);
-    }
+  bool TerminateById(std::uint32_t pid) override {
+    if (stubborn.count(pid) == 0) return SimProcesses::TerminateById(pid);
+    terminated.push_back(pid);
+    return false;
   }
   std::set<std::uint32_t> stubborn;
 };

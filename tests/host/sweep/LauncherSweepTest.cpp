@@ -5,6 +5,7 @@
 
 #include "launcher/LauncherApp.h"
 #include "launcher/LauncherDlg.h"
+#include "launcher/LauncherRes.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDialogHost.h"
@@ -47,6 +48,16 @@ class LauncherRun : public SweepRun {
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
       EXPECT_FALSE(run->idled) << "dialog " << run->templateId << " sat waiting for a user";
     }
+    // Never a second monitor, whatever failed; and a stop is "[ OK ]" only
+    // when the process was ended.
+    EXPECT_LE(processes.CountRunning("lumwatch.exe"), 1);
+    std::size_t stopsOk = 0;
+    for (const auto& run : host.runs) {
+      for (const std::string& line : run->history[IDC_STATUS_LINE]) {
+        if (line.rfind("Stopping", 0) == 0 && line.find("[ OK ]") != std::string::npos) ++stopsOk;
+      }
+    }
+    EXPECT_LE(stopsOk, processes.terminated.size() - processes.Faults().Fired(ProcessOp::kTerminate));
     // A timer that cannot be started costs the mode nothing of its work.
     if (host.Faults().Fired(DialogOp::kStartTimer) != 0) CheckWorkDone();
   }

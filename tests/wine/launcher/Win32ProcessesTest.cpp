@@ -65,12 +65,13 @@ TEST_F(Win32ProcessesTest, FindsInstancesInListOrderIgnoringCaseAndKillsWithExit
   EXPECT_FALSE(finder.FindProcess("6150beep", pid));
 
   ASSERT_TRUE(finder.FindProcess("6150beep.exe", pid));
-  finder.KillProcess(pid);
-  finder.KillProcess(pid);  // gone already: nothing happens
+  EXPECT_TRUE(finder.KillProcess(pid));
   Child killed = pid == first.pid ? first : second;
   DWORD code = 0;
   ASSERT_TRUE(wine::WaitForEnd(killed, 5000, &code));
   EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(finder.KillProcess(pid));  // ended already: nothing to do, and it is gone
+  EXPECT_TRUE(processes.TerminateById(0xFFFFFFF0u));  // no such process
   Child other = pid == first.pid ? second : first;
   EXPECT_EQ(WaitForSingleObject(other.process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_TRUE(desktop.boxes.empty());
