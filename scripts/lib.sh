@@ -13,9 +13,11 @@ say() { printf '== %s\n' "$*"; }
 # loader binaries. `xserver-xephyr` gives the nested two-head display on
 # which Wine lists two monitors. `wixl` builds the Windows Installer
 # packages; `msitools` has msibuild and msiinfo, which finish and read them.
+# `fonts-wine` has the fonts the dialogs ask for, which screenshots.sh puts
+# into its own prefix.
 SUITE_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev googletest
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xserver-xephyr xdotool x11-utils imagemagick socat python3 procps
+  wine wine64 fonts-wine xvfb xserver-xephyr xdotool x11-utils imagemagick socat python3 procps
   clang-14 libclang-rt-14-dev wixl msitools)
 
 # The commands the scripts, the CMake builds and the tests call that a
