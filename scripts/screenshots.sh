@@ -13,6 +13,8 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$SUITE_ROOT/scripts/wine-env.sh"
+# On a busy machine the simulator may take many seconds to open its pty.
+CTLSIM_WAIT_TENTHS=${CTLSIM_WAIT_TENTHS:-300}
 source "$SUITE_ROOT/scripts/monitor-lib.sh"
 # A prefix of its own (its touch screens and window frames must not meet a
 # test run) and always a virtual 1024 x 768 display, whatever DISPLAY says.
