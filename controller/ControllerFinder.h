@@ -23,17 +23,26 @@ constexpr std::int32_t SERIAL_PROBE_TYPE = 2;
 constexpr int FIRST_SERIAL_PORT = 1;
 constexpr int LAST_SERIAL_PORT = 8;
 
-class CControllerFinder {
+// What the monitor needs of a finder; its tests put a scripted one in.
+class IControllerFinder {
  public:
-  explicit CControllerFinder(const ControllerPorts& ports);
-  virtual ~CControllerFinder();
+  virtual ~IControllerFinder() = default;
 
   // Replaces the list with the controllers that answer now: the driver's
   // first (FIND_DRIVER), then serial ports in ascending order
   // (FIND_SERIAL_PORTS). Returns how many were found.
-  virtual std::int32_t Find(std::uint32_t flags);
+  virtual std::int32_t Find(std::uint32_t flags) = 0;
   // Copies entry index into info; false (info untouched) when there is none.
-  virtual bool GetController(std::int32_t index, CControllerInfo& info) const;
+  virtual bool GetController(std::int32_t index, CControllerInfo& info) const = 0;
+};
+
+class CControllerFinder final : public IControllerFinder {
+ public:
+  explicit CControllerFinder(const ControllerPorts& ports);
+  ~CControllerFinder() override;
+
+  std::int32_t Find(std::uint32_t flags) override;
+  bool GetController(std::int32_t index, CControllerInfo& info) const override;
 
  private:
   // Opens a temporary link with info, identifies the controller and closes

@@ -29,36 +29,48 @@ constexpr std::uint8_t DRIVER_SCREEN_MONITOR_MODE = 1;
 // Saved mode before a driver open has read one.
 constexpr std::uint8_t NO_SAVED_MODE = 0xFF;
 
-class CControllerLink {
+// What the monitor's poll cycle needs of a link; its tests put a scripted
+// one in.
+class IControllerLink {
+ public:
+  virtual ~IControllerLink() = default;
+
+  // Takes the controller that info names. True when it can now be used.
+  virtual bool Open(const CControllerInfo& info) = 0;
+  // Gives the controller back; harmless on a link that is not open.
+  virtual void Close() = 0;
+  // Status request `index`: stores the reply's data packets in records (at
+  // most capacity) and returns how many; 0 on failure or an empty reply.
+  virtual std::int32_t Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity) = 0;
+};
+
+class CControllerLink final : public IControllerLink {
  public:
   explicit CControllerLink(const ControllerPorts& ports);
   // Gives the controller back, as Close does.
-  virtual ~CControllerLink();
+  ~CControllerLink() override;
   CControllerLink(const CControllerLink&) = delete;
   CControllerLink& operator=(const CControllerLink&) = delete;
 
-  // Takes the controller that info names. True when it can now be used.
-  virtual bool Open(const CControllerInfo& info);
-  // Gives the controller back; harmless on a link that is not open.
-  virtual void Close();
-  // The link's descriptor, with the type code Identify found.
-  virtual CControllerInfo GetInfo() const;
+  bool Open(const CControllerInfo& info) override;
+  void Close() override;
+  std::int32_t Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity) override;
 
-  virtual bool SendPacket(const ControllerPacket& packet);
+  // The link's descriptor, with the type code Identify found.
+  CControllerInfo GetInfo() const;
+
+  bool SendPacket(const ControllerPacket& packet);
   // One packet. On a serial line a receive ends after at most about 500
   // bytes that make no good frame, or 200 ms of silence.
-  virtual bool ReceivePacket(ControllerPacket& packet);
+  bool ReceivePacket(ControllerPacket& packet);
   // Receives into packet until one with this letter comes (true) or
   // 5000 ms have passed (false); a receive under way when the time is up
   // ends with it.
-  virtual bool WaitForReply(ControllerPacket& packet, std::uint8_t letter);
+  bool WaitForReply(ControllerPacket& packet, std::uint8_t letter);
   // Sends "a" and takes up the acknowledgement; false only when sending fails.
-  virtual bool Synchronize();
+  bool Synchronize();
   // The "i" exchange; sets the type code of the link's descriptor.
-  virtual bool Identify();
-  // Status request `index`: stores the reply's data packets in records (at
-  // most capacity) and returns how many; 0 on failure or an empty reply.
-  virtual std::int32_t Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity);
+  bool Identify();
 
  private:
   // ReceivePacket that also gives up once limitMs have passed since start:

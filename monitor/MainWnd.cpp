@@ -50,7 +50,7 @@ bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFla
 }
 
 CMainWnd::CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files,
-                   std::unique_ptr<CControllerFinder> finder, std::unique_ptr<CControllerLink> link)
+                   std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link)
     : CWindow(host), m_desktop(desktop), m_settings(files), m_finder(std::move(finder)), m_link(std::move(link)) {}
 
 CMainWnd::~CMainWnd() {

@@ -32,8 +32,8 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   static constexpr std::uint8_t REQUEST_BEAM_COUNTS = 0;
   static constexpr std::uint8_t REQUEST_BEAM_STATES = 2;
 
-  CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files, std::unique_ptr<CControllerFinder> finder,
-           std::unique_ptr<CControllerLink> link);
+  CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files, std::unique_ptr<IControllerFinder> finder,
+           std::unique_ptr<IControllerLink> link);
   // Stops the timer; an alert still open is deleted with this object.
   ~CMainWnd() override;
 
@@ -66,8 +66,8 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   CBlockedBeams* m_pBlockedBeams = nullptr;
   CMonitorSettings m_settings;
   CControllerInfo m_controllerInfo;
-  std::unique_ptr<CControllerFinder> m_finder;
-  std::unique_ptr<CControllerLink> m_link;
+  std::unique_ptr<IControllerFinder> m_finder;
+  std::unique_ptr<IControllerLink> m_link;
   bool m_bControllerReady = false;
   // True while a cycle runs: a message box shown from inside the cycle keeps
   // dispatching timer messages, and a tick then must not start a second cycle.

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/controller/ControllerWorld.h"
+#include "tests/host/support/ControllerWorld.h"
 
 namespace suite {
 namespace {
+
+using hosttest::ControllerWorld;
 
 std::vector<std::string> Names(const CControllerFinder& finder, std::int32_t count) {
   std::vector<std::string> names;

@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/controller/ControllerWorld.h"
+#include "tests/host/support/ControllerWorld.h"
 
 namespace suite {
 namespace {
 
+using hosttest::ControllerWorld;
+using hosttest::DriverInfo;
+using hosttest::Dword;
+using hosttest::SerialInfo;
+using hosttest::Word;
 
 std::vector<std::uint32_t> Codes(const SimDeviceIo& devices, std::size_t from = 0) {
   std::vector<std::uint32_t> codes;

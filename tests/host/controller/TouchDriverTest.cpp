@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/controller/ControllerWorld.h"
+#include "tests/host/support/ControllerWorld.h"
 
 namespace suite {
 namespace {
 
+using hosttest::ControllerWorld;
+using hosttest::Dword;
+using hosttest::Word;
 
 class TouchDriverTest : public testing::Test {
  protected:

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "LoaderWorld.h"
+#include "tests/host/support/LoaderWorld.h"
 
 namespace suite {
 namespace {
 
-using test::kCalContent;
-using test::kCalPath;
-using test::kHidKey;
-using test::kSerialEnum;
-using test::kUsbEnum41;
-using test::kUsbEnum42;
+using hosttest::kCalContent;
+using hosttest::kCalPath;
+using hosttest::kHidKey;
+using hosttest::kSerialEnum;
+using hosttest::kUsbEnum41;
+using hosttest::kUsbEnum42;
 
 struct Expected {
   std::string name;
@@ -110,7 +110,7 @@ struct StatusRecorder : IWaitStatus {
 
 const std::vector<SimDesktop::SystemParameter> kDoubleClick = {{30, 100, 1}, {29, 100, 1}, {32, 1000, 1}};
 
-class WriterTest : public ::testing::Test, protected test::LoaderWorld {
+class WriterTest : public ::testing::Test, protected hosttest::LoaderWorld {
  protected:
   WriterTest() {
     files.Put(kCalPath, kCalContent);
@@ -379,7 +379,7 @@ TEST_F(WriterTest, AFailedHidWriteShowsTheHidBoxAndTheScreenStillFinishes) {
 }
 
 TEST(HidInstances, NoHidKeyAndAFailingEnumerationDoNotStopTheUpdate) {
-  test::LoaderWorld world;
+  hosttest::LoaderWorld world;
   struct NoWait : IDriverValueWait {
     bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
     void Pause(std::uint32_t) override {}
@@ -541,7 +541,7 @@ void PrintTo(const GateCase& c, std::ostream* os) { *os << c.major << "." << c.m
 class ApplyGateTest : public ::testing::TestWithParam<GateCase> {};
 
 TEST_P(ApplyGateTest, WritesOnlyOnWindows2000AndXp) {
-  test::LoaderWorld world;
+  hosttest::LoaderWorld world;
   world.version.major = GetParam().major;
   world.version.minor = GetParam().minor;
   world.files.Put(kCalPath, kCalContent);

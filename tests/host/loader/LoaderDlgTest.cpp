@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LoaderWorld.h"
+#include "tests/host/support/LoaderWorld.h"
 #include "loader/LoaderApp.h"
 #include "loader/LoaderRes.h"
 #include "platform/sim/SimDialogHost.h"
@@ -16,11 +16,11 @@
 namespace suite {
 namespace {
 
-using test::kCalContent;
-using test::kCalPath;
-using test::kSerialEnum;
-using test::kUsbEnum41;
-using test::kUsbEnum42;
+using hosttest::kCalContent;
+using hosttest::kCalPath;
+using hosttest::kSerialEnum;
+using hosttest::kUsbEnum41;
+using hosttest::kUsbEnum42;
 using Lines = std::vector<std::string>;
 
 const std::string kNoScreensCaption = "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader";
@@ -36,7 +36,7 @@ struct StubbornProcesses : SimProcesses {
   std::set<std::uint32_t> stubborn;
 };
 
-class LoaderTest : public ::testing::Test, protected test::LoaderWorld {
+class LoaderTest : public ::testing::Test, protected hosttest::LoaderWorld {
  protected:
   LoaderTest() { files.Put(kCalPath, kCalContent); }
   void Run() {

@@ -14,10 +14,16 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
 #include "tests/host/monitor/Geometry.h"
-#include "tests/host/monitor/MonitorDoubles.h"
+#include "tests/host/support/MainWndBuilder.h"
+#include "tests/host/support/MonitorDoubles.h"
 
 namespace suite {
 namespace {
+
+using hosttest::BuildMainWnd;
+using hosttest::FakeFinder;
+using hosttest::FakeLink;
+using hosttest::MainWndOverDoubles;
 
 std::string Settings(int contiguous, bool live, bool automatic, int polling = 1) {
   return "Polling Interval= " + std::to_string(polling) + "\r\nContiguous Beams= " + std::to_string(contiguous) +
@@ -30,11 +36,10 @@ class MainWndTest : public ::testing::Test {
   // Builds the main window over bbmcfg.txt with this content (none: no file).
   void Start(const char* settings) {
     if (settings) files.Put("bbmcfg.txt", settings);
-    auto ownedFinder = std::make_unique<FakeFinder>(unused.ports);
-    auto ownedLink = std::make_unique<FakeLink>(unused.ports);
-    finder = ownedFinder.get();
-    link = ownedLink.get();
-    main = std::make_unique<CMainWnd>(host, desktop, files, std::move(ownedFinder), std::move(ownedLink));
+    MainWndOverDoubles built = BuildMainWnd(host, desktop, files);
+    finder = built.finder;
+    link = built.link;
+    main = std::move(built.main);
     ASSERT_TRUE(main->Create());
   }
   void Start(const std::string& settings) { Start(settings.c_str()); }
@@ -55,7 +60,6 @@ class MainWndTest : public ::testing::Test {
     ASSERT_EQ(host.DeliverPosted(), 1);
   }
 
-  UnusedControllerPorts unused;
   SimWindowHost host;
   SimDesktop desktop;
   SimFileSystem files;
@@ -94,15 +98,13 @@ TEST_F(MainWndTest, WithoutASettingsFileItPollsEverySecondWithThresholdOne) {
 }
 
 TEST(MainWndCreateTest, AWindowThatCannotBeCreatedLeavesNothingRunning) {
-  UnusedControllerPorts unused;
   SimWindowHost host;
   SimDesktop desktop;
   SimFileSystem files;
   files.Put("bbmcfg.txt", Settings(1, false, false));
-  CMainWnd main(host, desktop, files, std::make_unique<FakeFinder>(unused.ports),
-                std::make_unique<FakeLink>(unused.ports));
+  MainWndOverDoubles built = BuildMainWnd(host, desktop, files);
   host.failCreates = 1;
-  EXPECT_FALSE(main.Create());
+  EXPECT_FALSE(built.main->Create());
   EXPECT_EQ(files.Calls(FileOp::kOpenRead), 0);
   EXPECT_EQ(host.LiveWindows(), 0);
 }

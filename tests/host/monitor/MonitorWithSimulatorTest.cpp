@@ -6,14 +6,17 @@
 #include <ostream>
 
 #include "controller/ControllerFinder.h"
-#include "controller/ControllerLink.h"
 #include "monitor/MainWnd.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
-#include "tests/host/controller/ControllerWorld.h"
+#include "tests/host/support/ControllerWorld.h"
+#include "tests/host/support/MainWndBuilder.h"
 
 namespace suite {
 namespace {
+
+using hosttest::BuildMainWnd;
+using hosttest::ControllerWorld;
 
 enum class Connection { kSerialCom2, kDriver };
 
@@ -38,8 +41,7 @@ class MonitorWithSimulatorTest : public ::testing::TestWithParam<SimulatorCase> 
     world.controller.SetTypeByte(c.typeByte);
     world.controller.SetBeamCounts(32, 24);
     files.Put("bbmcfg.txt", "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n");
-    main = std::make_unique<CMainWnd>(host, world.desktop, files, std::make_unique<CControllerFinder>(world.ports),
-                                      std::make_unique<CControllerLink>(world.ports));
+    main = BuildMainWnd(host, world, files);
     ASSERT_TRUE(main->Create());
   }
   void Tick() { host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID); }
@@ -93,8 +95,7 @@ class EndlessStreamPollTest : public ::testing::TestWithParam<StreamPollCase> {
     world.AddControllerPort("COM1");
     world.controller.SetTypeByte(0x31);
     files.Put("bbmcfg.txt", "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n");
-    main = std::make_unique<CMainWnd>(host, world.desktop, files, std::make_unique<CControllerFinder>(world.ports),
-                                      std::make_unique<CControllerLink>(world.ports));
+    main = BuildMainWnd(host, world, files);
     ASSERT_TRUE(main->Create());
     Tick();
     ASSERT_TRUE(main->IsControllerReady());

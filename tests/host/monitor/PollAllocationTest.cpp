@@ -12,7 +12,8 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
-#include "tests/host/monitor/MonitorDoubles.h"
+#include "tests/host/support/MainWndBuilder.h"
+#include "tests/host/support/MonitorDoubles.h"
 
 namespace {
 
@@ -114,10 +115,9 @@ class PollAllocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     files.Put("bbmcfg.txt", "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n");
-    auto ownedLink = std::make_unique<FakeLink>(unused.ports);
-    link = ownedLink.get();
-    main = std::make_unique<CMainWnd>(host, desktop, files, std::make_unique<FakeFinder>(unused.ports),
-                                      std::move(ownedLink));
+    hosttest::MainWndOverDoubles built = hosttest::BuildMainWnd(host, desktop, files);
+    link = built.link;
+    main = std::move(built.main);
     ASSERT_TRUE(main->Create());
     sizes.reserve(64);
   }
@@ -133,11 +133,10 @@ class PollAllocationTest : public ::testing::Test {
     return sizes;
   }
 
-  UnusedControllerPorts unused;
   UncountedHost host;
   SimDesktop desktop;
   SimFileSystem files;
-  FakeLink* link = nullptr;
+  hosttest::FakeLink* link = nullptr;
   std::unique_ptr<CMainWnd> main;
   std::vector<std::size_t> sizes;
 };

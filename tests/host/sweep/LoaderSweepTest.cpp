@@ -9,7 +9,7 @@
 #include "loader/LoaderRes.h"
 #include "loader/RestartDlg.h"
 #include "platform/sim/SimDialogHost.h"
-#include "tests/host/loader/LoaderWorld.h"
+#include "tests/host/support/LoaderWorld.h"
 #include "tests/host/sweep/Sweep.h"
 
 namespace suite {
@@ -23,13 +23,13 @@ constexpr std::uint64_t kLoaderBoundMs =
     2 * (CDefaultConfigWriter::KEY_WAIT_MS + CDefaultConfigWriter::VALUE_WAIT_MS + CLoaderDlg::SCREEN_PAUSE_MS) +
     CDefaultConfigWriter::HID_VALUE_WAIT_MS + (CRestartDlg::COUNTDOWN_TICKS + 2) * CRestartDlg::TIMER_INTERVAL_MS;
 
-class LoaderRun : public SweepRun, public test::LoaderWorld {
+class LoaderRun : public SweepRun, public hosttest::LoaderWorld {
  public:
   LoaderRun() {
-    files.Put(test::kCalPath, test::kCalContent);
+    files.Put(hosttest::kCalPath, hosttest::kCalContent);
     processes.Add("RyxSetup.exe");
-    AddScreen(test::kSerialEnum, "s1");
-    AddScreen(test::kUsbEnum41, "u1");
+    AddScreen(hosttest::kSerialEnum, "s1");
+    AddScreen(hosttest::kUsbEnum41, "u1");
     AddHidInstance("h1");
   }
   std::vector<Port> Ports() override {
@@ -47,7 +47,7 @@ class LoaderRun : public SweepRun, public test::LoaderWorld {
     EXPECT_EQ(files.OpenHandles(), 0u);
     EXPECT_TRUE(registry.OpenHandles().empty());
     EXPECT_EQ(processes.openTokens, 0);
-    EXPECT_EQ(files.Content(test::kCalPath), test::kCalContent);
+    EXPECT_EQ(files.Content(hosttest::kCalPath), hosttest::kCalContent);
     EXPECT_LE(clock.Elapsed(), kLoaderBoundMs);
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";

@@ -3,17 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "controller/ControllerFinder.h"
-#include "controller/ControllerLink.h"
 #include "monitor/MainWnd.h"
 #include "platform/Registry.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
-#include "tests/host/controller/ControllerWorld.h"
+#include "tests/host/support/ControllerWorld.h"
+#include "tests/host/support/MainWndBuilder.h"
 #include "tests/host/sweep/Sweep.h"
 
 namespace suite {
 namespace {
+
+using hosttest::BuildMainWnd;
+using hosttest::ControllerWorld;
 
 const char* const kSettings = "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n";
 
@@ -48,8 +50,7 @@ class MonitorRun : public SweepRun {
             {"window", &host.Faults(), 0}};
   }
   void Play() override {
-    main = std::make_unique<CMainWnd>(host, world.desktop, files, std::make_unique<CControllerFinder>(world.ports),
-                                      std::make_unique<CControllerLink>(world.ports));
+    main = BuildMainWnd(host, world, files);
     if (main->Create()) {
       for (int tick = 0; tick < kTicks; ++tick) {
         // Beams block on the second tick and clear on the fourth.

@@ -14,7 +14,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32WindowHost.h"
-#include "tests/host/monitor/MonitorDoubles.h"
+#include "tests/host/support/MonitorDoubles.h"
 
 namespace suite {
 namespace {
@@ -172,20 +172,19 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     files.Put("bbmcfg.txt", "Polling Interval= 1\r\nContiguous Beams= 2\r\n");
-    auto ownedLink = std::make_unique<FakeLink>(unused.ports);
+    auto ownedLink = std::make_unique<hosttest::FakeLink>();
     link = ownedLink.get();
     link->SetBeams(16, {6, 7}, 12, {});
-    main = std::make_unique<CMainWnd>(host, desktop, files, std::make_unique<FakeFinder>(unused.ports),
+    main = std::make_unique<CMainWnd>(host, desktop, files, std::make_unique<hosttest::FakeFinder>(),
                                       std::move(ownedLink));
     ASSERT_TRUE(main->Create());
     hwnd = ToHwnd(main->GetSafeHwnd());
   }
 
-  UnusedControllerPorts unused;
   Win32WindowHost host;
   Win32Desktop desktop;
   SimFileSystem files;
-  FakeLink* link = nullptr;
+  hosttest::FakeLink* link = nullptr;
   std::unique_ptr<CMainWnd> main;
   HWND hwnd = nullptr;
 };

@@ -7,14 +7,13 @@
 
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
-#include "tests/host/controller/ControllerWorld.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimControllerWorld.h"
+#include "sim/ControllerSimulator.h"
 
 namespace {
 
 using namespace suite;
-
-// The host tests' world: simulated controller, driver, ports and clock.
-using World = ControllerWorld;
 
 CControllerInfo Info(bool driver) {
   CControllerInfo info;
@@ -27,7 +26,8 @@ CControllerInfo Info(bool driver) {
 ControllerPacket g_records[POLL_REPLY_CAPACITY];
 
 void Poll(bool driver) {
-  World w;
+  SimClock clock;
+  SimControllerWorld w(clock);
   w.AddUsbDriver();
   w.AddControllerPort("COM1");
   w.controller.SetBeamCounts(255, 255);
@@ -54,7 +54,8 @@ void Poll(bool driver) {
 }
 
 void Discovery() {
-  World w;
+  SimClock clock;
+  SimControllerWorld w(clock);
   w.AddUsbDriver();
   ControllerSimulator com2;
   w.serialPorts.AddPort("COM2", &com2);
@@ -63,7 +64,8 @@ void Discovery() {
   int found = finder.Find(FIND_SERIAL_PORTS | FIND_DRIVER);
   std::printf("Find(7), driver and COM2 answering, other ports absent: %d found in %llu ms\n", found, w.Now() - t0);
 
-  World s;
+  SimClock silentClock;
+  SimControllerWorld s(silentClock);
   s.AddControllerPort("COM1");
   s.controller.SetSilent(true);
   CControllerFinder silent(s.ports);

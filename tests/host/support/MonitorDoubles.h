@@ -1,6 +1,8 @@
 // Test doubles of the controller access for the poll-cycle tests: a finder
 // with a scripted answer and a link that serves beam counts and beam bits
-// from precomputed replies (nothing is allocated while a cycle runs).
+// from precomputed replies (nothing is allocated while a cycle runs). The
+// Wine test of the monitor's windows builds them too, so they live in this
+// header alone.
 #pragma once
 
 #include <cstdint>
@@ -11,18 +13,13 @@
 #include "controller/ControllerInfo.h"
 #include "controller/ControllerLink.h"
 #include "controller/ControllerPacket.h"
-#include "controller/ControllerPorts.h"
-#include "tests/host/controller/ControllerWorld.h"
 
 namespace suite {
+namespace hosttest {
 
-// The base classes of the doubles get the ports of an empty controller
-// world (no port, no device), which they never use.
-using UnusedControllerPorts = ControllerWorld;
-
-class FakeFinder : public CControllerFinder {
+class FakeFinder : public IControllerFinder {
  public:
-  explicit FakeFinder(const ControllerPorts& ports) : CControllerFinder(ports) {
+  FakeFinder() {
     controller.SetName("COM1");
     controller.SetTransport(TRANSPORT_SERIAL);
     controller.SetBaudRate(9600);
@@ -50,9 +47,9 @@ class FakeFinder : public CControllerFinder {
   std::function<void()> onFind;
 };
 
-class FakeLink : public CControllerLink {
+class FakeLink : public IControllerLink {
  public:
-  explicit FakeLink(const ControllerPorts& ports) : CControllerLink(ports) { SetBeams(16, {}, 12, {}); }
+  FakeLink() { SetBeams(16, {}, 12, {}); }
 
   bool Open(const CControllerInfo& info) override {
     ++opens;
@@ -99,4 +96,5 @@ class FakeLink : public CControllerLink {
   std::vector<ControllerPacket> stateReply_;
 };
 
+}  // namespace hosttest
 }  // namespace suite

@@ -16,7 +16,7 @@
 #include "platform/sim/SimVersionSource.h"
 
 namespace suite {
-namespace test {
+namespace hosttest {
 
 const std::string kSerialEnum = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
 const std::string kUsbEnum42 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a42";
@@ -68,5 +68,5 @@ struct LoaderWorld {
   Platform platform{files, clock, desktop};
 };
 
-}  // namespace test
+}  // namespace hosttest
 }  // namespace suite

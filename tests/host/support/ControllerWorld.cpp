@@ -1,0 +1,44 @@
+// The controller tests' world.
+#include "tests/host/support/ControllerWorld.h"
+
+#include <cstdint>
+
+#include "platform/Desktop.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace suite {
+namespace hosttest {
+
+OsHandle ControllerWorld::AddXyLoader(std::uint32_t goneAfterMs, const std::string& title) {
+  return desktop.AddWindow(SimDesktop::Window{
+      "RyxXyLdrAppClass", title, [this, goneAfterMs](const SimDesktop::Message& m) -> std::intptr_t {
+        if (m.message != kWmDestroy || goneAfterMs == kStays) return 0;
+        OsHandle window = m.window;
+        if (goneAfterMs == 0) {
+          desktop.RemoveWindow(window);
+        } else {
+          clock.After(goneAfterMs, [this, window] { desktop.RemoveWindow(window); });
+        }
+        return 0;
+      }});
+}
+
+CControllerInfo SerialInfo(const std::string& name, std::int32_t baud) {
+  CControllerInfo info;
+  info.SetName(name);
+  info.SetTransport(TRANSPORT_SERIAL);
+  info.SetBaudRate(baud);
+  info.SetType(2);
+  return info;
+}
+
+CControllerInfo DriverInfo() {
+  CControllerInfo info;
+  info.SetName("Driver");
+  info.SetTransport(TRANSPORT_DRIVER);
+  info.SetType(6);
+  return info;
+}
+
+}  // namespace hosttest
+}  // namespace suite
