@@ -24,8 +24,8 @@ unset DISPLAY
 shots=$(realpath -m "${1:-$SUITE_ROOT/docs/screenshots}")
 bin=$SUITE_BUILD/win64/bin
 programs=(lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe 6150beep.exe window-driver.exe)
-for program in "${programs[@]}"; do
-  [ -f "$bin/$program" ] || { echo "no $bin/$program: build the suite first (./scripts/run.sh)" >&2; exit 1; }
+for file in "${programs[@]/#/$bin/}" "$SUITE_BUILD/host/bin/ctlsim-pty"; do
+  [ -f "$file" ] || { echo "no $file: build the suite first (./scripts/run.sh)" >&2; exit 1; }
 done
 suite_check_commands || exit 1
 [ -f /usr/share/wine/fonts/marlett.ttf ] || { echo "no Wine fonts: install the package fonts-wine (./scripts/run.sh does)" >&2; exit 1; }
