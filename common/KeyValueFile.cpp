@@ -54,17 +54,20 @@ void CKeyValueFile::Box(const std::string& format, const std::string& fileName) 
   desktop_.ShowMessageBox(kNoHandle, text, nullptr, mb::kOk);
 }
 
-int CKeyValueFile::GetValue(const std::string& fileName, const std::string& key, std::string& value) {
+int CKeyValueFile::GetValue(const std::string& fileName, const std::string& key, std::string& value, Miss* miss) {
+  if (miss != nullptr) *miss = Miss::kNone;
   OsHandle file = files_.OpenRead(fileName);
   if (file == kNoHandle) {
     Box(openErrorFormat_, fileName);
+    if (miss != nullptr) *miss = Miss::kOpen;
     return 0;
   }
   LineReader reader(files_, file, true);
   std::string line;
   int length = 0;
-  // A read error counts as the end of the file.
-  while (reader.Next(line) == LineReader::Result::kLine) {
+  LineReader::Result result = LineReader::Result::kEnd;
+  // A read error ends the search as the end of the file does; miss tells them apart.
+  while ((result = reader.Next(line)) == LineReader::Result::kLine) {
     if (line.find(key) == std::string::npos) continue;
     std::string token;
     if (SecondToken(line, token)) {
@@ -73,6 +76,7 @@ int CKeyValueFile::GetValue(const std::string& fileName, const std::string& key,
     }
     break;
   }
+  if (result == LineReader::Result::kError && miss != nullptr) *miss = Miss::kRead;
   files_.Close(file);
   return length;
 }

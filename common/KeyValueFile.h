@@ -41,11 +41,16 @@ class CKeyValueFile {
   CKeyValueFile(IFileSystem& files, IDesktop& desktop, std::string openErrorFormat);
   virtual ~CKeyValueFile();
 
+  // Why GetValue gave no value: the key has none (kNone), the file could not
+  // be opened (kOpen: it may be missing), or a read failed before the key's
+  // line was found (kRead: the file is there but was not read whole).
+  enum class Miss { kNone, kOpen, kRead };
+
   // The raw value of the first line that contains key (case-sensitive
   // substring), with leading blanks and line ending. Returns its length, or 0
   // when the key has no value or the file cannot be opened (a box then says
-  // so); value is then unchanged.
-  int GetValue(const std::string& fileName, const std::string& key, std::string& value);
+  // so); value is then unchanged. miss, when given, tells why there was none.
+  int GetValue(const std::string& fileName, const std::string& key, std::string& value, Miss* miss = nullptr);
 
   // Rewrites every line that contains key as the text before its first "=",
   // "=", valueText and CR LF; other lines stay (lone LF lines become CR LF).

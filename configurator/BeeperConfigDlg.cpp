@@ -65,6 +65,9 @@ bool CBeeperConfigDlg::OnInitDialog() {
     if (window != kNoHandle) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
   }
 
+  m_bModeUnread = false;
+  m_bDurationUnread = false;
+  m_bFrequencyUnread = false;
   LoadValues();
   View().StartTimer(DISPLAY_TIMER_ID, DISPLAY_TIMER_MS);
   return true;
@@ -74,7 +77,12 @@ bool CBeeperConfigDlg::OnInitDialog() {
 // one that yields no value, and the controls keep what they show.
 void CBeeperConfigDlg::LoadValues() {
   std::string value;
-  if (m_keyValueFile.GetValue(SETTINGS_FILE, MODE_KEY, value) == 0) return;
+  CKeyValueFile::Miss miss = CKeyValueFile::Miss::kNone;
+  if (m_keyValueFile.GetValue(SETTINGS_FILE, MODE_KEY, value, &miss) == 0) {
+    NotRead(miss, true, true);
+    return;
+  }
+  m_bModeUnread = false;
   int mode = ReadSettingNumber(value);
   if (mode >= 0 && mode <= 3) {
     View().SetCheck(IDC_BEEPER_ENABLE_CHECK, mode != 0);
@@ -82,15 +90,32 @@ void CBeeperConfigDlg::LoadValues() {
     if (mode != 0) SelectMode(kRadios[mode - 1]);
   }
 
-  if (m_keyValueFile.GetValue(SETTINGS_FILE, DURATION_KEY, value) == 0) return;
-  View().SetSliderPosition(IDC_DURATION_SLIDER, std::clamp(DurationPosition(ReadSettingNumber(value)), 0, DURATION_MAX));
-
-  if (m_keyValueFile.GetValue(SETTINGS_FILE, FREQUENCY_KEY, value) == 0) {
-    Box(FREQUENCY_ERROR, mb::kOk);
+  if (m_keyValueFile.GetValue(SETTINGS_FILE, DURATION_KEY, value, &miss) == 0) {
+    NotRead(miss, false, true);
     return;
   }
+  m_bDurationUnread = false;
+  View().SetSliderPosition(IDC_DURATION_SLIDER, std::clamp(DurationPosition(ReadSettingNumber(value)), 0, DURATION_MAX));
+
+  if (m_keyValueFile.GetValue(SETTINGS_FILE, FREQUENCY_KEY, value, &miss) == 0) {
+    if (miss == CKeyValueFile::Miss::kNone) Box(FREQUENCY_ERROR, mb::kOk);
+    NotRead(miss, false, false);
+    return;
+  }
+  m_bFrequencyUnread = false;
   View().SetSliderPosition(IDC_FREQUENCY_SLIDER,
                            std::clamp(FrequencyPosition(ReadSettingNumber(value)), 0, FREQUENCY_MAX));
+}
+
+// A key that is missing keeps the behaviour of a file without it: Apply
+// rewrites the file without adding the key. A file that could not be opened
+// has said so in GetValue's box; one that could not be read says so here.
+void CBeeperConfigDlg::NotRead(CKeyValueFile::Miss miss, bool mode, bool duration) {
+  if (miss == CKeyValueFile::Miss::kNone) return;
+  if (miss == CKeyValueFile::Miss::kRead) Box(READ_ERROR, mb::kOk);
+  m_bModeUnread = m_bModeUnread || mode;
+  m_bDurationUnread = m_bDurationUnread || duration;
+  m_bFrequencyUnread = true;
 }
 
 void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
@@ -100,6 +125,9 @@ void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
   }
   switch (id) {
     case IDC_BEEPER_ENABLE_CHECK:
+      // On or off is the technician's now; a radio button alone is not, as
+      // an Enable box left clear makes any of them mode 0.
+      m_bModeUnread = false;
       OnEnableChanged();
       break;
     case IDC_TOUCH_DOWN_RADIO:
@@ -136,6 +164,11 @@ void CBeeperConfigDlg::OnTimer(unsigned /*id*/) {
   View().SetItemText(IDC_DURATION_LABEL, "Duration= " + std::to_string(5 * duration + 10) + "ms");
 }
 
+void CBeeperConfigDlg::OnHScroll(int id, int /*code*/) {
+  if (id == IDC_FREQUENCY_SLIDER) m_bFrequencyUnread = false;
+  if (id == IDC_DURATION_SLIDER) m_bDurationUnread = false;
+}
+
 void CBeeperConfigDlg::OnApply() {
   std::uint32_t pid = 0;
   if (m_processFinder.FindProcess(kLauncherExe, pid)) {
@@ -143,15 +176,28 @@ void CBeeperConfigDlg::OnApply() {
     return;
   }
   EnableApplyControls(false);
+  // A setting not read from the file (and not set since) is left in the
+  // file as it is. When the file cannot be opened now either, the rewrite
+  // goes ahead as for a missing file: it changes nothing and says so.
+  bool keepUnread = (m_bModeUnread || m_bDurationUnread || m_bFrequencyUnread) &&
+                    CanOpenForRead(platform_.files, SETTINGS_FILE);
+  bool writeMode = !(keepUnread && m_bModeUnread);
   int frequency = View().GetSliderPosition(IDC_FREQUENCY_SLIDER);
   int duration = View().GetSliderPosition(IDC_DURATION_SLIDER);
-  m_keyValueFile.SetValue(SETTINGS_FILE, FREQUENCY_KEY, " " + std::to_string(FrequencyValue(frequency)));
-  m_keyValueFile.SetValue(SETTINGS_FILE, DURATION_KEY, " " + std::to_string(DurationValue(duration)));
-  if (View().IsChecked(IDC_TOUCH_DOWN_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 1");
-  if (View().IsChecked(IDC_TOUCH_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 2");
-  if (View().IsChecked(IDC_TOUCH_DOWN_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 3");
-  // A beeper switched off is off whatever radio button was left checked.
-  if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 0");
+  if (!(keepUnread && m_bFrequencyUnread)) {
+    m_keyValueFile.SetValue(SETTINGS_FILE, FREQUENCY_KEY, " " + std::to_string(FrequencyValue(frequency)));
+  }
+  if (!(keepUnread && m_bDurationUnread)) {
+    m_keyValueFile.SetValue(SETTINGS_FILE, DURATION_KEY, " " + std::to_string(DurationValue(duration)));
+  }
+  if (writeMode) {
+    if (View().IsChecked(IDC_TOUCH_DOWN_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 1");
+    if (View().IsChecked(IDC_TOUCH_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 2");
+    if (View().IsChecked(IDC_TOUCH_DOWN_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 3");
+    // A beeper switched off is off whatever radio button was left checked.
+    if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 0");
+  }
+  if (keepUnread) Box(NOT_WRITTEN, mb::kOk);
 
   m_processFinder.LaunchProcess(LAUNCHER_COMMAND);
   // A launcher that outlasts the bound is left to finish; the dialog goes on.

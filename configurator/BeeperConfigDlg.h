@@ -31,6 +31,12 @@ class CBeeperConfigDlg : public CDialog {
   // wait is bounded as the panel's is (configurator/LauncherWait.h).
   static constexpr std::uint32_t LAUNCHER_APPLY_POLL_MS = 1000;
   static constexpr const char* FREQUENCY_ERROR = "Error reading current frequency setting from Beepcfg.txt";
+  // A file that is there but could not be read: what the controls show of
+  // the settings not read is not the file's, and Apply leaves those settings
+  // in the file as they are unless the technician sets them.
+  static constexpr const char* READ_ERROR = "Error reading current settings from Beepcfg.txt";
+  static constexpr const char* NOT_WRITTEN =
+      "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.";
   // Shown when Apply finds a launcher still running from before: a second
   // one would end the beeper program that the first one runs.
   static constexpr const char* LAUNCHER_BUSY =
@@ -50,6 +56,8 @@ class CBeeperConfigDlg : public CDialog {
   void OnCommand(int id, int notifyCode) override;
   // The display timer: the labels follow the sliders.
   void OnTimer(unsigned id) override;
+  // A slider moved by the technician: its setting is now theirs.
+  void OnHScroll(int id, int code) override;
   // Close, Escape and the close command: restart a beeper program this
   // opening stopped, then end the dialog.
   void OnCancel() override;
@@ -60,6 +68,9 @@ class CBeeperConfigDlg : public CDialog {
 
  private:
   void LoadValues();
+  // The load stopped at a setting that could not be read (miss): it and the
+  // settings after it (in the order mode, duration, frequency) are unread.
+  void NotRead(CKeyValueFile::Miss miss, bool mode, bool duration);
   void OnApply();
   void OnEnableChanged();
   void SelectMode(int radio);
@@ -69,6 +80,11 @@ class CBeeperConfigDlg : public CDialog {
 
   Platform& platform_;
   bool m_bBeeperStopped = false;
+  // Settings whose controls show neither the file's value (it could not be
+  // read) nor one the technician set; Apply does not write them.
+  bool m_bModeUnread = false;
+  bool m_bDurationUnread = false;
+  bool m_bFrequencyUnread = false;
   CProcessFinder m_processFinder;
   CKeyValueFile m_keyValueFile;
 };

@@ -2,6 +2,7 @@
 #include "configurator/MonitorConfigDlg.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "configurator/ConfiguratorRes.h"
@@ -53,6 +54,7 @@ const Tip kTips[] = {
 
 CMonitorConfigDlg::CMonitorConfigDlg(Platform& platform, IProcesses& processes)
     : CDialog(IDD_MONITOR_CONFIG),
+      platform_(platform),
       m_processFinder(processes, platform.desktop),
       m_keyValueFile(platform.files, platform.desktop, CKeyValueFile::kConfiguratorOpenError) {}
 
@@ -75,6 +77,7 @@ bool CMonitorConfigDlg::OnInitDialog() {
     if (window != kNoHandle) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
   }
 
+  for (bool& unread : m_bUnread) unread = false;
   LoadValues();
 
   View().SetCheck(IDC_MONITOR_ENABLE_CHECK, m_bMonitorEnabled);
@@ -87,10 +90,20 @@ bool CMonitorConfigDlg::OnInitDialog() {
 // clear check box. A number the list does not offer (0, above 96) also
 // leaves it without a selection, and Apply then leaves that key's line as
 // it is, so the monitor goes on reading what the file held.
+//
+// A key that could not be read because the file could not be opened or read
+// (rather than because it is absent) stays out of Apply: the cleared check
+// box would otherwise write " 0" over a value nobody has seen.
 void CMonitorConfigDlg::LoadValues() {
-  for (const Setting& setting : kSettings) {
+  bool readError = false;
+  for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+    const Setting& setting = kSettings[i];
     std::string value;
-    bool hasValue = m_keyValueFile.GetValue(SETTINGS_FILE, setting.key, value) > 0;
+    CKeyValueFile::Miss miss = CKeyValueFile::Miss::kNone;
+    bool hasValue = m_keyValueFile.GetValue(SETTINGS_FILE, setting.key, value, &miss) > 0;
+    if (hasValue) m_bUnread[i] = false;
+    if (miss != CKeyValueFile::Miss::kNone) m_bUnread[i] = true;
+    readError = readError || miss == CKeyValueFile::Miss::kRead;
     int number = hasValue ? ReadSettingNumber(value) : 0;
     if (setting.isList) {
       bool offered = hasValue && number >= 1 && number <= LIST_ENTRIES;
@@ -99,9 +112,16 @@ void CMonitorConfigDlg::LoadValues() {
       View().SetCheck(setting.control, number != 0);
     }
   }
+  // One box for the whole load; a file that could not be opened has said so
+  // in GetValue's boxes.
+  if (readError) View().ShowMessageBox(READ_ERROR, PROGRAM_BOX_CAPTION, mb::kOk);
 }
 
 void CMonitorConfigDlg::OnCommand(int id, int notifyCode) {
+  // A setting the technician sets is theirs to write.
+  for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+    if (kSettings[i].control == id) m_bUnread[i] = false;
+  }
   if (notifyCode == bn::kClicked && id == IDC_MONITOR_ENABLE_CHECK) {
     OnEnableClicked();
   } else if (notifyCode == bn::kClicked && id == IDC_SETTINGS_APPLY_BUTTON) {
@@ -118,7 +138,14 @@ void CMonitorConfigDlg::OnEnableClicked() {
 
 void CMonitorConfigDlg::OnApply() {
   EnableSettings(false);
-  for (const Setting& setting : kSettings) {
+  // When the file cannot be opened now either, the rewrites go ahead as for
+  // a missing file: they change nothing and say so.
+  bool anyUnread = false;
+  for (bool unread : m_bUnread) anyUnread = anyUnread || unread;
+  bool keepUnread = anyUnread && CanOpenForRead(platform_.files, SETTINGS_FILE);
+  for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+    const Setting& setting = kSettings[i];
+    if (keepUnread && m_bUnread[i]) continue;
     std::string text;
     if (setting.isList) {
       int selected = View().GetListSelection(setting.control);
@@ -130,6 +157,7 @@ void CMonitorConfigDlg::OnApply() {
     }
     m_keyValueFile.SetValue(SETTINGS_FILE, setting.key, text);
   }
+  if (keepUnread) View().ShowMessageBox(NOT_WRITTEN, PROGRAM_BOX_CAPTION, mb::kOk);
   View().FocusDialog();
   EnableSettings(true);
   LoadValues();

@@ -18,6 +18,12 @@ class CMonitorConfigDlg : public CDialog {
   static constexpr const char* CONTIGUOUS_KEY = "Contiguous Beams";
   static constexpr const char* LIVE_UPDATE_KEY = "Live Update";
   static constexpr const char* AUTOMATIC_RESET_KEY = "Automatic beam fail reset";
+  // A file that is there but could not be read: the controls of the
+  // settings not read do not show the file's values, and Apply leaves those
+  // settings in the file as they are unless the technician sets them.
+  static constexpr const char* READ_ERROR = "Error reading current settings from bbmcfg.txt";
+  static constexpr const char* NOT_WRITTEN =
+      "Settings that could not be read from bbmcfg.txt and were not changed are left as they are.";
   // Both lists offer 1 to this many.
   static constexpr int LIST_ENTRIES = 96;
   static constexpr int TIP_MAX_WIDTH = 300;
@@ -43,7 +49,11 @@ class CMonitorConfigDlg : public CDialog {
   void OnEnableClicked();
   void EnableSettings(bool enable);
 
+  Platform& platform_;
   bool m_bMonitorStopped = false;
+  // Per key, in the order of the keys: its control shows neither the file's
+  // value (the file could not be read) nor one the technician set.
+  bool m_bUnread[4] = {false, false, false, false};
   CProcessFinder m_processFinder;
   CKeyValueFile m_keyValueFile;
 };

@@ -100,11 +100,26 @@ TEST_F(KeyValueFileTest, ReadErrorMidwayCountsAsEndOfFile) {
   files.Put("f.txt", content);
   files.FailReadsFrom("f.txt", 5000);
   std::string value;
-  EXPECT_EQ(configurator.GetValue("f.txt", "A", value), 4);
-  EXPECT_EQ(configurator.GetValue("f.txt", "B", value), 0);
+  CKeyValueFile::Miss miss = CKeyValueFile::Miss::kRead;
+  EXPECT_EQ(configurator.GetValue("f.txt", "A", value, &miss), 4);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::kNone);
+  // The caller can tell this from a key the file does not hold.
+  EXPECT_EQ(configurator.GetValue("f.txt", "B", value, &miss), 0);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::kRead);
   EXPECT_EQ(value, " 1\r\n");
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
+TEST_F(KeyValueFileTest, MissTellsAnAbsentKeyFromAFileThatCannotBeOpened) {
+  files.Put("f.txt", "A= 1\r\n");
+  std::string value;
+  CKeyValueFile::Miss miss = CKeyValueFile::Miss::kRead;
+  EXPECT_EQ(configurator.GetValue("f.txt", "B", value, &miss), 0);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::kNone);
+  EXPECT_EQ(configurator.GetValue("missing.txt", "A", value, &miss), 0);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::kOpen);
+  EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
 TEST_F(KeyValueFileTest, ReadLineDeliversLinesWithEndingsThenZero) {

@@ -442,6 +442,84 @@ TEST_F(BeeperConfigTest, ApplyWithoutTheFileStillRunsTheLauncher) {
   EXPECT_FALSE(files.Exists("temp.098"));
 }
 
+// Beepcfg.txt is there but cannot be opened or read at opening: the
+// technician is told, and Apply leaves every setting that was not read in
+// the file as it is, unless the technician set it (Enable for the mode, a
+// slider for its value). A missing file is reported as before.
+// The technician's steps of a case.
+Action RadioStep(int id) {
+  return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickRadio(d, id)) << id; };
+}
+Action ToggleStep(int id) {
+  return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickCheckBox(d, id)) << id; };
+}
+Action SlideStep(int id, int position) {
+  return [id, position](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.MoveSlider(d, id, position)) << id; };
+}
+
+struct UnreadCase {
+  const char* name;
+  bool present;
+  FileOp failing;
+  int failingCall;  // 0: none
+  std::vector<Action> steps;  // before Apply
+  std::string fileAfter;
+  std::vector<std::string> boxes;
+};
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class BeeperConfigUnreadTest : public BeeperConfigTest, public ::testing::WithParamInterface<UnreadCase> {};
+
+TEST_P(BeeperConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
+  const UnreadCase& c = GetParam();
+  if (c.present) files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  if (c.failingCall != 0) files.FailCall(c.failing, c.failingCall);
+  std::vector<Action> steps = c.steps;
+  steps.push_back(Click(IDC_SETTINGS_APPLY_BUTTON));
+  Open(steps);
+  EXPECT_EQ(files.Exists("Beepcfg.txt"), c.present);
+  if (c.present) {
+    EXPECT_EQ(files.Content("Beepcfg.txt"), c.fileAfter);
+  }
+  EXPECT_FALSE(files.Exists("temp.098"));
+  EXPECT_EQ(BoxTexts(), c.boxes);
+  for (const auto& box : desktop.boxes) {
+    if (box.text.rfind("GT - ", 0) == 0 || box.text.rfind("Error opening", 0) == 0) continue;  // the file's own
+    EXPECT_EQ(box.caption.value_or("(none)"), "ryxcfg");
+    EXPECT_EQ(box.style, mb::kOk);
+  }
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
+}
+
+const std::string kNotOpened = "GT - Error opening Beepcfg.txt.";
+const std::string kReadError = "Error reading current settings from Beepcfg.txt";
+const std::string kNotWritten =
+    "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.";
+const std::string kRewriteError = "Error opening Beepcfg.txt.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BeeperConfigUnreadTest,
+    ::testing::Values(
+        UnreadCase{"NotOpened", true, FileOp::kOpenRead, 1, {}, BeepFile(" 2", " 20", " 10"),
+                   {kNotOpened, kNotWritten}},
+        UnreadCase{"NotRead", true, FileOp::kRead, 1, {}, BeepFile(" 2", " 20", " 10"), {kReadError, kNotWritten}},
+        // The mode was read and is written; the two sliders were not.
+        UnreadCase{"DurationNotOpened", true, FileOp::kOpenRead, 2, {RadioStep(IDC_TOUCH_DOWN_RADIO)},
+                   BeepFile(" 1", " 20", " 10"), {kNotOpened, kNotWritten}},
+        UnreadCase{"FrequencyNotRead", true, FileOp::kRead, 3, {SlideStep(IDC_DURATION_SLIDER, 38)},
+                   BeepFile(" 2", " 40", " 10"), {kReadError, kNotWritten}},
+        UnreadCase{"AllSetByTheTechnician", true, FileOp::kOpenRead, 1,
+                   {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47), SlideStep(IDC_DURATION_SLIDER, 18)},
+                   BeepFile(" 2", " 20", " 3"), {kNotOpened}},
+        // With Enable never read a radio button alone would write mode 0.
+        UnreadCase{"RadioAloneLeavesTheMode", true, FileOp::kOpenRead, 1,
+                   {RadioStep(IDC_TOUCH_DOWN_RADIO), SlideStep(IDC_FREQUENCY_SLIDER, 47), SlideStep(IDC_DURATION_SLIDER, 18)},
+                   BeepFile(" 2", " 20", " 3"), {kNotOpened, kNotWritten}},
+        // A missing file: each rewrite says it cannot open it, as before.
+        UnreadCase{"MissingFileAsBefore", false, FileOp::kOpenRead, 0, {}, "",
+                   {kNotOpened, kRewriteError, kRewriteError, kRewriteError, kNotOpened}}),
+    [](const ::testing::TestParamInfo<UnreadCase>& info) { return std::string(info.param.name); });
+
 struct BeeperProcessCase {
   const char* name;
   bool runningAtOpen;

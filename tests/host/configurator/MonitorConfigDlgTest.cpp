@@ -241,6 +241,54 @@ TEST_F(MonitorConfigTest, MissingFileIsReportedAndNeverCreated) {
   EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
 }
 
+// bbmcfg.txt is there but one key cannot be read at opening: its cleared
+// check box is not written over the file's value unless the technician
+// clicks it; the technician is told either way.
+Action ToggleStep(int id) {
+  return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickCheckBox(d, id)) << id; };
+}
+
+struct MonitorUnreadCase {
+  const char* name;
+  FileOp failing;
+  int failingCall;
+  std::vector<Action> steps;  // before Apply
+  std::string fileAfter;
+  std::vector<std::string> boxes;
+};
+void PrintTo(const MonitorUnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class MonitorConfigUnreadTest : public MonitorConfigTest, public ::testing::WithParamInterface<MonitorUnreadCase> {};
+
+TEST_P(MonitorConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
+  const MonitorUnreadCase& c = GetParam();
+  files.Put("bbmcfg.txt", kInstalled);
+  files.FailCall(c.failing, c.failingCall);
+  dialog.m_bMonitorEnabled = true;
+  std::vector<Action> steps = c.steps;
+  steps.push_back(Click(IDC_SETTINGS_APPLY_BUTTON));
+  Open(steps);
+  EXPECT_EQ(files.Content("bbmcfg.txt"), c.fileAfter);
+  std::vector<std::string> texts;
+  for (const auto& box : desktop.boxes) texts.push_back(box.text);
+  EXPECT_EQ(texts, c.boxes);
+}
+
+const std::string kMonitorNotWritten =
+    "Settings that could not be read from bbmcfg.txt and were not changed are left as they are.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MonitorConfigUnreadTest,
+    ::testing::Values(
+        MonitorUnreadCase{"LiveUpdateNotOpened", FileOp::kOpenRead, 3, {}, kInstalled,
+                          {"GT - Error opening bbmcfg.txt.", kMonitorNotWritten}},
+        MonitorUnreadCase{"LiveUpdateNotRead", FileOp::kRead, 3, {}, kInstalled,
+                          {"Error reading current settings from bbmcfg.txt", kMonitorNotWritten}},
+        MonitorUnreadCase{"ResetSetByTheTechnician", FileOp::kOpenRead, 4, {ToggleStep(IDC_AUTOMATIC_RESET_CHECK)},
+                          kInstalled.substr(0, kInstalled.find("Automatic")) + "Automatic beam fail reset= 1\r\n",
+                          {"GT - Error opening bbmcfg.txt."}}),
+    [](const ::testing::TestParamInfo<MonitorUnreadCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MonitorConfigTest, EnableSwitchesTheSettingsAndWritesNothing) {
   files.Put("bbmcfg.txt", kInstalled);
   std::vector<std::vector<bool>> states;

@@ -103,15 +103,10 @@ class DialogRun : public SweepRun {
       std::vector<std::string> before = Lines(case_.installed);
       std::vector<std::string> after = Lines(*cleanResult_);
       ASSERT_EQ(now.size(), before.size()) << files.Content(case_.settingsFile);
-      // A dialog that could not read a value shows its default, and Apply
-      // writes that: such a line is still whole, with its key.
+      // A setting the dialog could not read is not written unless the user
+      // set it: every line holds the installed value or the user's.
       for (std::size_t i = 0; i < now.size(); ++i) {
-        std::size_t equals = now[i].find('=');
-        bool whole = equals != std::string::npos && now[i].back() == '\r' &&
-                     now[i].find_first_of("0123456789", equals) != std::string::npos &&
-                     now[i].substr(0, equals) == before[i].substr(0, before[i].find('='));
-        bool same = now[i] == before[i] || now[i] == after[i] || whole;
-        EXPECT_TRUE(same) << "line " << i << ": " << now[i];
+        EXPECT_TRUE(now[i] == before[i] || now[i] == after[i]) << "line " << i << ": " << now[i];
       }
     }
   }

@@ -402,5 +402,49 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogReportsAMissingFrequencyInItsOwnBox) {
   EXPECT_TRUE(wine::ProcessesNamed("6150beep.exe").empty());
 }
 
+// Beepcfg.txt held open without sharing while the dialog opens: it cannot
+// read it, says so, and Apply (the file free again) leaves every setting it
+// did not read as it is, says that too, and still runs the launcher.
+TEST_F(ConfigDialogsWineTest, BeeperDialogLeavesAFileItCouldNotReadAsItIs) {
+  ASSERT_TRUE(scratch.CopyProgram("launcher.exe"));
+  ASSERT_TRUE(scratch.CopyProgram("6150beep.exe"));
+  const std::string installed = "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n";
+  scratch.Write("Beepcfg.txt", installed);
+  scratch.Write("6150beep.run", "Run ms= 300\r\n");
+  HANDLE lock = CreateFileA("Beepcfg.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+
+  CBeeperConfigDlg dialog(platform, processes);
+  std::vector<Box> boxes;
+  int result = RunDriven(
+      dialog, BEEPER_CONFIG_CAPTION,
+      [&](HWND window) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "GT - Error opening Beepcfg.txt.");
+        CloseHandle(lock);
+        lock = INVALID_HANDLE_VALUE;
+        PostMessageA(GetDlgItem(window, IDC_SETTINGS_APPLY_BUTTON), BM_CLICK, 0, 0);
+        Box box;
+        ASSERT_TRUE(wine::WaitUntil([&] { return (box = FindOwnBox()).window != nullptr; }, 10000));
+        EXPECT_EQ(box.text,
+                  "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.");
+        EXPECT_EQ(box.caption, "ryxcfg");
+        EXPECT_EQ(box.owner, window);
+        EXPECT_EQ(scratch.Read("Beepcfg.txt"), installed);
+        PressOk(box);
+        EXPECT_TRUE(wine::WaitUntil([&] { return Enabled(window, IDC_SETTINGS_APPLY_BUTTON); }, 60000));
+        EXPECT_NE(scratch.Read("6150beep.log").find("Beep mode=2\r\nBeep Duration=20\r\nBeep Frequency=10\r\n"),
+                  std::string::npos);
+        // Read again after Apply: the file's values.
+        EXPECT_TRUE(Checked(window, IDC_TOUCH_UP_RADIO));
+        EXPECT_EQ(Item(window, IDC_FREQUENCY_SLIDER, TBM_GETPOS), 40);
+        Click(window, IDCANCEL);
+      },
+      [&](const Box& box) { boxes.push_back(box); });
+  if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(scratch.Read("Beepcfg.txt"), installed);
+}
+
 }  // namespace
 }  // namespace suite
