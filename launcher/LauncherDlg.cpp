@@ -17,6 +17,10 @@ constexpr const char* kMonitorNotStopped =
     "The running Blocked Beam Monitor could not be stopped, so no second one was started.";
 constexpr const char* kMonitorNotListed =
     "The running programs could not be listed, so the Blocked Beam Monitor was not started.";
+constexpr const char* kBeeperNotStopped =
+    "The running Quelvar 6150 beeper configuration process could not be stopped, so it was not started again.";
+constexpr const char* kBeeperNotListed =
+    "The running programs could not be listed, so the Quelvar 6150 beeper configurator was not started.";
 constexpr const char* kBeeperTimeout =
     "Timeout occurred while configuring the Quelvar 6150 beeper. Please ensure\n"
     "that the Quelvar 6150 is attached and the drivers are installed.";
@@ -147,8 +151,15 @@ void CLauncherDlg::BeeperSequence() {
     // step 3, which would make two.
     if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping) == Stop::kEnded) m_bInstanceFound = true;
     // An ended beeper program does not count as an instance to restart.
-    StopInstance(kBeeperExe, kBeeperRunning, kBeeperStopping);
-    if (!m_processFinder.StartProgram(kBeeperExe)) {
+    Stop beeper = StopInstance(kBeeperExe, kBeeperRunning, kBeeperStopping);
+    if (beeper == Stop::kNotEnded || beeper == Stop::kNotListed) {
+      // A second beeper program beside one that runs on would be waited for
+      // in vain and end in the time-out; none is started, and a monitor
+      // ended above is started again in step 3.
+      Status(std::string(kConfiguring) + kFailed);
+      Box(beeper == Stop::kNotListed ? kBeeperNotListed : kBeeperNotStopped, mb::kIconExclamation | mb::kOk);
+      BeeperFailed();
+    } else if (!m_processFinder.StartProgram(kBeeperExe)) {
       // Reported as failed, not as configured; a monitor ended above is
       // still started again in step 3.
       Status(std::string(kConfiguring) + kFailed);

@@ -300,6 +300,13 @@ const std::string kMonitorNotStopped =
 const std::string kMonitorNotListed =
     "The running programs could not be listed, so the Blocked Beam Monitor was not started.";
 const std::string kListError = "Error opening process enumeration...";
+const std::string kBeeperNotStopped =
+    "The running Quelvar 6150 beeper configuration process could not be stopped, so it was not started again.";
+const std::string kBeeperNotListed =
+    "The running programs could not be listed, so the Quelvar 6150 beeper configurator was not started.";
+const Lines kBeeperNotEnded = {"The Quelvar 6150 beeper configuration process is running.",
+                               "Stopping the Quelvar 6150 beeper configuration process - ",
+                               "Stopping the Quelvar 6150 beeper configuration process - [ Failed ]"};
 const Lines kMonitorNotEnded = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
                                 "Stopping the Blocked Beam Monitor - [ Failed ]"};
 
@@ -374,6 +381,15 @@ INSTANTIATE_TEST_SUITE_P(
         StopFailureCase{"Mode2MonitorCannotBeEnded", "2", {"lumwatch.exe"}, ProcessOp::kTerminate, 0,
                         Join({kMonitorNotEnded, Timeouts(59, 58), {kConfiguring + "[ OK ]"}}), {}, {"6150beep.exe"},
                         1, 0},
+        // Mode 2: a beeper program that runs on is not joined by a second one;
+        // the monitor ended before comes back.
+        StopFailureCase{"Mode2BeeperCannotBeEnded", "2", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::kTerminate, 2,
+                        Join({kMonitorStopped, kBeeperNotEnded, {kConfiguring + "[ Failed ]", kRestarting},
+                              CountDown(kRestarting), {kRestarting + "[ OK ]"}}),
+                        {{kBeeperNotStopped, kWarningStyle}}, {"lumwatch.exe"}, 1, 1},
+        StopFailureCase{"Mode2ListUnreadableWhenLookingForTheBeeper", "2", {"6150beep.exe"}, ProcessOp::kSnapshot, 2,
+                        {kConfiguring + "[ Failed ]"}, {{kListError, mb::kOk}, {kBeeperNotListed, kWarningStyle}}, {},
+                        0, 1},
         StopFailureCase{"Mode4NeitherCanBeEnded", "4", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::kTerminate, 0,
                         {"Stopping the Quelvar 6150 beeper configurator - ",
                          "Stopping the Quelvar 6150 beeper configurator - [ Failed ]",

@@ -51,13 +51,14 @@ class LauncherRun : public SweepRun {
     // Never a second monitor, whatever failed; and a stop is "[ OK ]" only
     // when the process was ended.
     EXPECT_LE(processes.CountRunning("lumwatch.exe"), 1);
+    EXPECT_LE(processes.CountRunning("6150beep.exe"), 1);
     std::size_t stopsOk = 0;
     for (const auto& run : host.runs) {
       for (const std::string& line : run->history[IDC_STATUS_LINE]) {
         if (line.rfind("Stopping", 0) == 0 && line.find("[ OK ]") != std::string::npos) ++stopsOk;
       }
     }
-    EXPECT_LE(stopsOk, processes.terminated.size() - processes.Faults().Fired(ProcessOp::kTerminate));
+    EXPECT_EQ(stopsOk, processes.terminated.size() - processes.Faults().Fired(ProcessOp::kTerminate));
     // A timer that cannot be started costs the mode nothing of its work.
     if (host.Faults().Fired(DialogOp::kStartTimer) != 0) CheckWorkDone();
   }
