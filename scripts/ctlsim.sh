@@ -18,6 +18,10 @@
 #       when that did not happen within SECONDS. After a change, waiting for
 #       the requests of a whole poll shows that the program had its chance
 #       to react to it.
+#   ctlsim_port NAME off|on
+#       The line goes away (the simulator closes its pty and the COM links
+#       to it are removed: opening the port fails) or comes back on a new
+#       pty (the links are pointed at it).
 #   ctlsim_map_com NAME N
 #       COMn of the Wine prefix reaches the simulator NAME from now on.
 #   ctlsim_pty NAME | ctlsim_control_file NAME
@@ -159,6 +163,21 @@ ctlsim_stop() {
   fi
   rm -f "$dir/pid" "$dir/links"
   return 0
+}
+
+ctlsim_port() {
+  local name=$1 state=$2 dir link
+  dir=$(_ctlsim_dir "$name")
+  case $state in on | off) ;; *) _ctlsim_fail "ctlsim_port: on or off, not $state" || return 1 ;; esac
+  ctlsim_send "$name" "port $state" || return 1
+  [ -f "$dir/links" ] || return 0
+  while read -r link; do
+    if [ "$state" = off ]; then
+      rm -f "$link"
+    else
+      ln -sfn "$(cat "$dir/pty")" "$link.new" && mv -Tf "$link.new" "$link" || return 1
+    fi
+  done < <(sort -u "$dir/links")
 }
 
 ctlsim_stop_all() {

@@ -30,6 +30,8 @@ void ControllerSimulator::Reset() {
   badCopy_ = false;
   flood_ = false;
   corruptLeft_ = 0;
+  dropLeft_ = 0;
+  garbleLeft_ = 0;
   pendingPolls_ = 0;
   delayPolls_ = 0;
   replyHead_ = 0;
@@ -48,6 +50,8 @@ void ControllerSimulator::Reset() {
   requests_ = 0;
   requestsDropped_ = 0;
   badFrames_ = 0;
+  bytesDropped_ = 0;
+  bytesGarbled_ = 0;
   packetsSent_ = 0;
   pendingQueries_ = 0;
   availableQueries_ = 0;
@@ -266,23 +270,42 @@ void ControllerSimulator::FillSerialFrame() {
   strayLeft_ = strayBytes_;
 }
 
+bool ControllerSimulator::NextLineByte(std::uint8_t* byte) {
+  for (;;) {
+    if (strayLeft_ > 0) {
+      if (strayNext_ == kLeadByte) ++strayNext_;
+      *byte = strayNext_++;
+      --strayLeft_;
+      return true;
+    }
+    if (outPosition_ < outLength_) {
+      *byte = outFrame_[outPosition_++];
+      return true;
+    }
+    FillSerialFrame();
+    if (outLength_ == 0) return false;
+  }
+}
+
 std::size_t ControllerSimulator::SerialRead(std::uint8_t* data, std::size_t size) {
   if (flood_) {
     for (std::size_t i = 0; i < size; ++i) data[i] = kLeadByte;
     return size;
   }
   std::size_t n = 0;
-  while (n < size) {
-    if (strayLeft_ > 0) {
-      if (strayNext_ == kLeadByte) ++strayNext_;
-      data[n++] = strayNext_++;
-      --strayLeft_;
-    } else if (outPosition_ < outLength_) {
-      data[n++] = outFrame_[outPosition_++];
-    } else {
-      FillSerialFrame();
-      if (outLength_ == 0) break;
+  std::uint8_t byte;
+  while (n < size && NextLineByte(&byte)) {
+    if (dropLeft_ > 0) {
+      --dropLeft_;
+      ++bytesDropped_;
+      continue;
     }
+    if (garbleLeft_ > 0) {
+      --garbleLeft_;
+      ++bytesGarbled_;
+      byte = static_cast<std::uint8_t>(byte ^ kGarbleMask);
+    }
+    data[n++] = byte;
   }
   return n;
 }

@@ -91,6 +91,14 @@ class ControllerSimulator {
   // Serial line only: the next n frames go out with a wrong checksum (their
   // packets are lost to the receiver).
   void CorruptNextFrames(std::uint32_t n) { corruptLeft_ = n; }
+  // Serial line only: the next n bytes the controller sends are lost on the
+  // line (the receiver never sees them). A frame that loses a byte is cut
+  // short, and the receiver reads the next frame's bytes into it.
+  void DropNextBytes(std::uint32_t n) { dropLeft_ = n; }
+  // Serial line only: the next n bytes the controller sends arrive changed
+  // (each XORed with kGarbleMask), as noise on the line changes them.
+  void GarbleNextBytes(std::uint32_t n) { garbleLeft_ = n; }
+  static constexpr std::uint8_t kGarbleMask = 0x21;
 
   // Driver only: after a packet is handed over, this many send-pending
   // queries report it pending (kForever: it never leaves). Default 0.
@@ -124,6 +132,9 @@ class ControllerSimulator {
   std::uint32_t RequestsReceived() const { return requests_; }
   std::uint32_t RequestsDropped() const { return requestsDropped_; }
   std::uint32_t BadFramesReceived() const { return badFrames_; }
+  // Bytes lost or changed on the line by DropNextBytes / GarbleNextBytes.
+  std::uint32_t BytesDropped() const { return bytesDropped_; }
+  std::uint32_t BytesGarbled() const { return bytesGarbled_; }
   std::uint32_t PacketsSent() const { return packetsSent_; }
   std::uint32_t SendPendingQueries() const { return pendingQueries_; }
   std::uint32_t ReplyAvailableQueries() const { return availableQueries_; }
@@ -157,6 +168,9 @@ class ControllerSimulator {
   bool HasPacket() const;
   void DropFinishedReplies();
   void FillSerialFrame();
+  // The next byte the controller puts on the line (stray or frame byte);
+  // false when it has nothing to send.
+  bool NextLineByte(std::uint8_t* byte);
 
   // Make-up.
   unsigned beamsX_;
@@ -174,6 +188,8 @@ class ControllerSimulator {
   bool badCopy_;
   bool flood_;
   std::uint32_t corruptLeft_;
+  std::uint32_t dropLeft_;
+  std::uint32_t garbleLeft_;
   std::uint32_t pendingPolls_;
   std::uint32_t delayPolls_;
 
@@ -204,6 +220,8 @@ class ControllerSimulator {
   std::uint32_t requests_;
   std::uint32_t requestsDropped_;
   std::uint32_t badFrames_;
+  std::uint32_t bytesDropped_;
+  std::uint32_t bytesGarbled_;
   std::uint32_t packetsSent_;
   std::uint32_t pendingQueries_;
   std::uint32_t availableQueries_;

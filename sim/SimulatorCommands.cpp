@@ -204,6 +204,12 @@ bool ApplyCommand(ControllerSimulator& sim, const char* begin, const char* end) 
   } else if (Is(verb, length, "corrupt")) {
     ok = NextNumber(words, &a);
     if (ok) sim.CorruptNextFrames(a);
+  } else if (Is(verb, length, "drop")) {
+    ok = NextNumber(words, &a);
+    if (ok) sim.DropNextBytes(a);
+  } else if (Is(verb, length, "garble")) {
+    ok = NextNumber(words, &a);
+    if (ok) sim.GarbleNextBytes(a);
   } else if (Is(verb, length, "pending")) {
     ok = NextNumberOr(words, "forever", ControllerSimulator::kForever, &a);
     if (ok) sim.SetSendPendingPolls(a);

@@ -52,8 +52,8 @@ void ctlsim_set_reply_delay_polls(ctlsim* sim, unsigned n);
 /* Applies a text of commands, one per line or separated by ';':
  *   reset | beams X Y | block AXIS LIST | unblock AXIS LIST | clear
  *   type N | dsr on|off | touch N | silent on|off | ignore N | noack on|off
- *   cut N|off | stray N | badcopy on|off | flood on|off | corrupt N | pending N|forever
- *   delay N|forever
+ *   cut N|off | stray N | badcopy on|off | flood on|off | corrupt N | drop N | garble N
+ *   pending N|forever | delay N|forever
  * AXIS is x or y; LIST is numbers and ranges such as 3,7-9. Numbers are
  * decimal or 0x hexadecimal. Returns 0 when every command was applied, else
  * the 1-based number of the first bad command (the ones before it were

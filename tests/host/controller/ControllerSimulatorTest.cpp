@@ -222,6 +222,59 @@ TEST(ControllerSimulatorTest, SerialLineFaults) {
   EXPECT_EQ(Letters(d.packets), "A");  // the 'I' was lost
 }
 
+// Bytes lost or changed on the line, set up by the words the soak sends:
+// the reply to "i" is two frames ('I' and 'A'), 20 bytes; the fault starts
+// after `readFirst` of them went out whole.
+struct LineFaultCase {
+  const char* name;
+  std::size_t readFirst;
+  const char* command;
+  const char* letters;  // what the host's receiver makes of the reply
+  int badFrames;
+  int strayBytes;
+  std::uint32_t dropped;
+  std::uint32_t garbled;
+};
+void PrintTo(const LineFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class LineFaultTest : public testing::TestWithParam<LineFaultCase> {};
+
+TEST_P(LineFaultTest, BytesAreLostOrChangedThenTheLineIsClean) {
+  const LineFaultCase& c = GetParam();
+  ControllerSimulator sim;
+  SendFrame(sim, Command("i"));
+  std::vector<std::uint8_t> bytes(c.readFirst);
+  ASSERT_EQ(sim.SerialRead(bytes.data(), bytes.size()), c.readFirst);
+  ASSERT_EQ(ApplySimulatorCommands(sim, c.command, std::strlen(c.command)), 0u);
+  auto rest = ReadAll(sim);
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  Decoded d = Decode(bytes);
+  EXPECT_EQ(Letters(d.packets), c.letters);
+  EXPECT_EQ(d.badFrames, c.badFrames);
+  EXPECT_EQ(d.strayBytes, c.strayBytes);
+  EXPECT_EQ(bytes.size(), 20u - c.dropped);
+  EXPECT_EQ(sim.BytesDropped(), c.dropped);
+  EXPECT_EQ(sim.BytesGarbled(), c.garbled);
+  // What the fault did not use up is gone with the reply: the next one is whole.
+  sim.DropNextBytes(0);
+  sim.GarbleNextBytes(0);
+  SendFrame(sim, Command("i"));
+  EXPECT_EQ(Letters(Decode(ReadAll(sim)).packets), "IA");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LineFaultTest,
+    testing::Values(LineFaultCase{"LostLeadByte", 0, "drop 1", "A", 0, 9, 1, 0},
+                    LineFaultCase{"LostWholeFrame", 0, "drop 10", "A", 0, 0, 10, 0},
+                    LineFaultCase{"LostSecondFrame", 10, "drop 10", "I", 0, 0, 10, 0},
+                    LineFaultCase{"FrameCutShortSwallowsTheNext", 5, "drop 1", "", 1, 9, 1, 0},
+                    LineFaultCase{"MoreThanTheReplyHas", 0, "drop 500", "", 0, 0, 20, 0},
+                    LineFaultCase{"ChangedLeadByte", 0, "garble 1", "A", 0, 10, 0, 1},
+                    LineFaultCase{"ChangedDataByte", 1, "garble 1", "A", 1, 0, 0, 1},
+                    LineFaultCase{"ChangedChecksum", 19, "garble 1", "I", 1, 0, 0, 1},
+                    LineFaultCase{"BothAtOnce", 0, "drop 10; garble 3", "", 0, 10, 10, 3}),
+    [](const testing::TestParamInfo<LineFaultCase>& info) { return std::string(info.param.name); });
+
 TEST(ControllerSimulatorTest, SilenceAndIgnoredRequests) {
   ControllerSimulator sim;
   sim.SetSilent(true);
@@ -322,13 +375,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"AllWords",
                                 "reset; beams 40 30; block x 1,3-5; unblock x 4; clear; type 0x31; dsr off; "
                                 "touch 2; silent off; ignore 1; noack off; cut off; cut 3; stray 499; "
-                                "badcopy on; flood on; flood off; corrupt 2; pending forever; pending 5; delay 0; delay forever",
+                                "badcopy on; flood on; flood off; corrupt 2; drop 3; garble 0x10; pending forever; pending 5; delay 0; delay forever",
                                 0},
                     CommandCase{"UnknownWord", "beams 1 1\nfly away\nbeams 2 2", 2},
                     CommandCase{"CountTooLarge", "beams 256 1", 1},
                     CommandCase{"MissingArgument", "type", 1}, CommandCase{"ExtraArgument", "dsr on off", 1},
                     CommandCase{"BadAxis", "block z 1", 1}, CommandCase{"BeamOutOfRange", "block y 255", 1},
-                    CommandCase{"ReversedRange", "block x 9-3", 1}, CommandCase{"BadNumber", "stray 12a", 1},
+                    CommandCase{"ReversedRange", "block x 9-3", 1}, CommandCase{"BadNumber", "stray 12a", 1}, CommandCase{"DropWithoutCount", "drop", 1},
                     CommandCase{"Overflow", "stray 4294967296", 1}, CommandCase{"BadSwitch", "dsr maybe", 1}),
     [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 

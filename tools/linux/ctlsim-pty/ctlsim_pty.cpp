@@ -27,6 +27,15 @@
 //                    line, for the pty-modem LD_PRELOAD library.
 //   --baud N         the bytes of both directions take the time they take on
 //                    a line of N baud, 8N1 (10 bits per byte). 0: no pacing.
+// Two control lines belong to the server, not to the controller:
+//   port off         the line goes away, as when the cable is pulled or a
+//                    USB serial adapter is unplugged: the pty is closed (a
+//                    program holding it open reads and writes errors from
+//                    then on), the --link and the DSR file are removed, and
+//                    what the controller sends meanwhile is lost.
+//   port on          the line comes back on a new pty: the --link, the DSR
+//                    file and the --pty-file are made anew before the line
+//                    is acknowledged. The controller keeps its state.
 // COMMAND arguments are applied before the pty is announced. When an endless
 // stream ends ("flood off", "noack off"), what the stream left unread in the
 // pty is thrown away, as a real line loses what no one was reading.
@@ -324,6 +333,48 @@ class PtyServer {
     return false;
   }
 
+  // "port off" / "port on": the line goes away and comes back.
+  static bool IsPortLine(const std::string& line, const char* state) {
+    std::string words;
+    for (char c : line) {
+      if (c == ' ' || c == '\t' || c == '\r') {
+        if (!words.empty() && words.back() != ' ') words += ' ';
+      } else {
+        words += c;
+      }
+    }
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    return words == std::string("port ") + state;
+  }
+
+  void PortOff() {
+    if (master_ < 0) return;
+    close(slave_);
+    close(master_);
+    slave_ = master_ = -1;
+    input_.clear();
+    outHeld_ = false;
+    outBlocked_ = false;
+    outLength_ = outPosition_ = 0;
+    if (!options_.link.empty() && linkMade_) unlink(options_.link.c_str());
+    if (!dsrFile_.empty()) unlink(dsrFile_.c_str());
+  }
+
+  bool PortOn() {
+    if (master_ >= 0) return true;
+    if (!OpenPty()) return false;
+    if (!options_.modemDir.empty()) {
+      dsrFile_ = options_.modemDir + "/pts" + std::to_string(ptyNumber_) + ".dsr";
+      if (!WriteDsr()) return false;
+    }
+    if (!options_.link.empty() && !MakeLink()) return false;
+    if (!options_.ptyFile.empty() && !WriteFileAtomically(options_.ptyFile, ptyPath_ + "\n")) {
+      Complain("cannot write " + options_.ptyFile);
+      return false;
+    }
+    return true;
+  }
+
   void DrainInotify() {
     alignas(inotify_event) char buffer[4096];
     while (read(inotify_, buffer, sizeof buffer) > 0) {
@@ -334,7 +385,7 @@ class PtyServer {
 
   // Throws away what an endless stream left in the pty for the program.
   void FlushStream() {
-    tcflush(slave_, TCIFLUSH);
+    if (slave_ >= 0) tcflush(slave_, TCIFLUSH);
     outHeld_ = false;
     outLength_ = outPosition_ = 0;
   }
@@ -352,13 +403,20 @@ class PtyServer {
     bool streaming = Streaming();
     for (const std::string& line : lines) {
       ++linesApplied_;
-      if (suite::ApplySimulatorCommands(controller_, line.data(), line.size()) != 0) {
+      if (IsPortLine(line, "off")) {
+        PortOff();
+      } else if (IsPortLine(line, "on")) {
+        if (!PortOn()) {
+          ++linesRefused_;
+          Complain("control line " + std::to_string(linesApplied_) + ": the line did not come back");
+        }
+      } else if (suite::ApplySimulatorCommands(controller_, line.data(), line.size()) != 0) {
         ++linesRefused_;
         Complain("control line " + std::to_string(linesApplied_) + " refused: " + line);
       }
     }
     if (streaming && !Streaming()) FlushStream();
-    if (!dsrFile_.empty() && controller_.Dsr() != dsrWritten_) WriteDsr();
+    if (!dsrFile_.empty() && master_ >= 0 && controller_.Dsr() != dsrWritten_) WriteDsr();
     if (!options_.ack.empty()) {
       WriteFileAtomically(options_.ack, std::to_string(linesApplied_) + " " + std::to_string(linesRefused_) + "\n");
     }
@@ -398,6 +456,15 @@ class PtyServer {
   }
 
   bool SendOutput() {
+    if (master_ < 0) {
+      // No line: what the controller sends is lost (an endless stream is
+      // left alone, it would never end).
+      if (!Streaming()) {
+        while (controller_.SerialRead(out_, sizeof out_) > 0) {
+        }
+      }
+      return true;
+    }
     if (byteNs_ == 0) {
       for (;;) {
         if (!outHeld_) {
