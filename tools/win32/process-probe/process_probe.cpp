@@ -4,7 +4,8 @@
 //   process-probe.exe EXE [MAIN_CLASS [ALERT_TITLE]]
 //
 //   processes=<n>
-//   pid=<id> threads=<n> handles=<n> system_handles=<n> gdi=<n> user=<n>
+//   pid=<id> threads=<n> handles=<n> system_handles=<n> gdi=<n>
+//     gdi_table=<n> user=<n>
 //     private=<bytes> working_set=<bytes> windows=<n> all_windows=<n>
 //     alerts=<n> visible_alerts=<n> answers=<0|1|-> answer_ms=<ms>
 //
@@ -12,6 +13,9 @@
 // system's handle list (NtQuerySystemInformation, SystemHandleInformation)
 // owned by the process, the same count seen another way (Wine answers the
 // first with 0 and the second from its server's handle tables).
+// gdi_table: the entries in use in the process's GDI handle table, read
+// from its memory (Wine does not implement GetGuiResources; its table holds
+// the stock objects too, so the figure is a trend, not Windows' count).
 // windows: its top-level windows, hidden ones included; all_windows: those
 // and all their descendants; alerts: top-level windows whose
 // title is ALERT_TITLE; answers: whether its window of class MAIN_CLASS
@@ -110,6 +114,58 @@ bool CountSystemHandles(DWORD pid, unsigned long long* count, DWORD* error) {
   }
 }
 
+// The GDI handle table of a process, as its PEB points to it: one 24-byte
+// entry per handle, an entry in use has a nonzero type. Read from outside
+// (ReadProcessMemory), nothing runs in the process.
+constexpr std::size_t GDI_TABLE_ENTRIES = 0x10000;
+constexpr std::size_t GDI_ENTRY_SIZE = 24;
+constexpr std::size_t GDI_ENTRY_TYPE = 14;
+constexpr std::size_t PEB_GDI_TABLE = 0xF8;  // x64 PEB: GdiSharedHandleTable
+constexpr ULONG PROCESS_BASIC_INFORMATION_CLASS = 0;
+
+struct BasicInformation {
+  LONG exitStatus;
+  PVOID peb;
+  ULONG_PTR affinity;
+  LONG priority;
+  ULONG_PTR pid;
+  ULONG_PTR parentPid;
+};
+
+using QueryProcessInformation = LONG(WINAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+
+bool CountGdiTable(HANDLE process, unsigned long long* count, DWORD* error) {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  auto query = ntdll == nullptr ? nullptr
+                                : reinterpret_cast<QueryProcessInformation>(
+                                      reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationProcess")));
+  BasicInformation basic{};
+  if (query == nullptr || query(process, PROCESS_BASIC_INFORMATION_CLASS, &basic, sizeof basic, nullptr) < 0 ||
+      basic.peb == nullptr) {
+    *error = ERROR_INVALID_DATA;
+    return false;
+  }
+  ULONG_PTR table = 0;
+  SIZE_T got = 0;
+  if (!ReadProcessMemory(process, static_cast<const char*>(basic.peb) + PEB_GDI_TABLE, &table, sizeof table, &got) ||
+      got != sizeof table || table == 0) {
+    *error = table == 0 ? ERROR_NOT_FOUND : GetLastError();
+    return false;
+  }
+  std::vector<unsigned char> entries(GDI_TABLE_ENTRIES * GDI_ENTRY_SIZE);
+  if (!ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(), entries.size(), &got) ||
+      got != entries.size()) {
+    *error = GetLastError();
+    return false;
+  }
+  unsigned long long used = 0;
+  for (std::size_t i = 0; i < GDI_TABLE_ENTRIES; ++i) {
+    if (entries[i * GDI_ENTRY_SIZE + GDI_ENTRY_TYPE] != 0) ++used;
+  }
+  *count = used;
+  return true;
+}
+
 BOOL CALLBACK CountChild(HWND, LPARAM parameter) {
   ++*reinterpret_cast<unsigned*>(parameter);
   return TRUE;
@@ -184,6 +240,10 @@ void Probe(const Target& target, const char* mainClass, const char* alertTitle) 
   gui(GR_GDIOBJECTS, gdi);
   gui(GR_USEROBJECTS, user);
 
+  unsigned long long gdiTable = 0;
+  DWORD gdiTableError = process == nullptr ? openError : 0;
+  bool gdiTableOk = process != nullptr && CountGdiTable(process, &gdiTable, &gdiTableError);
+
   PROCESS_MEMORY_COUNTERS_EX memory;
   std::memset(&memory, 0, sizeof memory);
   memory.cb = sizeof memory;
@@ -210,11 +270,12 @@ void Probe(const Target& target, const char* mainClass, const char* alertTitle) 
   }
 
   std::printf(
-      "pid=%lu threads=%lu handles=%s system_handles=%s gdi=%s user=%s private=%s working_set=%s windows=%u "
+      "pid=%lu threads=%lu handles=%s system_handles=%s gdi=%s gdi_table=%s user=%s private=%s working_set=%s windows=%u "
       "all_windows=%u alerts=%u visible_alerts=%u answers=%s answer_ms=%lu\n",
       static_cast<unsigned long>(target.pid), static_cast<unsigned long>(target.threads),
       Figure(handlesOk, handles, handlesError).c_str(),
-      Figure(systemHandlesOk, systemHandles, systemHandlesError).c_str(), gdi.c_str(), user.c_str(),
+      Figure(systemHandlesOk, systemHandles, systemHandlesError).c_str(), gdi.c_str(),
+      Figure(gdiTableOk, gdiTable, gdiTableError).c_str(), user.c_str(),
       Figure(memoryOk, memory.PrivateUsage, memoryError).c_str(),
       Figure(memoryOk, memory.WorkingSetSize, memoryError).c_str(), count.windows, count.allWindows, count.alerts,
       count.visibleAlerts, answers.c_str(), static_cast<unsigned long>(answerMs));
