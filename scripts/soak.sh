@@ -36,7 +36,8 @@
 #               either: the windows of the process stand in for them
 #   windows     its top-level windows / all its windows
 #   private     private bytes: Wine reports 0 for PrivateUsage, so the
-#               private resident memory of the Linux process is given
+#               private resident memory of the Linux process is given (the
+#               least of three looks a second apart)
 #   fds         file descriptors of the Linux process
 #   answers     whether its main window handled a message within 5 s
 # At the end the run is judged: every count at or below its warm-up figure
@@ -235,7 +236,14 @@ report() {
   if [ -n "$lpid" ]; then
     fds=$(ls "/proc/$lpid/fd" 2>/dev/null | wc -l)
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$lpid/status" 2>/dev/null)
-    priv=$(awk '/^Private_(Clean|Dirty)/ { s += $2 } END { print s }' "/proc/$lpid/smaps_rollup" 2>/dev/null)
+    # The least of three looks a second apart: what a poll or a closed
+    # alert holds for a moment is not counted, a leak stays in all three.
+    local look i
+    for ((i = 0; i < 3; i++)); do
+      look=$(awk '/^Private_(Clean|Dirty)/ { s += $2 } END { print s }' "/proc/$lpid/smaps_rollup" 2>/dev/null)
+      [[ $look =~ ^[0-9]+$ ]] && { [ "$priv" = - ] || [ "$look" -lt "$priv" ]; } && priv=$look
+      [ "$i" -lt 2 ] && sleep 1
+    done
   fi
   xalerts=$(monitor_alert_ids | grep -c .)
   local processes handles gdi gdi_table user wsb windows all alerts answers answer_ms
