@@ -120,7 +120,12 @@ bool CountSystemHandles(DWORD pid, unsigned long long* count, DWORD* error) {
 constexpr std::size_t GDI_TABLE_ENTRIES = 0x10000;
 constexpr std::size_t GDI_ENTRY_SIZE = 24;
 constexpr std::size_t GDI_ENTRY_TYPE = 14;
-constexpr std::size_t PEB_GDI_TABLE = 0xF8;  // x64 PEB: GdiSharedHandleTable
+// Where the PEB keeps GdiSharedHandleTable.
+#ifdef _WIN64
+constexpr std::size_t PEB_GDI_TABLE = 0xF8;
+#else
+constexpr std::size_t PEB_GDI_TABLE = 0x94;
+#endif
 constexpr ULONG PROCESS_BASIC_INFORMATION_CLASS = 0;
 
 struct BasicInformation {
