@@ -142,7 +142,8 @@ ctlsim_wait_requests soak 5 60 || {
 
 # ---- Counters of what happened -------------------------------------------
 opened=0 closed=0 missed_open=0 missed_close=0 stalls=0 restarts=0 failed_restarts=0
-last_alert=""
+last_alert=""  # the X window of the last alert seen
+open_alert=""  # the same while its blockage lasts
 
 # The Linux process of the running lumwatch.exe of this prefix (whoever
 # started it); empty when there is none.
@@ -176,16 +177,17 @@ block_step() {
   if id=$(monitor_wait_alert 15 "$last_alert"); then
     opened=$((opened + 1))
     last_alert=$id
+    open_alert=$id
   else
     missed_open=$((missed_open + 1))
     echo "   $(clock) MISSED: no alert within 15 s after: $*"
-    last_alert=""
   fi
   sleep 3
 }
 clear_step() {
   ctlsim_send soak "clear" || return 1
-  if [ -n "$last_alert" ]; then
+  if [ -n "$open_alert" ]; then
+    open_alert=""
     if monitor_wait_gone "$last_alert" 15; then
       closed=$((closed + 1))
     else
@@ -223,7 +225,9 @@ field() { sed -n "s/.* $1=\\([^ ]*\\).*/\\1/p" <<<" $2"; }
 # with its warm-up figure.
 report() {
   local label=$1 judge=${2:-}
-  # A quiet moment: no blockage, no fault, the line there, a poll done.
+  # A quiet moment: no blockage, no fault, the line there, a poll done. An
+  # alert still open is cleared and counted first.
+  [ -n "$open_alert" ] && clear_step
   ctlsim_send soak "clear" "silent off" "drop 0" "garble 0" "corrupt 0" >/dev/null
   expect_polling "the figures' quiet moment" 20
   sleep 2
