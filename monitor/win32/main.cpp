@@ -4,37 +4,22 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <memory>
-
-#include "controller/ControllerFinder.h"
-#include "controller/ControllerLink.h"
-#include "controller/ControllerPorts.h"
-#include "controller/TouchDriver.h"
 #include "monitor/MainWnd.h"
-#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
-#include "platform/win32/Win32DeviceIo.h"
 #include "platform/win32/Win32FileSystem.h"
-#include "platform/win32/Win32Lock.h"
-#include "platform/win32/Win32SerialPorts.h"
 #include "platform/win32/Win32WindowHost.h"
+#include "platform/win32/controller/Win32ControllerPorts.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InitCommonControls();
 
   suite::Win32FileSystem files;
-  suite::Win32Clock clock;
   suite::Win32Desktop desktop;
-  suite::Win32SerialPorts serialPorts;
-  suite::Win32DeviceIo devices;
-  suite::Win32LockFactory locks;
   suite::Win32WindowHost windows;
-  // The touch-driver state is one per process, shared by every link.
-  suite::CTouchDriver touchDriver(devices, desktop, clock);
-  const suite::ControllerPorts ports{serialPorts, desktop, clock, locks, touchDriver};
+  // The touch-driver state is one per process, shared by the finder and the link.
+  suite::CWin32ControllerPorts controller(desktop);
 
-  suite::CMainWnd mainWnd(windows, desktop, files, std::make_unique<suite::CControllerFinder>(ports),
-                          std::make_unique<suite::CControllerLink>(ports));
+  suite::CMainWnd mainWnd(windows, desktop, files, controller.CreateFinder(), controller.CreateLink());
   // Start-up succeeds whatever Create says: without its window the program
   // has no timer and waits until its process is ended.
   mainWnd.Create();

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "BeamCases.h"
 #include "DriverBuffers.h"
 #include "TestDriverService.h"
-#include "Win32ControllerWorld.h"
 #include "controller/ControllerLink.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/win32/controller/Win32ControllerPorts.h"
 
 namespace suite {
 namespace {
@@ -20,7 +21,6 @@ using testing_support::BeamCase;
 using testing_support::DriverRequest;
 using testing_support::TestDriverService;
 using testing_support::TypeCase;
-using testing_support::Win32ControllerWorld;
 
 class ControllerLinkDriverTest : public ::testing::Test {
  protected:
@@ -33,36 +33,37 @@ class ControllerLinkDriverTest : public ::testing::Test {
   }
   // Sets the mode byte of the first screen from outside the link.
   void SetFirstScreenMode(std::uint8_t mode) {
-    OsHandle device = world_.devices.Open(TOUCH_DRIVER_USB_DEVICE);
+    OsHandle device = controller_.GetDevices().Open(TOUCH_DRIVER_USB_DEVICE);
     ASSERT_NE(device, kNoHandle);
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
     std::uint32_t returned = 0;
-    ASSERT_TRUE(world_.devices.Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
+    ASSERT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
     std::uint16_t number = testing_support::Word(buffer, BUFFER_SCREEN_OFFSET);
     buffer = DriverRequest(MODE_BUFFER_SIZE, number);
     buffer[BUFFER_PAYLOAD_OFFSET] = mode;
-    EXPECT_TRUE(world_.devices.Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
-    world_.devices.Close(device);
+    EXPECT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
+    controller_.GetDevices().Close(device);
   }
 
   // A version message would stop the test: it is recorded instead.
   SimDesktop desktop_;
-  Win32ControllerWorld world_{desktop_};
-  CControllerLink link_{world_.ports};
+  // The link as lumwatch.exe builds it.
+  CWin32ControllerPorts controller_{desktop_};
+  std::unique_ptr<CControllerLink> link_ = controller_.CreateLink();
   CControllerInfo info_;
 };
 
 TEST_F(ControllerLinkDriverTest, OpenTakesTheFirstScreenAndCloseGivesItBack) {
   SetFirstScreenMode(7);
   std::uint32_t begins = TestDriverService::State("Begins");
-  ASSERT_TRUE(link_.Open(info_));
+  ASSERT_TRUE(link_->Open(info_));
   EXPECT_EQ(TestDriverService::State("Mode"), DRIVER_SCREEN_MONITOR_MODE);
   EXPECT_EQ(TestDriverService::State("Begins"), begins + 1);
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 1), 1u);
   EXPECT_TRUE(desktop_.boxes.empty());
 
-  link_.Close();
+  link_->Close();
   EXPECT_EQ(TestDriverService::State("Mode"), 7u);
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
@@ -71,7 +72,7 @@ TEST_F(ControllerLinkDriverTest, OpenTakesTheFirstScreenAndCloseGivesItBack) {
 TEST_F(ControllerLinkDriverTest, WrongInterfaceVersionShowsTheMessageAndOpenFails) {
   ASSERT_TRUE(TestDriverService::SetSetting("Version", 11));
   ASSERT_TRUE(TestDriverService::SetSetting("ReturnValue", 3));
-  EXPECT_FALSE(link_.Open(info_));
+  EXPECT_FALSE(link_->Open(info_));
   ASSERT_EQ(desktop_.boxes.size(), 1u);
   EXPECT_EQ(desktop_.boxes[0].text, "IoctlResult Version 11 gVersion 12 ReturnValue 3");
   ASSERT_TRUE(desktop_.boxes[0].caption.has_value());
@@ -83,8 +84,8 @@ TEST_F(ControllerLinkDriverTest, WrongInterfaceVersionShowsTheMessageAndOpenFail
 TEST_F(ControllerLinkDriverTest, DriverWithoutScreensFailsOpenWithoutTakingTheController) {
   ASSERT_TRUE(TestDriverService::SetSetting("Screens", 0));
   std::uint32_t begins = TestDriverService::State("Begins");
-  EXPECT_FALSE(link_.Open(info_));
-  link_.Close();
+  EXPECT_FALSE(link_->Open(info_));
+  link_->Close();
   EXPECT_NE(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
   EXPECT_EQ(TestDriverService::State("Begins"), begins);
 }
@@ -92,8 +93,8 @@ TEST_F(ControllerLinkDriverTest, DriverWithoutScreensFailsOpenWithoutTakingTheCo
 TEST_F(ControllerLinkDriverTest, FailedModeReadLeavesTheModeAloneAndCloseGivesAccessBack) {
   SetFirstScreenMode(5);
   ASSERT_TRUE(TestDriverService::FailRequests(IOCTL_TOUCH_GET_MODE));
-  EXPECT_FALSE(link_.Open(info_));
-  link_.Close();
+  EXPECT_FALSE(link_->Open(info_));
+  link_->Close();
   EXPECT_EQ(TestDriverService::State("Mode"), 5u);
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
@@ -103,10 +104,10 @@ class DriverIdentifyTest : public ControllerLinkDriverTest, public ::testing::Wi
 
 TEST_P(DriverIdentifyTest, IdentifyYieldsTheTypeCodeOfTheDriverTable) {
   ASSERT_TRUE(TestDriverService::Command("type " + std::to_string(GetParam().typeByte)));
-  ASSERT_TRUE(link_.Open(info_));
-  EXPECT_TRUE(link_.Identify());
-  EXPECT_EQ(link_.GetInfo().GetType(), GetParam().typeCode);
-  link_.Close();
+  ASSERT_TRUE(link_->Open(info_));
+  EXPECT_TRUE(link_->Identify());
+  EXPECT_EQ(link_->GetInfo().GetType(), GetParam().typeCode);
+  link_->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeBytes, DriverIdentifyTest,
@@ -119,9 +120,9 @@ class DriverRequestTest : public ControllerLinkDriverTest, public ::testing::Wit
 
 TEST_P(DriverRequestTest, RequestsTellTheBeamCountsAndTheBlockedBeams) {
   ASSERT_TRUE(TestDriverService::Command(BeamCommands(GetParam())));
-  ASSERT_TRUE(link_.Open(info_));
-  testing_support::ExpectRequestsTell(link_, GetParam());
-  link_.Close();
+  ASSERT_TRUE(link_->Open(info_));
+  testing_support::ExpectRequestsTell(*link_, GetParam());
+  link_->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(MakeUps, DriverRequestTest, ::testing::ValuesIn(testing_support::BeamCases()),

@@ -6,16 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "BeamCases.h"
 #include "SimulatedController.h"
 #include "TestDriverService.h"
 #include "TextFiles.h"
-#include "Win32ControllerWorld.h"
 #include "controller/ControllerLink.h"
 #include "controller/SerialTransport.h"
 #include "platform/win32/Win32Desktop.h"
+#include "platform/win32/controller/Win32ControllerPorts.h"
 
 namespace suite {
 namespace {
@@ -25,7 +26,6 @@ using testing_support::ReadText;
 using testing_support::SimulatedController;
 using testing_support::TestDriverService;
 using testing_support::TypeCase;
-using testing_support::Win32ControllerWorld;
 
 std::size_t CountOf(const std::string& text, const std::string& word) {
   std::size_t count = 0;
@@ -47,8 +47,9 @@ class ControllerLinkSerialTest : public ::testing::Test {
 
   SimulatedController sim_;
   Win32Desktop desktop_;
-  Win32ControllerWorld world_{desktop_};
-  CControllerLink link_{world_.ports};
+  // The link as lumwatch.exe builds it.
+  CWin32ControllerPorts controller_{desktop_};
+  std::unique_ptr<CControllerLink> link_ = controller_.CreateLink();
   CControllerInfo info_;
 };
 
@@ -56,11 +57,11 @@ class SerialIdentifyTest : public ControllerLinkSerialTest, public ::testing::Wi
 
 TEST_P(SerialIdentifyTest, IdentifyYieldsTheTypeCodeOfTheSerialTable) {
   ASSERT_TRUE(sim_.Command("type " + std::to_string(GetParam().typeByte)));
-  ASSERT_TRUE(link_.Open(info_));
-  EXPECT_TRUE(link_.Identify());
-  EXPECT_EQ(link_.GetInfo().GetType(), GetParam().typeCode);
-  EXPECT_EQ(link_.GetInfo().GetName(), sim_.Com());
-  link_.Close();
+  ASSERT_TRUE(link_->Open(info_));
+  EXPECT_TRUE(link_->Identify());
+  EXPECT_EQ(link_->GetInfo().GetType(), GetParam().typeCode);
+  EXPECT_EQ(link_->GetInfo().GetName(), sim_.Com());
+  link_->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeBytes, SerialIdentifyTest,
@@ -73,18 +74,18 @@ class SerialRequestTest : public ControllerLinkSerialTest, public ::testing::Wit
 
 TEST_P(SerialRequestTest, RequestsTellTheBeamCountsAndTheBlockedBeams) {
   ASSERT_TRUE(sim_.Command(BeamCommands(GetParam())));
-  ASSERT_TRUE(link_.Open(info_));
-  testing_support::ExpectRequestsTell(link_, GetParam());
-  link_.Close();
+  ASSERT_TRUE(link_->Open(info_));
+  testing_support::ExpectRequestsTell(*link_, GetParam());
+  link_->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(MakeUps, SerialRequestTest, ::testing::ValuesIn(testing_support::BeamCases()),
                          [](const ::testing::TestParamInfo<BeamCase>& info) { return info.param.name; });
 
 TEST_F(ControllerLinkSerialTest, OpenTellsTheDriverToStandAsideAndCloseGivesItBack) {
-  ASSERT_TRUE(link_.Open(info_));
+  ASSERT_TRUE(link_->Open(info_));
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
-  link_.Close();
+  link_->Close();
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
 }
@@ -93,18 +94,18 @@ TEST_F(ControllerLinkSerialTest, PortThatDoesNotExistFailsAtOpenAndGivesTheDrive
   std::string name = testing_support::FreeComPort();
   if (name.empty()) GTEST_SKIP() << "COM3 to COM32 all exist here";
   info_.SetName(name);
-  EXPECT_FALSE(link_.Open(info_));
+  EXPECT_FALSE(link_->Open(info_));
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
   // The link kept no descriptor: a later Close has nothing to give back.
-  EXPECT_FALSE(link_.GetInfo().IsValid());
+  EXPECT_FALSE(link_->GetInfo().IsValid());
 }
 
 // A line that never stops delivering bytes: nothing but 0x55, or good
 // frames that never end the reply. The receive, the wait and the request
 // each end within their limits, and the link works again afterwards.
 TEST_F(ControllerLinkSerialTest, EndlessStreamsEndTheReceiveTheWaitAndTheRequestOnTime) {
-  ASSERT_TRUE(link_.Open(info_));
+  ASSERT_TRUE(link_->Open(info_));
   ControllerPacket packet;
   static ControllerPacket records[POLL_REPLY_CAPACITY];
   auto took = [](auto operation) {
@@ -117,48 +118,48 @@ TEST_F(ControllerLinkSerialTest, EndlessStreamsEndTheReceiveTheWaitAndTheRequest
 
   ASSERT_TRUE(sim_.Command("flood on"));
   // 500 bytes at 9600 baud take 521 ms.
-  DWORD ms = took([&] { ok = link_.ReceivePacket(packet); });
+  DWORD ms = took([&] { ok = link_->ReceivePacket(packet); });
   EXPECT_FALSE(ok);
   EXPECT_LE(ms, 1500u);
-  ms = took([&] { ok = link_.WaitForReply(packet, PACKET_LETTER_ACK); });
+  ms = took([&] { ok = link_->WaitForReply(packet, PACKET_LETTER_ACK); });
   EXPECT_FALSE(ok);
   EXPECT_GE(ms, REPLY_WAIT_MS - 20);
   EXPECT_LE(ms, REPLY_WAIT_MS + 700);
-  ms = took([&] { count = link_.Request(0, records, POLL_REPLY_CAPACITY); });
+  ms = took([&] { count = link_->Request(0, records, POLL_REPLY_CAPACITY); });
   EXPECT_EQ(count, 0);
   EXPECT_LE(ms, 1500u);
   ASSERT_TRUE(sim_.Command("flood off"));
 
   ASSERT_TRUE(sim_.Command("noack on"));
-  ASSERT_TRUE(link_.SendPacket(MakeSyncCommand()));  // answered by filler frames for ever
-  EXPECT_TRUE(link_.ReceivePacket(packet));
+  ASSERT_TRUE(link_->SendPacket(MakeSyncCommand()));  // answered by filler frames for ever
+  EXPECT_TRUE(link_->ReceivePacket(packet));
   EXPECT_NE(packet.Letter(), PACKET_LETTER_ACK);
-  ms = took([&] { ok = link_.WaitForReply(packet, PACKET_LETTER_ACK); });
+  ms = took([&] { ok = link_->WaitForReply(packet, PACKET_LETTER_ACK); });
   EXPECT_FALSE(ok);
   EXPECT_GE(ms, REPLY_WAIT_MS - 20);
   EXPECT_LE(ms, REPLY_WAIT_MS + 700);
-  ms = took([&] { count = link_.Request(2, records, POLL_REPLY_CAPACITY); });
+  ms = took([&] { count = link_->Request(2, records, POLL_REPLY_CAPACITY); });
   EXPECT_EQ(count, 0);
   EXPECT_GE(ms, REQUEST_MAX_MS - 20);
   EXPECT_LE(ms, REQUEST_MAX_MS + 700);
   ASSERT_TRUE(sim_.Command("noack off"));
 
-  EXPECT_EQ(link_.Request(0, records, POLL_REPLY_CAPACITY), 1);
+  EXPECT_EQ(link_->Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], 32);
-  link_.Close();
+  link_->Close();
 }
 
 TEST_F(ControllerLinkSerialTest, DsrOffFailsIdentifyOnAnOpenPort) {
   ASSERT_TRUE(sim_.Command("dsr off"));
-  ASSERT_TRUE(link_.Open(info_));
-  EXPECT_FALSE(link_.Identify());
-  EXPECT_EQ(link_.GetInfo().GetType(), 2);
-  link_.Close();
+  ASSERT_TRUE(link_->Open(info_));
+  EXPECT_FALSE(link_->Identify());
+  EXPECT_EQ(link_->GetInfo().GetType(), 2);
+  link_->Close();
 
   ASSERT_TRUE(sim_.Command("dsr on"));
-  ASSERT_TRUE(link_.Open(info_));
-  EXPECT_TRUE(link_.Identify());
-  link_.Close();
+  ASSERT_TRUE(link_->Open(info_));
+  EXPECT_TRUE(link_->Identify());
+  link_->Close();
 }
 
 // The XY-loader stand-in beside this program, started with a log.
@@ -233,25 +234,25 @@ class XyLoaderTest : public ControllerLinkSerialTest {
 
 TEST_F(XyLoaderTest, LoaderWindowIsClosedAtOpenAndPolyscrStartedAtClose) {
   ASSERT_TRUE(StartLoader(""));
-  ASSERT_TRUE(link_.Open(info_));
+  ASSERT_TRUE(link_->Open(info_));
   // Open waited until the window had gone.
   EXPECT_EQ(FindWindowA(XY_LOADER_WINDOW_CLASS, ""), nullptr);
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 5000), WAIT_OBJECT_0);
   EXPECT_EQ(CountOf(ReadText(log_), "WM_DESTROY"), 1u);
-  EXPECT_TRUE(link_.Identify());
+  EXPECT_TRUE(link_->Identify());
   EXPECT_FALSE(PolyscrStarted());
 
-  link_.Close();
+  link_->Close();
   EXPECT_TRUE(PolyscrStartedByClose()) << "the check the other test relies on sees the start";
   EXPECT_TRUE(WaitFor([&] { return PolyscrStarted(); })) << polyscrLog_ << " was not written";
 }
 
 TEST_F(XyLoaderTest, LoaderWindowWithATitleIsLeftAlone) {
   ASSERT_TRUE(StartLoader("Busy"));
-  ASSERT_TRUE(link_.Open(info_));
+  ASSERT_TRUE(link_->Open(info_));
   EXPECT_NE(FindWindowA(XY_LOADER_WINDOW_CLASS, "Busy"), nullptr);
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-  link_.Close();
+  link_->Close();
   // Close starts Polyscr only when Open closed a loader.
   EXPECT_FALSE(PolyscrStartedByClose());
   EXPECT_EQ(CountOf(ReadText(log_), "WM_DESTROY"), 0u);

@@ -10,17 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controller/ControllerLink.h"
-#include "controller/ControllerPorts.h"
-#include "controller/TouchDriver.h"
-#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
-#include "platform/win32/Win32DeviceIo.h"
-#include "platform/win32/Win32Lock.h"
-#include "platform/win32/Win32SerialPorts.h"
+#include "platform/win32/controller/Win32ControllerPorts.h"
 
 namespace {
 
@@ -71,21 +67,17 @@ int main(int argc, char** argv) {
   int baud = argc > 3 ? std::atoi(argv[3]) : 9600;
   if (polls < 1 || baud < 1) return 2;
 
-  Win32SerialPorts serialPorts;
-  Win32DeviceIo devices;
+  // The link as lumwatch.exe builds it.
   Win32Desktop desktop;
-  Win32Clock clock;
-  Win32LockFactory locks;
-  CTouchDriver touchDriver(devices, desktop, clock);
-  ControllerPorts ports{serialPorts, desktop, clock, locks, touchDriver};
-  CControllerLink link(ports);
+  CWin32ControllerPorts controller(desktop);
+  std::unique_ptr<CControllerLink> link = controller.CreateLink();
   CControllerInfo info;
   info.SetName(port);
   info.SetTransport(TRANSPORT_SERIAL);
   info.SetBaudRate(baud);
 
   // The first poll also loads what Windows loads on a first use.
-  if (!Poll(link, info).ok) {
+  if (!Poll(*link, info).ok) {
     std::fprintf(stderr, "the first poll on %s failed\n", port.c_str());
     return 1;
   }
@@ -97,7 +89,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < polls; ++i) {
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
-    PollResult result = Poll(link, info);
+    PollResult result = Poll(*link, info);
     QueryPerformanceCounter(&end);
     if (!result.ok) {
       std::fprintf(stderr, "poll %d failed\n", i + 1);

@@ -1,0 +1,17 @@
+// The touch controller wired to Windows.
+#include "platform/win32/controller/Win32ControllerPorts.h"
+
+namespace suite {
+
+CWin32ControllerPorts::CWin32ControllerPorts(IDesktop& desktop)
+    : m_touchDriver(m_devices, desktop, m_clock), m_ports{m_serialPorts, desktop, m_clock, m_locks, m_touchDriver} {}
+
+std::unique_ptr<CControllerFinder> CWin32ControllerPorts::CreateFinder() const {
+  return std::make_unique<CControllerFinder>(m_ports);
+}
+
+std::unique_ptr<CControllerLink> CWin32ControllerPorts::CreateLink() const {
+  return std::make_unique<CControllerLink>(m_ports);
+}
+
+}  // namespace suite

@@ -1,0 +1,49 @@
+// The touch controller wired to Windows as lumwatch.exe ships it: the serial
+// ports, device I/O, lock and clock of the system, and the one touch-driver
+// module of the process over them. The program, the Wine tests and the
+// measuring programs all build their finders and links here.
+#pragma once
+
+#include <memory>
+
+#include "controller/ControllerFinder.h"
+#include "controller/ControllerLink.h"
+#include "controller/ControllerPorts.h"
+#include "controller/TouchDriver.h"
+#include "platform/Desktop.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32DeviceIo.h"
+#include "platform/win32/Win32Lock.h"
+#include "platform/win32/Win32SerialPorts.h"
+
+namespace suite {
+
+class CWin32ControllerPorts {
+ public:
+  // desktop: where the touch-driver module shows its messages and finds the
+  // loader window; the program passes its own, a test may pass a recorder.
+  // It must outlive this object.
+  explicit CWin32ControllerPorts(IDesktop& desktop);
+  CWin32ControllerPorts(const CWin32ControllerPorts&) = delete;
+  CWin32ControllerPorts& operator=(const CWin32ControllerPorts&) = delete;
+
+  // The bundle that every finder and link made here keeps; valid while this
+  // object lives.
+  const ControllerPorts& GetPorts() const { return m_ports; }
+  // The device-I/O port under the touch-driver module (a test reaches the
+  // driver past the link through it).
+  IDeviceIo& GetDevices() { return m_devices; }
+
+  std::unique_ptr<CControllerFinder> CreateFinder() const;
+  std::unique_ptr<CControllerLink> CreateLink() const;
+
+ private:
+  Win32SerialPorts m_serialPorts;
+  Win32DeviceIo m_devices;
+  Win32Clock m_clock;
+  Win32LockFactory m_locks;
+  CTouchDriver m_touchDriver;
+  ControllerPorts m_ports;
+};
+
+}  // namespace suite
