@@ -13,10 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "configurator/BeeperConfigDlg.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/MonitorConfigDlg.h"
@@ -26,6 +24,10 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Processes.h"
+#include "tests/wine/support/DrivenDialog.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/ScratchFolder.h"
+#include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
 namespace {
@@ -34,14 +36,6 @@ using wine::Child;
 
 using wine::Box;
 using wine::ClassOf;
-using wine::FindOwnBox;
-using wine::FindOwnDialog;
-using wine::OwnWindows;
-
-void PressOk(const Box& box) {
-  PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
-  EXPECT_TRUE(wine::WaitUntil([&] { return !IsWindow(box.window); }, 5000)) << box.text;
-}
 
 // A click of the user on a button, check box or radio button.
 void Click(HWND dialog, int id) { SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0); }
@@ -50,9 +44,7 @@ bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 LRESULT Item(HWND dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendDlgItemMessageA(dialog, id, message, wParam, lParam);
 }
-bool LabelShows(HWND dialog, int id, const std::string& text) {
-  return wine::WaitUntil([&] { return wine::ItemText(dialog, id) == text; }, 3000);
-}
+bool LabelShows(HWND dialog, int id, const std::string& text) { return wine::WaitForItemText(dialog, id, text, 3000); }
 
 // One control of a dialog resource, as the dialog shows it.
 struct ControlSpec {
@@ -134,27 +126,8 @@ class ConfigDialogsWineTest : public ::testing::Test {
   // and are answered OK. Whatever drive leaves, the dialog is closed.
   int RunDriven(CDialog& dialog, const std::string& caption, const std::function<void(HWND)>& drive,
                 const std::function<void(const Box&)>& onBox = nullptr) {
-    std::thread driver([&] {
-      HWND window = nullptr;
-      bool shown = wine::WaitUntil(
-          [&] {
-            Box box = FindOwnBox();
-            if (box.window != nullptr) {
-              EXPECT_TRUE(onBox) << "unexpected box: " << box.text;
-              if (onBox) onBox(box);
-              PressOk(box);
-            }
-            window = FindOwnDialog(caption);
-            return window != nullptr && IsWindowVisible(window);
-          },
-          15000);
-      EXPECT_TRUE(shown) << caption;
-      if (shown) drive(window);
-      if (window != nullptr && IsWindow(window)) PostMessageA(window, WM_CLOSE, 0, 0);
-    });
-    int result = host.RunModal(dialog, kNoHandle);
-    driver.join();
-    return result;
+    return wine::RunDriven([&] { return host.RunModal(dialog, kNoHandle); }, caption, drive, onBox,
+                           [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); });
   }
 
   wine::ScratchFolder scratch;
@@ -424,14 +397,14 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogLeavesAFileItCouldNotReadAsItIs) {
         CloseHandle(lock);
         lock = INVALID_HANDLE_VALUE;
         PostMessageA(GetDlgItem(window, IDC_SETTINGS_APPLY_BUTTON), BM_CLICK, 0, 0);
-        Box box;
-        ASSERT_TRUE(wine::WaitUntil([&] { return (box = FindOwnBox()).window != nullptr; }, 10000));
+        Box box = wine::WaitForOwnBox(10000);
+        ASSERT_NE(box.window, nullptr);
         EXPECT_EQ(box.text,
                   "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.");
         EXPECT_EQ(box.caption, "ryxcfg");
         EXPECT_EQ(box.owner, window);
         EXPECT_EQ(scratch.Read("Beepcfg.txt"), installed);
-        PressOk(box);
+        EXPECT_TRUE(wine::Answer(box, IDOK)) << box.text;
         EXPECT_TRUE(wine::WaitUntil([&] { return Enabled(window, IDC_SETTINGS_APPLY_BUTTON); }, 60000));
         EXPECT_NE(scratch.Read("6150beep.log").find("Beep mode=2\r\nBeep Duration=20\r\nBeep Frequency=10\r\n"),
                   std::string::npos);

@@ -1,10 +1,8 @@
 # The settings dialogs run for real: the configurator's dialog code on the
 # Win32 dialog host with ryxcfg's own resources, in a scratch folder with
 # the real launcher.exe and lumwatch.exe and the 6150beep.exe stand-in.
-target_sources(wine_configdialogs_tests PRIVATE ${PROJECT_SOURCE_DIR}/configurator/win32/ryxcfg.rc
-                                                ${PROJECT_SOURCE_DIR}/tests/wine/launcher/ScratchFolder.cpp)
-target_include_directories(wine_configdialogs_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/wine/launcher
-                                                           ${CMAKE_BINARY_DIR}/configurator/win32)
+target_sources(wine_configdialogs_tests PRIVATE ${PROJECT_SOURCE_DIR}/configurator/win32/ryxcfg.rc)
+target_include_directories(wine_configdialogs_tests PRIVATE ${CMAKE_BINARY_DIR}/configurator/win32)
 target_link_libraries(wine_configdialogs_tests PRIVATE suite_configurator)
 # ryxcfg draws the icon that the resources hold; the programs are copied from bin/.
 add_dependencies(wine_configdialogs_tests ryxcfg launcher lumwatch beeper_standin)

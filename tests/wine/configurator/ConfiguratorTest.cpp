@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "configurator/ConfiguratorRes.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/ScratchFolder.h"
+#include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
 namespace {
@@ -33,58 +35,20 @@ const std::string kSecondInstance =
 const std::string kInvalidOs =
     "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
 
-std::string ClassOf(HWND window) {
-  char name[64] = {0};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-// The visible top-level windows of a process, with their class.
-std::vector<HWND> WindowsOf(DWORD pid, const std::string& className, bool visibleOnly = true) {
-  struct Search {
-    DWORD pid;
-    std::string className;
-    bool visibleOnly;
-    std::vector<HWND> found;
-  } search{pid, className, visibleOnly, {}};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        Search* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->pid && (!s->visibleOnly || IsWindowVisible(window)) && ClassOf(window) == s->className) {
-          s->found.push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// A visible dialog of the process with this caption (and, when given, this
-// control, which it has once it is complete).
-HWND FindDialog(DWORD pid, const std::string& caption, int control = 0) {
-  for (HWND window : WindowsOf(pid, "#32770")) {
-    if (wine::TextOf(window) == caption && (control == 0 || GetDlgItem(window, control) != nullptr)) return window;
-  }
-  return nullptr;
-}
-
-HWND WaitForDialog(DWORD pid, const std::string& caption, int control, DWORD timeoutMs) {
-  HWND found = nullptr;
-  wine::WaitUntil([&] { return (found = FindDialog(pid, caption, control)) != nullptr; }, timeoutMs);
-  return found;
-}
+using wine::FindDialog;
+using wine::WaitForDialog;
+using wine::WindowsOf;
 
 // The dual-monitor mapping dialog of the process once it is on the screen.
 // The test prefix has no touch screens: the dialog says so in a box first,
 // which is answered.
-HWND WaitForDualMonitorDialog(DWORD pid) {
-  HWND box = WaitForDialog(pid, kNoScreensCaption, 0xFFFF, 20000);
-  if (box == nullptr) return nullptr;
-  EXPECT_EQ(wine::ItemText(box, 0xFFFF), kNoScreens);
-  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-  return WaitForDialog(pid, kDualCaption, IDC_DUAL_CLOSE_BUTTON, 10000);
+HWND WaitForDualMonitorDialog(const Child& configurator) {
+  wine::Box box = wine::WaitForBox(configurator, 20000);
+  if (box.window == nullptr) return nullptr;
+  EXPECT_EQ(box.caption, kNoScreensCaption);
+  EXPECT_EQ(box.text, kNoScreens);
+  PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
+  return WaitForDialog(configurator, kDualCaption, IDC_DUAL_CLOSE_BUTTON, 10000);
 }
 
 // Closes it with its Close button.
@@ -151,7 +115,7 @@ class ConfiguratorWineTest : public ::testing::Test {
     return configurator;
   }
   HWND WaitForPanel(const Child& configurator, DWORD timeoutMs = 20000) {
-    return WaitForDialog(configurator.pid, kPanelCaption, IDC_DUAL_MONITOR_BUTTON, timeoutMs);
+    return WaitForDialog(configurator, kPanelCaption, IDC_DUAL_MONITOR_BUTTON, timeoutMs);
   }
   // Clicks Close and waits for the program to end.
   void ClosePanel(const Child& configurator, HWND panel) {
@@ -204,7 +168,7 @@ TEST_F(ConfiguratorWineTest, PanelShowsItsButtonsTooltipsAndAboutItem) {
   // The About command of the system menu (Wine lends no menu to another
   // process: the menu's items are checked in the dialog host's own test).
   ASSERT_TRUE(PostMessageA(panel, WM_SYSCOMMAND, IDM_ABOUTBOX, 0));
-  HWND about = WaitForDialog(configurator.pid, kAboutCaption, IDOK, 10000);
+  HWND about = WaitForDialog(configurator, kAboutCaption, IDOK, 10000);
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(GetWindow(about, GW_OWNER), panel);
   EXPECT_EQ(wine::ItemText(about, IDOK), "OK");
@@ -223,7 +187,7 @@ TEST_F(ConfiguratorWineTest, ProgramCarriesItsIconDialogsAndAboutString) {
   HMODULE program = LoadLibraryExA((scratch.Path() + "\\ryxcfg.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
   for (int dialog : {IDD_ABOUTBOX, IDD_CONFIGURATOR}) {
-    EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(dialog), MAKEINTRESOURCEA(5)), nullptr) << dialog;  // RT_DIALOG
+    EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(dialog), RT_DIALOG), nullptr) << dialog;
   }
   char text[256] = {0};
   EXPECT_GT(LoadStringA(program, IDS_ABOUTBOX, text, sizeof text), 0);
@@ -271,7 +235,7 @@ void CheckDualMonitorButton(ConfiguratorWineTest& test, int monitors) {
   if (twoOrMore) {
     // The button opens the mapping dialog, owned by the panel.
     ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON), BM_CLICK, 0, 0));
-    HWND dual = WaitForDualMonitorDialog(configurator.pid);
+    HWND dual = WaitForDualMonitorDialog(configurator);
     ASSERT_NE(dual, nullptr);
     EXPECT_EQ(GetWindow(dual, GW_OWNER), panel);
     ASSERT_TRUE(CloseDualMonitorDialog(dual));
@@ -326,7 +290,7 @@ TEST_F(ConfiguratorWineTest, MonitorEnabledInItsDialogIsStartedWhenThePanelClose
   HWND panel = WaitForPanel(configurator);
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDC_MONITOR_BUTTON), BM_CLICK, 0, 0));
-  HWND settings = WaitForDialog(configurator.pid, kMonitorCaption, IDC_MONITOR_ENABLE_CHECK, 10000);
+  HWND settings = WaitForDialog(configurator, kMonitorCaption, IDC_MONITOR_ENABLE_CHECK, 10000);
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(GetWindow(settings, GW_OWNER), panel);
   // The monitor did not run: Enable starts cleared.
@@ -348,7 +312,7 @@ TEST_F(ConfiguratorWineTest, MonitorEnabledInItsDialogIsStartedWhenThePanelClose
 
 TEST_F(ConfiguratorWineTest, BeepConfigOpensTheBeeperDialogAtOnceThenEnds) {
   Child configurator = StartPanel("BEEPCONFIG");
-  HWND beeper = WaitForDialog(configurator.pid, kBeeperCaption, IDC_BEEPER_ENABLE_CHECK, 20000);
+  HWND beeper = WaitForDialog(configurator, kBeeperCaption, IDC_BEEPER_ENABLE_CHECK, 20000);
   ASSERT_NE(beeper, nullptr);
   EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
   ASSERT_TRUE(PostMessageA(GetDlgItem(beeper, IDCANCEL), BM_CLICK, 0, 0));
@@ -362,12 +326,11 @@ TEST_F(ConfiguratorWineTest, SecondConfiguratorShowsTheInstanceBoxAndEnds) {
   HWND panel = WaitForPanel(first);
   ASSERT_NE(panel, nullptr);
   Child second = StartPanel("BMINSTALL");
-  HWND box = nullptr;
-  ASSERT_TRUE(wine::WaitUntil([&] { return (box = FindDialog(second.pid, kBoxCaption, 0xFFFF)) != nullptr; },
-                              20000));
-  EXPECT_EQ(wine::TextOf(box), kBoxCaption);
-  EXPECT_EQ(wine::ItemText(box, 0xFFFF), kSecondInstance);
-  ASSERT_TRUE(PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0));
+  wine::Box box = wine::WaitForBox(second, 20000);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.caption, kBoxCaption);
+  EXPECT_EQ(box.text, kSecondInstance);
+  ASSERT_TRUE(PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0));
   ASSERT_TRUE(wine::WaitForEnd(second, 10000));
   // It never showed its panel and, though an install run, started nothing.
   EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
@@ -409,12 +372,12 @@ TEST_P(OsGateWineTest, OnlyWindows2000AndXpOpenThePanel) {
   ASSERT_TRUE(version.Set());
   Child configurator = StartPanel();
   HWND panel = nullptr;
-  HWND box = nullptr;
+  wine::Box box;
   ASSERT_TRUE(wine::WaitUntil(
       [&] {
-        box = FindDialog(configurator.pid, kBoxCaption, 0xFFFF);
+        box = wine::FindBox(configurator.pid);
         panel = FindDialog(configurator.pid, kPanelCaption, IDC_DUAL_MONITOR_BUTTON);
-        return box != nullptr || panel != nullptr;
+        return box.window != nullptr || panel != nullptr;
       },
       20000));
   if (GetParam().accepted) {
@@ -422,9 +385,10 @@ TEST_P(OsGateWineTest, OnlyWindows2000AndXpOpenThePanel) {
     ClosePanel(configurator, panel);
     return;
   }
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(wine::ItemText(box, 0xFFFF), kInvalidOs);
-  ASSERT_TRUE(PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0));
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.caption, kBoxCaption);
+  EXPECT_EQ(box.text, kInvalidOs);
+  ASSERT_TRUE(PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0));
   ASSERT_TRUE(wine::WaitForEnd(configurator, 10000));
   EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
 }
@@ -436,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, OsGateWineTest,
 
 TEST_F(ConfiguratorWineTest, DualConfigOpensTheDualMonitorDialogAtOnceThenEnds) {
   Child configurator = StartPanel("DUALCONFIG");
-  HWND dual = WaitForDualMonitorDialog(configurator.pid);
+  HWND dual = WaitForDualMonitorDialog(configurator);
   ASSERT_NE(dual, nullptr);
   // The panel is not shown while the dialog is open.
   EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);

@@ -1,8 +1,6 @@
 # The configurator's Windows test runs the real ryxcfg.exe beside the real
 # launcher.exe, lumwatch.exe and the beeper stand-in, each copied into a
-# scratch folder (the launcher tests' support does that).
-target_sources(wine_configurator_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../launcher/ScratchFolder.cpp)
-target_include_directories(wine_configurator_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../launcher)
+# scratch folder.
 add_dependencies(wine_configurator_tests ryxcfg launcher lumwatch beeper_standin)
 set_tests_properties(wine_configurator_tests PROPERTIES TIMEOUT 600)
 # One run on the test display, then the TwoMonitors tests on a nested

@@ -13,7 +13,7 @@
 #include "controller/ControllerLink.h"
 
 namespace suite {
-namespace testing_support {
+namespace wine {
 
 struct BeamCase {
   const char* name;
@@ -75,5 +75,5 @@ struct TypeCase {
 
 inline void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.name; }
 
-}  // namespace testing_support
+}  // namespace wine
 }  // namespace suite

@@ -17,10 +17,10 @@
 namespace suite {
 namespace {
 
-using testing_support::BeamCase;
-using testing_support::DriverRequest;
-using testing_support::TestDriverService;
-using testing_support::TypeCase;
+using wine::BeamCase;
+using wine::DriverRequest;
+using wine::TestDriverService;
+using wine::TypeCase;
 
 class ControllerLinkDriverTest : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ class ControllerLinkDriverTest : public ::testing::Test {
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
     std::uint32_t returned = 0;
     ASSERT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
-    std::uint16_t number = testing_support::Word(buffer, BUFFER_SCREEN_OFFSET);
+    std::uint16_t number = wine::Word(buffer, BUFFER_SCREEN_OFFSET);
     buffer = DriverRequest(MODE_BUFFER_SIZE, number);
     buffer[BUFFER_PAYLOAD_OFFSET] = mode;
     EXPECT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
@@ -121,11 +121,11 @@ class DriverRequestTest : public ControllerLinkDriverTest, public ::testing::Wit
 TEST_P(DriverRequestTest, RequestsTellTheBeamCountsAndTheBlockedBeams) {
   ASSERT_TRUE(TestDriverService::Command(BeamCommands(GetParam())));
   ASSERT_TRUE(link_->Open(info_));
-  testing_support::ExpectRequestsTell(*link_, GetParam());
+  wine::ExpectRequestsTell(*link_, GetParam());
   link_->Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(MakeUps, DriverRequestTest, ::testing::ValuesIn(testing_support::BeamCases()),
+INSTANTIATE_TEST_SUITE_P(MakeUps, DriverRequestTest, ::testing::ValuesIn(wine::BeamCases()),
                          [](const ::testing::TestParamInfo<BeamCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,30 +2,32 @@
 // controller on the line, the test driver loaded beside it and the stand-ins
 // of the XY-loader and the Polyscr program.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "BeamCases.h"
-#include "SimulatedController.h"
 #include "TestDriverService.h"
-#include "TextFiles.h"
 #include "controller/ControllerLink.h"
 #include "controller/SerialTransport.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/controller/Win32ControllerPorts.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/Programs.h"
+#include "tests/wine/support/SimulatedController.h"
+#include "tests/wine/support/TextFiles.h"
 
 namespace suite {
 namespace {
 
-using testing_support::BeamCase;
-using testing_support::ReadText;
-using testing_support::SimulatedController;
-using testing_support::TestDriverService;
-using testing_support::TypeCase;
+using wine::BeamCase;
+using wine::ReadText;
+using wine::SimulatedController;
+using wine::TestDriverService;
+using wine::TypeCase;
 
 std::size_t CountOf(const std::string& text, const std::string& word) {
   std::size_t count = 0;
@@ -75,11 +77,11 @@ class SerialRequestTest : public ControllerLinkSerialTest, public ::testing::Wit
 TEST_P(SerialRequestTest, RequestsTellTheBeamCountsAndTheBlockedBeams) {
   ASSERT_TRUE(sim_.Command(BeamCommands(GetParam())));
   ASSERT_TRUE(link_->Open(info_));
-  testing_support::ExpectRequestsTell(*link_, GetParam());
+  wine::ExpectRequestsTell(*link_, GetParam());
   link_->Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(MakeUps, SerialRequestTest, ::testing::ValuesIn(testing_support::BeamCases()),
+INSTANTIATE_TEST_SUITE_P(MakeUps, SerialRequestTest, ::testing::ValuesIn(wine::BeamCases()),
                          [](const ::testing::TestParamInfo<BeamCase>& info) { return info.param.name; });
 
 TEST_F(ControllerLinkSerialTest, OpenTellsTheDriverToStandAsideAndCloseGivesItBack) {
@@ -91,7 +93,7 @@ TEST_F(ControllerLinkSerialTest, OpenTellsTheDriverToStandAsideAndCloseGivesItBa
 }
 
 TEST_F(ControllerLinkSerialTest, PortThatDoesNotExistFailsAtOpenAndGivesTheDriverBack) {
-  std::string name = testing_support::FreeComPort();
+  std::string name = wine::FreeComPort();
   if (name.empty()) GTEST_SKIP() << "COM3 to COM32 all exist here";
   info_.SetName(name);
   EXPECT_FALSE(link_->Open(info_));
@@ -167,11 +169,7 @@ class XyLoaderTest : public ControllerLinkSerialTest {
  protected:
   void SetUp() override {
     ControllerLinkSerialTest::SetUp();
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    ASSERT_TRUE(length > 0 && length < sizeof path);
-    std::string directory(path, length);
-    directory.erase(directory.rfind('\\'));
+    std::string directory = wine::ProgramFolder();
     program_ = directory + "\\xyloader.exe";
     log_ = directory + "\\xyloader.log";
     polyscrLog_ = POLYSCR_PROGRAM;
@@ -201,26 +199,9 @@ class XyLoaderTest : public ControllerLinkSerialTest {
     }
     return WaitFor([&] { return FindWindowA(XY_LOADER_WINDOW_CLASS, title.c_str()) != nullptr; });
   }
-  template <typename Condition>
-  static bool WaitFor(Condition condition, DWORD milliseconds = 10000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < milliseconds; Sleep(10)) {
-      if (condition()) return true;
-    }
-    return condition();
-  }
+  static bool WaitFor(const std::function<bool()>& condition) { return wine::WaitUntil(condition, 10000, 10); }
   bool PolyscrStarted() const { return ReadText(polyscrLog_).find("started") != std::string::npos; }
-  static bool PolyscrRunning() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    PROCESSENTRY32 entry;
-    entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
-      found = lstrcmpiA(entry.szExeFile, "Polyscr.exe") == 0;
-    }
-    CloseHandle(snapshot);
-    return found;
-  }
+  static bool PolyscrRunning() { return !wine::ProcessesNamed("Polyscr.exe").empty(); }
   // Close starts the program, if at all, before it returns, and the
   // stand-in writes its record before it ends: looked at in this order at
   // once after Close, a start shows as a running process or as its record.

@@ -9,7 +9,7 @@
 #include "platform/LittleEndian.h"
 
 namespace suite {
-namespace testing_support {
+namespace wine {
 
 // The interface version twice, the screen index or number at 12, zeros.
 inline std::vector<std::uint8_t> DriverRequest(std::uint32_t size, std::uint16_t screen = 0) {
@@ -22,5 +22,5 @@ inline std::vector<std::uint8_t> DriverRequest(std::uint32_t size, std::uint16_t
 inline std::uint32_t Dword(const std::vector<std::uint8_t>& b, std::size_t at) { return GetLe32(b.data(), at); }
 inline std::uint16_t Word(const std::vector<std::uint8_t>& b, std::size_t at) { return GetLe16(b.data(), at); }
 
-}  // namespace testing_support
+}  // namespace wine
 }  // namespace suite

@@ -1,29 +1,28 @@
 // Installs, steers and removes the kernel-mode test driver.
 #include "TestDriverService.h"
 
-#include "TextFiles.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/Programs.h"
+#include "tests/wine/support/TextFiles.h"
+
 
 namespace suite {
-namespace testing_support {
+namespace wine {
 
 namespace {
 
 const char* const kSettings[] = {"Version", "ReturnValue", "Screens", "FailRequests"};
 
-std::string ProgramDirectory() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string text(path, length < sizeof path ? length : 0);
-  return text.substr(0, text.rfind('\\'));
-}
-
 bool WaitForState(SC_HANDLE service, DWORD wanted) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(20)) {
-    SERVICE_STATUS status;
-    if (!QueryServiceStatus(service, &status)) return false;
-    if (status.dwCurrentState == wanted) return true;
-  }
-  return false;
+  bool failed = false;
+  bool reached = WaitUntil(
+      [&] {
+        SERVICE_STATUS status;
+        failed = !QueryServiceStatus(service, &status);
+        return failed || status.dwCurrentState == wanted;
+      },
+      10000);
+  return reached && !failed;
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ std::string TestDriverService::ControlFile() {
 }
 
 void TestDriverService::SetUp() {
-  std::string image = ProgramDirectory() + "\\" + kServiceName + ".sys";
+  std::string image = ProgramFolder() + "\\" + kServiceName + ".sys";
   ASSERT_NE(GetFileAttributesA(image.c_str()), INVALID_FILE_ATTRIBUTES) << image << " is missing";
   manager_ = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
   ASSERT_NE(manager_, nullptr) << "error " << GetLastError();
@@ -131,15 +130,15 @@ std::uint32_t TestDriverService::State(const char* name) {
 
 std::uint32_t TestDriverService::StateOnceItIs(const char* name, std::uint32_t value) {
   std::uint32_t now = State(name);
-  for (DWORD start = GetTickCount(); now != value && GetTickCount() - start < 2000; now = State(name)) Sleep(5);
+  WaitUntil([&] { return (now = State(name)) == value; }, 2000, 5);
   return now;
 }
 
 bool TestDriverService::Command(const std::string& commands) { return AppendLine(ControlFile(), commands); }
 
-}  // namespace testing_support
+}  // namespace wine
 }  // namespace suite
 
 // The driver is loaded once for the whole program.
 static ::testing::Environment* const kDriverService =
-    ::testing::AddGlobalTestEnvironment(new suite::testing_support::TestDriverService);
+    ::testing::AddGlobalTestEnvironment(new suite::wine::TestDriverService);

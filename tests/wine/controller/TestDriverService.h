@@ -12,7 +12,7 @@
 #include <string>
 
 namespace suite {
-namespace testing_support {
+namespace wine {
 
 class TestDriverService : public ::testing::Environment {
  public:
@@ -48,5 +48,5 @@ class TestDriverService : public ::testing::Environment {
   SC_HANDLE service_ = nullptr;
 };
 
-}  // namespace testing_support
+}  // namespace wine
 }  // namespace suite

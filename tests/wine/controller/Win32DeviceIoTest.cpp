@@ -15,10 +15,10 @@
 namespace suite {
 namespace {
 
-using testing_support::Dword;
-using testing_support::DriverRequest;
-using testing_support::TestDriverService;
-using testing_support::Word;
+using wine::Dword;
+using wine::DriverRequest;
+using wine::TestDriverService;
+using wine::Word;
 
 class Win32DeviceIoTest : public ::testing::Test {
  protected:

@@ -7,13 +7,13 @@
 #include <array>
 #include <cstdint>
 
-#include "SimulatedController.h"
 #include "platform/win32/Win32SerialPorts.h"
+#include "tests/wine/support/SimulatedController.h"
 
 namespace suite {
 namespace {
 
-using testing_support::SimulatedController;
+using wine::SimulatedController;
 
 constexpr SerialLineSettings kControllerLine = {9600, 8, kNoParity, kOneStopBit};
 constexpr SerialTimeouts kControllerTimeouts = {100, 100, 100, 100, 100};
@@ -133,7 +133,7 @@ TEST_F(Win32SerialPortsTest, ReadGivesNoByteOnceTheReadTimeOutHasPassed) {
 }
 
 TEST(Win32SerialPortsMissingTest, OpeningAPortThatDoesNotExistFails) {
-  std::string name = testing_support::FreeComPort();
+  std::string name = wine::FreeComPort();
   if (name.empty()) GTEST_SKIP() << "COM3 to COM32 all exist here";
   Win32SerialPorts ports;
   EXPECT_EQ(ports.Open(name), kNoHandle);

@@ -16,10 +16,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/DualMonitorDlg.h"
 #include "platform/sim/SimFileSystem.h"
@@ -30,7 +28,10 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Registry.h"
-#include "tests/wine/registry/ScratchKeys.h"
+#include "tests/wine/support/DrivenDialog.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/ScratchKeys.h"
+#include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
 namespace {
@@ -42,21 +43,12 @@ const char* const VALUE = "WindowsMonitorNumber";
 
 using wine::Box;
 using wine::ClassOf;
-using wine::FindOwnBox;
-using wine::FindOwnDialog;
-using wine::OwnWindows;
-Box WaitForBox() {
-  Box box;
-  wine::WaitUntil([&] { return (box = FindOwnBox()).window != nullptr; }, 5000);
-  return box;
-}
+using wine::CScratchKeys;
+Box WaitForBox() { return wine::WaitForOwnBox(5000); }
 // Presses a button of a box (IDOK, IDYES, IDNO) and waits until it is gone.
-void Answer(const Box& box, int button) {
+void AnswerBox(const Box& box, int button) {
   ASSERT_NE(box.window, nullptr);
-  HWND item = GetDlgItem(box.window, button);
-  ASSERT_NE(item, nullptr) << "box without button " << button << ": " << box.text;
-  PostMessageA(item, BM_CLICK, 0, 0);
-  EXPECT_TRUE(wine::WaitUntil([&] { return !IsWindow(box.window); }, 5000)) << box.text;
+  EXPECT_TRUE(wine::Answer(box, button)) << "button " << button << " of " << box.text;
 }
 
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
@@ -77,9 +69,7 @@ int Selection(HWND dialog, int id) { return static_cast<int>(Item(dialog, id, CB
 // A click on a push button that may show a box: posted, so that this
 // thread stays free to answer it.
 void PostClick(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-bool LineShows(HWND dialog, int id, const std::string& text) {
-  return wine::WaitUntil([&] { return wine::ItemText(dialog, id) == text; }, 5000);
-}
+bool LineShows(HWND dialog, int id, const std::string& text) { return wine::WaitForItemText(dialog, id, text, 5000); }
 
 // The balloon tooltips on the dialog's controls: control id to text.
 std::map<int, std::string> TipsOf(HWND dialog) {
@@ -132,27 +122,8 @@ class DualMonitorWineTest : public ::testing::Test {
   // another one. Boxes shown before the dialog is visible go to onBox and
   // are answered OK. Whatever drive leaves, Close ends the dialog.
   int RunDriven(const std::function<void(HWND)>& drive, const std::function<void(const Box&)>& onBox = nullptr) {
-    std::thread driver([&] {
-      HWND window = nullptr;
-      bool shown = wine::WaitUntil(
-          [&] {
-            Box box = FindOwnBox();
-            if (box.window != nullptr) {
-              EXPECT_TRUE(onBox) << "unexpected box: " << box.text;
-              if (onBox) onBox(box);
-              Answer(box, IDOK);
-            }
-            window = FindOwnDialog(DUAL_MONITOR_CAPTION);
-            return window != nullptr && IsWindowVisible(window);
-          },
-          15000);
-      EXPECT_TRUE(shown);
-      if (shown) drive(window);
-      if (window != nullptr && IsWindow(window)) PostClick(window, IDC_DUAL_CLOSE_BUTTON);
-    });
-    int result = host.RunModal(dialog, kNoHandle);
-    driver.join();
-    return result;
+    return wine::RunDriven([&] { return host.RunModal(dialog, kNoHandle); }, DUAL_MONITOR_CAPTION, drive, onBox,
+                           [](HWND window) { PostClick(window, IDC_DUAL_CLOSE_BUTTON); });
   }
 
   CScratchKeys scratch;
@@ -259,7 +230,7 @@ TEST_F(DualMonitorWineTest, OneMonitorResourceLinesChoicesAndApply) {
     // Written before the question: nothing selected in the first list gives 0.
     EXPECT_EQ(Stored(serial), "type 4: 0 0 0 0");
     EXPECT_EQ(Stored(usb), "type 4: 1 0 0 0");
-    Answer(question, IDNO);
+    AnswerBox(question, IDNO);
     EXPECT_TRUE(LineShows(window, IDC_FIRST_SCREEN_LINE, "Touch Interface:0 - Monitor Number:N/A"));
     EXPECT_EQ(Entries(window, IDC_FIRST_MONITOR_LIST), std::vector<std::string>{"1"});  // not filled again
     EXPECT_EQ(TipsOf(window).size(), 6u);
@@ -300,10 +271,10 @@ TEST_F(DualMonitorWineTest, AKeyThatCannotBeOpenedIsReportedAndYesAsksForTheRest
     EXPECT_EQ(error.text, "Error changing monitor association - Open Key Error");
     EXPECT_EQ(error.caption, "Error");
     EXPECT_EQ(error.owner, nullptr);
-    Answer(error, IDOK);
+    AnswerBox(error, IDOK);
     Box question = WaitForBox();
     EXPECT_EQ(question.caption, CONFIGURATOR_CAPTION);
-    Answer(question, IDYES);
+    AnswerBox(question, IDYES);
     EXPECT_TRUE(wine::WaitUntil([&] { return processes.reboots == 1; }, 5000));
   });
   EXPECT_EQ(result, 0);
@@ -338,7 +309,7 @@ TEST_F(DualMonitorWineTest, TwoMonitorsListBothAndSwapExchangesThem) {
     EXPECT_TRUE(wine::WaitUntil([&] { return Selection(window, IDC_FIRST_MONITOR_LIST) == 0; }, 5000));
     EXPECT_EQ(Selection(window, IDC_SECOND_MONITOR_LIST), 1);
     PostClick(window, IDC_APPLY_BUTTON);
-    Answer(WaitForBox(), IDNO);
+    AnswerBox(WaitForBox(), IDNO);
     EXPECT_TRUE(LineShows(window, IDC_FIRST_SCREEN_LINE, "Touch Interface:0 - Monitor Number:1"));
     EXPECT_EQ(wine::ItemText(window, IDC_SECOND_SCREEN_LINE), "Touch Interface:1 - Monitor Number:2");
   });

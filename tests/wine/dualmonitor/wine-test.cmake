@@ -2,10 +2,8 @@
 # the Win32 dialog host with ryxcfg's own resources, against the real
 # registry. ctest runs the program through two-displays.sh: once on the test
 # display (one monitor) and once on a nested two-head X server.
-target_sources(wine_dualmonitor_tests PRIVATE ${PROJECT_SOURCE_DIR}/configurator/win32/ryxcfg.rc
-                                              ${PROJECT_SOURCE_DIR}/tests/wine/launcher/ScratchFolder.cpp)
-target_include_directories(wine_dualmonitor_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/wine/launcher
-                                                         ${CMAKE_BINARY_DIR}/configurator/win32)
+target_sources(wine_dualmonitor_tests PRIVATE ${PROJECT_SOURCE_DIR}/configurator/win32/ryxcfg.rc)
+target_include_directories(wine_dualmonitor_tests PRIVATE ${CMAKE_BINARY_DIR}/configurator/win32)
 target_link_libraries(wine_dualmonitor_tests PRIVATE suite_configurator)
 # ryxcfg draws the icon that the resources hold.
 add_dependencies(wine_dualmonitor_tests ryxcfg)

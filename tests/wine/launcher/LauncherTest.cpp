@@ -5,21 +5,39 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
+#include "launcher/LauncherRes.h"
+#include "tests/wine/support/FollowText.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/ScratchFolder.h"
+#include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
 namespace {
 
 using wine::Child;
-using wine::StatusLog;
+using wine::TextLog;
 
-const std::string kCaption = "Quelvar Advanced Touch Screen Configurator";
+const std::string kCaption = LAUNCHER_CAPTION;
 const std::string kStarting = "Starting the Blocked Beam Monitor - ";
 const std::string kRestarting = "Restarting the Blocked Beam Monitor - ";
 const std::string kConfiguring = "Configuring the Quelvar 6150 beeper - ";
+
+// The launcher's status window: a dialog of the process with its caption
+// and the status line.
+HWND FindStatusWindow(const Child& launcher) { return wine::FindDialog(launcher.pid, kCaption, IDC_STATUS_LINE); }
+
+// Follows the status line, read without waiting for the launcher, until the
+// launcher ends or timeoutMs passes; every new text goes to onLine, which
+// may act on it.
+TextLog FollowStatus(const Child& launcher, DWORD timeoutMs,
+                     const std::function<void(const std::string&)>& onLine = nullptr) {
+  return wine::FollowText(
+      launcher, [&] { return FindStatusWindow(launcher); }, IDC_STATUS_LINE, timeoutMs, onLine);
+}
 
 class LauncherWineTest : public ::testing::Test {
  protected:
@@ -53,7 +71,7 @@ TEST_F(LauncherWineTest, Mode4EndsARunningBeeperAndMonitor) {
   RunMonitor();
 
   Child launcher = scratch.Start("launcher.exe", "4");
-  StatusLog log = wine::FollowStatus(launcher, 15000);
+  TextLog log = FollowStatus(launcher, 15000);
   ASSERT_TRUE(log.ended);
   EXPECT_TRUE(wine::InOrder(log.lines, {"Stopping the Quelvar 6150 beeper configurator - [ OK ]",
                                         "Stopping the Blocked Beam Monitor - [ OK ]"}));
@@ -67,9 +85,9 @@ TEST_F(LauncherWineTest, Mode4EndsARunningBeeperAndMonitor) {
 TEST_F(LauncherWineTest, Mode4WithNothingRunningSaysSoFromACentredTopmostWindow) {
   Child launcher = scratch.Start("launcher.exe", "4");
   HWND window = nullptr;
-  ASSERT_TRUE(wine::WaitUntil([&] { return (window = wine::FindStatusWindow(launcher.pid)) != nullptr; }, 10000));
+  ASSERT_TRUE(wine::WaitUntil([&] { return (window = FindStatusWindow(launcher)) != nullptr; }, 10000));
   EXPECT_EQ(wine::TextOf(window), kCaption);
-  EXPECT_EQ(wine::ItemText(window, 1001), "Please Wait...");
+  EXPECT_EQ(wine::ItemText(window, IDC_WAIT_LINE), "Please Wait...");
   LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
   EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
   EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
@@ -81,19 +99,19 @@ TEST_F(LauncherWineTest, Mode4WithNothingRunningSaysSoFromACentredTopmostWindow)
   EXPECT_NEAR(rect.left, screenWidth - rect.right, 1);
   EXPECT_NEAR(rect.top, screenHeight - rect.bottom, 1);
 
-  StatusLog log = wine::FollowStatus(launcher, 10000);
+  TextLog log = FollowStatus(launcher, 10000);
   ASSERT_TRUE(log.ended);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"No active instances found."}));
 }
 
 // Wine cannot send WM_GETICON to another process, so the icon is checked
-// in the program file: the window sets icon 128 from there.
+// in the program file: the window sets its icon from there.
 TEST_F(LauncherWineTest, ProgramCarriesItsIconAndDialogs) {
   HMODULE program = LoadLibraryExA((scratch.Path() + "\\launcher.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
-  EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(5)), nullptr);  // RT_DIALOG
-  EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(130), MAKEINTRESOURCEA(5)), nullptr);
-  HICON icon = static_cast<HICON>(LoadImageA(program, MAKEINTRESOURCEA(128), IMAGE_ICON, 32, 32, 0));
+  EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(IDD_LAUNCHER), RT_DIALOG), nullptr);
+  EXPECT_NE(FindResourceA(program, MAKEINTRESOURCEA(IDD_LAUNCHER_HELP), RT_DIALOG), nullptr);
+  HICON icon = static_cast<HICON>(LoadImageA(program, MAKEINTRESOURCEA(IDI_LAUNCHER), IMAGE_ICON, 32, 32, 0));
   ASSERT_NE(icon, nullptr);
   ICONINFO info;
   ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -109,18 +127,10 @@ TEST_F(LauncherWineTest, ProgramCarriesItsIconAndDialogs) {
 
 TEST_F(LauncherWineTest, WithoutAModeDigitTheHelpShowsOwnedByTheStatusWindow) {
   Child launcher = scratch.Start("launcher.exe", "5");
-  HWND help = nullptr;
-  ASSERT_TRUE(wine::WaitUntil(
-      [&] {
-        // Shown once it has all its controls.
-        help = FindWindowA("#32770", "Quelvar Advanced Touch Screen Configurator Process Manager Help");
-        return help != nullptr && IsWindowVisible(help);
-      },
-      10000));
-  DWORD pid = 0;
-  GetWindowThreadProcessId(help, &pid);
-  EXPECT_EQ(pid, launcher.pid);
-  EXPECT_EQ(GetWindow(help, GW_OWNER), wine::FindStatusWindow(launcher.pid));
+  // Shown once it has all its controls.
+  HWND help = wine::WaitForDialog(launcher, kCaption + " Process Manager Help", IDCANCEL, 10000);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(GetWindow(help, GW_OWNER), FindStatusWindow(launcher));
   EXPECT_EQ(wine::ItemText(help, IDCANCEL), "Close");
   EXPECT_FALSE(wine::WaitForEnd(launcher, 300)) << "the help must wait for the user";
   ASSERT_TRUE(PostMessageA(GetDlgItem(help, IDCANCEL), BM_CLICK, 0, 0));
@@ -131,7 +141,7 @@ TEST_F(LauncherWineTest, Mode1StartsTheMonitorAndEndsWhenTheSignalFileAppears) {
   ASSERT_TRUE(scratch.CopyProgram("lumwatch.exe"));
   bool monitorSeen = false;
   Child launcher = scratch.Start("launcher.exe", "1");
-  StatusLog log = wine::FollowStatus(launcher, 20000, [&](const std::string& line) {
+  TextLog log = FollowStatus(launcher, 20000, [&](const std::string& line) {
     if (line == kStarting + "[ 28 ]") {
       monitorSeen = wine::ProcessesNamed("lumwatch.exe").size() == 1;
       scratch.Write("enumcomp.dat", "");
@@ -151,7 +161,7 @@ TEST_F(LauncherWineTest, Mode2StopsTheMonitorRunsTheBeeperAndStartsTheMonitorAga
   RunMonitor();
 
   Child launcher = scratch.Start("launcher.exe", "2");
-  StatusLog log = wine::FollowStatus(launcher, 30000, SignalAt(kRestarting + "[ 29 ]"));
+  TextLog log = FollowStatus(launcher, 30000, SignalAt(kRestarting + "[ 29 ]"));
   ASSERT_TRUE(log.ended);
   EXPECT_TRUE(wine::InOrder(log.lines, {"Instance of Blocked Beam Monitor found.",
                                         "Stopping the Blocked Beam Monitor - [ OK ]",
@@ -175,15 +185,15 @@ TEST_F(LauncherWineTest, Mode2StopsTheMonitorRunsTheBeeperAndStartsTheMonitorAga
 
 TEST_F(LauncherWineTest, Mode1WithoutTheMonitorShowsItsBoxAndEnds) {
   Child launcher = scratch.Start("launcher.exe", "1");
-  HWND box = nullptr;
-  ASSERT_TRUE(wine::WaitUntil([&] { return (box = wine::FindMessageBox(launcher.pid)) != nullptr; }, 10000));
-  EXPECT_EQ(wine::TextOf(box), kCaption);
-  EXPECT_EQ(wine::ItemText(box, 0xFFFF), "The Blocked Beam Monitor feature is not installed.");
-  HWND status = wine::FindStatusWindow(launcher.pid);
+  wine::Box box = wine::WaitForBox(launcher, 10000);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.caption, kCaption);
+  EXPECT_EQ(box.text, "The Blocked Beam Monitor feature is not installed.");
+  HWND status = FindStatusWindow(launcher);
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(GetWindow(box, GW_OWNER), status);
+  EXPECT_EQ(box.owner, status);
   EXPECT_FALSE(wine::WaitForEnd(launcher, 500)) << "the box must wait for the user";
-  ASSERT_TRUE(PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0));
+  ASSERT_TRUE(PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0));
   EXPECT_TRUE(wine::WaitForEnd(launcher, 5000));
   EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe").size(), 0u);
 }

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "common/ProcessFinder.h"
 #include "common/SystemRestart.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/win32/Win32Processes.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/ScratchFolder.h"
 
 namespace suite {
 namespace {

@@ -8,21 +8,29 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
-#include "ScratchKeys.h"
+#include "loader/LoaderRes.h"
+#include "tests/wine/support/FollowText.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/ScratchFolder.h"
+#include "tests/wine/support/ScratchKeys.h"
+#include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
 namespace {
 
 using wine::Child;
+using wine::FindDialog;
+using wine::PumpUntil;
+using wine::WaitForDialog;
 
-const std::string kCaption = "Quelvar 6190-xx2/6150 Optimized Configuration Loader";
-const std::string kBoxCaption = "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader";
+const std::string kCaption = LOADER_CAPTION;
+const std::string kBoxCaption = LOADER_NO_SCREENS_CAPTION;
 const std::string kEnum = "SYSTEM\\CurrentControlSet\\Enum";
 const std::string kSerialScreen = kEnum + "\\SERENUM\\RYXSERIAL\\1&2a3b&0&0001";
 const std::string kUsbScreen = kEnum + "\\USB\\Vid_7f3d&Pid_0a41\\5&12ab&0&1";
@@ -113,14 +121,6 @@ void ExpectExactly(const std::string& path, const std::vector<Expected>& expecte
   }
 }
 
-bool PutDword(const std::string& path, const char* name, DWORD value) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return false;
-  LONG result = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS;
-}
-
 std::string MouseSetting(const char* name) {
   char text[64] = {0};
   DWORD size = sizeof text - 1;
@@ -135,44 +135,8 @@ std::string MouseSetting(const char* name) {
 
 // ---- Windows of the program under test ----
 
-// Delivers messages sent to this thread's windows (the restart recorder).
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-}
-bool PumpUntil(const std::function<bool()>& check, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    Pump();
-    if (check()) return true;
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-}
-
-struct Search {
-  DWORD pid;
-  std::string caption;
-  int childId;
-  HWND found;
-};
-BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
-  Search* search = reinterpret_cast<Search*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid != search->pid || !IsWindowVisible(window)) return TRUE;
-  char className[64] = {0};
-  GetClassNameA(window, className, sizeof className);
-  if (std::strcmp(className, "#32770") != 0 || wine::TextOf(window) != search->caption) return TRUE;
-  if (GetDlgItem(window, search->childId) == nullptr) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-HWND FindDialog(DWORD pid, const std::string& caption, int childId) {
-  Search search{pid, caption, childId, nullptr};
-  EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+// The waits below dispatch this thread's messages: a restart request
+// reaches the recorder through them.
 
 // A hidden top-level window that records the session-end query a restart
 // request sends to every top-level window.
@@ -237,11 +201,11 @@ class LoaderWineTest : public ::testing::Test {
       ASSERT_TRUE(keys.Create(path + "\\Control"));
     }
     ASSERT_TRUE(keys.Create(path + kParams));
-    ASSERT_TRUE(PutDword(path + kParams, lastValue, 7));
+    ASSERT_TRUE(keys.PutDword(path + kParams, lastValue, 7));
   }
   void SeedHidInstance(const std::string& instance) {
     ASSERT_TRUE(keys.Create(kHid + "\\" + instance + kParams));
-    ASSERT_TRUE(PutDword(kHid + "\\" + instance + kParams, "BeepFlag", 1));
+    ASSERT_TRUE(keys.PutDword(kHid + "\\" + instance + kParams, "BeepFlag", 1));
   }
   void SeedAll() {
     WriteCal(kCal);
@@ -252,35 +216,17 @@ class LoaderWineTest : public ::testing::Test {
     SeedHidInstance("6&bb&0&0000");
   }
 
-  // Follows control id of the dialog until the dialog or the program ends,
-  // until() holds, or timeoutMs passes; every new text is recorded and
-  // handed to onText.
+  // Follows control id of the dialog until the program ends, until() holds,
+  // or timeoutMs passes; every new text is recorded and handed to onText.
   std::vector<std::string> Follow(const Child& child, HWND dialog, int id, DWORD timeoutMs,
                                   const std::function<void(const std::string&)>& onText = nullptr,
                                   const std::function<bool()>& until = nullptr) {
-    std::vector<std::string> texts;
-    PumpUntil(
-        [&] {
-          if (IsWindow(dialog)) {
-            std::string text = wine::ItemText(dialog, id);
-            if (!text.empty() && (texts.empty() || texts.back() != text)) {
-              texts.push_back(text);
-              if (onText) onText(text);
-            }
-          }
-          return wine::WaitForEnd(child, 0) || !IsWindow(dialog) || (until && until());
-        },
-        timeoutMs);
-    return texts;
-  }
-  HWND WaitForDialog(const Child& child, const std::string& caption, int id, DWORD timeoutMs) {
-    HWND found = nullptr;
-    PumpUntil([&] { return (found = FindDialog(child.pid, caption, id)) != nullptr || wine::WaitForEnd(child, 0); },
-              timeoutMs);
-    return found;
+    return wine::FollowText(
+               child, [dialog] { return dialog; }, id, timeoutMs, onText, until)
+        .lines;
   }
 
-  CScratchKeys keys;
+  wine::CScratchKeys keys;
   wine::ScratchFolder scratch;
   HWND recorder = nullptr;
   bool calWritten = false;
@@ -303,7 +249,7 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   ASSERT_FALSE(wine::WaitForEnd(setup2, 0));
 
   Child loader = scratch.Start("RyxVa.exe");
-  HWND progress = WaitForDialog(loader, kCaption, 1001, 15000);
+  HWND progress = WaitForDialog(loader, kCaption, IDC_LOAD_STATUS, 15000);
   ASSERT_NE(progress, nullptr);
   // Both copies were ended before the dialog showed.
   DWORD code = 0;
@@ -314,18 +260,19 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   EXPECT_FALSE(GetWindowLongPtrA(progress, GWL_STYLE) & WS_SYSMENU);
 
   HWND prompt = nullptr;
-  std::vector<std::string> status = Follow(loader, progress, 1001, 15000, nullptr, [&] {
-    return (prompt = FindDialog(loader.pid, kCaption, 1004)) != nullptr;
+  std::vector<std::string> status = Follow(loader, progress, IDC_LOAD_STATUS, 15000, nullptr, [&] {
+    return (prompt = FindDialog(loader.pid, kCaption, IDC_RESTART_NO)) != nullptr;
   });
   // The resource's own text may show before the walk begins.
   if (!status.empty() && status.front() == "Loading Touch Screen 1 of 1...") status.erase(status.begin());
   EXPECT_EQ(status, (std::vector<std::string>{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
   ASSERT_NE(prompt, nullptr);
-  EXPECT_EQ(wine::ItemText(prompt, 1003), "Yes");
+  EXPECT_EQ(wine::ItemText(prompt, IDC_RESTART_YES), "Yes");
   EXPECT_FALSE(GetWindowLongPtrA(prompt, GWL_STYLE) & WS_SYSMENU);
   // The count-down, one text a second, with nobody answering.
   std::vector<std::pair<std::string, DWORD>> count;
-  Follow(loader, prompt, 1004, 20000, [&](const std::string& text) { count.push_back({text, GetTickCount()}); });
+  Follow(loader, prompt, IDC_RESTART_NO, 20000,
+         [&](const std::string& text) { count.push_back({text, GetTickCount()}); });
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 8000));
   DWORD endedAt = GetTickCount();
   EXPECT_EQ(code, 0u);
@@ -365,18 +312,18 @@ TEST_P(LoaderAnswerTest, EndsThePromptAndTheProgramWithoutARestart) {
   WriteCal(kCal);
   SeedScreen(kSerialScreen, true, "BeepFlag");
   Child loader = scratch.Start("RyxVa.exe");
-  HWND prompt = WaitForDialog(loader, kCaption, 1004, 20000);
+  HWND prompt = WaitForDialog(loader, kCaption, IDC_RESTART_NO, 20000);
   ASSERT_NE(prompt, nullptr);
   std::vector<std::string> seen;
   // Act once the count-down has shown it is running.
-  Follow(loader, prompt, 1004, 20000, [&](const std::string& text) {
+  Follow(loader, prompt, IDC_RESTART_NO, 20000, [&](const std::string& text) {
     seen.push_back(text);
     if (text != "No(8)") return;
     if (GetParam().escape) {
       // Escape is handled by the dialog's own message loop, from its focused button.
-      PostMessageA(GetDlgItem(prompt, 1003), WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageA(GetDlgItem(prompt, IDC_RESTART_YES), WM_KEYDOWN, VK_ESCAPE, 0);
     } else {
-      PostMessageA(GetDlgItem(prompt, 1004), BM_CLICK, 0, 0);
+      PostMessageA(GetDlgItem(prompt, IDC_RESTART_NO), BM_CLICK, 0, 0);
     }
   });
   DWORD code = 99;
@@ -425,18 +372,18 @@ TEST_P(LoaderNoScreenTest, SaysNoTouchScreensFoundAndEndsWithoutWriting) {
   }
 
   Child loader = scratch.Start("RyxVa.exe");
-  HWND box = WaitForDialog(loader, kBoxCaption, 0xFFFF, 15000);
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(wine::ItemText(box, 0xFFFF), "No touch screens found.");
+  wine::Box box = wine::WaitForBox(loader, 15000);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(box.caption, kBoxCaption);
+  EXPECT_EQ(box.text, "No touch screens found.");
   // Owned by the progress dialog.
-  HWND owner = GetWindow(box, GW_OWNER);
-  ASSERT_NE(owner, nullptr);
-  EXPECT_EQ(wine::TextOf(owner), kCaption);
-  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_NE(box.owner, nullptr);
+  EXPECT_EQ(wine::TextOf(box.owner), kCaption);
+  PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
   DWORD code = 99;
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(FindDialog(loader.pid, kCaption, 1004), nullptr);
+  EXPECT_EQ(FindDialog(loader.pid, kCaption, IDC_RESTART_NO), nullptr);
   if (c.seeded) {
     ExpectExactly(kSerialScreen + kParams, {D("BeepFlag", 7)});
     ExpectExactly(kUsbScreen + kParams, {D("QuickTouchDx", 7)});
@@ -461,17 +408,18 @@ TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritt
 
   Child loader = scratch.Start("RyxVa.exe");
   DWORD startedAt = GetTickCount();
-  HWND box = WaitForDialog(loader, kBoxCaption, 0xFFFF, 15000);
-  ASSERT_NE(box, nullptr);
+  wine::Box box = wine::WaitForBox(loader, 15000);
+  ASSERT_NE(box.window, nullptr);
   EXPECT_GE(GetTickCount() - startedAt, 4500u);
-  EXPECT_EQ(wine::ItemText(box, 0xFFFF),
+  EXPECT_EQ(box.caption, kBoxCaption);
+  EXPECT_EQ(box.text,
             "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
             "No default values were written.");
   EXPECT_FALSE(wine::WaitForEnd(stubborn, 0));
-  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
   DWORD code = 99;
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
-  EXPECT_EQ(FindDialog(loader.pid, kCaption, 1004), nullptr);
+  EXPECT_EQ(FindDialog(loader.pid, kCaption, IDC_RESTART_NO), nullptr);
   ExpectExactly(kSerialScreen + kParams, {D("BeepFlag", 7)});
   // The stand-in ends by itself at the end of its lifetime.
   EXPECT_TRUE(wine::WaitForEnd(stubborn, 15000));

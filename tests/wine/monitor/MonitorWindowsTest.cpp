@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,29 +16,15 @@
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32WindowHost.h"
 #include "tests/host/support/MonitorDoubles.h"
+#include "tests/wine/support/Polling.h"
 
 namespace suite {
 namespace {
 
-// Dispatches messages for up to this long or until done() says so.
-template <typename Done>
-bool PumpUntil(DWORD milliseconds, Done done) {
-  const DWORD start = GetTickCount();
-  MSG message;
-  while (!done()) {
-    if (GetTickCount() - start > milliseconds) return false;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) return done();
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(5);
-  }
-  return true;
-}
-
-void Pump() {
-  PumpUntil(100, [] { return false; });
+// Dispatches this thread's messages for up to this long or until done()
+// says so.
+bool PumpUntil(DWORD milliseconds, const std::function<bool()>& done) {
+  return wine::PumpUntil(done, milliseconds, 5);
 }
 
 // Dispatches every message posted to this thread before the call: a marker
@@ -45,17 +32,21 @@ void Pump() {
 bool DispatchPosted() {
   const UINT marker = WM_APP + 0x77;
   if (!PostThreadMessageA(GetCurrentThreadId(), marker, 0, 0)) return false;
-  const DWORD start = GetTickCount();
-  MSG message;
-  while (GetTickCount() - start < 5000) {
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.hwnd == nullptr && message.message == marker) return true;
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    Sleep(1);
-  }
-  return false;
+  bool seen = false;
+  return wine::WaitUntil(
+      [&] {
+        MSG message;
+        while (!seen && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+          if (message.hwnd == nullptr && message.message == marker) {
+            seen = true;
+          } else {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+          }
+        }
+        return seen;
+      },
+      5000, 1);
 }
 
 // The colour of a screen pixel.
@@ -83,7 +74,8 @@ class AlertWindowTest : public ::testing::Test {
     alert = new CBlockedBeams(host, desktop);
     ASSERT_TRUE(alert->Create(&owner));
     hwnd = ToHwnd(alert->GetSafeHwnd());
-    Pump();
+    // The window's first messages.
+    PumpUntil(100, [] { return false; });
   }
   void TearDown() override {
     if (IsWindow(hwnd)) delete alert;

@@ -12,7 +12,7 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32VersionSource.h"
-#include "tests/wine/registry/ScratchKeys.h"
+#include "tests/wine/support/ScratchKeys.h"
 
 namespace suite {
 namespace {
@@ -22,8 +22,8 @@ const std::string USB_0A42 = TOUCH_SCREEN_ENUMERATORS[1].key;
 const std::string USB_0A41 = TOUCH_SCREEN_ENUMERATORS[2].key;
 
 TEST(TouchScreenListWineTest, ListsThePresentScreensOfTheRealRegistryInSearchOrder) {
-  CScratchKeys scratch;
-  ASSERT_FALSE(CScratchKeys::Exists(SERIAL)) << "the prefix already lists touch screens";
+  wine::CScratchKeys scratch;
+  ASSERT_FALSE(wine::CScratchKeys::Exists(SERIAL)) << "the prefix already lists touch screens";
   ASSERT_TRUE(scratch.Create(USB_0A41 + "\\6&2f&0&1\\Control"));
   ASSERT_TRUE(scratch.Create(USB_0A42 + "\\5&unplugged\\Device Parameters"));
   ASSERT_TRUE(scratch.Create(SERIAL + "\\1&2a&0&0001\\Control"));

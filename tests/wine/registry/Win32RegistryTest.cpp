@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win32/Win32Registry.h"
-#include "tests/wine/registry/ScratchKeys.h"
+#include "tests/wine/support/ScratchKeys.h"
 
 namespace suite {
 namespace {
@@ -21,7 +21,7 @@ class Win32RegistryTest : public ::testing::Test {
   std::string Path(const std::string& below) const { return m_strRoot + "\\" + below; }
 
   Win32Registry m_registry;
-  CScratchKeys m_scratch;
+  wine::CScratchKeys m_scratch;
   std::string m_strRoot;
 };
 
@@ -98,7 +98,7 @@ TEST_F(Win32RegistryTest, ValuesKeepTheirTypeAndBytes) {
     ASSERT_EQ(m_registry.SetValue(key, c.name, c.type, c.bytes), reg::kSuccess) << c.name;
     DWORD type = 0;
     std::vector<std::uint8_t> stored;
-    ASSERT_TRUE(CScratchKeys::Read(m_strRoot, c.name, &type, &stored)) << c.name;
+    ASSERT_TRUE(wine::CScratchKeys::Read(m_strRoot, c.name, &type, &stored)) << c.name;
     EXPECT_EQ(type, c.type) << c.name;
     EXPECT_EQ(stored, c.bytes) << c.name;
     std::uint32_t portType = 0;

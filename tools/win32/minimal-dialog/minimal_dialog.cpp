@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "MinimalDialogRes.h"
 #include "platform/Dialog.h"
 #include "platform/win32/DialogHost.h"
 #include "platform/win32/Win32Desktop.h"
@@ -11,7 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   InitCommonControls();
   suite::Win32Desktop desktop;
   suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
-  suite::CDialog dialog(100);
+  suite::CDialog dialog(IDD_MINIMAL);
   runner.RunModal(dialog, suite::kNoHandle);
   return 0;
 }

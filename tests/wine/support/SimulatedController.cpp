@@ -1,5 +1,5 @@
 // The simulated controller of the Wine tests, reached through its files.
-#include "SimulatedController.h"
+#include "tests/wine/support/SimulatedController.h"
 
 #include <windows.h>
 
@@ -8,10 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "TextFiles.h"
+#include "tests/wine/support/Polling.h"
+#include "tests/wine/support/TextFiles.h"
 
 namespace suite {
-namespace testing_support {
+namespace wine {
 
 namespace {
 std::string Environment(const char* name) {
@@ -49,10 +50,8 @@ bool SimulatedController::Command(const std::string& commands) {
   if (!AppendLine(control_, commands)) return false;
   std::uint32_t want = CountLines();
   std::uint32_t refused = refusedBefore;
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(2)) {
-    if (ReadAck(&applied, &refused) && applied >= want) return refused == refusedBefore;
-  }
-  return false;
+  if (!WaitUntil([&] { return ReadAck(&applied, &refused) && applied >= want; }, 5000, 2)) return false;
+  return refused == refusedBefore;
 }
 
 std::string FreeComPort() {
@@ -65,5 +64,5 @@ std::string FreeComPort() {
   return "";
 }
 
-}  // namespace testing_support
+}  // namespace wine
 }  // namespace suite

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace suite {
+namespace wine {
 
 class CScratchKeys {
  public:
@@ -113,4 +114,5 @@ class CScratchKeys {
   std::vector<std::string> m_created;
 };
 
+}  // namespace wine
 }  // namespace suite

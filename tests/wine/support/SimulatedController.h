@@ -1,12 +1,13 @@
-// The simulated controller that with-simulator.sh serves on a pty, as the
-// Windows test programs reach it: its COM port, and its command file.
+// The simulated controller that tests/wine/controller/with-simulator.sh
+// serves on a pty, as the Windows test programs reach it: its COM port, and
+// its command file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace suite {
-namespace testing_support {
+namespace wine {
 
 class SimulatedController {
  public:
@@ -38,5 +39,5 @@ class SimulatedController {
 // Wine gives the machine's own serial lines the next free numbers.)
 std::string FreeComPort();
 
-}  // namespace testing_support
+}  // namespace wine
 }  // namespace suite

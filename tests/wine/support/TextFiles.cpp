@@ -1,25 +1,22 @@
-// Whole-text reads and line appends on files that a simulator or a
-// stand-in shares with the test program.
-#pragma once
+// Text files shared with the programs under test.
+#include "tests/wine/support/TextFiles.h"
 
 #include <windows.h>
 
 #include <fstream>
 #include <sstream>
-#include <string>
 
 namespace suite {
-namespace testing_support {
+namespace wine {
 
-inline std::string ReadText(const std::string& path) {
+std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-// Appends text and a newline in one write, sharing the file with its reader.
-inline bool AppendLine(const std::string& path, const std::string& text) {
+bool AppendLine(const std::string& path, const std::string& text) {
   HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -30,5 +27,5 @@ inline bool AppendLine(const std::string& path, const std::string& text) {
   return ok && written == line.size();
 }
 
-}  // namespace testing_support
+}  // namespace wine
 }  // namespace suite
