@@ -10,6 +10,7 @@
 #include "BeamCases.h"
 #include "DriverBuffers.h"
 #include "TestDriverService.h"
+#include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/win32/controller/Win32ControllerPorts.h"
@@ -98,6 +99,29 @@ TEST_F(ControllerLinkDriverTest, FailedModeReadLeavesTheModeAloneAndCloseGivesAc
   EXPECT_EQ(TestDriverService::State("Mode"), 5u);
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
+}
+
+// The finder that lumwatch.exe builds beside its link: its probe goes
+// through the same touch-driver module, gives the driver back, and the
+// link then takes the controller it found.
+TEST_F(ControllerLinkDriverTest, FinderOfTheShippedWiringFindsTheDriversControllerForTheLink) {
+  ASSERT_TRUE(TestDriverService::Command("type 9"));
+  std::unique_ptr<CControllerFinder> finder = controller_.CreateFinder();
+  ASSERT_EQ(finder->Find(FIND_DRIVER), 1);
+  CControllerInfo found;
+  ASSERT_TRUE(finder->GetController(0, found));
+  EXPECT_EQ(found.GetName(), DRIVER_CONTROLLER_NAME);
+  EXPECT_EQ(found.GetTransport(), TRANSPORT_DRIVER);
+  EXPECT_EQ(found.GetType(), 10);
+  EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
+  EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
+
+  ASSERT_TRUE(link_->Open(found));
+  EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
+  EXPECT_TRUE(link_->Identify());
+  EXPECT_EQ(link_->GetInfo().GetType(), 10);
+  link_->Close();
+  EXPECT_TRUE(desktop_.boxes.empty());
 }
 
 class DriverIdentifyTest : public ControllerLinkDriverTest, public ::testing::WithParamInterface<TypeCase> {};
