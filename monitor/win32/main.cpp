@@ -5,10 +5,10 @@
 #include <commctrl.h>
 
 #include "monitor/MainWnd.h"
+#include "platform/win32/Win32ControllerPorts.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32WindowHost.h"
-#include "platform/win32/controller/Win32ControllerPorts.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InitCommonControls();

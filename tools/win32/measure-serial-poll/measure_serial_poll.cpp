@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "controller/ControllerLink.h"
+#include "platform/win32/Win32ControllerPorts.h"
 #include "platform/win32/Win32Desktop.h"
-#include "platform/win32/controller/Win32ControllerPorts.h"
 
 namespace {
 
