@@ -4,7 +4,8 @@
 namespace suite {
 
 CWin32ControllerPorts::CWin32ControllerPorts(IDesktop& desktop)
-    : m_touchDriver(m_devices, desktop, m_clock), m_ports{m_serialPorts, desktop, m_clock, m_locks, m_touchDriver} {}
+    : m_touchDriver(m_devices, desktop, m_clock),
+      m_ports{m_serialPorts, desktop, m_clock, m_locks, m_touchDriver} {}
 
 std::unique_ptr<CControllerFinder> CWin32ControllerPorts::CreateFinder() const {
   return std::make_unique<CControllerFinder>(m_ports);

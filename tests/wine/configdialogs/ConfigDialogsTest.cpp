@@ -44,7 +44,9 @@ bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 LRESULT Item(HWND dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendDlgItemMessageA(dialog, id, message, wParam, lParam);
 }
-bool LabelShows(HWND dialog, int id, const std::string& text) { return wine::WaitForItemText(dialog, id, text, 3000); }
+bool LabelShows(HWND dialog, int id, const std::string& text) {
+  return wine::WaitForItemText(dialog, id, text, 3000);
+}
 
 // One control of a dialog resource, as the dialog shows it.
 struct ControlSpec {

@@ -38,11 +38,13 @@ class ControllerLinkDriverTest : public ::testing::Test {
     ASSERT_NE(device, kNoHandle);
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
     std::uint32_t returned = 0;
-    ASSERT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
+    ASSERT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE,
+                                                 &returned));
     std::uint16_t number = wine::Word(buffer, BUFFER_SCREEN_OFFSET);
     buffer = DriverRequest(MODE_BUFFER_SIZE, number);
     buffer[BUFFER_PAYLOAD_OFFSET] = mode;
-    EXPECT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
+    EXPECT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE,
+                                                 &returned));
     controller_.GetDevices().Close(device);
   }
 

@@ -5,7 +5,6 @@
 #include "tests/wine/support/Programs.h"
 #include "tests/wine/support/TextFiles.h"
 
-
 namespace suite {
 namespace wine {
 

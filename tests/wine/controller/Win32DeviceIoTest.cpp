@@ -15,8 +15,8 @@
 namespace suite {
 namespace {
 
-using wine::Dword;
 using wine::DriverRequest;
+using wine::Dword;
 using wine::TestDriverService;
 using wine::Word;
 

@@ -69,7 +69,9 @@ int Selection(HWND dialog, int id) { return static_cast<int>(Item(dialog, id, CB
 // A click on a push button that may show a box: posted, so that this
 // thread stays free to answer it.
 void PostClick(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-bool LineShows(HWND dialog, int id, const std::string& text) { return wine::WaitForItemText(dialog, id, text, 5000); }
+bool LineShows(HWND dialog, int id, const std::string& text) {
+  return wine::WaitForItemText(dialog, id, text, 5000);
+}
 
 // The balloon tooltips on the dialog's controls: control id to text.
 std::map<int, std::string> TipsOf(HWND dialog) {

@@ -271,8 +271,9 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   EXPECT_FALSE(GetWindowLongPtrA(prompt, GWL_STYLE) & WS_SYSMENU);
   // The count-down, one text a second, with nobody answering.
   std::vector<std::pair<std::string, DWORD>> count;
-  Follow(loader, prompt, IDC_RESTART_NO, 20000,
-         [&](const std::string& text) { count.push_back({text, GetTickCount()}); });
+  Follow(loader, prompt, IDC_RESTART_NO, 20000, [&](const std::string& text) {
+    count.push_back({text, GetTickCount()});
+  });
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 8000));
   DWORD endedAt = GetTickCount();
   EXPECT_EQ(code, 0u);
