@@ -44,8 +44,11 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
   }
   auto handle = handles_.find(device);
   std::uint8_t* bytes = static_cast<std::uint8_t*>(buffer);
-  Call call{handle == handles_.end() ? std::string() : handle->second, code,
-            std::vector<std::uint8_t>(bytes, bytes + size), {}, 0, false};
+  // The record of the call is made only when someone looks at it: a fuzz
+  // target sends millions of requests and keeps none.
+  const bool kept = recordCalls || onControl;
+  Call call{kept && handle != handles_.end() ? handle->second : std::string(), code,
+            kept ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>(), {}, 0, false};
   std::uint32_t error = kErrorInvalidHandle;
   if (faults_.Next(DeviceOp::kControl)) {
     error = kErrorGenFailure;
@@ -54,17 +57,17 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
     if (driver != devices_.end()) {
       // METHOD_BUFFERED: the device works on a copy, and only the bytes it
       // reports as written come back.
-      std::vector<std::uint8_t> system(call.in);
+      system_.assign(bytes, bytes + size);
       std::uint32_t written = 0;
-      error = driver->second->Control(code, system.data(), size, &written);
+      error = driver->second->Control(code, system_.data(), size, &written);
       if (error == 0) {
         written = std::min(written, size);
         auto wrong = misreported_.find(handle->second);
         if (wrong != misreported_.end()) {
-          std::memcpy(bytes, system.data(), size);
+          std::memcpy(bytes, system_.data(), size);
           written = std::min(wrong->second, size);
         } else if (written > 0) {
-          std::memcpy(bytes, system.data(), written);
+          std::memcpy(bytes, system_.data(), written);
         }
         *returned = written;
       }
@@ -72,8 +75,9 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
   }
   call.ok = error == 0;
   call.returned = *returned;
-  call.out.assign(bytes, bytes + size);
   if (!call.ok) lastError_ = error;
+  if (!kept) return call.ok;
+  call.out.assign(bytes, bytes + size);
   if (onControl) onControl(call);
   if (recordCalls) calls.push_back(std::move(call));
   return call.ok;

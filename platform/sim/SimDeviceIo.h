@@ -84,6 +84,7 @@ class SimDeviceIo : public IDeviceIo {
   std::uint32_t lastError_ = 0;
   std::uint32_t costMicros_ = 100;
   std::uint64_t micros_ = 0;
+  std::vector<std::uint8_t> system_;  // the copy the device works on
 };
 
 }  // namespace suite

@@ -33,22 +33,33 @@ class ScriptedLinePorts : public ISerialPorts {
   }
   std::size_t Delivered() const { return m_nNext; }
 
-  OsHandle Open(const std::string& name) override { return m_sim.Open(name); }
+  // The open handle and its time-outs are kept here as they pass, so a read
+  // needs no look-up in the sim port. The time-outs outlive a close, as
+  // the sim port's do.
+  OsHandle Open(const std::string& name) override {
+    OsHandle port = m_sim.Open(name);
+    if (port != kNoHandle) m_hOpen = port;  // the sim has only this port
+    return port;
+  }
   bool Configure(OsHandle port, const SerialLineSettings& line) override { return m_sim.Configure(port, line); }
   bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) override {
-    return m_sim.SetTimeouts(port, timeouts);
+    if (!m_sim.SetTimeouts(port, timeouts)) return false;
+    if (port == m_hOpen) m_timeouts = timeouts;
+    return true;
   }
   bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) override {
     return m_sim.Write(port, data, size, written);
   }
   bool GetModemStatus(OsHandle port, std::uint32_t* status) override { return m_sim.GetModemStatus(port, status); }
-  void Close(OsHandle port) override { m_sim.Close(port); }
+  void Close(OsHandle port) override {
+    m_sim.Close(port);
+    if (port == m_hOpen) m_hOpen = kNoHandle;
+  }
 
   bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override {
     *got = 0;
-    (void)port;
-    if (!m_sim.IsOpen(m_strName)) return false;
-    SerialTimeouts t = m_sim.Timeouts(m_strName).value_or(SerialTimeouts{0, 0, 0, 0, 0});
+    if (port == kNoHandle || port != m_hOpen) return false;
+    const SerialTimeouts& t = m_timeouts;
     const std::uint64_t timeout = static_cast<std::uint64_t>(t.readTotalMultiplier) * size + t.readTotalConstant;
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::uint64_t now = m_clock.Elapsed() - m_nStart;
@@ -81,6 +92,8 @@ class ScriptedLinePorts : public ISerialPorts {
   std::vector<std::uint8_t> m_bytes;
   std::vector<std::uint64_t> m_arrivals;
   std::size_t m_nNext = 0;
+  OsHandle m_hOpen = kNoHandle;
+  SerialTimeouts m_timeouts{0, 0, 0, 0, 0};
   std::uint64_t m_nStart = 0;
   std::uint64_t m_nMicros = 0;
 };
