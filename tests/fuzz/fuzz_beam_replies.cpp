@@ -85,6 +85,22 @@ class BeamReplyDevices : public IDeviceIo {
   std::size_t m_nNext = 0;
 };
 
+// The monitor looks for controllers on the driver and on COM1 to COM8.
+// This world has no serial port: each probe of one only repeats the same
+// driver enumeration, whatever the input, and those probes took a third of
+// the time of an input. The driver is searched as the monitor searches it.
+class DriverOnlyFinder : public IControllerFinder {
+ public:
+  explicit DriverOnlyFinder(const ControllerPorts& ports) : m_finder(ports) {}
+  std::int32_t Find(std::uint32_t flags) override { return m_finder.Find(flags & ~FIND_SERIAL_PORTS); }
+  bool GetController(std::int32_t index, CControllerInfo& info) const override {
+    return m_finder.GetController(index, info);
+  }
+
+ private:
+  CControllerFinder m_finder;
+};
+
 // The records of a reply as the controller means them: the packets before
 // the first 'A', 'T' packets left out.
 Packets Records(const Packets& reply) {
@@ -161,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     CTouchDriver driver(devices, desktop, clock);
     ControllerPorts ports{serialPorts, desktop, clock, locks, driver};
-    CMainWnd main(host, desktop, files, std::make_unique<CControllerFinder>(ports),
+    CMainWnd main(host, desktop, files, std::make_unique<DriverOnlyFinder>(ports),
                   std::make_unique<CControllerLink>(ports));
     FUZZ_CHECK(main.Create());
     FUZZ_CHECK(main.GetSettings().GetContiguousBeams() == contiguous);
