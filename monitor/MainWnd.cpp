@@ -63,7 +63,9 @@ CMainWnd::~CMainWnd() {
 }
 
 bool CMainWnd::Create() {
-  const WindowSpec shape{0, kTitle, ws::kOverlapped, 0, 0, 0, 0, kNoHandle};
+  WindowSpec shape;
+  shape.title = kTitle;
+  shape.style = ws::kOverlapped;
   if (m_host.CreateBoundWindow(*this, kMainClass, shape) == kNoHandle) return false;
   m_settings.Load();
   m_host.StartTimer(GetSafeHwnd(), POLL_TIMER_ID, static_cast<std::uint32_t>(m_settings.GetPollingInterval()) * 1000u);

@@ -57,15 +57,16 @@ struct WindowClassSpec {
 };
 
 // What CreateWindowExA is given (no menu; the owner may be kNoHandle).
+// Callers set the fields by name; what they leave is 0 or no handle.
 struct WindowSpec {
-  std::uint32_t exStyle;
-  const char* title;
-  std::uint32_t style;
-  int x;
-  int y;
-  int width;
-  int height;
-  OsHandle owner;
+  std::uint32_t exStyle = 0;
+  const char* title = nullptr;
+  std::uint32_t style = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  OsHandle owner = kNoHandle;
 };
 
 // Where OnPaint draws: the window's drawing area, between the system's
