@@ -84,6 +84,7 @@ class CControllerLink final : public IControllerLink {
 
   ControllerPorts m_ports;
   CSerialTransport m_serial;
+  // Owned by the link by design; guards Close only (see platform/Lock.h).
   std::unique_ptr<ILock> m_lock;
   OsHandle m_hPort = kNoHandle;
   CControllerInfo m_info;

@@ -1,4 +1,10 @@
 // Lock port: a lock that one object owns (a critical section on Windows).
+//
+// The one owner is the controller link (CControllerLink::m_lock), by design:
+// it holds its lock around Close, the one call that gives the serial port
+// and the touch driver back. The monitor is a single-threaded program, so
+// the lock never waits; it keeps Close whole should the link ever be used
+// from a second thread. Nothing else takes a lock.
 #pragma once
 
 #include <memory>
