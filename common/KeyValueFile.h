@@ -39,7 +39,7 @@ class CKeyValueFile {
 
   // openErrorFormat is the program's GetValue message; its %s takes the file name.
   CKeyValueFile(IFileSystem& files, IDesktop& desktop, std::string openErrorFormat);
-  virtual ~CKeyValueFile();
+  ~CKeyValueFile();
 
   // Why GetValue gave no value: the key has none (kNone), the file could not
   // be opened (kOpen: it may be missing), or a read failed before the key's
@@ -73,7 +73,7 @@ class CKeyValueFile {
 class CKeyValueLineReader {
  public:
   CKeyValueLineReader(IFileSystem& files, OsHandle handle);
-  virtual ~CKeyValueLineReader();
+  ~CKeyValueLineReader();
 
   // The next line; returns its length including its line ending (at least
   // 1), or 0 at the end of the file or on a read error.

@@ -16,7 +16,7 @@ class COsVersion {
   static constexpr int OS_WINDOWS_XP = 3;    // 5.1
 
   explicit COsVersion(IVersionSource& source);
-  virtual ~COsVersion();
+  ~COsVersion();
 
   // Asks the system for its version and classifies it (Classify). A failed
   // query gives OS_OTHER.

@@ -17,21 +17,16 @@ std::int32_t ControllerTypeFromByte(std::int32_t transport, std::uint8_t typeByt
 // A plain value: copied freely, holds no handle or connection.
 class CControllerInfo {
  public:
-  CControllerInfo() = default;
-  CControllerInfo(const CControllerInfo&) = default;
-  CControllerInfo& operator=(const CControllerInfo&) = default;
-  virtual ~CControllerInfo() = default;
-
   // True when the descriptor names a connection.
-  virtual bool IsValid() const { return !m_strName.empty(); }
-  virtual void SetName(const std::string& name) { m_strName = name; }
-  virtual std::string GetName() const { return m_strName; }
-  virtual void SetBaudRate(std::int32_t baudRate) { m_nBaudRate = baudRate; }
-  virtual std::int32_t GetBaudRate() const { return m_nBaudRate; }
-  virtual void SetTransport(std::int32_t transport) { m_nTransport = transport; }
-  virtual std::int32_t GetTransport() const { return m_nTransport; }
-  virtual void SetType(std::int32_t type) { m_nType = type; }
-  virtual std::int32_t GetType() const { return m_nType; }
+  bool IsValid() const { return !m_strName.empty(); }
+  void SetName(const std::string& name) { m_strName = name; }
+  std::string GetName() const { return m_strName; }
+  void SetBaudRate(std::int32_t baudRate) { m_nBaudRate = baudRate; }
+  std::int32_t GetBaudRate() const { return m_nBaudRate; }
+  void SetTransport(std::int32_t transport) { m_nTransport = transport; }
+  std::int32_t GetTransport() const { return m_nTransport; }
+  void SetType(std::int32_t type) { m_nType = type; }
+  std::int32_t GetType() const { return m_nType; }
 
  private:
   std::string m_strName;        // "COM1" ... "COM8", or "Driver"

@@ -27,16 +27,16 @@ class CMonitorSettings {
   static constexpr const char* kFileName = "bbmcfg.txt";
 
   explicit CMonitorSettings(IFileSystem& files);
-  virtual ~CMonitorSettings();
+  ~CMonitorSettings();
 
   // Reads bbmcfg.txt from the current directory. True when the file was read
   // to its end; false when it cannot be opened (values unchanged) or a read
   // fails midway (the values read so far stay).
-  virtual bool Load();
-  virtual std::int32_t GetPollingInterval() const;
-  virtual std::int32_t GetContiguousBeams() const;
-  virtual bool GetLiveUpdate() const;
-  virtual bool GetAutomaticReset() const;
+  bool Load();
+  std::int32_t GetPollingInterval() const;
+  std::int32_t GetContiguousBeams() const;
+  bool GetLiveUpdate() const;
+  bool GetAutomaticReset() const;
 
   // One line of the file, its line ending removed, applied to the settings.
   void ApplyLine(const std::string& line);
