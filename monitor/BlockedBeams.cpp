@@ -57,36 +57,42 @@ int PlaceCloseBox(const std::int32_t* flags, int count, double spacing, int exte
 CBlockedBeams::CBlockedBeams(IWindowHost& host, IDesktop& desktop)
     : CWindow(host),
       m_desktop(desktop),
-      W(desktop.GetSystemMetrics(Metric::kCxScreen) - 2 * desktop.GetSystemMetrics(Metric::kCxDlgFrame)),
-      H(desktop.GetSystemMetrics(Metric::kCyScreen) - 2 * desktop.GetSystemMetrics(Metric::kCyDlgFrame)),
-      boxX(W - CLOSE_BOX_SIZE) {}
+      m_nWidth(desktop.GetSystemMetrics(Metric::kCxScreen) - 2 * desktop.GetSystemMetrics(Metric::kCxDlgFrame)),
+      m_nHeight(desktop.GetSystemMetrics(Metric::kCyScreen) - 2 * desktop.GetSystemMetrics(Metric::kCyDlgFrame)),
+      m_nBoxX(m_nWidth - CLOSE_BOX_SIZE) {}
 
 CBlockedBeams::~CBlockedBeams() = default;
 
 bool CBlockedBeams::Create(IBlockedBeamsParent* owner) {
-  parent = owner;
+  m_pParent = owner;
   const int screenWidth = m_desktop.GetSystemMetrics(Metric::kCxScreen);
   const int screenHeight = m_desktop.GetSystemMetrics(Metric::kCyScreen);
   const int caption = m_desktop.GetSystemMetrics(Metric::kCyCaption);
   // The caption bar lies just above the screen, so the drawing area fills it.
   const int height = screenHeight - m_desktop.GetSystemMetrics(Metric::kCxDlgFrame) + caption;
-  WindowSpec shape{ws::kExTopmost, kTitle, ws::kVisible, 0, -caption, screenWidth, height,
-                  owner ? owner->GetOwnerWindow() : kNoHandle};
+  WindowSpec shape;
+  shape.exStyle = ws::kExTopmost;
+  shape.title = kTitle;
+  shape.style = ws::kVisible;
+  shape.y = -caption;
+  shape.width = screenWidth;
+  shape.height = height;
+  shape.owner = owner ? owner->GetOwnerWindow() : kNoHandle;
   if (m_host.CreateBoundWindow(*this, kAlertClass, shape) == kNoHandle) return false;
   m_host.ResizeWindow(GetSafeHwnd(), screenWidth, height + kExtraHeight);
   return true;
 }
 
 bool CBlockedBeams::SetBeams(int countX, const std::int32_t* flagsX, int countY, const std::int32_t* flagsY) {
-  nX = CountWithin(countX);
-  nY = CountWithin(countY);
-  CopyFlags(xFlags, flagsX, nX);
-  CopyFlags(yFlags, flagsY, nY);
-  if (nX > 1 && nY > 1) {
-    spacingX = static_cast<double>(W) / (nX - 1);
-    spacingY = static_cast<double>(H) / (nY - 1);
-    boxX = PlaceCloseBox(xFlags.data(), nX, spacingX, W);
-    boxY = PlaceCloseBox(yFlags.data(), nY, spacingY, H);
+  m_nX = CountWithin(countX);
+  m_nY = CountWithin(countY);
+  CopyFlags(m_xFlags, flagsX, m_nX);
+  CopyFlags(m_yFlags, flagsY, m_nY);
+  if (m_nX > 1 && m_nY > 1) {
+    m_dSpacingX = static_cast<double>(m_nWidth) / (m_nX - 1);
+    m_dSpacingY = static_cast<double>(m_nHeight) / (m_nY - 1);
+    m_nBoxX = PlaceCloseBox(m_xFlags.data(), m_nX, m_dSpacingX, m_nWidth);
+    m_nBoxY = PlaceCloseBox(m_yFlags.data(), m_nY, m_dSpacingY, m_nHeight);
   }
   if (GetSafeHwnd() != kNoHandle) m_host.InvalidateAll(GetSafeHwnd(), true);
   return true;
@@ -100,33 +106,33 @@ void CBlockedBeams::OnGetMinMaxInfo(MinMaxInfo& info) {
 }
 
 void CBlockedBeams::AddBeamLines(std::vector<LineSegment>& lines) const {
-  for (int i = 0; i < nX; ++i) {
-    if (xFlags[i] != 1) continue;
-    const int x = static_cast<int>(i * spacingX);
-    lines.push_back({{x, 0}, {x, H}});
+  for (int i = 0; i < m_nX; ++i) {
+    if (m_xFlags[i] != 1) continue;
+    const int x = static_cast<int>(i * m_dSpacingX);
+    lines.push_back({{x, 0}, {x, m_nHeight}});
     lines.push_back({{x, 0}, {x + kArrowHalfWidth, kArrowLength}});
     lines.push_back({{x, 0}, {x - kArrowHalfWidth, kArrowLength}});
-    lines.push_back({{x, H}, {x + kArrowHalfWidth, H - kArrowLength}});
-    lines.push_back({{x, H}, {x - kArrowHalfWidth, H - kArrowLength}});
+    lines.push_back({{x, m_nHeight}, {x + kArrowHalfWidth, m_nHeight - kArrowLength}});
+    lines.push_back({{x, m_nHeight}, {x - kArrowHalfWidth, m_nHeight - kArrowLength}});
   }
-  for (int j = 0; j < nY; ++j) {
-    if (yFlags[j] != 1) continue;
-    const int y = static_cast<int>(j * spacingY);
-    lines.push_back({{0, y}, {W, y}});
+  for (int j = 0; j < m_nY; ++j) {
+    if (m_yFlags[j] != 1) continue;
+    const int y = static_cast<int>(j * m_dSpacingY);
+    lines.push_back({{0, y}, {m_nWidth, y}});
     lines.push_back({{0, y}, {kArrowLength, y + kArrowHalfWidth}});
     lines.push_back({{0, y}, {kArrowLength, y - kArrowHalfWidth}});
-    lines.push_back({{W, y}, {W - kArrowLength, y + kArrowHalfWidth}});
-    lines.push_back({{W, y}, {W - kArrowLength, y - kArrowHalfWidth}});
+    lines.push_back({{m_nWidth, y}, {m_nWidth - kArrowLength, y + kArrowHalfWidth}});
+    lines.push_back({{m_nWidth, y}, {m_nWidth - kArrowLength, y - kArrowHalfWidth}});
   }
 }
 
 void CBlockedBeams::OnPaint(IPaintSurface& surface) {
-  if (nX == 0 || nY == 0) return;
+  if (m_nX == 0 || m_nY == 0) return;
   std::vector<LineSegment> lines;
-  lines.reserve(5 * static_cast<std::size_t>(nX + nY) + 6);
+  lines.reserve(5 * static_cast<std::size_t>(m_nX + m_nY) + 6);
   AddBeamLines(lines);
-  const int bx = boxX;
-  const int by = boxY;
+  const int bx = m_nBoxX;
+  const int by = m_nBoxY;
   const int size = CLOSE_BOX_SIZE;
   lines.push_back({{bx, by}, {bx + size, by}});
   lines.push_back({{bx + size, by}, {bx + size, by + size}});
@@ -138,15 +144,15 @@ void CBlockedBeams::OnPaint(IPaintSurface& surface) {
 }
 
 bool CBlockedBeams::OnLButtonUp(unsigned /*flags*/, Point point) {
-  const bool inBox = point.x >= boxX && point.x <= boxX + CLOSE_BOX_SIZE && point.y >= boxY &&
-                     point.y <= boxY + CLOSE_BOX_SIZE;
+  const bool inBox = point.x >= m_nBoxX && point.x <= m_nBoxX + CLOSE_BOX_SIZE && point.y >= m_nBoxY &&
+                     point.y <= m_nBoxY + CLOSE_BOX_SIZE;
   if (!inBox) return false;
   m_host.PostCloseMessage(GetSafeHwnd());
   return true;
 }
 
 void CBlockedBeams::PostNcDestroy() {
-  IBlockedBeamsParent* owner = parent;
+  IBlockedBeamsParent* owner = m_pParent;
   if (owner) owner->OnBlockedBeamsClosed();
   delete this;
 }

@@ -33,10 +33,10 @@ class CBlockedBeams : public CWindow {
 
   // Creates the topmost window over the screen, owned by the parent's
   // window. False when the window cannot be created.
-  virtual bool Create(IBlockedBeamsParent* parent);
+  virtual bool Create(IBlockedBeamsParent* owner);
   // Keeps its own copy of the counts and flags (1 = blocked) and repaints.
   // Counts beyond MAX_BEAMS are cut to it; negative counts count as 0.
-  virtual bool SetBeams(int nX, const std::int32_t* xFlags, int nY, const std::int32_t* yFlags);
+  virtual bool SetBeams(int countX, const std::int32_t* flagsX, int countY, const std::int32_t* flagsY);
 
   void OnGetMinMaxInfo(MinMaxInfo& info) override;
   void OnPaint(IPaintSurface& surface) override;
@@ -45,25 +45,25 @@ class CBlockedBeams : public CWindow {
   void PostNcDestroy() override;
 
   // Top-left corner of the close box in drawing-area coordinates.
-  Point GetCloseBox() const { return Point{boxX, boxY}; }
-  int GetWidth() const { return W; }
-  int GetHeight() const { return H; }
+  Point GetCloseBox() const { return Point{m_nBoxX, m_nBoxY}; }
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
 
  private:
   void AddBeamLines(std::vector<LineSegment>& lines) const;
 
   IDesktop& m_desktop;
-  int nX = 0;
-  int nY = 0;
-  int W;
-  int H;
-  int boxX;
-  int boxY = 0;
-  std::array<std::int32_t, MAX_BEAMS> xFlags{};
-  std::array<std::int32_t, MAX_BEAMS> yFlags{};
-  double spacingX = 0.0;
-  double spacingY = 0.0;
-  IBlockedBeamsParent* parent = nullptr;
+  int m_nX = 0;
+  int m_nY = 0;
+  int m_nWidth;   // of the drawing area
+  int m_nHeight;
+  int m_nBoxX;    // close box, top-left corner
+  int m_nBoxY = 0;
+  std::array<std::int32_t, MAX_BEAMS> m_xFlags{};
+  std::array<std::int32_t, MAX_BEAMS> m_yFlags{};
+  double m_dSpacingX = 0.0;
+  double m_dSpacingY = 0.0;
+  IBlockedBeamsParent* m_pParent = nullptr;
 };
 
 // Position of the close box on one axis: centred on the widest stretch
