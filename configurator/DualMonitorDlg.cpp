@@ -131,9 +131,14 @@ int CDualMonitorDlg::ListNumber(int listId) {
 
 void CDualMonitorDlg::OnApply() {
   // Apply is disabled without screens; a click that still arrives writes
-  // nothing rather than into a key of no screen.
-  if (m_nTouchScreens >= 1) WriteMonitorNumber(m_touchScreens.m_screens[0].path, ListNumber(IDC_FIRST_MONITOR_LIST));
-  if (m_nTouchScreens > 1) WriteMonitorNumber(m_touchScreens.m_screens[1].path, ListNumber(IDC_SECOND_MONITOR_LIST));
+  // nothing rather than into a key of no screen. A list without a selection
+  // (a stored number the list does not offer, such as monitor 2 on a till
+  // that now shows one) leaves that screen's number as it is: its empty
+  // text would read as 0 and wipe a number the driver still uses.
+  for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
+    if (View().GetListSelection(kHalves[i].list) == kNoListSelection) continue;
+    WriteMonitorNumber(m_touchScreens.m_screens[i].path, ListNumber(kHalves[i].list));
+  }
   if (View().ShowMessageBox(RESTART_TEXT, CONFIGURATOR_CAPTION, mb::kYesNo) == mb::kIdYes) {
     m_systemRestart.RestartWindows();
   }

@@ -32,6 +32,7 @@ const std::string kSerialEnum = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSE
 struct Screen {
   std::string path;
   int kind;
+  std::uint32_t type;
   std::vector<std::uint8_t> data;
 };
 
@@ -78,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<Screen> stored;
   for (int i = 0; i < screens; ++i) {
-    Screen screen{kSerialEnum + "\\s" + std::to_string(i), input.Byte() % 3, {}};
+    Screen screen{kSerialEnum + "\\s" + std::to_string(i), input.Byte() % 3, 0, {}};
     const std::uint32_t type = input.Byte();
+    screen.type = type;
     const std::string bytes = input.Bytes(input.Byte());
     screen.data.assign(bytes.begin(), bytes.end());
     registry.CreateKey(screen.path + "\\Control");
@@ -109,7 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckList(v, IDC_SECOND_MONITOR_LIST);
     });
   }
+  // The lists' selections as Apply finds them.
+  int selected[2] = {kNoListSelection, kNoListSelection};
   if (actions & 2) {
+    host.script.push_back([&selected](CDialog&, SimDialogView& v) {
+      selected[0] = v.GetListSelection(IDC_FIRST_MONITOR_LIST);
+      selected[1] = v.GetListSelection(IDC_SECOND_MONITOR_LIST);
+    });
     host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, IDC_APPLY_BUTTON); });
     host.script.push_back([](CDialog&, SimDialogView& v) {
       CheckList(v, IDC_FIRST_MONITOR_LIST);
@@ -119,13 +127,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.RunModal(dialog, kNoHandle);
   FUZZ_CHECK(host.runs.back()->ended);
   FUZZ_CHECK(registry.OpenHandles().empty());
-  // An Apply writes a number to each of the first two screens that has its key.
+  // An Apply writes the selected number to each of the first two screens
+  // that has its key; a screen whose list has no selection keeps what it
+  // held.
   if ((actions & 2) && !failing) {
     for (int i = 0; i < screens && i < 2; ++i) {
       if (stored[i].kind == 0) continue;
       auto value = registry.GetValue(stored[i].path + CDualMonitorDlg::PARAMETERS_SUBKEY,
                                      CDualMonitorDlg::MONITOR_NUMBER_VALUE);
-      FUZZ_CHECK(value && value->type == reg::kTypeDword && value->data.size() == 4);
+      if (selected[i] != kNoListSelection) {
+        FUZZ_CHECK(value && value->type == reg::kTypeDword && value->data.size() == 4 &&
+                   value->data[0] == selected[i] + 1);
+      } else if (stored[i].kind == 1) {
+        FUZZ_CHECK(!value);
+      } else {
+        FUZZ_CHECK(value && value->type == stored[i].type && value->data == stored[i].data);
+      }
     }
   }
   return 0;

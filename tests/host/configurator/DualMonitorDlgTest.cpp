@@ -319,13 +319,13 @@ struct ApplyCase {
   const char* name;
   std::vector<Stored> screens;
   int monitors;
-  std::vector<std::optional<Bytes>> written;  // per screen afterwards; none: no value
+  std::vector<Stored> after;  // what each screen's key holds afterwards
 };
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
 
 class ApplyTest : public DualMonitorTest, public ::testing::WithParamInterface<ApplyCase> {};
 
-TEST_P(ApplyTest, WritesWhatTheListsHold) {
+TEST_P(ApplyTest, WritesWhatTheListsHoldAndLeavesAnUnselectedScreenAsItWas) {
   const ApplyCase& c = GetParam();
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < c.screens.size(); ++i) paths.push_back(AddScreen(SERIAL, "s" + std::to_string(i), c.screens[i]));
@@ -334,25 +334,55 @@ TEST_P(ApplyTest, WritesWhatTheListsHold) {
   Open({Click(IDC_APPLY_BUTTON)});
   for (std::size_t i = 0; i < paths.size(); ++i) {
     auto value = ValueOf(paths[i]);
-    ASSERT_EQ(value.has_value(), c.written[i].has_value()) << i;
+    ASSERT_EQ(value.has_value(), c.after[i].kind == Stored::kValue) << i;
     if (value) {
-      EXPECT_EQ(value->type, reg::kTypeDword) << i;
-      EXPECT_EQ(value->data, *c.written[i]) << i;
+      EXPECT_EQ(value->type, c.after[i].type) << i;
+      EXPECT_EQ(value->data, c.after[i].data) << i;
     }
   }
+  // Only the restart question: nothing failed.
+  EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ApplyTest,
     ::testing::Values(
-        // With one monitor the first list has no selection: 0 is written.
-        ApplyCase{"OneMonitorWritesZeroForTheFirst", {kNoValue, kNoValue}, 1, {DwordBytes(0), DwordBytes(1)}},
-        ApplyCase{"OneScreenWritesTheFirstOnly", {Number(1)}, 2, {DwordBytes(1)}},
-        ApplyCase{"StoredNumbersAreWrittenBackUnchanged", {Number(2), Number(1)}, 2, {DwordBytes(2), DwordBytes(1)}},
-        // The first byte of "1" is 49, larger than the monitors: no selection.
-        ApplyCase{"AStringValueBecomesADword", {{Stored::kValue, reg::kTypeSz, {'1', 0}}, Number(2)}, 2,
-                  {DwordBytes(0), DwordBytes(2)}}),
+        // With one monitor the first list has no entry "2" to preselect:
+        // no number is made up for it.
+        ApplyCase{"OneMonitorLeavesTheUnselectedFirstWithoutValue", {kNoValue, kNoValue}, 1, {kNoValue, Number(1)}},
+        // A till mapped to monitor 2 that shows one monitor today keeps its 2.
+        ApplyCase{"OneMonitorKeepsAStoredTwo", {Number(2), Number(1)}, 1, {Number(2), Number(1)}},
+        ApplyCase{"NumberBeyondTheListIsKept", {Number(2), Number(3)}, 2, {Number(2), Number(3)}},
+        ApplyCase{"NoMonitorsListedWritesNothing", {Number(2), Number(1)}, 0, {Number(2), Number(1)}},
+        ApplyCase{"OneScreenWritesTheFirstOnly", {Number(1)}, 2, {Number(1)}},
+        ApplyCase{"StoredNumbersAreWrittenBackUnchanged", {Number(2), Number(1)}, 2, {Number(2), Number(1)}},
+        // The first byte of "1" is 49, larger than the monitors: no
+        // selection, so the string stays as it was.
+        ApplyCase{"AStringValueBeyondTheListIsKept",
+                  {{Stored::kValue, reg::kTypeSz, {'1', 0}}, Number(2)},
+                  2,
+                  {{Stored::kValue, reg::kTypeSz, {'1', 0}}, Number(2)}},
+        // A binary value whose first byte the list offers is rewritten as a
+        // DWORD.
+        ApplyCase{"AnOfferedBinaryValueBecomesADword",
+                  {{Stored::kValue, reg::kTypeBinary, {2, 7}}, Number(1)},
+                  2,
+                  {Number(2), Number(1)}}),
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+// Swap with one list unselected moves the selection across; Apply then
+// writes only the screen whose list holds one.
+TEST_F(DualMonitorTest, SwapWithAnUnselectedListWritesOnlyTheSelectedOne) {
+  std::string first = AddScreen(SERIAL, "a", Number(3));
+  std::string second = AddScreen(SERIAL, "b", Number(1));
+  desktop.monitors = 2;
+  desktop.boxAnswers = {mb::kIdNo};
+  Open({Click(IDC_SWAP_BUTTON), Click(IDC_APPLY_BUTTON)});
+  EXPECT_EQ(ValueOf(first)->data, DwordBytes(1));
+  EXPECT_EQ(ValueOf(second)->data, DwordBytes(1));
+  ASSERT_EQ(registry.Writes().size(), 1u);
+  EXPECT_EQ(registry.Writes()[0].path, first + "\\Device Parameters");
+}
 
 TEST_F(DualMonitorTest, PickedEntriesAreWritten) {
   std::string first = AddScreen(SERIAL, "a", Number(1));

@@ -229,11 +229,13 @@ TEST_F(DualMonitorWineTest, OneMonitorResourceLinesChoicesAndApply) {
     EXPECT_EQ(question.text, "System must be restarted for changes to take effect.\nWould you like to restart?");
     EXPECT_EQ(question.caption, CONFIGURATOR_CAPTION);
     EXPECT_EQ(question.owner, window);
-    // Written before the question: nothing selected in the first list gives 0.
-    EXPECT_EQ(Stored(serial), "type 4: 0 0 0 0");
+    // Written before the question: the second list's 1; the first list has
+    // no selection, so the serial screen keeps its 2.
+    EXPECT_EQ(Stored(serial), "type 4: 2 0 0 0");
     EXPECT_EQ(Stored(usb), "type 4: 1 0 0 0");
     AnswerBox(question, IDNO);
-    EXPECT_TRUE(LineShows(window, IDC_FIRST_SCREEN_LINE, "Touch Interface:0 - Monitor Number:N/A"));
+    EXPECT_TRUE(LineShows(window, IDC_FIRST_SCREEN_LINE, "Touch Interface:0 - Monitor Number:2"));
+    EXPECT_EQ(Selection(window, IDC_FIRST_MONITOR_LIST), CB_ERR);
     EXPECT_EQ(Entries(window, IDC_FIRST_MONITOR_LIST), std::vector<std::string>{"1"});  // not filled again
     EXPECT_EQ(TipsOf(window).size(), 6u);
   });
@@ -264,9 +266,10 @@ TEST_F(DualMonitorWineTest, NoScreensSaysSoBeforeTheDialogShows) {
 // A screen whose settings key is missing: the ownerless box with the
 // system's caption, the other screen written, the restart recorded on Yes.
 TEST_F(DualMonitorWineTest, AKeyThatCannotBeOpenedIsReportedAndYesAsksForTheRestart) {
-  std::string serial = SERIAL + "\\1&2a&0&0001";
-  ASSERT_TRUE(scratch.Create(serial + "\\Control"));
-  std::string usb = AddScreen(USB_0A41, "6&2f&0&1", 1);
+  // The second screen's list preselects "1" on either display.
+  std::string serial = AddScreen(SERIAL, "1&2a&0&0001", 1);
+  std::string usb = USB_0A41 + "\\6&2f&0&1";
+  ASSERT_TRUE(scratch.Create(usb + "\\Control"));
   int result = RunDriven([&](HWND window) {
     PostClick(window, IDC_APPLY_BUTTON);
     Box error = WaitForBox();
@@ -281,8 +284,8 @@ TEST_F(DualMonitorWineTest, AKeyThatCannotBeOpenedIsReportedAndYesAsksForTheRest
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(processes.reboots, 1);
-  EXPECT_FALSE(CScratchKeys::Exists(serial + "\\Device Parameters"));
-  EXPECT_EQ(Stored(usb), "type 4: 1 0 0 0");
+  EXPECT_FALSE(CScratchKeys::Exists(usb + "\\Device Parameters"));
+  EXPECT_EQ(Stored(serial), "type 4: 1 0 0 0");
 }
 
 TEST_F(DualMonitorWineTest, ThreeScreensAreCountedWithTheProgramsName) {
