@@ -53,15 +53,15 @@ bool CMonitorSettings::Load() {
   OsHandle file = files_.OpenRead(kFileName);
   if (file == kNoHandle) return false;
   SetDefaults();
-  LineReader reader(files_, file, false);
+  // A lone CR ends a line as LF and CR LF do, as the configurator reads
+  // the same file: a file saved with CR endings then gives all its keys,
+  // not only the first with the rest taken as trailing text of its value.
+  LineReader reader(files_, file, true);
   std::string line;
   LineReader::Result result;
   while ((result = reader.Next(line)) == LineReader::Result::kLine) {
-    // The file is read as text: CR LF and a bare LF both end a line.
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-    }
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     ApplyLine(line);
   }
   files_.Close(file);

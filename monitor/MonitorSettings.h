@@ -19,9 +19,9 @@ namespace suite {
 //   taken as a flag; CKeyValueFile hands back the raw value text.
 // - a file that cannot be opened leaves the defaults, silently: the monitor
 //   runs unattended, where CKeyValueFile would show a box.
-// - the whole file is read once, and only LF ends a line (a lone CR is part
-//   of the line); CKeyValueFile opens the file once per key and also ends a
-//   line at a lone CR.
+// - the whole file is read once; CKeyValueFile opens the file once per key.
+//   Both end a line at LF, CR LF and a lone CR, so that they read the same
+//   lines from the same file.
 class CMonitorSettings {
  public:
   static constexpr const char* kFileName = "bbmcfg.txt";

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "common/KeyValueFile.h"
+#include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 
 namespace suite {
@@ -79,10 +81,47 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"SignAndTabAllowed", "Contiguous Beams=\t+12\r\n", {1, 12, false, false}},
         LoadCase{"TrailingTextStays", "Contiguous Beams= 4 beams\r\n", {1, 4, false, false}},
         LoadCase{"LastLineWithoutLf", "Polling Interval= 3\r\nContiguous Beams= 7", {3, 7, false, false}},
-        LoadCase{"CrOnlyEndingsAreOneLine", "Polling Interval= 3\rContiguous Beams= 7\r", {3, 1, false, false}},
+        // Every line ending the configurator reads ends a line here too.
+        LoadCase{"LfEndings", "Polling Interval= 3\nContiguous Beams= 7\nLive Update= 1\n", {3, 7, true, false}},
+        LoadCase{"CrEndings", "Polling Interval= 3\rContiguous Beams= 7\rAutomatic beam fail reset= 1\r",
+                 {3, 7, false, true}},
+        LoadCase{"CrEndingsLastWithoutCr", "Polling Interval= 3\rLive Update= 1", {3, 1, true, false}},
+        LoadCase{"CrCrLfIsOneEnding", "Polling Interval= 3\r\r\nContiguous Beams= 7\r\r\n", {3, 7, false, false}},
+        LoadCase{"MixedEndings", "Polling Interval= 3\r\nContiguous Beams= 7\rLive Update= 1\nAutomatic= 1\r",
+                 {3, 7, true, true}},
+        // A comment ends at its lone CR: the key after it counts.
+        LoadCase{"CommentEndsAtCr", "; Polling Interval= 9\rPolling Interval= 4\r", {4, 1, false, false}},
+        LoadCase{"BlankCrLinesSkipped", "\r\r\rContiguous Beams= 5\r\r", {1, 5, false, false}},
         LoadCase{"NulAndBinaryBytes", "\0\xff\r\nContiguous Beams= 4\0 5\r\n"s, {1, 4, false, false}},
         LoadCase{"MegabyteLine", std::string(1 << 20, 'x') + "\r\nPolling Interval= 8\r\n", {8, 1, false, false}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+// The configurator edits the file the monitor reads: whatever line endings
+// it was saved with, both programs read the same number for every key.
+TEST(MonitorSettingsTest, ReadsTheSameValuesAsTheConfiguratorWhateverTheLineEndings) {
+  const char* const keys[] = {"Polling Interval", "Contiguous Beams", "Live Update", "Automatic beam fail reset"};
+  const char* const values[] = {" 5", " 3", " 1", " 1"};
+  for (const char* ending : {"\n", "\r\n", "\r", "\r\r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(ending)));
+    std::string content;
+    for (std::size_t i = 0; i < 4; ++i) content += std::string(keys[i]) + "=" + values[i] + ending;
+    SimFileSystem files;
+    files.Put("bbmcfg.txt", content);
+    CMonitorSettings settings(files);
+    ASSERT_TRUE(settings.Load());
+    const std::int32_t read[] = {settings.GetPollingInterval(), settings.GetContiguousBeams(),
+                                 settings.GetLiveUpdate() ? 1 : 0, settings.GetAutomaticReset() ? 1 : 0};
+    SimDesktop desktop;
+    CKeyValueFile configuratorFile(files, desktop, "Could not open %s");
+    for (std::size_t i = 0; i < 4; ++i) {
+      std::string value;
+      ASSERT_GT(configuratorFile.GetValue("bbmcfg.txt", keys[i], value), 0) << keys[i];
+      EXPECT_EQ(ParseDecimal(value), read[i]) << keys[i];
+      EXPECT_EQ(read[i], ParseDecimal(values[i])) << keys[i];
+    }
+    EXPECT_TRUE(desktop.boxes.empty());
+  }
+}
 
 TEST(MonitorSettingsTest, DefaultsBeforeLoad) {
   SimFileSystem files;
