@@ -68,54 +68,82 @@ bool CBeeperConfigDlg::OnInitDialog() {
   m_bModeUnread = false;
   m_bDurationUnread = false;
   m_bFrequencyUnread = false;
+  m_bModeMissing = false;
+  m_bDurationMissing = false;
+  m_bFrequencyMissing = false;
   LoadValues();
   View().StartTimer(DISPLAY_TIMER_ID, DISPLAY_TIMER_MS);
   return true;
 }
 
-// The file is expected to hold all three keys; loading stops at the first
-// one that yields no value, and the controls keep what they show.
+// The file is expected to hold all three keys. Each key is loaded on its
+// own: one that yields no value (missing, or a line without a value) leaves
+// its controls as they are, and the keys after it are still loaded, so that
+// Apply never writes over a stored value that was not shown. A file that
+// cannot be opened or read stops the load at that key.
 void CBeeperConfigDlg::LoadValues() {
   std::string value;
   CKeyValueFile::Miss miss = CKeyValueFile::Miss::kNone;
   if (m_keyValueFile.GetValue(SETTINGS_FILE, MODE_KEY, value, &miss) == 0) {
-    NotRead(miss, true, true);
-    return;
-  }
-  m_bModeUnread = false;
-  int mode = ReadSettingNumber(value);
-  if (mode >= 0 && mode <= 3) {
-    View().SetCheck(IDC_BEEPER_ENABLE_CHECK, mode != 0);
-    OnEnableChanged();
-    if (mode != 0) SelectMode(kRadios[mode - 1]);
+    if (miss != CKeyValueFile::Miss::kNone) {
+      NotRead(miss, true, true);
+      return;
+    }
+    m_bModeMissing = true;
+  } else {
+    m_bModeUnread = false;
+    m_bModeMissing = false;
+    int mode = ReadSettingNumber(value);
+    if (mode >= 0 && mode <= 3) {
+      View().SetCheck(IDC_BEEPER_ENABLE_CHECK, mode != 0);
+      OnEnableChanged();
+      if (mode != 0) SelectMode(kRadios[mode - 1]);
+    }
   }
 
   if (m_keyValueFile.GetValue(SETTINGS_FILE, DURATION_KEY, value, &miss) == 0) {
-    NotRead(miss, false, true);
-    return;
+    if (miss != CKeyValueFile::Miss::kNone) {
+      NotRead(miss, false, true);
+      return;
+    }
+    m_bDurationMissing = true;
+  } else {
+    m_bDurationUnread = false;
+    m_bDurationMissing = false;
+    View().SetSliderPosition(IDC_DURATION_SLIDER,
+                             std::clamp(DurationPosition(ReadSettingNumber(value)), 0, DURATION_MAX));
   }
-  m_bDurationUnread = false;
-  View().SetSliderPosition(IDC_DURATION_SLIDER, std::clamp(DurationPosition(ReadSettingNumber(value)), 0, DURATION_MAX));
 
   if (m_keyValueFile.GetValue(SETTINGS_FILE, FREQUENCY_KEY, value, &miss) == 0) {
-    if (miss == CKeyValueFile::Miss::kNone) Box(FREQUENCY_ERROR, mb::kOk);
-    NotRead(miss, false, false);
-    return;
+    if (miss != CKeyValueFile::Miss::kNone) {
+      NotRead(miss, false, false);
+      return;
+    }
+    m_bFrequencyMissing = true;
+    Box(FREQUENCY_ERROR, mb::kOk);
+  } else {
+    m_bFrequencyUnread = false;
+    m_bFrequencyMissing = false;
+    View().SetSliderPosition(IDC_FREQUENCY_SLIDER,
+                             std::clamp(FrequencyPosition(ReadSettingNumber(value)), 0, FREQUENCY_MAX));
   }
-  m_bFrequencyUnread = false;
-  View().SetSliderPosition(IDC_FREQUENCY_SLIDER,
-                           std::clamp(FrequencyPosition(ReadSettingNumber(value)), 0, FREQUENCY_MAX));
 }
 
-// A key that is missing keeps the behaviour of a file without it: Apply
-// rewrites the file without adding the key. A file that could not be opened
-// has said so in GetValue's box; one that could not be read says so here.
+// A file that could not be opened has said so in GetValue's box; one that
+// could not be read says so here. The setting at the failure and those
+// after it (in the order mode, duration, frequency) are unread.
 void CBeeperConfigDlg::NotRead(CKeyValueFile::Miss miss, bool mode, bool duration) {
-  if (miss == CKeyValueFile::Miss::kNone) return;
   if (miss == CKeyValueFile::Miss::kRead) Box(READ_ERROR, mb::kOk);
-  m_bModeUnread = m_bModeUnread || mode;
-  m_bDurationUnread = m_bDurationUnread || duration;
+  if (mode) {
+    m_bModeUnread = true;
+    m_bModeMissing = false;
+  }
+  if (duration) {
+    m_bDurationUnread = true;
+    m_bDurationMissing = false;
+  }
   m_bFrequencyUnread = true;
+  m_bFrequencyMissing = false;
 }
 
 void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
@@ -128,6 +156,7 @@ void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
       // On or off is the technician's now; a radio button alone is not, as
       // an Enable box left clear makes any of them mode 0.
       m_bModeUnread = false;
+      m_bModeMissing = false;
       OnEnableChanged();
       break;
     case IDC_TOUCH_DOWN_RADIO:
@@ -165,8 +194,8 @@ void CBeeperConfigDlg::OnTimer(unsigned /*id*/) {
 }
 
 void CBeeperConfigDlg::OnHScroll(int id, int /*code*/) {
-  if (id == IDC_FREQUENCY_SLIDER) m_bFrequencyUnread = false;
-  if (id == IDC_DURATION_SLIDER) m_bDurationUnread = false;
+  if (id == IDC_FREQUENCY_SLIDER) m_bFrequencyUnread = m_bFrequencyMissing = false;
+  if (id == IDC_DURATION_SLIDER) m_bDurationUnread = m_bDurationMissing = false;
 }
 
 void CBeeperConfigDlg::OnApply() {
@@ -181,13 +210,16 @@ void CBeeperConfigDlg::OnApply() {
   // goes ahead as for a missing file: it changes nothing and says so.
   bool keepUnread = (m_bModeUnread || m_bDurationUnread || m_bFrequencyUnread) &&
                     CanOpenForRead(platform_.files, SETTINGS_FILE);
-  bool writeMode = !(keepUnread && m_bModeUnread);
+  // A key that gave no value is never written unless the technician set
+  // it: a missing key is not added, and a key line without a value keeps
+  // its line.
+  bool writeMode = !m_bModeMissing && !(keepUnread && m_bModeUnread);
   int frequency = View().GetSliderPosition(IDC_FREQUENCY_SLIDER);
   int duration = View().GetSliderPosition(IDC_DURATION_SLIDER);
-  if (!(keepUnread && m_bFrequencyUnread)) {
+  if (!m_bFrequencyMissing && !(keepUnread && m_bFrequencyUnread)) {
     m_keyValueFile.SetValue(SETTINGS_FILE, FREQUENCY_KEY, " " + std::to_string(FrequencyValue(frequency)));
   }
-  if (!(keepUnread && m_bDurationUnread)) {
+  if (!m_bDurationMissing && !(keepUnread && m_bDurationUnread)) {
     m_keyValueFile.SetValue(SETTINGS_FILE, DURATION_KEY, " " + std::to_string(DurationValue(duration)));
   }
   if (writeMode) {

@@ -68,8 +68,9 @@ class CBeeperConfigDlg : public CDialog {
 
  private:
   void LoadValues();
-  // The load stopped at a setting that could not be read (miss): it and the
-  // settings after it (in the order mode, duration, frequency) are unread.
+  // The load stopped at a setting whose file could not be opened or read
+  // (miss): it and the settings after it (in the order mode, duration,
+  // frequency) are unread.
   void NotRead(CKeyValueFile::Miss miss, bool mode, bool duration);
   void OnApply();
   void OnEnableChanged();
@@ -85,6 +86,11 @@ class CBeeperConfigDlg : public CDialog {
   bool m_bModeUnread = false;
   bool m_bDurationUnread = false;
   bool m_bFrequencyUnread = false;
+  // Keys that gave no value (missing, or a line without one) and that the
+  // technician has not set since; Apply does not write them.
+  bool m_bModeMissing = false;
+  bool m_bDurationMissing = false;
+  bool m_bFrequencyMissing = false;
   CProcessFinder m_processFinder;
   CKeyValueFile m_keyValueFile;
 };

@@ -184,13 +184,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "Frequency= 5000Hz", "Duration= 10ms", kNoBoxes},
         LoadCase{"HugeValues", BeepFile(" 2", " 99999999999", " 99999999999"), true, false, true, false, true, 0, 98,
                  "Frequency= 100Hz", "Duration= 500ms", kNoBoxes},
-        // The three keys missing in turn: loading stops at the missing one.
-        LoadCase{"ModeMissing", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", false, false, false, false, true, 0,
-                 0, "Frequency= 100Hz", "Duration= 10ms", kNoBoxes},
-        LoadCase{"DurationMissing", "Beep mode= 3\r\nBeep Frequency= 10\r\n", true, false, false, true, true, 0, 0,
-                 "Frequency= 100Hz", "Duration= 10ms", kNoBoxes},
+        // The three keys missing in turn: the missing one leaves its
+        // controls as the resource made them, the others still load.
+        LoadCase{"ModeMissing", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", false, false, false, false, true, 40,
+                 18, "Frequency= 500Hz", "Duration= 100ms", kNoBoxes},
+        LoadCase{"DurationMissing", "Beep mode= 3\r\nBeep Frequency= 10\r\n", true, false, false, true, true, 40, 0,
+                 "Frequency= 500Hz", "Duration= 10ms", kNoBoxes},
         LoadCase{"FrequencyMissing", "Beep mode= 1\r\nBeep Duration= 20\r\n", true, true, false, false, true, 0, 18,
                  "Frequency= 100Hz", "Duration= 100ms", {kFrequencyError}},
+        LoadCase{"OnlyFrequency", "Beep Frequency= 10\r\n", false, false, false, false, true, 40, 0,
+                 "Frequency= 500Hz", "Duration= 10ms", kNoBoxes},
+        // Key lines without "=" give no value: as missing keys.
+        LoadCase{"LinesWithoutValues", "Beep mode\r\nBeep Duration= 20\r\nBeep Frequency\r\n", false, false, false,
+                 false, true, 0, 18, "Frequency= 100Hz", "Duration= 100ms", {kFrequencyError}},
         LoadCase{"FileMissing", "", false, false, false, false, true, 0, 0, "Frequency= 100Hz", "Duration= 10ms",
                  {"GT - Error opening Beepcfg.txt."}}));
 
@@ -519,6 +525,60 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadCase{"MissingFileAsBefore", false, FileOp::kOpenRead, 0, {}, "",
                    {kNotOpened, kRewriteError, kRewriteError, kRewriteError, kNotOpened}}),
     [](const ::testing::TestParamInfo<UnreadCase>& info) { return std::string(info.param.name); });
+
+// Keys that are missing or have no value: Apply writes only the keys that
+// were loaded or that the technician set, and never adds a key.
+struct MissingKeyCase {
+  const char* name;
+  std::string file;
+  std::vector<Action> steps;  // before Apply
+  std::string fileAfter;
+  std::vector<std::string> boxes;
+};
+void PrintTo(const MissingKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class BeeperConfigMissingKeyTest : public BeeperConfigTest, public ::testing::WithParamInterface<MissingKeyCase> {};
+
+TEST_P(BeeperConfigMissingKeyTest, ApplyWritesOnlyKeysLoadedOrSet) {
+  const MissingKeyCase& c = GetParam();
+  files.Put("Beepcfg.txt", c.file);
+  std::vector<Action> steps = c.steps;
+  steps.push_back(Click(IDC_SETTINGS_APPLY_BUTTON));
+  Open(steps);
+  EXPECT_EQ(files.Content("Beepcfg.txt"), c.fileAfter);
+  EXPECT_FALSE(files.Exists("temp.098"));
+  EXPECT_EQ(BoxTexts(), c.boxes);
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BeeperConfigMissingKeyTest,
+    ::testing::Values(
+        // A stored frequency is never replaced by the slider's start.
+        MissingKeyCase{"DurationMissingKeepsTheFrequency", "Beep mode= 1\r\nBeep Frequency= 10\r\n", {},
+                       "Beep mode= 1\r\nBeep Frequency= 10\r\n", kNoBoxes},
+        MissingKeyCase{"ModeMissingKeepsTheSliders", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", {},
+                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n", kNoBoxes},
+        MissingKeyCase{"ModeMissingASliderSetIsWritten", "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       {SlideStep(IDC_FREQUENCY_SLIDER, 47)}, "Beep Duration= 20\r\nBeep Frequency= 3\r\n", kNoBoxes},
+        MissingKeyCase{"FrequencyMissingOthersWrittenBack", "Beep mode= 3\r\nBeep Duration= 20\r\n",
+                       {SlideStep(IDC_DURATION_SLIDER, 38)}, "Beep mode= 3\r\nBeep Duration= 40\r\n",
+                       {kFrequencyError, kFrequencyError}},
+        // Key lines without "=" keep their lines unless set.
+        MissingKeyCase{"LinesWithoutValuesKept", "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n", {},
+                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n", kNoBoxes},
+        MissingKeyCase{"LinesWithoutValuesSetByTheTechnician", "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
+                       {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_DURATION_SLIDER, 18)},
+                       "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n", kNoBoxes},
+        // A radio button alone does not set a missing mode (Enable stays clear).
+        MissingKeyCase{"RadioAloneAddsNoMode", "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       {RadioStep(IDC_TOUCH_DOWN_RADIO)}, "Beep Duration= 20\r\nBeep Frequency= 10\r\n", kNoBoxes},
+        // Keys set by the technician but missing from the file are not added.
+        MissingKeyCase{"NoKeysNothingAdded", "; beeper\r\n",
+                       {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47),
+                        SlideStep(IDC_DURATION_SLIDER, 18)},
+                       "; beeper\r\n", {kFrequencyError, kFrequencyError}}),
+    [](const ::testing::TestParamInfo<MissingKeyCase>& info) { return std::string(info.param.name); });
 
 struct BeeperProcessCase {
   const char* name;
