@@ -19,12 +19,7 @@ wine_env_start() {
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     say "creating the Wine prefix $WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
-    # The suite's programs are written for Windows XP.
-    wine reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
-    wineserver -w
+    wine_prefix_create
   fi
   # A server left over from an earlier, interrupted run would keep that
   # run's settings (and makes "wineserver -p" fail): start afresh.
@@ -32,7 +27,7 @@ wine_env_start() {
 }
 
 wine_env_stop() {
-  wineserver -k 2>/dev/null || true
+  wine_server_stop
   if [ -n "$WINE_ENV_STARTED_XVFB" ]; then
     kill "$WINE_ENV_STARTED_XVFB" 2>/dev/null || true
     wait "$WINE_ENV_STARTED_XVFB" 2>/dev/null || true

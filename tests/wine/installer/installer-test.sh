@@ -28,6 +28,7 @@ work=$SUITE_BUILD/installer-test
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+WINE_SERVER_LOG=$work/wineserver.log
 CTLSIM_RUN=$work/ctlsim
 # On a busy machine the simulator may take more than the default 5 s to
 # open its pty.
@@ -36,7 +37,7 @@ source "$root/scripts/monitor-lib.sh"
 
 finish() {
   ctlsim_stop installer 2>/dev/null
-  wineserver -k 2>/dev/null
+  wine_server_stop
   check_summary
 }
 # An early exit (a step that could not be set up) fails the test too.
@@ -76,14 +77,10 @@ check "the x86 package holds exactly out/dist's programs and the settings files"
 check "the x64 package holds exactly out/x86_64's programs and the settings files" same_files "$x64_msi" "$out/x86_64"
 
 # --- A fresh prefix -------------------------------------------------------
-wineserver -k 2>/dev/null
+wine_server_stop
 rm -rf "$work/prefix"
-mkdir -p "$work/prefix"
-wineboot -i >/dev/null 2>&1
-wineserver -w
-wine reg add 'HKCU\Software\Wine' /v Version /d winxp /f >/dev/null 2>&1
-wineserver -w
-wineserver -p </dev/null >"$work/wineserver.log" 2>&1
+wine_prefix_create
+wine_server_restart --fresh-log
 
 # msi COMMAND-LINE...: msiexec, its log in $work/msiexec.log; its exit code.
 msi() { wine msiexec "$@" /qn /l*v 'Z:'"${work//\//\\}"'\msiexec.log' >/dev/null 2>&1; }
@@ -225,8 +222,7 @@ check "  ... the Start-menu folder is gone" \
   test -z "$(find "$WINEPREFIX/drive_c" -type d -name 'Quelvar Touch Screen' 2>/dev/null)"
 check "  ... no Add/Remove Programs entry" test -z "$(suite_entries)"
 # The registry on disk, once the server has written it out.
-wineserver -k 2>/dev/null
-wineserver -w 2>/dev/null
+wine_server_stop
 left=$(grep -l -i -E 'Quelvar|Touch Screen Configurator|lumwatch|ryxcfg|RyxVa' "$WINEPREFIX"/*.reg)
 check "  ... no registry value names the suite: ${left:-none}" test -z "$left"
 left=$(find "$WINEPREFIX/drive_c" -iname '*quelvar*' -o -iname 'lumwatch*' -o -iname 'ryxcfg*' -o -iname 'bbmcfg*' 2>/dev/null)
