@@ -74,9 +74,12 @@ ctlsim_start() {
     --modem-dir "$CTLSIM_RUN/modem" --baud "$baud" "${commands[@]}" >"$dir/out" 2>"$dir/log" &
   echo $! >"$dir/pid"
   local i
+  # Until the simulator has written its pty or has ended. (Its command line
+  # is the shell's until the started process has become ctlsim-pty, so the
+  # check is that the process is still there.)
   for ((i = 0; i < CTLSIM_WAIT_TENTHS; i++)); do
     [ -s "$dir/pty" ] && break
-    _ctlsim_running "$(cat "$dir/pid")" || break
+    kill -0 "$(cat "$dir/pid")" 2>/dev/null || break
     sleep 0.1
   done
   if [ ! -s "$dir/pty" ]; then
