@@ -8,11 +8,11 @@ namespace suite {
 
 namespace {
 
-const char* const kSetValueOpenError = "Error opening %s.";
-const char* const kTempOpenError = "Error opening temp file.";
+const char* const SET_VALUE_OPEN_ERROR = "Error opening %s.";
+const char* const TEMP_OPEN_ERROR = "Error opening temp file.";
 // A rewrite that could not be completed; the original file is kept.
-const char* const kReadError = "Error reading %s.";
-const char* const kWriteError = "Error writing %s.";
+const char* const READ_ERROR = "Error reading %s.";
+const char* const WRITE_ERROR = "Error writing %s.";
 
 // The second token of the line split at "=" the way strtok splits it: runs
 // of "=" are one separator and leading ones are skipped. False when the line
@@ -43,7 +43,7 @@ std::string KeyPart(const std::string& line) {
 }  // namespace
 
 CKeyValueFile::CKeyValueFile(IFileSystem& files, IDesktop& desktop, std::string openErrorFormat)
-    : files_(files), desktop_(desktop), openErrorFormat_(std::move(openErrorFormat)) {}
+    : m_files(files), m_desktop(desktop), m_strOpenErrorFormat(std::move(openErrorFormat)) {}
 
 CKeyValueFile::~CKeyValueFile() = default;
 
@@ -51,23 +51,23 @@ void CKeyValueFile::Box(const std::string& format, const std::string& fileName) 
   std::string text = format;
   std::size_t slot = text.find("%s");
   if (slot != std::string::npos) text.replace(slot, 2, fileName);
-  desktop_.ShowMessageBox(kNoHandle, text, nullptr, mb::kOk);
+  m_desktop.ShowMessageBox(NO_HANDLE, text, nullptr, mb::OK);
 }
 
 int CKeyValueFile::GetValue(const std::string& fileName, const std::string& key, std::string& value, Miss* miss) {
-  if (miss != nullptr) *miss = Miss::kNone;
-  OsHandle file = files_.OpenRead(fileName);
-  if (file == kNoHandle) {
-    Box(openErrorFormat_, fileName);
-    if (miss != nullptr) *miss = Miss::kOpen;
+  if (miss != nullptr) *miss = Miss::NONE;
+  OsHandle file = m_files.OpenRead(fileName);
+  if (file == NO_HANDLE) {
+    Box(m_strOpenErrorFormat, fileName);
+    if (miss != nullptr) *miss = Miss::OPEN;
     return 0;
   }
-  LineReader reader(files_, file, true);
+  LineReader reader(m_files, file, true);
   std::string line;
   int length = 0;
-  LineReader::Result result = LineReader::Result::kEnd;
+  LineReader::Result result = LineReader::Result::END;
   // A read error ends the search as the end of the file does; miss tells them apart.
-  while ((result = reader.Next(line)) == LineReader::Result::kLine) {
+  while ((result = reader.Next(line)) == LineReader::Result::LINE) {
     if (line.find(key) == std::string::npos) continue;
     std::string token;
     if (SecondToken(line, token)) {
@@ -76,52 +76,52 @@ int CKeyValueFile::GetValue(const std::string& fileName, const std::string& key,
     }
     break;
   }
-  if (result == LineReader::Result::kError && miss != nullptr) *miss = Miss::kRead;
-  files_.Close(file);
+  if (result == LineReader::Result::READ_ERROR && miss != nullptr) *miss = Miss::READ;
+  m_files.Close(file);
   return length;
 }
 
 bool CKeyValueFile::SetValue(const std::string& fileName, const std::string& key, const std::string& valueText) {
-  OsHandle source = files_.OpenRead(fileName);
-  if (source == kNoHandle) {
-    Box(kSetValueOpenError, fileName);
+  OsHandle source = m_files.OpenRead(fileName);
+  if (source == NO_HANDLE) {
+    Box(SET_VALUE_OPEN_ERROR, fileName);
     return false;
   }
-  OsHandle temp = files_.CreateWrite(kTempFileName);
-  if (temp == kNoHandle) {
-    Box(kTempOpenError, fileName);
-    files_.Close(source);
+  OsHandle temp = m_files.CreateWrite(TEMP_FILE_NAME);
+  if (temp == NO_HANDLE) {
+    Box(TEMP_OPEN_ERROR, fileName);
+    m_files.Close(source);
     return false;
   }
 
-  LineReader reader(files_, source, true);
+  LineReader reader(m_files, source, true);
   std::string line;
-  LineReader::Result result = LineReader::Result::kEnd;
+  LineReader::Result result = LineReader::Result::END;
   bool written = true;
-  while (written && (result = reader.Next(line)) == LineReader::Result::kLine) {
+  while (written && (result = reader.Next(line)) == LineReader::Result::LINE) {
     if (line.find(key) != std::string::npos) {
       line = KeyPart(line) + "=" + valueText + "\r\n";
     } else if (line == "\n") {
       line = "\r\n";
     }
-    written = files_.Write(temp, line.data(), line.size());
+    written = m_files.Write(temp, line.data(), line.size());
   }
-  files_.Close(source);
-  files_.Close(temp);
+  m_files.Close(source);
+  m_files.Close(temp);
 
-  if (!written || result == LineReader::Result::kError) {
+  if (!written || result == LineReader::Result::READ_ERROR) {
     // The original is untouched; the half-written copy goes.
-    files_.Delete(kTempFileName);
-    Box(written ? kReadError : kWriteError, fileName);
+    m_files.Delete(TEMP_FILE_NAME);
+    Box(written ? READ_ERROR : WRITE_ERROR, fileName);
     return false;
   }
-  if (files_.Replace(kTempFileName, fileName)) return true;
-  if (files_.Copy(kTempFileName, fileName, false)) {
-    files_.Delete(kTempFileName);
+  if (m_files.Replace(TEMP_FILE_NAME, fileName)) return true;
+  if (m_files.Copy(TEMP_FILE_NAME, fileName, false)) {
+    m_files.Delete(TEMP_FILE_NAME);
     return true;
   }
   // "temp.098" still holds the complete new content.
-  Box(kWriteError, fileName);
+  Box(WRITE_ERROR, fileName);
   return false;
 }
 
@@ -131,7 +131,7 @@ CKeyValueLineReader::CKeyValueLineReader(IFileSystem& files, OsHandle handle)
 CKeyValueLineReader::~CKeyValueLineReader() = default;
 
 int CKeyValueLineReader::ReadLine(std::string& line) {
-  if (m_reader.Next(line) != LineReader::Result::kLine) return 0;
+  if (m_reader.Next(line) != LineReader::Result::LINE) return 0;
   return static_cast<int>(line.size());
 }
 

@@ -32,19 +32,19 @@ namespace suite {
 //   fails, "temp.098" is kept with the complete new content.
 class CKeyValueFile {
  public:
-  static constexpr const char* kTempFileName = "temp.098";
+  static constexpr const char* TEMP_FILE_NAME = "temp.098";
   // The configurator's and the loader's texts for a file GetValue cannot open.
-  static constexpr const char* kConfiguratorOpenError = "GT - Error opening %s.";
-  static constexpr const char* kLoaderOpenError = "Error opening %s.";
+  static constexpr const char* CONFIGURATOR_OPEN_ERROR = "GT - Error opening %s.";
+  static constexpr const char* LOADER_OPEN_ERROR = "Error opening %s.";
 
   // openErrorFormat is the program's GetValue message; its %s takes the file name.
   CKeyValueFile(IFileSystem& files, IDesktop& desktop, std::string openErrorFormat);
   ~CKeyValueFile();
 
-  // Why GetValue gave no value: the key has none (kNone), the file could not
-  // be opened (kOpen: it may be missing), or a read failed before the key's
-  // line was found (kRead: the file is there but was not read whole).
-  enum class Miss { kNone, kOpen, kRead };
+  // Why GetValue gave no value: the key has none (NONE), the file could not
+  // be opened (OPEN: it may be missing), or a read failed before the key's
+  // line was found (READ: the file is there but was not read whole).
+  enum class Miss { NONE, OPEN, READ };
 
   // The raw value of the first line that contains key (case-sensitive
   // substring), with leading blanks and line ending. Returns its length, or 0
@@ -60,9 +60,9 @@ class CKeyValueFile {
  private:
   void Box(const std::string& format, const std::string& fileName);
 
-  IFileSystem& files_;
-  IDesktop& desktop_;
-  std::string openErrorFormat_;
+  IFileSystem& m_files;
+  IDesktop& m_desktop;
+  std::string m_strOpenErrorFormat;
 };
 
 // Reads one file open for reading line by line, from its start, one byte per

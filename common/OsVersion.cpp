@@ -3,14 +3,14 @@
 
 namespace suite {
 
-COsVersion::COsVersion(IVersionSource& source) : source_(source) {}
+COsVersion::COsVersion(IVersionSource& source) : m_source(source) {}
 
 COsVersion::~COsVersion() = default;
 
 int COsVersion::GetOsVersion() {
   std::uint32_t major = 0;
   std::uint32_t minor = 0;
-  if (!source_.GetVersionNumbers(&major, &minor)) return OS_OTHER;
+  if (!m_source.GetVersionNumbers(&major, &minor)) return OS_OTHER;
   return Classify(major, minor);
 }
 

@@ -28,7 +28,7 @@ class COsVersion {
   static int Classify(std::uint32_t major, std::uint32_t minor);
 
  private:
-  IVersionSource& source_;
+  IVersionSource& m_source;
 };
 
 }  // namespace suite

@@ -9,47 +9,47 @@ namespace suite {
 
 namespace {
 
-constexpr const char* kEnumerationError = "Error opening process enumeration...";
-constexpr const char* kLaunchError = "Error launching process";
+constexpr const char* ENUMERATION_ERROR = "Error opening process enumeration...";
+constexpr const char* LAUNCH_ERROR = "Error launching process";
 
 }  // namespace
 
 bool SameExeName(const std::string& a, const std::string& b) { return EqualsIgnoringAsciiCase(a, b); }
 
 CProcessFinder::CProcessFinder(IProcesses& processes, IDesktop& desktop)
-    : processes_(processes), desktop_(desktop) {}
+    : m_processes(processes), m_desktop(desktop) {}
 
 CProcessFinder::~CProcessFinder() = default;
 
 bool CProcessFinder::FindProcess(const std::string& exeName, std::uint32_t& pid) {
-  return SearchProcess(exeName, pid) == Search::kFound;
+  return SearchProcess(exeName, pid) == Search::FOUND;
 }
 
 CProcessFinder::Search CProcessFinder::SearchProcess(const std::string& exeName, std::uint32_t& pid) {
   std::vector<ProcessEntry> entries;
-  if (!processes_.TakeSnapshot(entries)) {
+  if (!m_processes.TakeSnapshot(entries)) {
     // No owner window and the system's default caption.
-    desktop_.ShowMessageBox(kNoHandle, kEnumerationError, nullptr, mb::kOk);
-    return Search::kListUnreadable;
+    m_desktop.ShowMessageBox(NO_HANDLE, ENUMERATION_ERROR, nullptr, mb::OK);
+    return Search::LIST_UNREADABLE;
   }
   std::int32_t match = 0;
   for (const ProcessEntry& entry : entries) {
     if (!SameExeName(entry.exeName, exeName)) continue;
     pid = entry.pid;
-    if (match == m_nInstance) return Search::kFound;
+    if (match == m_nInstance) return Search::FOUND;
     ++match;
   }
-  return Search::kNotFound;
+  return Search::NOT_FOUND;
 }
 
-bool CProcessFinder::KillProcess(std::uint32_t pid) { return processes_.TerminateById(pid); }
+bool CProcessFinder::KillProcess(std::uint32_t pid) { return m_processes.TerminateById(pid); }
 
 bool CProcessFinder::LaunchProcess(const std::string& commandLine) {
-  if (processes_.StartByCommandLine(commandLine)) return true;
-  desktop_.ShowMessageBox(kNoHandle, kLaunchError, nullptr, mb::kOk);
+  if (m_processes.StartByCommandLine(commandLine)) return true;
+  m_desktop.ShowMessageBox(NO_HANDLE, LAUNCH_ERROR, nullptr, mb::OK);
   return false;
 }
 
-bool CProcessFinder::StartProgram(const std::string& fileName) { return processes_.StartByFileName(fileName); }
+bool CProcessFinder::StartProgram(const std::string& fileName) { return m_processes.StartByFileName(fileName); }
 
 }  // namespace suite

@@ -10,11 +10,11 @@
 namespace suite {
 
 // The executables the suite's programs find, end and start by name.
-constexpr const char* kMonitorExe = "lumwatch.exe";
-constexpr const char* kBeeperExe = "6150beep.exe";
-constexpr const char* kLauncherExe = "launcher.exe";
-constexpr const char* kConfiguratorExe = "ryxcfg.exe";
-constexpr const char* kSetupExe = "RyxSetup.exe";
+constexpr const char* MONITOR_EXE = "lumwatch.exe";
+constexpr const char* BEEPER_EXE = "6150beep.exe";
+constexpr const char* LAUNCHER_EXE = "launcher.exe";
+constexpr const char* CONFIGURATOR_EXE = "ryxcfg.exe";
+constexpr const char* SETUP_EXE = "RyxSetup.exe";
 
 // Whole-string comparison of executable names, ignoring the case of ASCII
 // letters only (as _stricmp does in the "C" locale).
@@ -30,7 +30,7 @@ class CProcessFinder {
   // false pid is not to be relied on. When the process list cannot be read
   // a box says so and the result is false.
   bool FindProcess(const std::string& exeName, std::uint32_t& pid);
-  enum class Search { kFound, kNotFound, kListUnreadable };
+  enum class Search { FOUND, NOT_FOUND, LIST_UNREADABLE };
   // FindProcess that tells a process list that could not be read (after
   // the same box) from a name that does not run.
   Search SearchProcess(const std::string& exeName, std::uint32_t& pid);
@@ -49,8 +49,8 @@ class CProcessFinder {
   std::int32_t m_nInstance = 0;
 
  private:
-  IProcesses& processes_;
-  IDesktop& desktop_;
+  IProcesses& m_processes;
+  IDesktop& m_desktop;
 };
 
 }  // namespace suite

@@ -3,21 +3,21 @@
 
 namespace suite {
 
-CSystemRestart::CSystemRestart(IProcesses& processes) : processes_(processes) {}
+CSystemRestart::CSystemRestart(IProcesses& processes) : m_processes(processes) {}
 
 CSystemRestart::~CSystemRestart() = default;
 
 bool CSystemRestart::RestartWindows() {
-  OsHandle token = processes_.OpenOwnToken();
-  if (token == kNoHandle) return false;
+  OsHandle token = m_processes.OpenOwnToken();
+  if (token == NO_HANDLE) return false;
   // The token is closed on every path.
-  if (processes_.SetShutdownPrivilege(token, true) != 0) {
-    processes_.CloseToken(token);
+  if (m_processes.SetShutdownPrivilege(token, true) != 0) {
+    m_processes.CloseToken(token);
     return false;
   }
-  processes_.RequestReboot();
-  processes_.SetShutdownPrivilege(token, false);
-  processes_.CloseToken(token);
+  m_processes.RequestReboot();
+  m_processes.SetShutdownPrivilege(token, false);
+  m_processes.CloseToken(token);
   return true;
 }
 

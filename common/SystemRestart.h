@@ -17,7 +17,7 @@ class CSystemRestart {
   bool RestartWindows();
 
  private:
-  IProcesses& processes_;
+  IProcesses& m_processes;
 };
 
 }  // namespace suite

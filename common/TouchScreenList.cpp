@@ -5,7 +5,7 @@
 
 namespace suite {
 
-CTouchScreenSearch::CTouchScreenSearch(IRegistry& registry) : registry_(registry) {}
+CTouchScreenSearch::CTouchScreenSearch(IRegistry& registry) : m_registry(registry) {}
 
 CTouchScreenSearch::~CTouchScreenSearch() = default;
 
@@ -16,24 +16,24 @@ int CTouchScreenSearch::Enumerate() {
 }
 
 void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerator) {
-  OsHandle enumKey = kNoHandle;
-  if (registry_.OpenKey(enumerator.key, reg::kKeyRead, &enumKey) != reg::kSuccess) return;
+  OsHandle enumKey = NO_HANDLE;
+  if (m_registry.OpenKey(enumerator.key, reg::READ, &enumKey) != reg::SUCCESS) return;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
     std::string name;
-    long result = registry_.EnumSubKey(enumKey, index, NAME_BUFFER_CHARS, &name);
-    if (result == reg::kNoMoreItems) break;
-    if (result != reg::kSuccess) {
+    long result = m_registry.EnumSubKey(enumKey, index, NAME_BUFFER_CHARS, &name);
+    if (result == reg::NO_MORE_ITEMS) break;
+    if (result != reg::SUCCESS) {
       if (++failedInARow >= MAX_FAILED_READS_IN_A_ROW) break;
       continue;
     }
     failedInARow = 0;
-    OsHandle control = kNoHandle;
-    if (registry_.OpenSubKey(enumKey, name + "\\Control", reg::kKeyRead, &control) != reg::kSuccess) continue;
+    OsHandle control = NO_HANDLE;
+    if (m_registry.OpenSubKey(enumKey, name + "\\Control", reg::READ, &control) != reg::SUCCESS) continue;
     AddFound(std::string(enumerator.key) + "\\" + name, enumerator.bus);
-    registry_.CloseKey(control);
+    m_registry.CloseKey(control);
   }
-  registry_.CloseKey(enumKey);
+  m_registry.CloseKey(enumKey);
 }
 
 void CTouchScreenSearch::Clear() {
@@ -67,26 +67,26 @@ bool CTouchScreenList::AddFound(const std::string& path, const char*) { return A
 namespace loader {
 
 CTouchScreenList::CTouchScreenList(IRegistry& registry, IFileSystem& files, IVersionSource& version)
-    : CTouchScreenSearch(registry), m_osVersion(version), files_(files) {
+    : CTouchScreenSearch(registry), m_osVersion(version), m_files(files) {
   int os = m_osVersion.GetOsVersion();
   m_bSupportedOs = os == COsVersion::OS_WINDOWS_2000 || os == COsVersion::OS_WINDOWS_XP;
   // Opened for appending, as "a+" does: an existing file is kept as it is,
   // a missing one is created empty. The handle held is a shared reading
   // one, so the second list of the program opens the file too. A file that
   // cannot be had is ignored.
-  m_listFile = files_.OpenRead(LIST_FILE_NAME);
-  if (m_listFile == kNoHandle) {
-    OsHandle created = files_.CreateWrite(LIST_FILE_NAME);
-    if (created != kNoHandle) {
-      files_.Close(created);
-      m_listFile = files_.OpenRead(LIST_FILE_NAME);
+  m_listFile = m_files.OpenRead(LIST_FILE_NAME);
+  if (m_listFile == NO_HANDLE) {
+    OsHandle created = m_files.CreateWrite(LIST_FILE_NAME);
+    if (created != NO_HANDLE) {
+      m_files.Close(created);
+      m_listFile = m_files.OpenRead(LIST_FILE_NAME);
     }
   }
 }
 
 CTouchScreenList::~CTouchScreenList() {
   Clear();
-  if (m_listFile != kNoHandle) files_.Close(m_listFile);
+  if (m_listFile != NO_HANDLE) m_files.Close(m_listFile);
 }
 
 bool CTouchScreenList::Add(const std::string& path, const std::string& bus) {
@@ -95,7 +95,7 @@ bool CTouchScreenList::Add(const std::string& path, const std::string& bus) {
 
 int CTouchScreenList::EnumerateIfSupported() { return m_bSupportedOs ? Enumerate() : 0; }
 
-bool CTouchScreenList::UpdateHidScreens(IDriverValueWait& wait) { return UpdateHidInstances(registry_, wait); }
+bool CTouchScreenList::UpdateHidScreens(IDriverValueWait& wait) { return UpdateHidInstances(m_registry, wait); }
 
 bool CTouchScreenList::AddFound(const std::string& path, const char* bus) { return Add(path, bus); }
 

@@ -56,7 +56,7 @@ class CTouchScreenSearch {
  public:
   static constexpr int MAX_SCREENS = 20;
   // Characters of the buffer an instance name is read into, with its zero.
-  static constexpr std::size_t NAME_BUFFER_CHARS = reg::kMaxKeyNameChars + 1;
+  static constexpr std::size_t NAME_BUFFER_CHARS = reg::MAX_KEY_NAME_CHARS + 1;
   // A walk of one enumerator key gives up after this many failed reads in a
   // row: a key that went away answers every index with the same failure.
   static constexpr int MAX_FAILED_READS_IN_A_ROW = 16;
@@ -84,7 +84,7 @@ class CTouchScreenSearch {
   // Copies path and bus into the next entry unless limit entries are filled.
   bool Store(const std::string& path, const std::string& bus, int limit);
 
-  IRegistry& registry_;
+  IRegistry& m_registry;
 
  private:
   void SearchEnumerator(const TouchScreenEnumerator& enumerator);
@@ -135,12 +135,12 @@ class CTouchScreenList : public CTouchScreenSearch {
 
   COsVersion m_osVersion;
   bool m_bSupportedOs = false;
-  OsHandle m_listFile = kNoHandle;  // "clist.dat" while it is open
+  OsHandle m_listFile = NO_HANDLE;  // "clist.dat" while it is open
 
  protected:
   bool AddFound(const std::string& path, const char* bus) override;
 
-  IFileSystem& files_;
+  IFileSystem& m_files;
 };
 
 }  // namespace loader

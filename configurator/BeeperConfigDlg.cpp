@@ -12,10 +12,10 @@ namespace suite {
 
 namespace {
 
-const int kRadios[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO, IDC_TOUCH_DOWN_UP_RADIO};
+const int RADIOS[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO, IDC_TOUCH_DOWN_UP_RADIO};
 
 // The nine controls that the Enable check box switches.
-const int kBeeperControls[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TOUCH_DOWN_UP_RADIO,
+const int BEEPER_CONTROLS[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TOUCH_DOWN_UP_RADIO,
                                IDC_FREQUENCY_SLIDER, IDC_DURATION_SLIDER, IDC_FREQUENCY_LABEL,
                                IDC_FREQUENCY_RANGE,  IDC_DURATION_LABEL,  IDC_DURATION_RANGE};
 
@@ -24,7 +24,7 @@ struct Tip {
   const char* text;
 };
 // In the order they are created.
-const Tip kTips[] = {
+const Tip TIPS[] = {
     {IDC_BEEPER_ENABLE_CHECK,
      "Check this checkbox to enable the 6150 on-board beeper.\r\n"
      "Uncheck this checkbox to disable the 6150 on-board beeper."},
@@ -43,16 +43,16 @@ const Tip kTips[] = {
 
 CBeeperConfigDlg::CBeeperConfigDlg(Platform& platform, IProcesses& processes)
     : CDialog(IDD_BEEPER_CONFIG),
-      platform_(platform),
+      m_platform(platform),
       m_processFinder(processes, platform.desktop),
-      m_keyValueFile(platform.files, platform.desktop, CKeyValueFile::kConfiguratorOpenError) {}
+      m_keyValueFile(platform.files, platform.desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR) {}
 
 bool CBeeperConfigDlg::OnInitDialog() {
   CDialog::OnInitDialog();
 
   // The beeper program stays stopped while its settings are edited.
   std::uint32_t pid = 0;
-  m_bBeeperStopped = m_processFinder.FindProcess(kBeeperExe, pid);
+  m_bBeeperStopped = m_processFinder.FindProcess(BEEPER_EXE, pid);
   if (m_bBeeperStopped) m_processFinder.KillProcess(pid);
 
   View().SetSliderMax(IDC_FREQUENCY_SLIDER, FREQUENCY_MAX);
@@ -60,9 +60,9 @@ bool CBeeperConfigDlg::OnInitDialog() {
   View().SetSliderMax(IDC_DURATION_SLIDER, DURATION_MAX);
   View().SetSliderTickFrequency(IDC_DURATION_SLIDER, DURATION_TICKS);
 
-  for (const Tip& tip : kTips) {
+  for (const Tip& tip : TIPS) {
     OsHandle window = View().CreateBalloonTip(tip.control, tip.text);
-    if (window != kNoHandle) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
+    if (window != NO_HANDLE) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
   }
 
   m_bModeUnread = false;
@@ -83,9 +83,9 @@ bool CBeeperConfigDlg::OnInitDialog() {
 // cannot be opened or read stops the load at that key.
 void CBeeperConfigDlg::LoadValues() {
   std::string value;
-  CKeyValueFile::Miss miss = CKeyValueFile::Miss::kNone;
+  CKeyValueFile::Miss miss = CKeyValueFile::Miss::NONE;
   if (m_keyValueFile.GetValue(SETTINGS_FILE, MODE_KEY, value, &miss) == 0) {
-    if (miss != CKeyValueFile::Miss::kNone) {
+    if (miss != CKeyValueFile::Miss::NONE) {
       NotRead(miss, true, true);
       return;
     }
@@ -97,12 +97,12 @@ void CBeeperConfigDlg::LoadValues() {
     if (mode >= 0 && mode <= 3) {
       View().SetCheck(IDC_BEEPER_ENABLE_CHECK, mode != 0);
       OnEnableChanged();
-      if (mode != 0) SelectMode(kRadios[mode - 1]);
+      if (mode != 0) SelectMode(RADIOS[mode - 1]);
     }
   }
 
   if (m_keyValueFile.GetValue(SETTINGS_FILE, DURATION_KEY, value, &miss) == 0) {
-    if (miss != CKeyValueFile::Miss::kNone) {
+    if (miss != CKeyValueFile::Miss::NONE) {
       NotRead(miss, false, true);
       return;
     }
@@ -115,12 +115,12 @@ void CBeeperConfigDlg::LoadValues() {
   }
 
   if (m_keyValueFile.GetValue(SETTINGS_FILE, FREQUENCY_KEY, value, &miss) == 0) {
-    if (miss != CKeyValueFile::Miss::kNone) {
+    if (miss != CKeyValueFile::Miss::NONE) {
       NotRead(miss, false, false);
       return;
     }
     m_bFrequencyMissing = true;
-    Box(FREQUENCY_ERROR, mb::kOk);
+    Box(FREQUENCY_ERROR, mb::OK);
   } else {
     m_bFrequencyUnread = false;
     m_bFrequencyMissing = false;
@@ -133,7 +133,7 @@ void CBeeperConfigDlg::LoadValues() {
 // could not be read says so here. The setting at the failure and those
 // after it (in the order mode, duration, frequency) are unread.
 void CBeeperConfigDlg::NotRead(CKeyValueFile::Miss miss, bool mode, bool duration) {
-  if (miss == CKeyValueFile::Miss::kRead) Box(READ_ERROR, mb::kOk);
+  if (miss == CKeyValueFile::Miss::READ) Box(READ_ERROR, mb::OK);
   if (mode) {
     m_bModeUnread = true;
     m_bModeMissing = false;
@@ -147,7 +147,7 @@ void CBeeperConfigDlg::NotRead(CKeyValueFile::Miss miss, bool mode, bool duratio
 }
 
 void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
-  if (notifyCode != bn::kClicked) {
+  if (notifyCode != bn::CLICKED) {
     CDialog::OnCommand(id, notifyCode);
     return;
   }
@@ -181,7 +181,7 @@ void CBeeperConfigDlg::OnEnableChanged() {
 
 // Each radio button is a group of its own, so the dialog keeps them apart.
 void CBeeperConfigDlg::SelectMode(int radio) {
-  for (int each : kRadios) View().SetCheck(each, each == radio);
+  for (int each : RADIOS) View().SetCheck(each, each == radio);
 }
 
 void CBeeperConfigDlg::OnTimer(unsigned /*id*/) {
@@ -200,8 +200,8 @@ void CBeeperConfigDlg::OnHScroll(int id, int /*code*/) {
 
 void CBeeperConfigDlg::OnApply() {
   std::uint32_t pid = 0;
-  if (m_processFinder.FindProcess(kLauncherExe, pid)) {
-    Box(LAUNCHER_BUSY, mb::kOk | mb::kIconExclamation);
+  if (m_processFinder.FindProcess(LAUNCHER_EXE, pid)) {
+    Box(LAUNCHER_BUSY, mb::OK | mb::ICON_EXCLAMATION);
     return;
   }
   EnableApplyControls(false);
@@ -209,7 +209,7 @@ void CBeeperConfigDlg::OnApply() {
   // file as it is. When the file cannot be opened now either, the rewrite
   // goes ahead as for a missing file: it changes nothing and says so.
   bool keepUnread = (m_bModeUnread || m_bDurationUnread || m_bFrequencyUnread) &&
-                    CanOpenForRead(platform_.files, SETTINGS_FILE);
+                    CanOpenForRead(m_platform.files, SETTINGS_FILE);
   // A key that gave no value is never written unless the technician set
   // it: a missing key is not added, and a key line without a value keeps
   // its line.
@@ -229,11 +229,11 @@ void CBeeperConfigDlg::OnApply() {
     // A beeper switched off is off whatever radio button was left checked.
     if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 0");
   }
-  if (keepUnread) Box(NOT_WRITTEN, mb::kOk);
+  if (keepUnread) Box(NOT_WRITTEN, mb::OK);
 
   m_processFinder.LaunchProcess(LAUNCHER_COMMAND);
   // A launcher that outlasts the bound is left to finish; the dialog goes on.
-  WaitForLauncherToEnd(m_processFinder, platform_.clock, View(), LAUNCHER_APPLY_POLL_MS);
+  WaitForLauncherToEnd(m_processFinder, m_platform.clock, View(), LAUNCHER_APPLY_POLL_MS);
 
   View().FocusDialog();
   EnableApplyControls(true);
@@ -241,7 +241,7 @@ void CBeeperConfigDlg::OnApply() {
 }
 
 void CBeeperConfigDlg::EnableBeeperControls(bool enable) {
-  for (int control : kBeeperControls) View().EnableItem(control, enable);
+  for (int control : BEEPER_CONTROLS) View().EnableItem(control, enable);
 }
 
 void CBeeperConfigDlg::EnableApplyControls(bool enable) {
@@ -256,10 +256,10 @@ void CBeeperConfigDlg::Box(const char* text, unsigned style) {
 
 void CBeeperConfigDlg::OnCancel() {
   std::uint32_t pid = 0;
-  if (m_bBeeperStopped && !m_processFinder.FindProcess(kBeeperExe, pid)) {
-    m_processFinder.LaunchProcess(kBeeperExe);
+  if (m_bBeeperStopped && !m_processFinder.FindProcess(BEEPER_EXE, pid)) {
+    m_processFinder.LaunchProcess(BEEPER_EXE);
   }
-  View().EndDialog(kIdCancelCommand);
+  View().EndDialog(ID_CANCEL_COMMAND);
 }
 
 void CBeeperConfigDlg::OnOK() { OnCancel(); }

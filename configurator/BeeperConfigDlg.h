@@ -79,7 +79,7 @@ class CBeeperConfigDlg : public CDialog {
   void EnableApplyControls(bool enable);
   void Box(const char* text, unsigned style);
 
-  Platform& platform_;
+  Platform& m_platform;
   bool m_bBeeperStopped = false;
   // Settings whose controls show neither the file's value (it could not be
   // read) nor one the technician set; Apply does not write them.

@@ -7,18 +7,18 @@ namespace suite {
 
 CConfiguratorApp::CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner,
                                    IConfiguratorDialogs& dialogs, COsVersion& osVersion)
-    : platform_(platform),
-      processes_(processes),
-      runner_(runner),
-      dialogs_(dialogs),
-      osVersion_(osVersion) {}
+    : m_platform(platform),
+      m_processes(processes),
+      m_runner(runner),
+      m_dialogs(dialogs),
+      m_osVersion(osVersion) {}
 
 CConfiguratorApp::~CConfiguratorApp() = default;
 
 bool CConfiguratorApp::InitInstance(const std::string& argumentText) {
-  CConfiguratorDlg panel(platform_, processes_, dialogs_, osVersion_);
+  CConfiguratorDlg panel(m_platform, m_processes, m_dialogs, m_osVersion);
   panel.SetArgs(argumentText);
-  runner_.RunModal(panel, kNoHandle);  // no parent: it is the main window
+  m_runner.RunModal(panel, NO_HANDLE);  // no parent: it is the main window
   return false;
 }
 

@@ -24,11 +24,11 @@ class CConfiguratorApp {
   bool InitInstance(const std::string& argumentText);
 
  private:
-  Platform& platform_;
-  IProcesses& processes_;
-  IDialogRunner& runner_;
-  IConfiguratorDialogs& dialogs_;
-  COsVersion& osVersion_;
+  Platform& m_platform;
+  IProcesses& m_processes;
+  IDialogRunner& m_runner;
+  IConfiguratorDialogs& m_dialogs;
+  COsVersion& m_osVersion;
 };
 
 }  // namespace suite

@@ -43,9 +43,9 @@ class CConfiguratorDialogs : public IConfiguratorDialogs {
   std::unique_ptr<CDialog> NewDualMonitor() override;
 
  private:
-  Platform& platform_;
-  IProcesses& processes_;
-  IRegistry& registry_;
+  Platform& m_platform;
+  IProcesses& m_processes;
+  IRegistry& m_registry;
   CBeeperConfigDlg m_beeperDlg;
   CMonitorConfigDlg m_monitorDlg;
 };

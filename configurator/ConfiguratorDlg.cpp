@@ -11,24 +11,24 @@ namespace suite {
 
 namespace {
 
-constexpr const char* kBoxCaption = "Quelvar Advanced Touchscreen Configurator";
-constexpr const char* kSecondInstance =
+constexpr const char* BOX_CAPTION = "Quelvar Advanced Touchscreen Configurator";
+constexpr const char* SECOND_INSTANCE =
     "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. "
     "Only one instance may be open at a time.";
-constexpr const char* kInvalidOs =
+constexpr const char* INVALID_OS =
     "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
 
-constexpr const char* kDualTipTitle = "Multi-Monitor Configuration";
-constexpr const char* kDualTipEnabled = "Click here to setup the multiple monitor configuration.";
-constexpr const char* kDualTipDisabled =
+constexpr const char* DUAL_TIP_TITLE = "Multi-Monitor Configuration";
+constexpr const char* DUAL_TIP_ENABLED = "Click here to setup the multiple monitor configuration.";
+constexpr const char* DUAL_TIP_DISABLED =
     "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
-constexpr const char* kBeeperTip = "Click here to setup the Quelvar 6150 onboard beeper.";
-constexpr const char* kBeeperTipTitle = "Quelvar 6150 Onboard Beeper";
-constexpr const char* kMonitorTip = "Click here to setup the blocked beam monitor.";
-constexpr const char* kMonitorTipTitle = "Blocked Beam Monitor";
+constexpr const char* BEEPER_TIP = "Click here to setup the Quelvar 6150 onboard beeper.";
+constexpr const char* BEEPER_TIP_TITLE = "Quelvar 6150 Onboard Beeper";
+constexpr const char* MONITOR_TIP = "Click here to setup the blocked beam monitor.";
+constexpr const char* MONITOR_TIP_TITLE = "Blocked Beam Monitor";
 
-constexpr const char* kStopAll = "launcher.exe 4";
-constexpr const char* kStartMonitor = "launcher.exe 1";
+constexpr const char* STOP_ALL = "launcher.exe 4";
+constexpr const char* START_MONITOR = "launcher.exe 1";
 
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
@@ -37,9 +37,9 @@ bool Contains(const std::string& text, const char* word) { return text.find(word
 CConfiguratorDlg::CConfiguratorDlg(Platform& platform, IProcesses& processes, IConfiguratorDialogs& dialogs,
                                    COsVersion& osVersion)
     : CDialog(IDD_CONFIGURATOR),
-      platform_(platform),
-      dialogs_(dialogs),
-      osVersion_(osVersion),
+      m_platform(platform),
+      m_dialogs(dialogs),
+      m_osVersion(osVersion),
       m_processFinder(processes, platform.desktop),
       m_instanceFinder(processes, platform.desktop) {}
 
@@ -55,12 +55,12 @@ bool CConfiguratorDlg::OnInitDialog() {
   // The words open their dialog before the panel is shown; the close
   // request is handled once the panel's own loop runs.
   if (m_bDualConfig) {
-    std::unique_ptr<CDialog> dual = dialogs_.NewDualMonitor();
+    std::unique_ptr<CDialog> dual = m_dialogs.NewDualMonitor();
     View().RunModalChild(*dual);
     View().RequestClose();
   }
   if (m_bBeepConfig) {
-    View().RunModalChild(dialogs_.BeeperConfig());
+    View().RunModalChild(m_dialogs.BeeperConfig());
     View().RequestClose();
   }
   StopRunningMonitor();
@@ -72,36 +72,36 @@ bool CConfiguratorDlg::OnInitDialog() {
   // closing steps.
   CheckSingleInstance();
   CheckOperatingSystem();
-  AddTip(IDC_BEEPER_BUTTON, kBeeperTip, kBeeperTipTitle);
-  AddTip(IDC_MONITOR_BUTTON, kMonitorTip, kMonitorTipTitle);
+  AddTip(IDC_BEEPER_BUTTON, BEEPER_TIP, BEEPER_TIP_TITLE);
+  AddTip(IDC_MONITOR_BUTTON, MONITOR_TIP, MONITOR_TIP_TITLE);
   return true;
 }
 
 void CConfiguratorDlg::StopRunningMonitor() {
   m_processFinder.m_nInstance = 0;
   std::uint32_t pid = 0;
-  if (m_processFinder.FindProcess(kMonitorExe, pid)) {
-    dialogs_.SetMonitorEnabled(true);
+  if (m_processFinder.FindProcess(MONITOR_EXE, pid)) {
+    m_dialogs.SetMonitorEnabled(true);
     // Mode 4 stops the beeper program and the monitor; the panel goes on
     // once the launcher has ended (or the user chose not to wait).
-    m_processFinder.LaunchProcess(kStopAll);
-    WaitForLauncherToEnd(m_processFinder, platform_.clock, View());
+    m_processFinder.LaunchProcess(STOP_ALL);
+    WaitForLauncherToEnd(m_processFinder, m_platform.clock, View());
   } else {
-    dialogs_.SetMonitorEnabled(m_bInstallRun);
+    m_dialogs.SetMonitorEnabled(m_bInstallRun);
   }
 }
 
 void CConfiguratorDlg::DisableMissingFeatures() {
-  if (!CanOpenForRead(platform_.files, kMonitorExe)) View().EnableItem(IDC_MONITOR_BUTTON, false);
-  if (!CanOpenForRead(platform_.files, kBeeperExe)) View().EnableItem(IDC_BEEPER_BUTTON, false);
+  if (!CanOpenForRead(m_platform.files, MONITOR_EXE)) View().EnableItem(IDC_MONITOR_BUTTON, false);
+  if (!CanOpenForRead(m_platform.files, BEEPER_EXE)) View().EnableItem(IDC_BEEPER_BUTTON, false);
 }
 
 void CConfiguratorDlg::SetUpDualMonitorButton() {
-  if (platform_.desktop.CountDesktopMonitors() >= 2) {
-    AddTip(IDC_DUAL_MONITOR_BUTTON, kDualTipEnabled, kDualTipTitle);
+  if (m_platform.desktop.CountDesktopMonitors() >= 2) {
+    AddTip(IDC_DUAL_MONITOR_BUTTON, DUAL_TIP_ENABLED, DUAL_TIP_TITLE);
   } else {
     View().EnableItem(IDC_DUAL_MONITOR_BUTTON, false);
-    AddTip(IDC_DUAL_MONITOR_BUTTON, kDualTipDisabled, kDualTipTitle);
+    AddTip(IDC_DUAL_MONITOR_BUTTON, DUAL_TIP_DISABLED, DUAL_TIP_TITLE);
   }
 }
 
@@ -117,36 +117,36 @@ void CConfiguratorDlg::CheckSingleInstance() {
   // The configurator itself is the first one listed.
   m_instanceFinder.m_nInstance = 1;
   std::uint32_t pid = 0;
-  if (!m_instanceFinder.FindProcess(kConfiguratorExe, pid)) return;
-  View().ShowMessageBox(kSecondInstance, kBoxCaption, mb::kOk);
+  if (!m_instanceFinder.FindProcess(CONFIGURATOR_EXE, pid)) return;
+  View().ShowMessageBox(SECOND_INSTANCE, BOX_CAPTION, mb::OK);
   View().EndDialog(0);
 }
 
 void CConfiguratorDlg::CheckOperatingSystem() {
-  int version = osVersion_.GetOsVersion();
+  int version = m_osVersion.GetOsVersion();
   if (version == COsVersion::OS_WINDOWS_2000 || version == COsVersion::OS_WINDOWS_XP) return;
-  View().ShowMessageBox(kInvalidOs, kBoxCaption, mb::kOk);
+  View().ShowMessageBox(INVALID_OS, BOX_CAPTION, mb::OK);
   View().EndDialog(0);
 }
 
 void CConfiguratorDlg::AddTip(int id, const char* text, const char* title) {
   OsHandle tip = View().CreateBalloonTip(id, text);
-  if (tip != kNoHandle) View().SetTipTitle(tip, tti::kInfo, title);
+  if (tip != NO_HANDLE) View().SetTipTitle(tip, tti::INFO, title);
 }
 
 void CConfiguratorDlg::OnCommand(int id, int notifyCode) {
-  if (notifyCode == bn::kClicked) {
+  if (notifyCode == bn::CLICKED) {
     switch (id) {
       case IDC_DUAL_MONITOR_BUTTON: {
-        std::unique_ptr<CDialog> dual = dialogs_.NewDualMonitor();
+        std::unique_ptr<CDialog> dual = m_dialogs.NewDualMonitor();
         View().RunModalChild(*dual);
         return;
       }
       case IDC_BEEPER_BUTTON:
-        View().RunModalChild(dialogs_.BeeperConfig());
+        View().RunModalChild(m_dialogs.BeeperConfig());
         return;
       case IDC_MONITOR_BUTTON:
-        View().RunModalChild(dialogs_.MonitorConfig());
+        View().RunModalChild(m_dialogs.MonitorConfig());
         return;
       default:
         break;
@@ -156,7 +156,7 @@ void CConfiguratorDlg::OnCommand(int id, int notifyCode) {
 }
 
 bool CConfiguratorDlg::OnSysCommand(unsigned command) {
-  if ((command & sc::kCommandMask) != IDM_ABOUTBOX) return false;
+  if ((command & sc::COMMAND_MASK) != IDM_ABOUTBOX) return false;
   CAboutDlg about;
   View().RunModalChild(about);
   return true;
@@ -164,12 +164,12 @@ bool CConfiguratorDlg::OnSysCommand(unsigned command) {
 
 // The panel has no OK button; Enter ends it like Close, so that a monitor
 // stopped for the configurator is never left stopped.
-void CConfiguratorDlg::OnOK() { ClosePanel(kIdOkCommand); }
+void CConfiguratorDlg::OnOK() { ClosePanel(ID_OK_COMMAND); }
 
-void CConfiguratorDlg::OnCancel() { ClosePanel(kIdCancelCommand); }
+void CConfiguratorDlg::OnCancel() { ClosePanel(ID_CANCEL_COMMAND); }
 
 void CConfiguratorDlg::ClosePanel(int result) {
-  if (dialogs_.IsMonitorEnabled() || m_bInstallRun) m_processFinder.LaunchProcess(kStartMonitor);
+  if (m_dialogs.IsMonitorEnabled() || m_bInstallRun) m_processFinder.LaunchProcess(START_MONITOR);
   View().EndDialog(result);
 }
 

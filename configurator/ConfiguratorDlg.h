@@ -51,9 +51,9 @@ class CConfiguratorDlg : public CDialog {
   // The closing steps: the monitor started again when it is wanted.
   void ClosePanel(int result);
 
-  Platform& platform_;
-  IConfiguratorDialogs& dialogs_;
-  COsVersion& osVersion_;
+  Platform& m_platform;
+  IConfiguratorDialogs& m_dialogs;
+  COsVersion& m_osVersion;
   std::string m_szArgs;
   bool m_bDualConfig = false;
   bool m_bBeepConfig = false;

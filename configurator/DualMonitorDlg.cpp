@@ -18,7 +18,7 @@ struct Half {
   int defaultPosition;  // selected when the screen has no number
   const char* notFound;
 };
-const Half kHalves[2] = {
+const Half HALVES[2] = {
     {IDC_FIRST_SCREEN_LINE, IDC_FIRST_MONITOR_LIST, 1, CDualMonitorDlg::FIRST_NOT_FOUND_TEXT},
     {IDC_SECOND_SCREEN_LINE, IDC_SECOND_MONITOR_LIST, 0, CDualMonitorDlg::SECOND_NOT_FOUND_TEXT},
 };
@@ -27,7 +27,7 @@ struct Tip {
   int control;
   const char* text;
 };
-const Tip kTips[] = {
+const Tip TIPS[] = {
     {IDC_APPLY_BUTTON, "Click this button to apply any changes made. NOTE: A reboot will be required."},
     {IDC_FIRST_SCREEN_LINE, "Shown below is the first enumerated touch screen and its monitor association."},
     {IDC_SECOND_SCREEN_LINE, "Shown below is the second enumerated touch screen and its monitor association."},
@@ -55,20 +55,20 @@ std::string Format(const char* format, int a, int b) {
 CDualMonitorDlg::CDualMonitorDlg(Platform& platform, IRegistry& registry, IProcesses& processes)
     : CDialog(IDD_DUAL_MONITOR),
       m_touchScreens(registry),
-      desktop_(platform.desktop),
-      registry_(registry),
+      m_desktop(platform.desktop),
+      m_registry(registry),
       m_systemRestart(processes) {}
 
 bool CDualMonitorDlg::OnInitDialog() {
   CDialog::OnInitDialog();
 
-  m_nMonitors = desktop_.CountDesktopMonitors();
+  m_nMonitors = m_desktop.CountDesktopMonitors();
   m_nTouchScreens = m_touchScreens.Enumerate();
   if (m_nTouchScreens == 0) {
-    View().ShowMessageBox(NO_SCREENS_TEXT, NO_SCREENS_CAPTION, mb::kOk);
+    View().ShowMessageBox(NO_SCREENS_TEXT, NO_SCREENS_CAPTION, mb::OK);
     View().EnableItem(IDC_APPLY_BUTTON, false);
   }
-  for (const Half& half : kHalves) {
+  for (const Half& half : HALVES) {
     View().SetItemText(half.line, half.notFound);
     View().EnableItem(half.list, false);
   }
@@ -77,9 +77,9 @@ bool CDualMonitorDlg::OnInitDialog() {
   // The tips are made once: the refresh after Apply runs these steps
   // again, and a second set would show every balloon twice.
   if (m_bFirstFill) {
-    for (const Tip& tip : kTips) {
+    for (const Tip& tip : TIPS) {
       OsHandle window = View().CreateBalloonTip(tip.control, tip.text);
-      if (window != kNoHandle) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
+      if (window != NO_HANDLE) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
     }
   }
 
@@ -91,7 +91,7 @@ bool CDualMonitorDlg::OnInitDialog() {
 void CDualMonitorDlg::ShowScreens() {
   // Only the first two screens have a half of the dialog.
   for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
-    const Half& half = kHalves[i];
+    const Half& half = HALVES[i];
     int number = ReadMonitorNumber(m_touchScreens.m_screens[i].path);
     View().SetItemText(half.line, number != 0 ? Format(LINE_FORMAT, i, number) : Format(LINE_NO_NUMBER_FORMAT, i));
     View().EnableItem(half.list, true);
@@ -102,12 +102,12 @@ void CDualMonitorDlg::ShowScreens() {
     View().SelectListEntry(half.list, number != 0 ? number - 1 : half.defaultPosition);
   }
   if (m_nTouchScreens > 2) {
-    View().ShowMessageBox(Format(TOO_MANY_FORMAT, m_nTouchScreens), PROGRAM_BOX_CAPTION, mb::kOk);
+    View().ShowMessageBox(Format(TOO_MANY_FORMAT, m_nTouchScreens), PROGRAM_BOX_CAPTION, mb::OK);
   }
 }
 
 void CDualMonitorDlg::OnCommand(int id, int notifyCode) {
-  if (notifyCode == bn::kClicked) {
+  if (notifyCode == bn::CLICKED) {
     switch (id) {
       case IDC_APPLY_BUTTON:
         OnApply();
@@ -136,10 +136,10 @@ void CDualMonitorDlg::OnApply() {
   // that now shows one) leaves that screen's number as it is: its empty
   // text would read as 0 and wipe a number the driver still uses.
   for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
-    if (View().GetListSelection(kHalves[i].list) == kNoListSelection) continue;
-    WriteMonitorNumber(m_touchScreens.m_screens[i].path, ListNumber(kHalves[i].list));
+    if (View().GetListSelection(HALVES[i].list) == NO_LIST_SELECTION) continue;
+    WriteMonitorNumber(m_touchScreens.m_screens[i].path, ListNumber(HALVES[i].list));
   }
-  if (View().ShowMessageBox(RESTART_TEXT, CONFIGURATOR_CAPTION, mb::kYesNo) == mb::kIdYes) {
+  if (View().ShowMessageBox(RESTART_TEXT, CONFIGURATOR_CAPTION, mb::YES_NO) == mb::ID_YES) {
     m_systemRestart.RestartWindows();
   }
   OnInitDialog();
@@ -153,26 +153,26 @@ void CDualMonitorDlg::OnSwap() {
 }
 
 int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
-  OsHandle key = kNoHandle;
-  if (registry_.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::kKeyAllAccess, &key) != reg::kSuccess) return 0;
+  OsHandle key = NO_HANDLE;
+  if (m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &key) != reg::SUCCESS) return 0;
   std::vector<std::uint8_t> data;
-  long result = registry_.QueryValue(key, MONITOR_NUMBER_VALUE, nullptr, &data);
-  registry_.CloseKey(key);
-  if (result != reg::kSuccess || data.empty() || data.size() > VALUE_BUFFER_BYTES) return 0;
+  long result = m_registry.QueryValue(key, MONITOR_NUMBER_VALUE, nullptr, &data);
+  m_registry.CloseKey(key);
+  if (result != reg::SUCCESS || data.empty() || data.size() > VALUE_BUFFER_BYTES) return 0;
   return data[0];
 }
 
 bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int number) {
-  OsHandle key = kNoHandle;
-  if (registry_.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::kKeyAllAccess, &key) != reg::kSuccess) {
-    desktop_.ShowMessageBox(kNoHandle, OPEN_KEY_ERROR_TEXT, nullptr, mb::kOk);
+  OsHandle key = NO_HANDLE;
+  if (m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &key) != reg::SUCCESS) {
+    m_desktop.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }
-  long result = registry_.SetValue(key, MONITOR_NUMBER_VALUE, reg::kTypeDword,
+  long result = m_registry.SetValue(key, MONITOR_NUMBER_VALUE, reg::TYPE_DWORD,
                                    DwordBytes(static_cast<std::uint32_t>(number)));
-  registry_.CloseKey(key);
-  if (result != reg::kSuccess) {
-    desktop_.ShowMessageBox(kNoHandle, SET_VALUE_ERROR_TEXT, nullptr, mb::kOk);
+  m_registry.CloseKey(key);
+  if (result != reg::SUCCESS) {
+    m_desktop.ShowMessageBox(NO_HANDLE, SET_VALUE_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }
   return true;

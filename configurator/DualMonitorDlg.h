@@ -68,8 +68,8 @@ class CDualMonitorDlg : public CDialog {
   void OnSwap();
   int ListNumber(int listId);
 
-  IDesktop& desktop_;
-  IRegistry& registry_;
+  IDesktop& m_desktop;
+  IRegistry& m_registry;
   CSystemRestart m_systemRestart;
 };
 

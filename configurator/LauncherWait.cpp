@@ -14,11 +14,11 @@ bool WaitForLauncherToEnd(CProcessFinder& finder, IClock& clock, IDialogView& vi
   std::uint32_t start = clock.GetTickCount();
   for (;;) {
     std::uint32_t pid = 0;
-    if (!finder.FindProcess(kLauncherExe, pid)) return true;
+    if (!finder.FindProcess(LAUNCHER_EXE, pid)) return true;
     if (TicksSince(clock, start) >= LAUNCHER_WAIT_MS) {
       int answer = view.ShowMessageBox(LAUNCHER_STILL_RUNNING, LAUNCHER_WAIT_CAPTION,
-                                       mb::kRetryCancel | mb::kIconExclamation);
-      if (answer != mb::kIdRetry) return false;
+                                       mb::RETRY_CANCEL | mb::ICON_EXCLAMATION);
+      if (answer != mb::ID_RETRY) return false;
       start = clock.GetTickCount();
       continue;
     }

@@ -49,7 +49,7 @@ class CMonitorConfigDlg : public CDialog {
   void OnEnableClicked();
   void EnableSettings(bool enable);
 
-  Platform& platform_;
+  Platform& m_platform;
   bool m_bMonitorStopped = false;
   // Per key, in the order of the keys: its control shows neither the file's
   // value (the file could not be read) nor one the technician set.

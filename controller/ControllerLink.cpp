@@ -45,7 +45,7 @@ bool CControllerLink::OpenSerial(const CControllerInfo& info) {
   driver.SetDriverAccess(DRIVER_ACCESS_MONITOR);
   bool loaderClosed = m_serial.StandAsideXyLoader();
   OsHandle port = m_serial.OpenPort(info.GetName(), info.GetBaudRate());
-  if (port != kNoHandle) {
+  if (port != NO_HANDLE) {
     if (loaderClosed) m_bLoaderClosed = true;
     m_hPort = port;
     m_info = info;
@@ -89,9 +89,9 @@ void CControllerLink::Close() {
   CTouchDriver& driver = m_ports.touchDriver;
   switch (m_info.GetTransport()) {
     case TRANSPORT_SERIAL:
-      if (m_hPort != kNoHandle) {
+      if (m_hPort != NO_HANDLE) {
         m_serial.ClosePort(m_hPort);
-        m_hPort = kNoHandle;
+        m_hPort = NO_HANDLE;
       }
       if (m_bLoaderClosed) m_serial.RestartXyLoader();
       m_bLoaderClosed = false;
@@ -136,11 +136,11 @@ bool CControllerLink::ReceiveWithin(ControllerPacket& packet, std::uint32_t star
         std::uint8_t byte = 0;
         if (!m_serial.ReadByte(m_hPort, &byte)) return false;
         switch (receiver.Feed(byte, packet)) {
-          case CFrameReceiver::Result::kPacket:
+          case CFrameReceiver::Result::PACKET:
             return true;
-          case CFrameReceiver::Result::kGiveUp:
+          case CFrameReceiver::Result::GIVE_UP:
             return false;
-          case CFrameReceiver::Result::kMore:
+          case CFrameReceiver::Result::MORE:
             break;
         }
       }

@@ -37,30 +37,30 @@ void BuildSerialFrame(const ControllerPacket& packet, std::uint8_t frame[SERIAL_
 
 CFrameReceiver::Result CFrameReceiver::Feed(std::uint8_t byte, ControllerPacket& packet) {
   switch (m_state) {
-    case State::kHunting:
+    case State::HUNTING:
       if (byte == SERIAL_FRAME_LEAD) {
-        m_state = State::kData;
+        m_state = State::DATA;
         m_nIndex = 0;
         m_nSum = 0xFF;
       } else if (--m_nBudget == 0) {
-        return Result::kGiveUp;
+        return Result::GIVE_UP;
       }
-      return Result::kMore;
-    case State::kData:
+      return Result::MORE;
+    case State::DATA:
       m_packet[m_nIndex++] = byte;
       m_nSum = static_cast<std::uint8_t>(m_nSum + byte);
-      if (m_nIndex == CONTROLLER_PACKET_SIZE) m_state = State::kChecksum;
-      return Result::kMore;
-    case State::kChecksum:
-      m_state = State::kHunting;
+      if (m_nIndex == CONTROLLER_PACKET_SIZE) m_state = State::CHECKSUM;
+      return Result::MORE;
+    case State::CHECKSUM:
+      m_state = State::HUNTING;
       if (byte == m_nSum) {
         packet = m_packet;
-        return Result::kPacket;
+        return Result::PACKET;
       }
       m_nBudget -= static_cast<int>(SERIAL_FRAME_SIZE);
-      return m_nBudget <= 0 ? Result::kGiveUp : Result::kMore;
+      return m_nBudget <= 0 ? Result::GIVE_UP : Result::MORE;
   }
-  return Result::kGiveUp;
+  return Result::GIVE_UP;
 }
 
 }  // namespace suite

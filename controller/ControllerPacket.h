@@ -44,14 +44,14 @@ void BuildSerialFrame(const ControllerPacket& packet, std::uint8_t frame[SERIAL_
 class CFrameReceiver {
  public:
   static constexpr int HUNT_BUDGET = 500;
-  enum class Result { kMore, kPacket, kGiveUp };
+  enum class Result { MORE, PACKET, GIVE_UP };
 
-  // Result::kPacket: `packet` holds the frame's 8 bytes.
+  // Result::PACKET: `packet` holds the frame's 8 bytes.
   Result Feed(std::uint8_t byte, ControllerPacket& packet);
 
  private:
-  enum class State { kHunting, kData, kChecksum };
-  State m_state = State::kHunting;
+  enum class State { HUNTING, DATA, CHECKSUM };
+  State m_state = State::HUNTING;
   int m_nBudget = HUNT_BUDGET;
   std::size_t m_nIndex = 0;
   std::uint8_t m_nSum = 0;

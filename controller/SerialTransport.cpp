@@ -7,9 +7,9 @@ const char* const XY_LOADER_WINDOW_CLASS = "RyxXyLdrAppClass";
 const char* const POLYSCR_PROGRAM = "C:\\Windows\\System\\Polyscr.exe";
 
 namespace {
-const char kOpenVerb[] = "open";
+const char OPEN_VERB[] = "open";
 // Only a loader window with an empty title is the one to close.
-const char kXyLoaderTitle[] = "";
+const char XY_LOADER_TITLE[] = "";
 constexpr std::uint32_t XY_LOADER_POLL_SLEEP_MS = 1;
 }  // namespace
 
@@ -18,11 +18,11 @@ CSerialTransport::CSerialTransport(ISerialPorts& ports, IDesktop& desktop, ICloc
 
 OsHandle CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
   OsHandle port = m_ports.Open(name);
-  if (port == kNoHandle) return kNoHandle;
-  SerialLineSettings line{static_cast<std::uint32_t>(baudRate), SERIAL_DATA_BITS, kNoParity, kOneStopBit};
+  if (port == NO_HANDLE) return NO_HANDLE;
+  SerialLineSettings line{static_cast<std::uint32_t>(baudRate), SERIAL_DATA_BITS, NO_PARITY, ONE_STOP_BIT};
   if (m_ports.Configure(port, line) && m_ports.SetTimeouts(port, SERIAL_PORT_TIMEOUTS)) return port;
   m_ports.Close(port);
-  return kNoHandle;
+  return NO_HANDLE;
 }
 
 bool CSerialTransport::ReadByte(OsHandle port, std::uint8_t* byte) {
@@ -39,33 +39,33 @@ bool CSerialTransport::WriteFrame(OsHandle port, const ControllerPacket& packet)
 
 bool CSerialTransport::IsDsrOn(OsHandle port) {
   std::uint32_t status = 0;
-  return m_ports.GetModemStatus(port, &status) && (status & kModemDsrOn) != 0;
+  return m_ports.GetModemStatus(port, &status) && (status & MODEM_DSR_ON) != 0;
 }
 
 void CSerialTransport::ClosePort(OsHandle port) { m_ports.Close(port); }
 
 OsHandle CSerialTransport::FindXyLoader() {
-  return m_desktop.FindWindowByClass(XY_LOADER_WINDOW_CLASS, kXyLoaderTitle);
+  return m_desktop.FindWindowByClass(XY_LOADER_WINDOW_CLASS, XY_LOADER_TITLE);
 }
 
 bool CSerialTransport::StandAsideXyLoader() {
   bool closed = false;
   OsHandle window = FindXyLoader();
-  if (window != kNoHandle) {
-    m_desktop.SendWindowMessage(window, kWmDestroy, 0, 0);
+  if (window != NO_HANDLE) {
+    m_desktop.SendWindowMessage(window, wm::DESTROY, 0, 0);
     closed = true;
   }
   std::uint32_t start = m_clock.GetTickCount();
   while (TicksSince(m_clock, start) < XY_LOADER_WAIT_MS) {
-    if (FindXyLoader() == kNoHandle) break;
+    if (FindXyLoader() == NO_HANDLE) break;
     m_clock.Sleep(XY_LOADER_POLL_SLEEP_MS);
   }
   return closed;
 }
 
 void CSerialTransport::RestartXyLoader() {
-  if (FindXyLoader() != kNoHandle) return;
-  m_desktop.ShellExecuteFile(m_desktop.GetDesktopWindow(), kOpenVerb, POLYSCR_PROGRAM);
+  if (FindXyLoader() != NO_HANDLE) return;
+  m_desktop.ShellExecuteFile(m_desktop.GetDesktopWindow(), OPEN_VERB, POLYSCR_PROGRAM);
 }
 
 }  // namespace suite

@@ -30,7 +30,7 @@ class CSerialTransport {
   virtual ~CSerialTransport() = default;
 
   // Opens the port, reads its control block, sets the baud rate and 8N1,
-  // and sets the time-outs. kNoHandle when any step fails; a port that was
+  // and sets the time-outs. NO_HANDLE when any step fails; a port that was
   // opened but could not be configured is closed again at once, so that it
   // never stays locked.
   OsHandle OpenPort(const std::string& name, std::int32_t baudRate);

@@ -13,7 +13,7 @@ const char* const TOUCH_DRIVER_SERIAL_DEVICE = "\\\\.\\kvpoint";
 
 namespace {
 
-const char kVersionMessage[] = "IoctlResult Version %d gVersion %d ReturnValue %d";
+const char VERSION_MESSAGE[] = "IoctlResult Version %d gVersion %d ReturnValue %d";
 
 // The driver waits this long between its queries of a packet's progress.
 constexpr std::uint32_t PACKET_POLL_SLEEP_MS = 10;
@@ -38,7 +38,7 @@ OsHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t
                                    std::int32_t* returnValue) {
   *opened = false;
   OsHandle device = m_devices.Open(name);
-  if (device == kNoHandle) return kNoHandle;
+  if (device == NO_HANDLE) return NO_HANDLE;
   *opened = true;
   std::uint8_t buffer[VERSION_BUFFER_SIZE];
   PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
@@ -48,43 +48,43 @@ OsHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t
   *returnValue = static_cast<std::int32_t>(GetLe32(buffer, BUFFER_RESULT_OFFSET));
   if (ok && *version == m_nInterfaceVersion) return device;
   m_devices.Close(device);
-  return kNoHandle;
+  return NO_HANDLE;
 }
 
 void CTouchDriver::ShowVersionMessage(std::uint16_t version, std::int32_t returnValue) {
   if (m_bVersionMessageShown) return;
   char text[128];
-  std::snprintf(text, sizeof text, kVersionMessage, static_cast<int>(version),
+  std::snprintf(text, sizeof text, VERSION_MESSAGE, static_cast<int>(version),
                 static_cast<int>(m_nInterfaceVersion), static_cast<int>(returnValue));
   m_bVersionMessageShown = true;
-  m_desktop.ShowMessageBox(kNoHandle, text, "", mb::kOk);
+  m_desktop.ShowMessageBox(NO_HANDLE, text, "", mb::OK);
   m_bVersionMessageShown = false;
 }
 
 std::uint32_t CTouchDriver::OpenTouchDriver() {
-  if (m_hUsbDriver != kNoHandle) return DRIVER_OK;
+  if (m_hUsbDriver != NO_HANDLE) return DRIVER_OK;
   bool opened = false;
   std::uint16_t version = 0;
   std::int32_t returnValue = 0;
   m_hUsbDriver = OpenChecked(TOUCH_DRIVER_USB_DEVICE, &opened, &version, &returnValue);
-  if (m_hUsbDriver != kNoHandle) return DRIVER_OK;
+  if (m_hUsbDriver != NO_HANDLE) return DRIVER_OK;
   // The handle is closed before the box goes up: a poll that runs while the
   // box is shown must not find a mismatching driver open.
   if (opened) ShowVersionMessage(version, returnValue);
 
-  if (m_hSerialDriver != kNoHandle) return DRIVER_OK;
+  if (m_hSerialDriver != NO_HANDLE) return DRIVER_OK;
   m_hSerialDriver = OpenChecked(TOUCH_DRIVER_SERIAL_DEVICE, &opened, &version, &returnValue);
-  return m_hSerialDriver != kNoHandle ? DRIVER_OK : DRIVER_NOT_FOUND;
+  return m_hSerialDriver != NO_HANDLE ? DRIVER_OK : DRIVER_NOT_FOUND;
 }
 
 void CTouchDriver::CloseTouchDriver() {
-  if (m_hUsbDriver != kNoHandle) {
+  if (m_hUsbDriver != NO_HANDLE) {
     m_devices.Close(m_hUsbDriver);
-    m_hUsbDriver = kNoHandle;
+    m_hUsbDriver = NO_HANDLE;
   }
-  if (m_hSerialDriver != kNoHandle) {
+  if (m_hSerialDriver != NO_HANDLE) {
     m_devices.Close(m_hSerialDriver);
-    m_hSerialDriver = kNoHandle;
+    m_hSerialDriver = NO_HANDLE;
   }
 }
 
@@ -121,8 +121,8 @@ void CTouchDriver::EnumerateDevice(OsHandle device) {
 
 std::uint32_t CTouchDriver::EnumerateDriverScreens() {
   m_nScreenCount = 0;
-  if (m_hUsbDriver != kNoHandle) EnumerateDevice(m_hUsbDriver);
-  if (m_hSerialDriver != kNoHandle) EnumerateDevice(m_hSerialDriver);
+  if (m_hUsbDriver != NO_HANDLE) EnumerateDevice(m_hUsbDriver);
+  if (m_hSerialDriver != NO_HANDLE) EnumerateDevice(m_hSerialDriver);
   return m_nScreenCount > 0 ? DRIVER_OK : DRIVER_NOT_FOUND;
 }
 
@@ -133,7 +133,7 @@ void CTouchDriver::SetDriverAccess(std::uint32_t value) {
   // The same prepared buffer goes to both devices, as the driver expects.
   std::uint8_t sent[ACCESS_BUFFER_SIZE];
   for (OsHandle device : {m_hSerialDriver, m_hUsbDriver}) {
-    if (device == kNoHandle) continue;
+    if (device == NO_HANDLE) continue;
     std::memcpy(sent, buffer, sizeof sent);
     std::uint32_t returned = 0;
     m_devices.Control(device, IOCTL_TOUCH_SET_ACCESS, sent, sizeof sent, &returned);

@@ -114,11 +114,11 @@ class CTouchDriver {
   std::size_t ScreenCount() const { return m_nScreenCount; }
   // The entry with this index; index below ScreenCount().
   const DriverScreenEntry& Screen(std::size_t index) const { return m_screens[index]; }
-  bool IsUsbDriverOpen() const { return m_hUsbDriver != kNoHandle; }
-  bool IsSerialDriverOpen() const { return m_hSerialDriver != kNoHandle; }
+  bool IsUsbDriverOpen() const { return m_hUsbDriver != NO_HANDLE; }
+  bool IsSerialDriverOpen() const { return m_hSerialDriver != NO_HANDLE; }
 
  private:
-  // Opens a device and checks its version. kNoHandle when either fails;
+  // Opens a device and checks its version. NO_HANDLE when either fails;
   // *version and *returnValue then tell what the device answered.
   OsHandle OpenChecked(const char* name, bool* opened, std::uint16_t* version, std::int32_t* returnValue);
   void ShowVersionMessage(std::uint16_t version, std::int32_t returnValue);
@@ -128,8 +128,8 @@ class CTouchDriver {
   IDeviceIo& m_devices;
   IDesktop& m_desktop;
   IClock& m_clock;
-  OsHandle m_hUsbDriver = kNoHandle;
-  OsHandle m_hSerialDriver = kNoHandle;
+  OsHandle m_hUsbDriver = NO_HANDLE;
+  OsHandle m_hSerialDriver = NO_HANDLE;
   std::uint16_t m_nInterfaceVersion = DRIVER_INTERFACE_VERSION;
   std::size_t m_nScreenCount = 0;
   DriverScreenEntry m_screens[MAX_DRIVER_SCREENS] = {};

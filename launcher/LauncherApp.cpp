@@ -6,14 +6,14 @@
 namespace suite {
 
 CLauncherApp::CLauncherApp(Platform& platform, IProcesses& processes, IDialogRunner& dialogs)
-    : platform_(platform), processes_(processes), dialogs_(dialogs) {}
+    : m_platform(platform), m_processes(processes), m_dialogs(dialogs) {}
 
 CLauncherApp::~CLauncherApp() = default;
 
 bool CLauncherApp::InitInstance(const std::string& argumentText) {
-  CLauncherDlg dialog(platform_, processes_);
+  CLauncherDlg dialog(m_platform, m_processes);
   dialog.SetArgs(argumentText);
-  dialogs_.RunModal(dialog, kNoHandle);  // no parent: it is the main window
+  m_dialogs.RunModal(dialog, NO_HANDLE);  // no parent: it is the main window
   return false;
 }
 

@@ -21,9 +21,9 @@ class CLauncherApp {
   bool InitInstance(const std::string& argumentText);
 
  private:
-  Platform& platform_;
-  IProcesses& processes_;
-  IDialogRunner& dialogs_;
+  Platform& m_platform;
+  IProcesses& m_processes;
+  IDialogRunner& m_dialogs;
 };
 
 }  // namespace suite

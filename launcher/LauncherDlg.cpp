@@ -7,69 +7,69 @@ namespace suite {
 
 namespace {
 
-constexpr const char* kPleaseWait = "Please Wait...";
-constexpr const char* kMonitorNotInstalled = "The Blocked Beam Monitor feature is not installed.";
-constexpr const char* kBeeperNotInstalled = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
-constexpr const char* kBeeperLaunchError = "Error launching the Quelvar 6150 beeper configurator.";
+constexpr const char* PLEASE_WAIT = "Please Wait...";
+constexpr const char* MONITOR_NOT_INSTALLED = "The Blocked Beam Monitor feature is not installed.";
+constexpr const char* BEEPER_NOT_INSTALLED = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
+constexpr const char* BEEPER_LAUNCH_ERROR = "Error launching the Quelvar 6150 beeper configurator.";
 // A second monitor beside one that could not be ended would poll the same
 // controller; the launcher starts none and says why.
-constexpr const char* kMonitorNotStopped =
+constexpr const char* MONITOR_NOT_STOPPED =
     "The running Blocked Beam Monitor could not be stopped, so no second one was started.";
-constexpr const char* kMonitorNotListed =
+constexpr const char* MONITOR_NOT_LISTED =
     "The running programs could not be listed, so the Blocked Beam Monitor was not started.";
-constexpr const char* kBeeperNotStopped =
+constexpr const char* BEEPER_NOT_STOPPED =
     "The running Quelvar 6150 beeper configuration process could not be stopped, so it was not started again.";
-constexpr const char* kBeeperNotListed =
+constexpr const char* BEEPER_NOT_LISTED =
     "The running programs could not be listed, so the Quelvar 6150 beeper configurator was not started.";
-constexpr const char* kBeeperTimeout =
+constexpr const char* BEEPER_TIMEOUT =
     "Timeout occurred while configuring the Quelvar 6150 beeper. Please ensure\n"
     "that the Quelvar 6150 is attached and the drivers are installed.";
 
-constexpr const char* kMonitorFound = "Instance of Blocked Beam Monitor found.";
-constexpr const char* kMonitorStopping = "Stopping the Blocked Beam Monitor - ";
-constexpr const char* kMonitorStarting = "Starting the Blocked Beam Monitor - ";
-constexpr const char* kMonitorRestarting = "Restarting the Blocked Beam Monitor - ";
-constexpr const char* kBeeperRunning = "The Quelvar 6150 beeper configuration process is running.";
-constexpr const char* kBeeperStopping = "Stopping the Quelvar 6150 beeper configuration process - ";
-constexpr const char* kOnboardBeeperFound = "Instance of Quelvar 6150 onboard beeper found.";
-constexpr const char* kOnboardBeeperStopping = "Stopping the Quelvar 6150 onboard beeper - ";
-constexpr const char* kConfiguratorStopping = "Stopping the Quelvar 6150 beeper configurator - ";
-constexpr const char* kConfiguring = "Configuring the Quelvar 6150 beeper - ";
-constexpr const char* kNoInstances = "No active instances found.";
+constexpr const char* MONITOR_FOUND = "Instance of Blocked Beam Monitor found.";
+constexpr const char* MONITOR_STOPPING = "Stopping the Blocked Beam Monitor - ";
+constexpr const char* MONITOR_STARTING = "Starting the Blocked Beam Monitor - ";
+constexpr const char* MONITOR_RESTARTING = "Restarting the Blocked Beam Monitor - ";
+constexpr const char* BEEPER_RUNNING = "The Quelvar 6150 beeper configuration process is running.";
+constexpr const char* BEEPER_STOPPING = "Stopping the Quelvar 6150 beeper configuration process - ";
+constexpr const char* ONBOARD_BEEPER_FOUND = "Instance of Quelvar 6150 onboard beeper found.";
+constexpr const char* ONBOARD_BEEPER_STOPPING = "Stopping the Quelvar 6150 onboard beeper - ";
+constexpr const char* CONFIGURATOR_STOPPING = "Stopping the Quelvar 6150 beeper configurator - ";
+constexpr const char* CONFIGURING = "Configuring the Quelvar 6150 beeper - ";
+constexpr const char* NO_INSTANCES = "No active instances found.";
 
-constexpr const char* kOk = "[ OK ]";
-constexpr const char* kFailed = "[ Failed ]";
+constexpr const char* OK_MARK = "[ OK ]";
+constexpr const char* FAILED_MARK = "[ Failed ]";
 
 std::string Count(int n) { return "[ " + std::to_string(n) + " ]"; }
 // The trailing blank belongs to the text.
 std::string TimeoutIn(int n) { return "[ Timeout in " + std::to_string(n) + " ] "; }
 
-constexpr int kBeeperTicks = 60;
-constexpr int kStartTicks = 30;
+constexpr int BEEPER_TICKS = 60;
+constexpr int START_TICKS = 30;
 
 }  // namespace
 
 CLauncherDlg::CLauncherDlg(Platform& platform, IProcesses& processes)
-    : CDialog(IDD_LAUNCHER), platform_(platform), m_processFinder(processes, platform.desktop) {}
+    : CDialog(IDD_LAUNCHER), m_platform(platform), m_processFinder(processes, platform.desktop) {}
 
 void CLauncherDlg::SetArgs(const std::string& text) { m_szArgs = text.substr(0, MAX_ARGS); }
 
 bool CLauncherDlg::OnInitDialog() {
   // A signal file left from an earlier run would cut the first count-down short.
-  if (Present(SIGNAL_FILE)) platform_.files.Delete(SIGNAL_FILE);
+  if (Present(SIGNAL_FILE)) m_platform.files.Delete(SIGNAL_FILE);
   m_nStep = 0;
   m_bStopAll = false;
   m_bInstanceFound = false;
-  m_nStartCountdown = kStartTicks;
+  m_nStartCountdown = START_TICKS;
   m_bRestarted = false;
   m_bBlink = true;
   m_bMonitorWanted = false;
   m_bBeeperWanted = false;
   m_bTimerRunning = false;
   m_bClosing = false;
-  View().SetItemText(IDC_WAIT_LINE, kPleaseWait);
+  View().SetItemText(IDC_WAIT_LINE, PLEASE_WAIT);
   View().SetIcon(IDI_LAUNCHER);
-  CenterOnPrimaryScreen(platform_.desktop);
+  CenterOnPrimaryScreen(m_platform.desktop);
   RestartTimer();
   TickWithoutTimer();
   return true;
@@ -93,14 +93,14 @@ void CLauncherDlg::TickWithoutTimer() {
   while (!m_bTimerRunning && !m_bClosing &&
          (m_nStep == 0 || m_bBeeperWanted || m_bMonitorWanted || m_bStopAll)) {
     if (RestartTimer()) return;
-    platform_.clock.Sleep(TIMER_INTERVAL_MS);
+    m_platform.clock.Sleep(TIMER_INTERVAL_MS);
     Tick();
   }
 }
 
 void CLauncherDlg::Tick() {
   m_bBlink = !m_bBlink;
-  View().SetItemText(IDC_WAIT_LINE, m_bBlink ? kPleaseWait : "");
+  View().SetItemText(IDC_WAIT_LINE, m_bBlink ? PLEASE_WAIT : "");
   if (m_nStep == 0) {
     ParseStep();
   } else if (m_bBeeperWanted) {
@@ -119,16 +119,16 @@ void CLauncherDlg::ParseStep() {
   auto has = [this](char digit) { return m_szArgs.find(digit) != std::string::npos; };
   if (has('1')) {
     matches = 1;
-    if (Installed(kMonitorExe, kMonitorNotInstalled)) m_bMonitorWanted = true;
+    if (Installed(MONITOR_EXE, MONITOR_NOT_INSTALLED)) m_bMonitorWanted = true;
   }
   if (has('2')) {
     ++matches;
-    if (Installed(kBeeperExe, kBeeperNotInstalled)) m_bBeeperWanted = true;
+    if (Installed(BEEPER_EXE, BEEPER_NOT_INSTALLED)) m_bBeeperWanted = true;
   }
   if (has('3')) {
     ++matches;
-    if (Present(kMonitorExe)) m_bMonitorWanted = true;
-    if (Present(kBeeperExe)) m_bBeeperWanted = true;
+    if (Present(MONITOR_EXE)) m_bMonitorWanted = true;
+    if (Present(BEEPER_EXE)) m_bBeeperWanted = true;
   }
   if (has('4')) {
     ++matches;
@@ -146,24 +146,24 @@ void CLauncherDlg::ParseStep() {
 void CLauncherDlg::BeeperSequence() {
   if (m_nStep == 1) {
     StopTimer();
-    m_nBeeperCountdown = kBeeperTicks;
+    m_nBeeperCountdown = BEEPER_TICKS;
     // A monitor that could not be ended runs on: it is not started again in
     // step 3, which would make two.
-    if (StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping) == Stop::kEnded) m_bInstanceFound = true;
+    if (StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING) == Stop::ENDED) m_bInstanceFound = true;
     // An ended beeper program does not count as an instance to restart.
-    Stop beeper = StopInstance(kBeeperExe, kBeeperRunning, kBeeperStopping);
-    if (beeper == Stop::kNotEnded || beeper == Stop::kNotListed) {
+    Stop beeper = StopInstance(BEEPER_EXE, BEEPER_RUNNING, BEEPER_STOPPING);
+    if (beeper == Stop::NOT_ENDED || beeper == Stop::NOT_LISTED) {
       // A second beeper program beside one that runs on would be waited for
       // in vain and end in the time-out; none is started, and a monitor
       // ended above is started again in step 3.
-      Status(std::string(kConfiguring) + kFailed);
-      Box(beeper == Stop::kNotListed ? kBeeperNotListed : kBeeperNotStopped, mb::kIconExclamation | mb::kOk);
+      Status(std::string(CONFIGURING) + FAILED_MARK);
+      Box(beeper == Stop::NOT_LISTED ? BEEPER_NOT_LISTED : BEEPER_NOT_STOPPED, mb::ICON_EXCLAMATION | mb::OK);
       BeeperFailed();
-    } else if (!m_processFinder.StartProgram(kBeeperExe)) {
+    } else if (!m_processFinder.StartProgram(BEEPER_EXE)) {
       // Reported as failed, not as configured; a monitor ended above is
       // still started again in step 3.
-      Status(std::string(kConfiguring) + kFailed);
-      Box(kBeeperLaunchError, mb::kOk);
+      Status(std::string(CONFIGURING) + FAILED_MARK);
+      Box(BEEPER_LAUNCH_ERROR, mb::OK);
       BeeperFailed();
     } else {
       m_nStep = 2;
@@ -173,20 +173,20 @@ void CLauncherDlg::BeeperSequence() {
   if (m_nStep == 2) {
     StopTimer();
     std::uint32_t pid = 0;
-    bool running = m_processFinder.FindProcess(kBeeperExe, pid);
+    bool running = m_processFinder.FindProcess(BEEPER_EXE, pid);
     if (!running) {
       // Ended by itself: configured, even when that happened on the last tick.
-      Status(std::string(kConfiguring) + kOk);
+      Status(std::string(CONFIGURING) + OK_MARK);
       Wait();
       m_nStep = 3;
     } else if (m_nBeeperCountdown == 0) {
-      Status(std::string(kConfiguring) + kFailed);
+      Status(std::string(CONFIGURING) + FAILED_MARK);
       m_processFinder.KillProcess(pid);
       Wait();
-      Box(kBeeperTimeout, mb::kIconExclamation | mb::kOk);
+      Box(BEEPER_TIMEOUT, mb::ICON_EXCLAMATION | mb::OK);
       BeeperFailed();
     } else {
-      Status(kConfiguring + TimeoutIn(m_nBeeperCountdown - 1));
+      Status(CONFIGURING + TimeoutIn(m_nBeeperCountdown - 1));
       --m_nBeeperCountdown;
     }
     RestartTimer();
@@ -195,15 +195,15 @@ void CLauncherDlg::BeeperSequence() {
     RestartTimer();
     if (m_bInstanceFound && !m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
       StopTimer();
-      Status(kMonitorRestarting);
-      m_processFinder.StartProgram(kMonitorExe);  // a failure shows in no way
+      Status(MONITOR_RESTARTING);
+      m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
       m_bRestarted = true;
       RestartTimer();
     } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
-      CountDown(kMonitorRestarting);
+      CountDown(MONITOR_RESTARTING);
     } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted) {
       StopTimer();
-      Status(std::string(kMonitorRestarting) + kOk);
+      Status(std::string(MONITOR_RESTARTING) + OK_MARK);
       Wait();
       Close();
     } else if (m_bMonitorWanted) {
@@ -228,25 +228,25 @@ void CLauncherDlg::MonitorSequence() {
   RestartTimer();
   if (m_nStep == 1) {
     StopTimer();
-    if (StopInstance(kBeeperExe, kOnboardBeeperFound, kOnboardBeeperStopping) == Stop::kEnded) {
+    if (StopInstance(BEEPER_EXE, ONBOARD_BEEPER_FOUND, ONBOARD_BEEPER_STOPPING) == Stop::ENDED) {
       m_bInstanceFound = true;
     }
-    Stop monitor = StopInstance(kMonitorExe, kMonitorFound, kMonitorStopping);
-    if (monitor == Stop::kEnded) m_bInstanceFound = true;
-    if (monitor == Stop::kNotEnded || monitor == Stop::kNotListed) {
+    Stop monitor = StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING);
+    if (monitor == Stop::ENDED) m_bInstanceFound = true;
+    if (monitor == Stop::NOT_ENDED || monitor == Stop::NOT_LISTED) {
       MonitorNotStarted(monitor);
       return;
     }
     m_nStep = 2;
-    m_processFinder.StartProgram(kMonitorExe);  // a failure shows in no way
+    m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
     RestartTimer();
   }
   if (m_nStep == 2) {
     if (m_nStartCountdown != 0) {
-      CountDown(kMonitorStarting);
+      CountDown(MONITOR_STARTING);
       RestartTimer();
     } else {
-      Status(std::string(kMonitorStarting) + kOk);
+      Status(std::string(MONITOR_STARTING) + OK_MARK);
       Wait();
       Close();
     }
@@ -255,28 +255,28 @@ void CLauncherDlg::MonitorSequence() {
 
 void CLauncherDlg::MonitorNotStarted(Stop stop) {
   m_bMonitorWanted = false;
-  Status(std::string(kMonitorStarting) + kFailed);
-  Box(stop == Stop::kNotListed ? kMonitorNotListed : kMonitorNotStopped, mb::kIconExclamation | mb::kOk);
+  Status(std::string(MONITOR_STARTING) + FAILED_MARK);
+  Box(stop == Stop::NOT_LISTED ? MONITOR_NOT_LISTED : MONITOR_NOT_STOPPED, mb::ICON_EXCLAMATION | mb::OK);
   Close();
 }
 
 void CLauncherDlg::StopSequence() {
   int ended = 0;
   std::uint32_t pid = 0;
-  if (m_processFinder.FindProcess(kBeeperExe, pid)) {
-    Status(kConfiguratorStopping);
+  if (m_processFinder.FindProcess(BEEPER_EXE, pid)) {
+    Status(CONFIGURATOR_STOPPING);
     bool gone = m_processFinder.KillProcess(pid);
-    Status(std::string(kConfiguratorStopping) + (gone ? kOk : kFailed));
+    Status(std::string(CONFIGURATOR_STOPPING) + (gone ? OK_MARK : FAILED_MARK));
     Wait();
     ended = 1;
   }
-  if (m_processFinder.FindProcess(kMonitorExe, pid)) {
-    Status(kMonitorStopping);
+  if (m_processFinder.FindProcess(MONITOR_EXE, pid)) {
+    Status(MONITOR_STOPPING);
     bool gone = m_processFinder.KillProcess(pid);
-    Status(std::string(kMonitorStopping) + (gone ? kOk : kFailed));
+    Status(std::string(MONITOR_STOPPING) + (gone ? OK_MARK : FAILED_MARK));
     ++ended;
   }
-  if (ended == 0) Status(kNoInstances);
+  if (ended == 0) Status(NO_INSTANCES);
   Wait();
   Close();
 }
@@ -285,7 +285,7 @@ void CLauncherDlg::CountDown(const std::string& prefix) {
   --m_nStartCountdown;
   if (Present(SIGNAL_FILE)) {
     m_nStartCountdown = 0;
-    platform_.files.Delete(SIGNAL_FILE);
+    m_platform.files.Delete(SIGNAL_FILE);
   } else {
     Status(prefix + Count(m_nStartCountdown));
   }
@@ -295,11 +295,11 @@ CLauncherDlg::Stop CLauncherDlg::StopInstance(const char* exeName, const std::st
                                               const std::string& stopping) {
   std::uint32_t pid = 0;
   switch (m_processFinder.SearchProcess(exeName, pid)) {
-    case CProcessFinder::Search::kNotFound:
-      return Stop::kNoneRunning;
-    case CProcessFinder::Search::kListUnreadable:
-      return Stop::kNotListed;  // the finder's box has said so
-    case CProcessFinder::Search::kFound:
+    case CProcessFinder::Search::NOT_FOUND:
+      return Stop::NONE_RUNNING;
+    case CProcessFinder::Search::LIST_UNREADABLE:
+      return Stop::NOT_LISTED;  // the finder's box has said so
+    case CProcessFinder::Search::FOUND:
       break;
   }
   Status(found);
@@ -307,14 +307,14 @@ CLauncherDlg::Stop CLauncherDlg::StopInstance(const char* exeName, const std::st
   Status(stopping);
   bool ended = m_processFinder.KillProcess(pid);
   Wait();
-  Status(stopping + (ended ? kOk : kFailed));
+  Status(stopping + (ended ? OK_MARK : FAILED_MARK));
   Wait();
-  return ended ? Stop::kEnded : Stop::kNotEnded;
+  return ended ? Stop::ENDED : Stop::NOT_ENDED;
 }
 
 void CLauncherDlg::Status(const std::string& text) { View().SetItemText(IDC_STATUS_LINE, text); }
 
-void CLauncherDlg::Wait() { platform_.clock.Sleep(1000); }
+void CLauncherDlg::Wait() { m_platform.clock.Sleep(1000); }
 
 void CLauncherDlg::Close() {
   m_bClosing = true;
@@ -339,11 +339,11 @@ void CLauncherDlg::StopTimer() {
 
 bool CLauncherDlg::Installed(const char* fileName, const char* missingText) {
   if (Present(fileName)) return true;
-  Box(missingText, mb::kOk);
+  Box(missingText, mb::OK);
   Close();
   return false;
 }
 
-bool CLauncherDlg::Present(const char* fileName) { return CanOpenForRead(platform_.files, fileName); }
+bool CLauncherDlg::Present(const char* fileName) { return CanOpenForRead(m_platform.files, fileName); }
 
 }  // namespace suite

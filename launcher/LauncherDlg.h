@@ -46,10 +46,10 @@ class CLauncherDlg : public CDialog {
   // One tick of the wait after the monitor was started: counts down, or
   // ends the count when the signal file is there (and deletes it).
   void CountDown(const std::string& prefix);
-  enum class Stop { kNoneRunning, kEnded, kNotEnded, kNotListed };
+  enum class Stop { NONE_RUNNING, ENDED, NOT_ENDED, NOT_LISTED };
   // Ends a running process of exeName, reporting it with found, then
   // stopping and stopping + "[ OK ]" (or "[ Failed ]" when it runs on), a
-  // second apart. kNotListed when the process list could not be read.
+  // second apart. NOT_LISTED when the process list could not be read.
   Stop StopInstance(const char* exeName, const std::string& found, const std::string& stopping);
   // The monitor sequence ends without starting a monitor: the one that
   // runs could not be ended, or whether one runs could not be seen.
@@ -67,7 +67,7 @@ class CLauncherDlg : public CDialog {
   // Present, or else the box missingText and a close request.
   bool Installed(const char* fileName, const char* missingText);
 
-  Platform& platform_;
+  Platform& m_platform;
   std::string m_szArgs;
   int m_nStep = 0;
   bool m_bMonitorWanted = false;

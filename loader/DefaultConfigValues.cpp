@@ -7,10 +7,10 @@ namespace suite {
 
 namespace {
 
-DefaultValue Dword(const char* name, std::uint32_t value) { return {name, reg::kTypeDword, DwordBytes(value), nullptr}; }
+DefaultValue Dword(const char* name, std::uint32_t value) { return {name, reg::TYPE_DWORD, DwordBytes(value), nullptr}; }
 
 DefaultValue Zeros(const char* name, std::size_t size) {
-  return {name, reg::kTypeBinary, std::vector<std::uint8_t>(size, 0), nullptr};
+  return {name, reg::TYPE_BINARY, std::vector<std::uint8_t>(size, 0), nullptr};
 }
 
 // Six little-endian 32-bit numbers.
@@ -20,10 +20,10 @@ DefaultValue Bounds(const char* name, std::initializer_list<std::uint32_t> numbe
     std::vector<std::uint8_t> four = DwordBytes(n);
     bytes.insert(bytes.end(), four.begin(), four.end());
   }
-  return {name, reg::kTypeBinary, bytes, nullptr};
+  return {name, reg::TYPE_BINARY, bytes, nullptr};
 }
 
-DefaultValue Calibration(const char* name, const char* key) { return {name, reg::kTypeDword, {}, key}; }
+DefaultValue Calibration(const char* name, const char* key) { return {name, reg::TYPE_DWORD, {}, key}; }
 
 constexpr std::size_t CLIPPING_BOUNDS_BYTES = 1536;
 constexpr std::size_t EDGE_BOUNDS_BYTES = 24;

@@ -7,12 +7,12 @@ namespace suite {
 
 namespace {
 
-constexpr const char* kCalOpenError = "Error opening default.cal";
-constexpr const char* kHidError = "Error updating HID registry entry";
-constexpr const char* kCalFolder = "Program Files\\RyxTavinor\\default.cal";
-constexpr const char* kDeviceParameters = "\\Device Parameters";
-constexpr const char* kSerialBus = "SERENUM";
-constexpr const char* kUsbBus = "USB";
+constexpr const char* CAL_OPEN_ERROR = "Error opening default.cal";
+constexpr const char* HID_ERROR = "Error updating HID registry entry";
+constexpr const char* CAL_FOLDER = "Program Files\\RyxTavinor\\default.cal";
+constexpr const char* DEVICE_PARAMETERS = "\\Device Parameters";
+constexpr const char* SERIAL_BUS = "SERENUM";
+constexpr const char* USB_BUS = "USB";
 
 std::string Seconds(std::uint32_t milliseconds) { return std::to_string(milliseconds / 1000) + " seconds"; }
 
@@ -29,9 +29,9 @@ std::string Format(const char* format, const std::string& argument) {
 
 CDefaultConfigWriter::CDefaultConfigWriter(Platform& platform, IRegistry& registry, IVersionSource& version)
     : m_screenList(registry, platform.files, version),
-      m_calFile(platform.files, platform.desktop, CKeyValueFile::kLoaderOpenError),
-      platform_(platform),
-      registry_(registry) {}
+      m_calFile(platform.files, platform.desktop, CKeyValueFile::LOADER_OPEN_ERROR),
+      m_platform(platform),
+      m_registry(registry) {}
 
 CDefaultConfigWriter::~CDefaultConfigWriter() = default;
 
@@ -42,7 +42,7 @@ bool CDefaultConfigWriter::Apply(const std::string& path) {
 
 std::string CDefaultConfigWriter::DefaultCalPath(const std::string& windowsFolder) {
   // The drive letter, the colon and the backslash.
-  return windowsFolder.substr(0, 3) + kCalFolder;
+  return windowsFolder.substr(0, 3) + CAL_FOLDER;
 }
 
 bool CDefaultConfigWriter::ParseHex(const std::string& text, std::uint32_t* value) {
@@ -79,23 +79,23 @@ bool CDefaultConfigWriter::ParseHex(const std::string& text, std::uint32_t* valu
 template <typename Ready>
 bool CDefaultConfigWriter::PollUntil(Ready ready, std::uint32_t boundMs, const std::string& waitingText) {
   if (ready()) return true;
-  if (status_ != nullptr) status_->ShowWaiting(waitingText);
-  std::uint32_t start = platform_.clock.GetTickCount();
+  if (m_pStatus != nullptr) m_pStatus->ShowWaiting(waitingText);
+  std::uint32_t start = m_platform.clock.GetTickCount();
   bool done = false;
   while (!done) {
-    platform_.clock.Sleep(POLL_MS);
+    m_platform.clock.Sleep(POLL_MS);
     if (ready()) {
       done = true;
-    } else if (TicksSince(platform_.clock, start) >= boundMs) {
+    } else if (TicksSince(m_platform.clock, start) >= boundMs) {
       break;
     }
   }
-  if (status_ != nullptr) status_->WaitOver();
+  if (m_pStatus != nullptr) m_pStatus->WaitOver();
   return done;
 }
 
 bool CDefaultConfigWriter::AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) {
-  auto present = [&] { return registry_.QueryValue(key, valueName, nullptr, nullptr) == reg::kSuccess; };
+  auto present = [&] { return m_registry.QueryValue(key, valueName, nullptr, nullptr) == reg::SUCCESS; };
   if (PollUntil(present, HID_VALUE_WAIT_MS, WAITING_FOR_HID)) return true;
   Box("The touch driver did not write " + std::string(valueName) + " into\n" + keyPath + "\nwithin " +
           Seconds(HID_VALUE_WAIT_MS) + ".\nThis HID device was skipped.",
@@ -104,13 +104,13 @@ bool CDefaultConfigWriter::AwaitValue(OsHandle key, const std::string& keyPath, 
 }
 
 bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
-  std::string calPath = DefaultCalPath(platform_.desktop.GetWindowsFolder());
-  bool calReadable = CanOpenForRead(platform_.files, calPath);
-  if (!calReadable) Box(kCalOpenError, CAPTION);
+  std::string calPath = DefaultCalPath(m_platform.desktop.GetWindowsFolder());
+  bool calReadable = CanOpenForRead(m_platform.files, calPath);
+  if (!calReadable) Box(CAL_OPEN_ERROR, CAPTION);
 
-  std::string keyPath = path + kDeviceParameters;
-  OsHandle key = kNoHandle;
-  auto opened = [&] { return registry_.OpenKey(keyPath, reg::kKeyReadWrite, &key) == reg::kSuccess; };
+  std::string keyPath = path + DEVICE_PARAMETERS;
+  OsHandle key = NO_HANDLE;
+  auto opened = [&] { return m_registry.OpenKey(keyPath, reg::READ_WRITE, &key) == reg::SUCCESS; };
   if (!PollUntil(opened, KEY_WAIT_MS, WAITING_FOR_KEY)) {
     Box("The settings key of the touch screen\n" + keyPath + "\ndid not open within " + Seconds(KEY_WAIT_MS) +
             ".\nNo default values were written to this touch screen.",
@@ -120,19 +120,19 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
 
   const std::vector<DefaultValue>* list = nullptr;
   const char* awaited = nullptr;
-  if (Contains(path, kSerialBus)) {
+  if (Contains(path, SERIAL_BUS)) {
     list = &SerialValueList();
     awaited = "BeepFlag";
-  } else if (Contains(path, kUsbBus)) {
+  } else if (Contains(path, USB_BUS)) {
     list = &UsbValueList();
     awaited = "QuickTouchDx";
   }
   if (list != nullptr) {
     // The driver writes this value last when it sets the screen up; values
     // written before it would be overwritten by the driver's own.
-    auto present = [&] { return registry_.QueryValue(key, awaited, nullptr, nullptr) == reg::kSuccess; };
+    auto present = [&] { return m_registry.QueryValue(key, awaited, nullptr, nullptr) == reg::SUCCESS; };
     if (!PollUntil(present, VALUE_WAIT_MS, Format(WAITING_FOR_VALUE, awaited))) {
-      registry_.CloseKey(key);
+      m_registry.CloseKey(key);
       Box("The touch driver did not write " + std::string(awaited) + " into\n" + keyPath + "\nwithin " +
               Seconds(VALUE_WAIT_MS) + ".\nNo default values were written to this touch screen.",
           CAPTION);
@@ -152,8 +152,8 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
         }
         data = DwordBytes(number);
       }
-      if (registry_.SetValue(key, value.name, value.type, data) != reg::kSuccess) {
-        registry_.CloseKey(key);
+      if (m_registry.SetValue(key, value.name, value.type, data) != reg::SUCCESS) {
+        m_registry.CloseKey(key);
         Box("Error writing " + std::string(value.name) + " into\n" + keyPath +
                 ".\nThe default values after it were not written to this touch screen.",
             CAPTION);
@@ -168,18 +168,18 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
       for (const std::string& entry : missing) text += "\n" + entry;
       Box(text + "\nThese values were left as they were in\n" + keyPath + ".", CAPTION);
     }
-    if (list == &UsbValueList() && !m_screenList.UpdateHidScreens(*this)) Box(kHidError, "");
+    if (list == &UsbValueList() && !m_screenList.UpdateHidScreens(*this)) Box(HID_ERROR, "");
   }
-  registry_.CloseKey(key);
+  m_registry.CloseKey(key);
 
-  platform_.desktop.SetSystemParameter(spi::kSetDoubleClickHeight, DOUBLE_CLICK_SIZE, spi::kUpdateIniFile);
-  platform_.desktop.SetSystemParameter(spi::kSetDoubleClickWidth, DOUBLE_CLICK_SIZE, spi::kUpdateIniFile);
-  platform_.desktop.SetSystemParameter(spi::kSetDoubleClickTime, DOUBLE_CLICK_TIME, spi::kUpdateIniFile);
+  m_platform.desktop.SetSystemParameter(spi::SET_DOUBLE_CLICK_HEIGHT, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);
+  m_platform.desktop.SetSystemParameter(spi::SET_DOUBLE_CLICK_WIDTH, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);
+  m_platform.desktop.SetSystemParameter(spi::SET_DOUBLE_CLICK_TIME, DOUBLE_CLICK_TIME, spi::UPDATE_INI_FILE);
   return true;
 }
 
 void CDefaultConfigWriter::Box(const std::string& text, const char* caption) {
-  platform_.desktop.ShowMessageBox(kNoHandle, text, caption, mb::kOk);
+  m_platform.desktop.ShowMessageBox(NO_HANDLE, text, caption, mb::OK);
 }
 
 }  // namespace suite

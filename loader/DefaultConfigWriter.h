@@ -58,7 +58,7 @@ class CDefaultConfigWriter : private IDriverValueWait {
   // left alone.
   bool WriteDefaults(const std::string& path);
 
-  void SetWaitStatus(IWaitStatus* status) { status_ = status; }
+  void SetWaitStatus(IWaitStatus* status) { m_pStatus = status; }
 
   // "<drive of the Windows folder>Program Files\RyxTavinor\default.cal".
   static std::string DefaultCalPath(const std::string& windowsFolder);
@@ -73,7 +73,7 @@ class CDefaultConfigWriter : private IDriverValueWait {
 
  private:
   bool AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) override;
-  void Pause(std::uint32_t milliseconds) override { platform_.clock.Sleep(milliseconds); }
+  void Pause(std::uint32_t milliseconds) override { m_platform.clock.Sleep(milliseconds); }
 
   // Polls ready every POLL_MS until it holds or boundMs has passed, showing
   // waitingText meanwhile. True when ready held.
@@ -85,9 +85,9 @@ class CDefaultConfigWriter : private IDriverValueWait {
                  const std::string& calPath);
   void Box(const std::string& text, const char* caption);
 
-  Platform& platform_;
-  IRegistry& registry_;
-  IWaitStatus* status_ = nullptr;
+  Platform& m_platform;
+  IRegistry& m_registry;
+  IWaitStatus* m_pStatus = nullptr;
 };
 
 }  // namespace suite

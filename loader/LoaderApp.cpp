@@ -3,13 +3,13 @@
 
 namespace suite {
 
-CLoaderApp::CLoaderApp(LoaderPorts ports) : ports_(ports) {}
+CLoaderApp::CLoaderApp(LoaderPorts ports) : m_ports(ports) {}
 
 CLoaderApp::~CLoaderApp() = default;
 
 bool CLoaderApp::InitInstance() {
-  CLoaderDlg dialog(ports_);
-  ports_.dialogs.RunModal(dialog, kNoHandle);  // no parent: it is the main window
+  CLoaderDlg dialog(m_ports);
+  m_ports.dialogs.RunModal(dialog, NO_HANDLE);  // no parent: it is the main window
   return false;
 }
 

@@ -16,7 +16,7 @@ class CLoaderApp {
   bool InitInstance();
 
  private:
-  LoaderPorts ports_;
+  LoaderPorts m_ports;
 };
 
 }  // namespace suite

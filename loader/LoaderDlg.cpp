@@ -13,7 +13,7 @@ CLoaderDlg::CLoaderDlg(LoaderPorts ports)
       m_writer(ports.platform, ports.registry, ports.version),
       m_restartDlg(ports.platform.desktop, ports.processes),
       m_processFinder(ports.processes, ports.platform.desktop),
-      ports_(ports) {
+      m_ports(ports) {
   m_processFinder.m_nInstance = 0;
   m_writer.SetWaitStatus(this);
 }
@@ -25,7 +25,7 @@ bool CLoaderDlg::OnInitDialog() {
   m_bLoadPending = true;
   if (!EndSetupProgram()) {
     // The setup program may be installing the driver these values go to.
-    View().ShowMessageBox(SETUP_SURVIVED, LOADER_NO_SCREENS_CAPTION, mb::kOk | mb::kIconExclamation);
+    View().ShowMessageBox(SETUP_SURVIVED, LOADER_NO_SCREENS_CAPTION, mb::OK | mb::ICON_EXCLAMATION);
     View().RequestClose();
     return true;
   }
@@ -38,7 +38,7 @@ bool CLoaderDlg::OnInitDialog() {
   }
   View().SetIcon(IDI_LOADER);
   if (m_screenList.EnumerateIfSupported() == 0) {
-    View().ShowMessageBox(NO_SCREENS, LOADER_NO_SCREENS_CAPTION, mb::kOk);
+    View().ShowMessageBox(NO_SCREENS, LOADER_NO_SCREENS_CAPTION, mb::OK);
     View().RequestClose();
     return true;
   }
@@ -47,12 +47,12 @@ bool CLoaderDlg::OnInitDialog() {
 }
 
 bool CLoaderDlg::EndSetupProgram() {
-  std::uint32_t start = ports_.platform.clock.GetTickCount();
+  std::uint32_t start = m_ports.platform.clock.GetTickCount();
   std::uint32_t pid = 0;
-  while (m_processFinder.FindProcess(kSetupExe, pid)) {
-    if (TicksSince(ports_.platform.clock, start) >= SETUP_END_BOUND_MS) return false;
+  while (m_processFinder.FindProcess(SETUP_EXE, pid)) {
+    if (TicksSince(m_ports.platform.clock, start) >= SETUP_END_BOUND_MS) return false;
     m_processFinder.KillProcess(pid);
-    ports_.platform.clock.Sleep(SETUP_POLL_MS);
+    m_ports.platform.clock.Sleep(SETUP_POLL_MS);
   }
   return true;
 }
@@ -67,10 +67,10 @@ void CLoaderDlg::OnTimer(unsigned /*id*/) {
       // walk goes on with the next one.
       m_writer.Apply(m_screenList.m_screens[static_cast<std::size_t>(m_nCurrent - 1)].path);
       m_bLoadPending = false;
-      ports_.platform.clock.Sleep(SCREEN_PAUSE_MS);
+      m_ports.platform.clock.Sleep(SCREEN_PAUSE_MS);
     }
     // Without a parent: the prompt stands on its own on the task bar.
-    ports_.dialogs.RunModal(m_restartDlg, kNoHandle);
+    m_ports.dialogs.RunModal(m_restartDlg, NO_HANDLE);
   }
   View().RequestClose();
 }

@@ -71,7 +71,7 @@ class CLoaderDlg : public CDialog, private IWaitStatus {
   bool EndSetupProgram();
   void ShowLoading();
 
-  LoaderPorts ports_;
+  LoaderPorts m_ports;
   int m_nCurrent = 0;  // the screen being written, from 1
 };
 

@@ -6,12 +6,12 @@
 namespace suite {
 
 CRestartDlg::CRestartDlg(IDesktop& desktop, IProcesses& processes)
-    : CDialog(IDD_RESTART), desktop_(desktop), m_restart(processes) {}
+    : CDialog(IDD_RESTART), m_desktop(desktop), m_restart(processes) {}
 
 bool CRestartDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // The tone calls the technician back to the till before the count-down starts.
-  desktop_.PlayTone(TONE_HZ, TONE_MS);
+  m_desktop.PlayTone(TONE_HZ, TONE_MS);
   m_nTicks = 0;
   View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
   return true;
@@ -27,9 +27,9 @@ void CRestartDlg::OnTimer(unsigned /*id*/) {
 }
 
 void CRestartDlg::OnCommand(int id, int notifyCode) {
-  if (id == IDC_RESTART_YES && notifyCode == bn::kClicked) {
+  if (id == IDC_RESTART_YES && notifyCode == bn::CLICKED) {
     OnYes();
-  } else if (id == IDC_RESTART_NO && notifyCode == bn::kClicked) {
+  } else if (id == IDC_RESTART_NO && notifyCode == bn::CLICKED) {
     OnNo();
   } else {
     CDialog::OnCommand(id, notifyCode);

@@ -34,7 +34,7 @@ class CRestartDlg : public CDialog {
   std::int32_t m_nTicks = 0;
 
  private:
-  IDesktop& desktop_;
+  IDesktop& m_desktop;
   CSystemRestart m_restart;
 };
 

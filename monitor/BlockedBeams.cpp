@@ -7,17 +7,17 @@ namespace suite {
 
 namespace {
 
-constexpr int kArrowLength = 20;
-constexpr int kArrowHalfWidth = 5;
-constexpr int kCrossInset = 5;
-constexpr int kPenWidth = 3;
-constexpr std::uint32_t kBlack = 0x000000;
+constexpr int ARROW_LENGTH = 20;
+constexpr int ARROW_HALF_WIDTH = 5;
+constexpr int CROSS_INSET = 5;
+constexpr int PEN_WIDTH = 3;
+constexpr std::uint32_t BLACK = 0x000000;
 // The resize after creation asks for more than fits; the size limits of
 // OnGetMinMaxInfo cut it to caption + screen height.
-constexpr int kExtraHeight = 100;
+constexpr int EXTRA_HEIGHT = 100;
 
-const WindowClassSpec kAlertClass{"QuelvarBlockedBeams", cs::kNoClose, ClassCursor::kArrow,
-                                  ClassBackground::kWhite};
+const WindowClassSpec ALERT_CLASS{"QuelvarBlockedBeams", cs::NO_CLOSE, ClassCursor::ARROW,
+                                  ClassBackground::WHITE};
 
 int CountWithin(int count) { return std::clamp(count, 0, CBlockedBeams::MAX_BEAMS); }
 
@@ -57,29 +57,29 @@ int PlaceCloseBox(const std::int32_t* flags, int count, double spacing, int exte
 CBlockedBeams::CBlockedBeams(IWindowHost& host, IDesktop& desktop)
     : CWindow(host),
       m_desktop(desktop),
-      m_nWidth(desktop.GetSystemMetrics(Metric::kCxScreen) - 2 * desktop.GetSystemMetrics(Metric::kCxDlgFrame)),
-      m_nHeight(desktop.GetSystemMetrics(Metric::kCyScreen) - 2 * desktop.GetSystemMetrics(Metric::kCyDlgFrame)),
+      m_nWidth(desktop.GetSystemMetrics(Metric::CX_SCREEN) - 2 * desktop.GetSystemMetrics(Metric::CX_DLG_FRAME)),
+      m_nHeight(desktop.GetSystemMetrics(Metric::CY_SCREEN) - 2 * desktop.GetSystemMetrics(Metric::CY_DLG_FRAME)),
       m_nBoxX(m_nWidth - CLOSE_BOX_SIZE) {}
 
 CBlockedBeams::~CBlockedBeams() = default;
 
 bool CBlockedBeams::Create(IBlockedBeamsParent* owner) {
   m_pParent = owner;
-  const int screenWidth = m_desktop.GetSystemMetrics(Metric::kCxScreen);
-  const int screenHeight = m_desktop.GetSystemMetrics(Metric::kCyScreen);
-  const int caption = m_desktop.GetSystemMetrics(Metric::kCyCaption);
+  const int screenWidth = m_desktop.GetSystemMetrics(Metric::CX_SCREEN);
+  const int screenHeight = m_desktop.GetSystemMetrics(Metric::CY_SCREEN);
+  const int caption = m_desktop.GetSystemMetrics(Metric::CY_CAPTION);
   // The caption bar lies just above the screen, so the drawing area fills it.
-  const int height = screenHeight - m_desktop.GetSystemMetrics(Metric::kCxDlgFrame) + caption;
+  const int height = screenHeight - m_desktop.GetSystemMetrics(Metric::CX_DLG_FRAME) + caption;
   WindowSpec shape;
-  shape.exStyle = ws::kExTopmost;
-  shape.title = kTitle;
-  shape.style = ws::kVisible;
+  shape.exStyle = ws::EX_TOPMOST;
+  shape.title = TITLE;
+  shape.style = ws::VISIBLE;
   shape.y = -caption;
   shape.width = screenWidth;
   shape.height = height;
-  shape.owner = owner ? owner->GetOwnerWindow() : kNoHandle;
-  if (m_host.CreateBoundWindow(*this, kAlertClass, shape) == kNoHandle) return false;
-  m_host.ResizeWindow(GetSafeHwnd(), screenWidth, height + kExtraHeight);
+  shape.owner = owner ? owner->GetOwnerWindow() : NO_HANDLE;
+  if (m_host.CreateBoundWindow(*this, ALERT_CLASS, shape) == NO_HANDLE) return false;
+  m_host.ResizeWindow(GetSafeHwnd(), screenWidth, height + EXTRA_HEIGHT);
   return true;
 }
 
@@ -94,13 +94,13 @@ bool CBlockedBeams::SetBeams(int countX, const std::int32_t* flagsX, int countY,
     m_nBoxX = PlaceCloseBox(m_xFlags.data(), m_nX, m_dSpacingX, m_nWidth);
     m_nBoxY = PlaceCloseBox(m_yFlags.data(), m_nY, m_dSpacingY, m_nHeight);
   }
-  if (GetSafeHwnd() != kNoHandle) m_host.InvalidateAll(GetSafeHwnd(), true);
+  if (GetSafeHwnd() != NO_HANDLE) m_host.InvalidateAll(GetSafeHwnd(), true);
   return true;
 }
 
 void CBlockedBeams::OnGetMinMaxInfo(MinMaxInfo& info) {
-  const Point largest{m_desktop.GetSystemMetrics(Metric::kCxScreen),
-                      m_desktop.GetSystemMetrics(Metric::kCyCaption) + m_desktop.GetSystemMetrics(Metric::kCyScreen)};
+  const Point largest{m_desktop.GetSystemMetrics(Metric::CX_SCREEN),
+                      m_desktop.GetSystemMetrics(Metric::CY_CAPTION) + m_desktop.GetSystemMetrics(Metric::CY_SCREEN)};
   info.maxSize = largest;
   info.maxTrackSize = largest;
 }
@@ -110,19 +110,19 @@ void CBlockedBeams::AddBeamLines(std::vector<LineSegment>& lines) const {
     if (m_xFlags[i] != 1) continue;
     const int x = static_cast<int>(i * m_dSpacingX);
     lines.push_back({{x, 0}, {x, m_nHeight}});
-    lines.push_back({{x, 0}, {x + kArrowHalfWidth, kArrowLength}});
-    lines.push_back({{x, 0}, {x - kArrowHalfWidth, kArrowLength}});
-    lines.push_back({{x, m_nHeight}, {x + kArrowHalfWidth, m_nHeight - kArrowLength}});
-    lines.push_back({{x, m_nHeight}, {x - kArrowHalfWidth, m_nHeight - kArrowLength}});
+    lines.push_back({{x, 0}, {x + ARROW_HALF_WIDTH, ARROW_LENGTH}});
+    lines.push_back({{x, 0}, {x - ARROW_HALF_WIDTH, ARROW_LENGTH}});
+    lines.push_back({{x, m_nHeight}, {x + ARROW_HALF_WIDTH, m_nHeight - ARROW_LENGTH}});
+    lines.push_back({{x, m_nHeight}, {x - ARROW_HALF_WIDTH, m_nHeight - ARROW_LENGTH}});
   }
   for (int j = 0; j < m_nY; ++j) {
     if (m_yFlags[j] != 1) continue;
     const int y = static_cast<int>(j * m_dSpacingY);
     lines.push_back({{0, y}, {m_nWidth, y}});
-    lines.push_back({{0, y}, {kArrowLength, y + kArrowHalfWidth}});
-    lines.push_back({{0, y}, {kArrowLength, y - kArrowHalfWidth}});
-    lines.push_back({{m_nWidth, y}, {m_nWidth - kArrowLength, y + kArrowHalfWidth}});
-    lines.push_back({{m_nWidth, y}, {m_nWidth - kArrowLength, y - kArrowHalfWidth}});
+    lines.push_back({{0, y}, {ARROW_LENGTH, y + ARROW_HALF_WIDTH}});
+    lines.push_back({{0, y}, {ARROW_LENGTH, y - ARROW_HALF_WIDTH}});
+    lines.push_back({{m_nWidth, y}, {m_nWidth - ARROW_LENGTH, y + ARROW_HALF_WIDTH}});
+    lines.push_back({{m_nWidth, y}, {m_nWidth - ARROW_LENGTH, y - ARROW_HALF_WIDTH}});
   }
 }
 
@@ -138,9 +138,9 @@ void CBlockedBeams::OnPaint(IPaintSurface& surface) {
   lines.push_back({{bx + size, by}, {bx + size, by + size}});
   lines.push_back({{bx + size, by + size}, {bx, by + size}});
   lines.push_back({{bx, by + size}, {bx, by}});
-  lines.push_back({{bx + kCrossInset, by + kCrossInset}, {bx + size - kCrossInset, by + size - kCrossInset}});
-  lines.push_back({{bx + kCrossInset, by + size - kCrossInset}, {bx + size - kCrossInset, by + kCrossInset}});
-  surface.DrawLines(lines.data(), lines.size(), kPenWidth, kBlack);
+  lines.push_back({{bx + CROSS_INSET, by + CROSS_INSET}, {bx + size - CROSS_INSET, by + size - CROSS_INSET}});
+  lines.push_back({{bx + CROSS_INSET, by + size - CROSS_INSET}, {bx + size - CROSS_INSET, by + CROSS_INSET}});
+  surface.DrawLines(lines.data(), lines.size(), PEN_WIDTH, BLACK);
 }
 
 bool CBlockedBeams::OnLButtonUp(unsigned /*flags*/, Point point) {

@@ -25,7 +25,7 @@ class CBlockedBeams : public CWindow {
   static constexpr int CLOSE_BOX_SIZE = 50;
   // Flags kept per axis: as many as one poll cycle's flag lists hold.
   static constexpr int MAX_BEAMS = 2000;
-  static constexpr const char* kTitle = "BlockedBeams";
+  static constexpr const char* TITLE = "BlockedBeams";
 
   // Takes the drawing-area size from the screen metrics.
   CBlockedBeams(IWindowHost& host, IDesktop& desktop);

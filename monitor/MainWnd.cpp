@@ -9,21 +9,21 @@ namespace suite {
 namespace {
 
 // Never shown: no style bits, no size, no cursor or background.
-const WindowClassSpec kMainClass{"QuelvarLumenWatch", 0, ClassCursor::kNone, ClassBackground::kNone};
+const WindowClassSpec MAIN_CLASS{"QuelvarLumenWatch", 0, ClassCursor::NONE, ClassBackground::NONE};
 
 constexpr std::uint8_t PacketByte(const ControllerPacket& packet, int index) { return packet.bytes[index]; }
 
-constexpr int kBeamsPerRecord = 32;
-constexpr int kFirstBeamByte = 3;
+constexpr int BEAMS_PER_RECORD = 32;
+constexpr int FIRST_BEAM_BYTE = 3;
 // Byte 3 and 4 of the first reply to the beam-count request.
-constexpr int kCountByteX = 3;
-constexpr int kCountByteY = 4;
+constexpr int COUNT_BYTE_X = 3;
+constexpr int COUNT_BYTE_Y = 4;
 
 }  // namespace
 
 bool IsBeamBlocked(const ControllerPacket* records, int k) {
-  const ControllerPacket& record = records[k / kBeamsPerRecord];
-  const int byte = kFirstBeamByte + (k % kBeamsPerRecord) / 8;
+  const ControllerPacket& record = records[k / BEAMS_PER_RECORD];
+  const int byte = FIRST_BEAM_BYTE + (k % BEAMS_PER_RECORD) / 8;
   return (PacketByte(record, byte) & (0x80 >> (k % 8))) != 0;
 }
 
@@ -54,7 +54,7 @@ CMainWnd::CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files,
     : CWindow(host), m_desktop(desktop), m_settings(files), m_finder(std::move(finder)), m_link(std::move(link)) {}
 
 CMainWnd::~CMainWnd() {
-  if (GetSafeHwnd() != kNoHandle) m_host.StopTimer(GetSafeHwnd(), POLL_TIMER_ID);
+  if (GetSafeHwnd() != NO_HANDLE) m_host.StopTimer(GetSafeHwnd(), POLL_TIMER_ID);
   // Normally the alert has gone with the main window; if the object goes
   // first, the alert goes with it, as on an automatic reset.
   CBlockedBeams* alert = m_pBlockedBeams;
@@ -64,9 +64,9 @@ CMainWnd::~CMainWnd() {
 
 bool CMainWnd::Create() {
   WindowSpec shape;
-  shape.title = kTitle;
-  shape.style = ws::kOverlapped;
-  if (m_host.CreateBoundWindow(*this, kMainClass, shape) == kNoHandle) return false;
+  shape.title = TITLE;
+  shape.style = ws::OVERLAPPED;
+  if (m_host.CreateBoundWindow(*this, MAIN_CLASS, shape) == NO_HANDLE) return false;
   m_settings.Load();
   m_host.StartTimer(GetSafeHwnd(), POLL_TIMER_ID, static_cast<std::uint32_t>(m_settings.GetPollingInterval()) * 1000u);
   return true;
@@ -120,8 +120,8 @@ void CMainWnd::PollBeams() {
     m_link->Close();
     return;
   }
-  const int nX = PacketByte(replies[0], kCountByteX);
-  const int nY = PacketByte(replies[0], kCountByteY);
+  const int nX = PacketByte(replies[0], COUNT_BYTE_X);
+  const int nY = PacketByte(replies[0], COUNT_BYTE_Y);
   if (m_link->Request(REQUEST_BEAM_STATES, replies.data(), POLL_REPLY_CAPACITY) == 0) {
     m_link->Close();
     return;

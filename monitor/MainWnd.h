@@ -21,7 +21,7 @@ namespace suite {
 class CMainWnd : public CWindow, public IBlockedBeamsParent {
  public:
   static constexpr std::uintptr_t POLL_TIMER_ID = 999;
-  static constexpr const char* kTitle = "LumenWatch";
+  static constexpr const char* TITLE = "LumenWatch";
   // 7 holds FIND_DRIVER and FIND_SERIAL_PORTS: the touch driver's screen
   // first, then COM1 to COM8 (bit 2 means nothing to the finder).
   static constexpr std::uint32_t FIND_FLAGS = 7;

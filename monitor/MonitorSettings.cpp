@@ -11,11 +11,11 @@ namespace suite {
 
 namespace {
 
-constexpr std::int32_t kMinimum = 1;
-constexpr std::int32_t kMaximum = 99;
+constexpr std::int32_t MINIMUM = 1;
+constexpr std::int32_t MAXIMUM = 99;
 
 std::int32_t Limit(std::int32_t value) {
-  return value < kMinimum ? kMinimum : (value > kMaximum ? kMaximum : value);
+  return value < MINIMUM ? MINIMUM : (value > MAXIMUM ? MAXIMUM : value);
 }
 
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -38,7 +38,7 @@ std::int32_t ParseDecimal(const std::string& text) {
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-CMonitorSettings::CMonitorSettings(IFileSystem& files) : files_(files) { SetDefaults(); }
+CMonitorSettings::CMonitorSettings(IFileSystem& files) : m_files(files) { SetDefaults(); }
 
 CMonitorSettings::~CMonitorSettings() = default;
 
@@ -50,22 +50,22 @@ void CMonitorSettings::SetDefaults() {
 }
 
 bool CMonitorSettings::Load() {
-  OsHandle file = files_.OpenRead(kFileName);
-  if (file == kNoHandle) return false;
+  OsHandle file = m_files.OpenRead(FILE_NAME);
+  if (file == NO_HANDLE) return false;
   SetDefaults();
   // A lone CR ends a line as LF and CR LF do, as the configurator reads
   // the same file: a file saved with CR endings then gives all its keys,
   // not only the first with the rest taken as trailing text of its value.
-  LineReader reader(files_, file, true);
+  LineReader reader(m_files, file, true);
   std::string line;
   LineReader::Result result;
-  while ((result = reader.Next(line)) == LineReader::Result::kLine) {
+  while ((result = reader.Next(line)) == LineReader::Result::LINE) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ApplyLine(line);
   }
-  files_.Close(file);
-  return result == LineReader::Result::kEnd;
+  m_files.Close(file);
+  return result == LineReader::Result::END;
 }
 
 void CMonitorSettings::ApplyLine(const std::string& text) {

@@ -24,7 +24,7 @@ namespace suite {
 //   lines from the same file.
 class CMonitorSettings {
  public:
-  static constexpr const char* kFileName = "bbmcfg.txt";
+  static constexpr const char* FILE_NAME = "bbmcfg.txt";
 
   explicit CMonitorSettings(IFileSystem& files);
   ~CMonitorSettings();
@@ -44,7 +44,7 @@ class CMonitorSettings {
  private:
   void SetDefaults();
 
-  IFileSystem& files_;
+  IFileSystem& m_files;
   std::int32_t m_nPollingInterval;
   std::int32_t m_nContiguousBeams;
   bool m_bLiveUpdate;

@@ -11,42 +11,44 @@ namespace suite {
 
 // Message-box styles and answers, with the values that Windows gives them.
 namespace mb {
-constexpr unsigned kOk = 0x0;
-constexpr unsigned kOkCancel = 0x1;
-constexpr unsigned kYesNo = 0x4;
-constexpr unsigned kRetryCancel = 0x5;
-constexpr unsigned kIconHand = 0x10;
-constexpr unsigned kIconQuestion = 0x20;
-constexpr unsigned kIconExclamation = 0x30;
-constexpr unsigned kIconAsterisk = 0x40;
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdRetry = 4;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
+constexpr unsigned OK = 0x0;
+constexpr unsigned OK_CANCEL = 0x1;
+constexpr unsigned YES_NO = 0x4;
+constexpr unsigned RETRY_CANCEL = 0x5;
+constexpr unsigned ICON_HAND = 0x10;
+constexpr unsigned ICON_QUESTION = 0x20;
+constexpr unsigned ICON_EXCLAMATION = 0x30;
+constexpr unsigned ICON_ASTERISK = 0x40;
+constexpr int ID_OK = 1;
+constexpr int ID_CANCEL = 2;
+constexpr int ID_RETRY = 4;
+constexpr int ID_YES = 6;
+constexpr int ID_NO = 7;
 }  // namespace mb
 
 // Window messages the suite sends to other programs' windows.
-constexpr unsigned kWmDestroy = 0x0002;
-constexpr unsigned kWmClose = 0x0010;
+namespace wm {
+constexpr unsigned DESTROY = 0x0002;
+constexpr unsigned CLOSE = 0x0010;
+}  // namespace wm
 
 // System settings the suite changes with SystemParametersInfoA, with their
 // Windows values: the actions and the flag that stores a setting in the
 // user's profile.
 namespace spi {
-constexpr unsigned kSetDoubleClickWidth = 29;   // SPI_SETDOUBLECLKWIDTH
-constexpr unsigned kSetDoubleClickHeight = 30;  // SPI_SETDOUBLECLKHEIGHT
-constexpr unsigned kSetDoubleClickTime = 32;    // SPI_SETDOUBLECLICKTIME
-constexpr unsigned kUpdateIniFile = 1;          // SPIF_UPDATEINIFILE
+constexpr unsigned SET_DOUBLE_CLICK_WIDTH = 29;   // SPI_SETDOUBLECLKWIDTH
+constexpr unsigned SET_DOUBLE_CLICK_HEIGHT = 30;  // SPI_SETDOUBLECLKHEIGHT
+constexpr unsigned SET_DOUBLE_CLICK_TIME = 32;    // SPI_SETDOUBLECLICKTIME
+constexpr unsigned UPDATE_INI_FILE = 1;          // SPIF_UPDATEINIFILE
 }  // namespace spi
 
 // System metrics the suite reads, with their Windows indexes.
 enum class Metric : int {
-  kCxScreen = 0,
-  kCyScreen = 1,
-  kCyCaption = 4,
-  kCxDlgFrame = 7,
-  kCyDlgFrame = 8,
+  CX_SCREEN = 0,
+  CY_SCREEN = 1,
+  CY_CAPTION = 4,
+  CX_DLG_FRAME = 7,
+  CY_DLG_FRAME = 8,
 };
 
 class IDesktop {
@@ -58,7 +60,7 @@ class IDesktop {
   virtual int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption,
                          unsigned style) = 0;
   // FindWindowA with a class name and an exact title ("" finds only windows
-  // with an empty title). kNoHandle when there is none.
+  // with an empty title). NO_HANDLE when there is none.
   virtual OsHandle FindWindowByClass(const std::string& className, const std::string& title) = 0;
   // SendMessageA; returns the window's answer.
   virtual std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,

@@ -13,7 +13,7 @@ class IDeviceIo {
   virtual ~IDeviceIo() = default;
 
   // CreateFileA(name, access 0, no sharing, OPEN_EXISTING,
-  // FILE_ATTRIBUTE_NORMAL). kNoHandle on failure.
+  // FILE_ATTRIBUTE_NORMAL). NO_HANDLE on failure.
   virtual OsHandle Open(const std::string& name) = 0;
   // DeviceIoControl with one buffer as both input and output, the same size
   // for both. *returned is the number of bytes the device wrote back. False

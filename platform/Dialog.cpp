@@ -3,15 +3,15 @@
 
 namespace suite {
 
-CDialog::CDialog(int templateId) : templateId_(templateId) {}
+CDialog::CDialog(int templateId) : m_nTemplateId(templateId) {}
 
 CDialog::~CDialog() = default;
 
 bool CDialog::OnInitDialog() { return true; }
 
 void CDialog::OnCommand(int id, int /*notifyCode*/) {
-  if (id == kIdOkCommand) OnOK();
-  if (id == kIdCancelCommand) OnCancel();
+  if (id == ID_OK_COMMAND) OnOK();
+  if (id == ID_CANCEL_COMMAND) OnCancel();
 }
 
 void CDialog::OnHScroll(int /*id*/, int /*code*/) {}
@@ -24,16 +24,16 @@ void CDialog::OnClose() { OnCancel(); }
 
 void CDialog::OnDestroy() {}
 
-void CDialog::OnOK() { View().EndDialog(kIdOkCommand); }
+void CDialog::OnOK() { View().EndDialog(ID_OK_COMMAND); }
 
-void CDialog::OnCancel() { View().EndDialog(kIdCancelCommand); }
+void CDialog::OnCancel() { View().EndDialog(ID_CANCEL_COMMAND); }
 
 void CDialog::CenterOnPrimaryScreen(IDesktop& desktop) {
   int width = 0;
   int height = 0;
   if (!View().GetWindowSize(&width, &height)) return;
-  int screenWidth = desktop.GetSystemMetrics(Metric::kCxScreen);
-  int screenHeight = desktop.GetSystemMetrics(Metric::kCyScreen);
+  int screenWidth = desktop.GetSystemMetrics(Metric::CX_SCREEN);
+  int screenHeight = desktop.GetSystemMetrics(Metric::CY_SCREEN);
   // A window larger than the screen keeps its caption on the screen.
   int x = (screenWidth - width) / 2;
   int y = (screenHeight - height) / 2;

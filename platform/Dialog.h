@@ -10,8 +10,8 @@
 namespace suite {
 
 // Command ids of the standard buttons, with Windows' values.
-constexpr int kIdOkCommand = 1;
-constexpr int kIdCancelCommand = 2;
+constexpr int ID_OK_COMMAND = 1;
+constexpr int ID_CANCEL_COMMAND = 2;
 
 class CDialog {
  public:
@@ -21,11 +21,11 @@ class CDialog {
   CDialog(const CDialog&) = delete;
   CDialog& operator=(const CDialog&) = delete;
 
-  int TemplateId() const { return templateId_; }
+  int TemplateId() const { return m_nTemplateId; }
 
   // The host attaches the view before OnInitDialog and detaches it after
   // OnDestroy. Handlers run only while a view is attached.
-  void Attach(IDialogView* view) { view_ = view; }
+  void Attach(IDialogView* view) { m_pView = view; }
 
   // WM_INITDIALOG. True lets the system give the focus to the first control.
   virtual bool OnInitDialog();
@@ -33,12 +33,12 @@ class CDialog {
   // through OnOK and OnCancel.
   virtual void OnCommand(int id, int notifyCode);
   // WM_HSCROLL from a horizontal trackbar: its id and the scroll code
-  // (tb::kThumbTrack, tb::kEndTrack, ...). The trackbar has moved already.
+  // (tb::THUMB_TRACK, tb::END_TRACK, ...). The trackbar has moved already.
   virtual void OnHScroll(int id, int code);
   // WM_TIMER. A tick that falls due while a handler of this dialog runs
   // (showing a box, say) is dropped: ticks never nest.
   virtual void OnTimer(unsigned id);
-  // WM_SYSCOMMAND: a choice from the system menu (sc::kClose, an item the
+  // WM_SYSCOMMAND: a choice from the system menu (sc::CLOSE, an item the
   // dialog appended, ...). False leaves it to the system's default handling
   // (the close command then arrives as OnClose).
   virtual bool OnSysCommand(unsigned command);
@@ -50,20 +50,20 @@ class CDialog {
   virtual void OnCancel();
 
  protected:
-  IDialogView& View() { return *view_; }
+  IDialogView& View() { return *m_pView; }
   // Moves the window to the middle of the primary screen.
   void CenterOnPrimaryScreen(IDesktop& desktop);
 
  private:
-  int templateId_;
-  IDialogView* view_ = nullptr;
+  int m_nTemplateId;
+  IDialogView* m_pView = nullptr;
 };
 
 // Runs dialogs modally.
 class IDialogRunner {
  public:
   virtual ~IDialogRunner() = default;
-  // Creates the dialog from its resource, owned by owner (kNoHandle for
+  // Creates the dialog from its resource, owned by owner (NO_HANDLE for
   // none), and runs it until it ends. Returns the value given to EndDialog,
   // or -1 when the dialog could not be created.
   virtual int RunModal(CDialog& dialog, OsHandle owner) = 0;

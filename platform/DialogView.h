@@ -13,28 +13,28 @@ class CDialog;
 
 // Notification codes and values of the controls, with Windows' values.
 namespace bn {
-constexpr int kClicked = 0;  // BN_CLICKED
+constexpr int CLICKED = 0;  // BN_CLICKED
 }  // namespace bn
 namespace cbn {
-constexpr int kSelChange = 1;  // CBN_SELCHANGE
+constexpr int SEL_CHANGE = 1;  // CBN_SELCHANGE
 }  // namespace cbn
 namespace tb {
-constexpr int kThumbPosition = 4;  // TB_THUMBPOSITION
-constexpr int kThumbTrack = 5;     // TB_THUMBTRACK
-constexpr int kEndTrack = 8;       // TB_ENDTRACK
+constexpr int THUMB_POSITION = 4;  // TB_THUMBPOSITION
+constexpr int THUMB_TRACK = 5;     // TB_THUMBTRACK
+constexpr int END_TRACK = 8;       // TB_ENDTRACK
 }  // namespace tb
 namespace tti {
-constexpr int kNone = 0;  // TTI_NONE
-constexpr int kInfo = 1;  // TTI_INFO
+constexpr int NONE = 0;  // TTI_NONE
+constexpr int INFO = 1;  // TTI_INFO
 }  // namespace tti
 // System commands (WM_SYSCOMMAND), with Windows' values. The system keeps
 // the low four bits of a command id for itself.
 namespace sc {
-constexpr unsigned kClose = 0xF060;  // SC_CLOSE
-constexpr unsigned kCommandMask = 0xFFF0;
+constexpr unsigned CLOSE = 0xF060;  // SC_CLOSE
+constexpr unsigned COMMAND_MASK = 0xFFF0;
 }  // namespace sc
 // No entry selected in a drop-down list (CB_ERR).
-constexpr int kNoListSelection = -1;
+constexpr int NO_LIST_SELECTION = -1;
 
 class IDialogView {
  public:
@@ -70,18 +70,18 @@ class IDialogView {
   virtual bool IsItemEnabled(int id) = 0;
 
   // Check boxes and radio buttons (BM_SETCHECK / BM_GETCHECK). A click on
-  // one reaches the dialog as OnCommand(id, bn::kClicked), after an
+  // one reaches the dialog as OnCommand(id, bn::CLICKED), after an
   // automatic button has changed its own state.
   virtual void SetCheck(int id, bool checked) = 0;
   virtual bool IsChecked(int id) = 0;
 
   // Drop-down lists. Positions count from 0. Adding (CB_ADDSTRING) and
   // inserting at a position (CB_INSERTSTRING) return the entry's position,
-  // or kNoListSelection when the list takes no more. Selecting a position
-  // the list does not have, kNoListSelection included, leaves it without a
+  // or NO_LIST_SELECTION when the list takes no more. Selecting a position
+  // the list does not have, NO_LIST_SELECTION included, leaves it without a
   // selection (CB_SETCURSEL). The text of a position it does not have is "".
   // A change of the user's choice reaches the dialog as
-  // OnCommand(id, cbn::kSelChange). The item text of a list is the text of
+  // OnCommand(id, cbn::SEL_CHANGE). The item text of a list is the text of
   // its selected entry.
   virtual int AddListEntry(int id, const std::string& text) = 0;
   virtual int InsertListEntry(int id, int position, const std::string& text) = 0;
@@ -108,12 +108,12 @@ class IDialogView {
   // A balloon tooltip on a control: a topmost "tooltips_class32" popup
   // (TTS_NOPREFIX | TTS_BALLOON) owned by the control, with one tool that
   // covers the control's client area and subclasses it, showing text.
-  // Returns the tooltip window, kNoHandle when the control or the window
+  // Returns the tooltip window, NO_HANDLE when the control or the window
   // cannot be had. The tooltip lives as long as the dialog's window.
   virtual OsHandle CreateBalloonTip(int id, const std::string& text) = 0;
   // TTM_SETMAXTIPWIDTH: lines wrap at this many pixels.
   virtual void SetTipMaxWidth(OsHandle tip, int width) = 0;
-  // TTM_SETTITLEA: a title line with an icon (tti::kInfo, ...).
+  // TTM_SETTITLEA: a title line with an icon (tti::INFO, ...).
   virtual void SetTipTitle(OsHandle tip, int icon, const std::string& title) = 0;
 
   // A text of the program's string table (LoadStringA); "" when it has

@@ -5,7 +5,7 @@ namespace suite {
 
 bool CanOpenForRead(IFileSystem& files, const std::string& name) {
   OsHandle file = files.OpenRead(name);
-  if (file == kNoHandle) return false;
+  if (file == NO_HANDLE) return false;
   files.Close(file);
   return true;
 }

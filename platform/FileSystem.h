@@ -13,10 +13,10 @@ class IFileSystem {
   virtual ~IFileSystem() = default;
 
   // Opens an existing file for reading, sharing read and write with others
-  // (CreateFileA FILE_READ_DATA, share 3, OPEN_EXISTING). kNoHandle on failure.
+  // (CreateFileA FILE_READ_DATA, share 3, OPEN_EXISTING). NO_HANDLE on failure.
   virtual OsHandle OpenRead(const std::string& name) = 0;
   // Creates or truncates a file for writing, not shared (CreateFileA
-  // FILE_WRITE_DATA, share 0, CREATE_ALWAYS). kNoHandle on failure.
+  // FILE_WRITE_DATA, share 0, CREATE_ALWAYS). NO_HANDLE on failure.
   virtual OsHandle CreateWrite(const std::string& name) = 0;
   // Reads up to size bytes. Returns false on a read error; *got is 0 at the
   // end of the file.

@@ -7,8 +7,8 @@ namespace suite {
 
 // The win32 ports store the real HANDLE/HWND value here; the sim ports hand
 // out small numbers. Zero is never a valid handle: every port returns
-// kNoHandle for "failed" or "none".
+// NO_HANDLE for "failed" or "none".
 using OsHandle = std::uintptr_t;
-constexpr OsHandle kNoHandle = 0;
+constexpr OsHandle NO_HANDLE = 0;
 
 }  // namespace suite

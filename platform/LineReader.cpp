@@ -6,41 +6,41 @@
 namespace suite {
 
 LineReader::LineReader(IFileSystem& files, OsHandle file, bool loneCrEndsLine, std::size_t chunk)
-    : files_(files), file_(file), loneCrEndsLine_(loneCrEndsLine), buffer_(chunk == 0 ? 1 : chunk) {}
+    : m_files(files), m_hFile(file), m_bLoneCrEndsLine(loneCrEndsLine), m_buffer(chunk == 0 ? 1 : chunk) {}
 
 // Makes at least one more byte available; false at the end or on an error.
 bool LineReader::Fill() {
-  if (begin_ < end_) return true;
-  if (!carried_.empty()) {
+  if (m_nBegin < m_nEnd) return true;
+  if (!m_strCarried.empty()) {
     // Bytes handed back come first.
-    if (carried_.size() > buffer_.size()) buffer_.resize(carried_.size());
-    carried_.copy(buffer_.data(), carried_.size());
-    begin_ = 0;
-    end_ = carried_.size();
-    carried_.clear();
+    if (m_strCarried.size() > m_buffer.size()) m_buffer.resize(m_strCarried.size());
+    m_strCarried.copy(m_buffer.data(), m_strCarried.size());
+    m_nBegin = 0;
+    m_nEnd = m_strCarried.size();
+    m_strCarried.clear();
     return true;
   }
-  if (failed_ || ended_) return false;
+  if (m_bFailed || m_bEnded) return false;
   std::size_t got = 0;
-  begin_ = end_ = 0;
-  if (!files_.Read(file_, buffer_.data(), buffer_.size(), &got)) {
-    failed_ = true;
+  m_nBegin = m_nEnd = 0;
+  if (!m_files.Read(m_hFile, m_buffer.data(), m_buffer.size(), &got)) {
+    m_bFailed = true;
     return false;
   }
   if (got == 0) {
-    ended_ = true;
+    m_bEnded = true;
     return false;
   }
-  end_ = got;
+  m_nEnd = got;
   return true;
 }
 
 void LineReader::PutBack(std::size_t crs) {
   if (crs == 0) return;
-  carried_ = std::string(crs, '\r') + carried_ +
-             std::string(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
-                         buffer_.begin() + static_cast<std::ptrdiff_t>(end_));
-  begin_ = end_ = 0;
+  m_strCarried = std::string(crs, '\r') + m_strCarried +
+             std::string(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nBegin),
+                         m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nEnd));
+  m_nBegin = m_nEnd = 0;
 }
 
 LineReader::Result LineReader::Next(std::string& line) {
@@ -53,47 +53,47 @@ LineReader::Result LineReader::Next(std::string& line) {
   std::size_t crs = 0;
   while (Fill()) {
     if (crs > 0) {
-      char next = buffer_[begin_];
+      char next = m_buffer[m_nBegin];
       if (next == '\r') {
         ++crs;
-        ++begin_;
+        ++m_nBegin;
         continue;
       }
       if (next == '\n') {
         line.append(crs, '\r');
         line.push_back('\n');
-        ++begin_;
+        ++m_nBegin;
       } else {
         line.push_back('\r');
         PutBack(crs - 1);
       }
-      return Result::kLine;
+      return Result::LINE;
     }
-    std::size_t i = begin_;
-    while (i < end_ && buffer_[i] != '\n' && !(loneCrEndsLine_ && buffer_[i] == '\r')) ++i;
-    if (i < end_) {
-      line.append(buffer_.data() + begin_, i - begin_);
-      begin_ = i + 1;
-      if (buffer_[i] == '\n') {
+    std::size_t i = m_nBegin;
+    while (i < m_nEnd && m_buffer[i] != '\n' && !(m_bLoneCrEndsLine && m_buffer[i] == '\r')) ++i;
+    if (i < m_nEnd) {
+      line.append(m_buffer.data() + m_nBegin, i - m_nBegin);
+      m_nBegin = i + 1;
+      if (m_buffer[i] == '\n') {
         line.push_back('\n');
-        return Result::kLine;
+        return Result::LINE;
       }
       crs = 1;
       continue;
     }
-    line.append(buffer_.data() + begin_, end_ - begin_);
-    begin_ = end_;
+    line.append(m_buffer.data() + m_nBegin, m_nEnd - m_nBegin);
+    m_nBegin = m_nEnd;
   }
-  if (failed_) {
+  if (m_bFailed) {
     line.clear();
-    return Result::kError;
+    return Result::READ_ERROR;
   }
   if (crs > 0) {
     // The file ends in CRs: the first ends this line, the others follow.
     line.push_back('\r');
     PutBack(crs - 1);
   }
-  return line.empty() ? Result::kEnd : Result::kLine;
+  return line.empty() ? Result::END : Result::LINE;
 }
 
 }  // namespace suite

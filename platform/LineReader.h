@@ -18,7 +18,7 @@ namespace suite {
 // handle.
 class LineReader {
  public:
-  enum class Result { kLine, kEnd, kError };
+  enum class Result { LINE, END, READ_ERROR };
 
   // chunk is the number of bytes asked of the system per read; 1 keeps the
   // file position right after each line, except for the bytes read past a
@@ -26,7 +26,7 @@ class LineReader {
   // line: a pass over a file is one reader.
   LineReader(IFileSystem& files, OsHandle file, bool loneCrEndsLine, std::size_t chunk = 4096);
 
-  // On kLine, line holds the line. On kEnd and kError it is empty.
+  // On LINE, line holds the line. On END and READ_ERROR it is empty.
   Result Next(std::string& line);
 
  private:
@@ -34,15 +34,15 @@ class LineReader {
   // Hands `crs` CRs back, to be delivered again before the unread bytes.
   void PutBack(std::size_t crs);
 
-  IFileSystem& files_;
-  OsHandle file_;
-  bool loneCrEndsLine_;
-  std::vector<char> buffer_;
-  std::string carried_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool failed_ = false;
-  bool ended_ = false;
+  IFileSystem& m_files;
+  OsHandle m_hFile;
+  bool m_bLoneCrEndsLine;
+  std::vector<char> m_buffer;
+  std::string m_strCarried;
+  std::size_t m_nBegin = 0;
+  std::size_t m_nEnd = 0;
+  bool m_bFailed = false;
+  bool m_bEnded = false;
 };
 
 }  // namespace suite

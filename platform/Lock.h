@@ -28,13 +28,13 @@ class ILockFactory {
 // Holds a lock for the life of a scope.
 class LockGuard {
  public:
-  explicit LockGuard(ILock& lock) : lock_(lock) { lock_.Enter(); }
-  ~LockGuard() { lock_.Leave(); }
+  explicit LockGuard(ILock& lock) : m_lock(lock) { m_lock.Enter(); }
+  ~LockGuard() { m_lock.Leave(); }
   LockGuard(const LockGuard&) = delete;
   LockGuard& operator=(const LockGuard&) = delete;
 
  private:
-  ILock& lock_;
+  ILock& m_lock;
 };
 
 }  // namespace suite

@@ -42,7 +42,7 @@ class IProcesses {
   virtual bool StartByFileName(const std::string& fileName) = 0;
 
   // OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES |
-  // TOKEN_QUERY). kNoHandle on failure.
+  // TOKEN_QUERY). NO_HANDLE on failure.
   virtual OsHandle OpenOwnToken() = 0;
   // LookupPrivilegeValueA(no system, "SeShutdownPrivilege"), then
   // AdjustTokenPrivileges (not disabling all) with that one privilege,

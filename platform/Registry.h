@@ -16,30 +16,30 @@ namespace suite {
 // them (k-names: <windows.h> defines the capital ones as macros). The Win32
 // build checks each against <windows.h>.
 namespace reg {
-constexpr long kSuccess = 0;           // ERROR_SUCCESS
-constexpr long kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
-constexpr long kAccessDenied = 5;      // ERROR_ACCESS_DENIED
-constexpr long kInvalidHandle = 6;     // ERROR_INVALID_HANDLE
-constexpr long kMoreData = 234;        // ERROR_MORE_DATA
-constexpr long kNoMoreItems = 259;     // ERROR_NO_MORE_ITEMS
-constexpr long kKeyDeleted = 1018;     // ERROR_KEY_DELETED
+constexpr long SUCCESS = 0;           // ERROR_SUCCESS
+constexpr long FILE_NOT_FOUND = 2;      // ERROR_FILE_NOT_FOUND
+constexpr long ACCESS_DENIED = 5;      // ERROR_ACCESS_DENIED
+constexpr long INVALID_HANDLE = 6;     // ERROR_INVALID_HANDLE
+constexpr long MORE_DATA = 234;        // ERROR_MORE_DATA
+constexpr long NO_MORE_ITEMS = 259;     // ERROR_NO_MORE_ITEMS
+constexpr long KEY_DELETED = 1018;     // ERROR_KEY_DELETED
 
-constexpr std::uint32_t kKeyQueryValue = 0x0001;        // KEY_QUERY_VALUE
-constexpr std::uint32_t kKeySetValue = 0x0002;          // KEY_SET_VALUE
-constexpr std::uint32_t kKeyCreateSubKey = 0x0004;      // KEY_CREATE_SUB_KEY
-constexpr std::uint32_t kKeyEnumerateSubKeys = 0x0008;  // KEY_ENUMERATE_SUB_KEYS
-constexpr std::uint32_t kKeyRead = 0x20019;             // KEY_READ
-constexpr std::uint32_t kKeyAllAccess = 0xF003F;        // KEY_ALL_ACCESS
+constexpr std::uint32_t QUERY_VALUE = 0x0001;        // KEY_QUERY_VALUE
+constexpr std::uint32_t SET_VALUE = 0x0002;          // KEY_SET_VALUE
+constexpr std::uint32_t CREATE_SUB_KEY = 0x0004;      // KEY_CREATE_SUB_KEY
+constexpr std::uint32_t ENUMERATE_SUB_KEYS = 0x0008;  // KEY_ENUMERATE_SUB_KEYS
+constexpr std::uint32_t READ = 0x20019;             // KEY_READ
+constexpr std::uint32_t ALL_ACCESS = 0xF003F;        // KEY_ALL_ACCESS
 // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY: what the loader opens a
 // screen's settings key with.
-constexpr std::uint32_t kKeyReadWrite = 0x2001F;
+constexpr std::uint32_t READ_WRITE = 0x2001F;
 
-constexpr std::uint32_t kTypeSz = 1;      // REG_SZ
-constexpr std::uint32_t kTypeBinary = 3;  // REG_BINARY
-constexpr std::uint32_t kTypeDword = 4;   // REG_DWORD (little-endian)
+constexpr std::uint32_t TYPE_SZ = 1;      // REG_SZ
+constexpr std::uint32_t TYPE_BINARY = 3;  // REG_BINARY
+constexpr std::uint32_t TYPE_DWORD = 4;   // REG_DWORD (little-endian)
 
 // The longest key name the registry holds, in characters.
-constexpr std::size_t kMaxKeyNameChars = 255;
+constexpr std::size_t MAX_KEY_NAME_CHARS = 255;
 }  // namespace reg
 
 class IRegistry {
@@ -47,16 +47,16 @@ class IRegistry {
   virtual ~IRegistry() = default;
 
   // RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access). On success *key
-  // holds the open key; otherwise *key is kNoHandle. Returns the system's
-  // result code (reg::kSuccess on success).
+  // holds the open key; otherwise *key is NO_HANDLE. Returns the system's
+  // result code (reg::SUCCESS on success).
   virtual long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) = 0;
   // RegOpenKeyExA on a subkey (or a path below it) of an open key.
   virtual long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access,
                           OsHandle* key) = 0;
   // RegEnumKeyExA(key, index, buffer of bufferSize characters, ...): the
   // name of the subkey at index. bufferSize counts the terminating zero, so
-  // a name fits when it is shorter than bufferSize. reg::kNoMoreItems past
-  // the last one; reg::kMoreData when the name does not fit (name untouched).
+  // a name fits when it is shorter than bufferSize. reg::NO_MORE_ITEMS past
+  // the last one; reg::MORE_DATA when the name does not fit (name untouched).
   virtual long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize,
                           std::string* name) = 0;
   // RegQueryValueExA. type may be null. With data null only the presence

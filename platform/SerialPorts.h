@@ -10,10 +10,10 @@
 namespace suite {
 
 // Values with the meaning Windows gives them in a DCB.
-constexpr std::uint8_t kNoParity = 0;
-constexpr std::uint8_t kOneStopBit = 0;
+constexpr std::uint8_t NO_PARITY = 0;
+constexpr std::uint8_t ONE_STOP_BIT = 0;
 // GetCommModemStatus bit for the DSR line.
-constexpr std::uint32_t kModemDsrOn = 0x20;
+constexpr std::uint32_t MODEM_DSR_ON = 0x20;
 
 struct SerialLineSettings {
   std::uint32_t baudRate;
@@ -35,7 +35,7 @@ class ISerialPorts {
   virtual ~ISerialPorts() = default;
 
   // CreateFileA(name, GENERIC_READ | GENERIC_WRITE, no sharing, OPEN_EXISTING,
-  // no flags: synchronous I/O). kNoHandle on failure.
+  // no flags: synchronous I/O). NO_HANDLE on failure.
   virtual OsHandle Open(const std::string& name) = 0;
   // GetCommState, then SetCommState with these four fields changed and every
   // other field of the control block as read. False if either call fails.

@@ -4,9 +4,9 @@
 namespace suite {
 
 CWindow::~CWindow() {
-  if (m_hWnd != kNoHandle) {
+  if (m_hWnd != NO_HANDLE) {
     OsHandle window = m_hWnd;
-    m_hWnd = kNoHandle;
+    m_hWnd = NO_HANDLE;
     m_host.DestroyUnbound(window);
   }
 }

@@ -14,19 +14,21 @@ class CWindow;
 
 // Window styles with the values that Windows gives them.
 namespace ws {
-constexpr std::uint32_t kOverlapped = 0x00000000;
-constexpr std::uint32_t kVisible = 0x10000000;
-constexpr std::uint32_t kExTopmost = 0x00000008;
+constexpr std::uint32_t OVERLAPPED = 0x00000000;
+constexpr std::uint32_t VISIBLE = 0x10000000;
+constexpr std::uint32_t EX_TOPMOST = 0x00000008;
 }  // namespace ws
 
 // Window-class styles with the values that Windows gives them.
 namespace cs {
-constexpr std::uint32_t kNoClose = 0x0200;
+constexpr std::uint32_t NO_CLOSE = 0x0200;
 }  // namespace cs
 
 // Window messages the window layer deals in.
-constexpr unsigned kWmTimer = 0x0113;
-constexpr unsigned kWmEndSession = 0x0016;
+namespace wm {
+constexpr unsigned TIMER = 0x0113;
+constexpr unsigned END_SESSION = 0x0016;
+}  // namespace wm
 
 struct Point {
   int x;
@@ -44,8 +46,8 @@ struct MinMaxInfo {
   Point maxTrackSize;
 };
 
-enum class ClassCursor { kNone, kArrow };
-enum class ClassBackground { kNone, kWhite };
+enum class ClassCursor { NONE, ARROW };
+enum class ClassBackground { NONE, WHITE };
 
 // What RegisterClassA is given. A class is registered once per name; a
 // second window of the same class reuses it.
@@ -56,7 +58,7 @@ struct WindowClassSpec {
   ClassBackground background;
 };
 
-// What CreateWindowExA is given (no menu; the owner may be kNoHandle).
+// What CreateWindowExA is given (no menu; the owner may be NO_HANDLE).
 // Callers set the fields by name; what they leave is 0 or no handle.
 struct WindowSpec {
   std::uint32_t exStyle = 0;
@@ -66,7 +68,7 @@ struct WindowSpec {
   int y = 0;
   int width = 0;
   int height = 0;
-  OsHandle owner = kNoHandle;
+  OsHandle owner = NO_HANDLE;
 };
 
 // Where OnPaint draws: the window's drawing area, between the system's
@@ -87,7 +89,7 @@ class IWindowHost {
   virtual ~IWindowHost() = default;
 
   // Registers the class if needed and creates the window, bound to window
-  // from its first message on. kNoHandle when either step fails.
+  // from its first message on. NO_HANDLE when either step fails.
   virtual OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
                                      const WindowSpec& shape) = 0;
   // SetWindowPos with the position and the z-order kept.
@@ -136,7 +138,7 @@ class CWindow {
   // system is still creating the window, the caller owns the object, so a
   // creation that fails midway must not reach PostNcDestroy.
   void Attach(OsHandle window) { m_hWnd = window; }
-  void Detach() { m_hWnd = kNoHandle; }
+  void Detach() { m_hWnd = NO_HANDLE; }
   void SetCreating(bool creating) { m_bCreating = creating; }
   bool IsCreating() const { return m_bCreating; }
 
@@ -144,7 +146,7 @@ class CWindow {
   IWindowHost& m_host;
 
  private:
-  OsHandle m_hWnd = kNoHandle;
+  OsHandle m_hWnd = NO_HANDLE;
   bool m_bCreating = false;
 };
 

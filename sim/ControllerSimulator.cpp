@@ -10,131 +10,131 @@ void Zero(std::uint8_t* bytes, std::size_t size) {
 }
 
 void CopyPacket(std::uint8_t* to, const std::uint8_t* from) {
-  for (unsigned i = 0; i < ControllerSimulator::kPacketSize; ++i) to[i] = from[i];
+  for (unsigned i = 0; i < ControllerSimulator::PACKET_SIZE; ++i) to[i] = from[i];
 }
 
 }  // namespace
 
 void ControllerSimulator::Reset() {
-  beamsX_ = 32;
-  beamsY_ = 24;
+  m_nBeamsX = 32;
+  m_nBeamsY = 24;
   ClearBlockedBeams();
-  typeByte_ = 10;
-  dsr_ = true;
-  touchEvery_ = 0;
-  silent_ = false;
-  ignoreLeft_ = 0;
-  neverAck_ = false;
-  replyCut_ = kForever;
-  strayBytes_ = 0;
-  badCopy_ = false;
-  flood_ = false;
-  corruptLeft_ = 0;
-  dropLeft_ = 0;
-  garbleLeft_ = 0;
-  pendingPolls_ = 0;
-  delayPolls_ = 0;
-  replyHead_ = 0;
-  replyCount_ = 0;
-  inState_ = kHunting;
-  Zero(inPacket_, kPacketSize);
-  inIndex_ = 0;
-  inSum_ = 0;
-  strayLeft_ = 0;
-  strayNext_ = 0;
-  Zero(outFrame_, sizeof outFrame_);
-  outLength_ = 0;
-  outPosition_ = 0;
-  pendingLeft_ = 0;
-  delayLeft_ = 0;
-  requests_ = 0;
-  requestsDropped_ = 0;
-  badFrames_ = 0;
-  bytesDropped_ = 0;
-  bytesGarbled_ = 0;
-  packetsSent_ = 0;
-  pendingQueries_ = 0;
-  availableQueries_ = 0;
-  Zero(lastRequest_, kPacketSize);
+  m_nTypeByte = 10;
+  m_bDsr = true;
+  m_nTouchEvery = 0;
+  m_bSilent = false;
+  m_nIgnoreLeft = 0;
+  m_bNeverAck = false;
+  m_nReplyCut = FOREVER;
+  m_nStrayBytes = 0;
+  m_bBadCopy = false;
+  m_bFlood = false;
+  m_nCorruptLeft = 0;
+  m_nDropLeft = 0;
+  m_nGarbleLeft = 0;
+  m_nPendingPolls = 0;
+  m_nDelayPolls = 0;
+  m_nReplyHead = 0;
+  m_nReplyCount = 0;
+  m_inState = HUNTING;
+  Zero(m_inPacket, PACKET_SIZE);
+  m_nInIndex = 0;
+  m_nInSum = 0;
+  m_nStrayLeft = 0;
+  m_nStrayNext = 0;
+  Zero(m_outFrame, sizeof m_outFrame);
+  m_nOutLength = 0;
+  m_nOutPosition = 0;
+  m_nPendingLeft = 0;
+  m_nDelayLeft = 0;
+  m_nRequests = 0;
+  m_nRequestsDropped = 0;
+  m_nBadFrames = 0;
+  m_nBytesDropped = 0;
+  m_nBytesGarbled = 0;
+  m_nPacketsSent = 0;
+  m_nPendingQueries = 0;
+  m_nAvailableQueries = 0;
+  Zero(m_lastRequest, PACKET_SIZE);
 }
 
 void ControllerSimulator::SetBeamCounts(unsigned x, unsigned y) {
-  beamsX_ = x > kMaxBeamsPerAxis ? kMaxBeamsPerAxis : x;
-  beamsY_ = y > kMaxBeamsPerAxis ? kMaxBeamsPerAxis : y;
+  m_nBeamsX = x > MAX_BEAMS_PER_AXIS ? MAX_BEAMS_PER_AXIS : x;
+  m_nBeamsY = y > MAX_BEAMS_PER_AXIS ? MAX_BEAMS_PER_AXIS : y;
 }
 
 bool ControllerSimulator::SetBeamBlocked(Axis axis, unsigned index, bool blocked) {
-  if (index >= kMaxBeamsPerAxis) return false;
-  blocked_[axis == kAxisX ? 0 : 1][index] = blocked;
+  if (index >= MAX_BEAMS_PER_AXIS) return false;
+  m_blocked[axis == AXIS_X ? 0 : 1][index] = blocked;
   return true;
 }
 
 bool ControllerSimulator::IsBeamBlocked(Axis axis, unsigned index) const {
-  return index < kMaxBeamsPerAxis && blocked_[axis == kAxisX ? 0 : 1][index];
+  return index < MAX_BEAMS_PER_AXIS && m_blocked[axis == AXIS_X ? 0 : 1][index];
 }
 
 bool ControllerSimulator::SetBeamBlockedAt(unsigned beam, bool blocked) {
-  if (beam < beamsX_) return SetBeamBlocked(kAxisX, beam, blocked);
-  if (beam < beamsX_ + beamsY_) return SetBeamBlocked(kAxisY, beam - beamsX_, blocked);
+  if (beam < m_nBeamsX) return SetBeamBlocked(AXIS_X, beam, blocked);
+  if (beam < m_nBeamsX + m_nBeamsY) return SetBeamBlocked(AXIS_Y, beam - m_nBeamsX, blocked);
   return false;
 }
 
 void ControllerSimulator::ClearBlockedBeams() {
   for (unsigned axis = 0; axis < 2; ++axis) {
-    for (unsigned i = 0; i < kMaxBeamsPerAxis; ++i) blocked_[axis][i] = false;
+    for (unsigned i = 0; i < MAX_BEAMS_PER_AXIS; ++i) m_blocked[axis][i] = false;
   }
 }
 
-std::uint8_t ControllerSimulator::Checksum(const std::uint8_t packet[kPacketSize]) {
+std::uint8_t ControllerSimulator::Checksum(const std::uint8_t packet[PACKET_SIZE]) {
   std::uint8_t sum = 0xFF;
-  for (unsigned i = 0; i < kPacketSize; ++i) sum = static_cast<std::uint8_t>(sum + packet[i]);
+  for (unsigned i = 0; i < PACKET_SIZE; ++i) sum = static_cast<std::uint8_t>(sum + packet[i]);
   return sum;
 }
 
 unsigned ControllerSimulator::StateRecordCount() const {
-  return (beamsX_ + beamsY_ + kBeamsPerRecord - 1) / kBeamsPerRecord;
+  return (m_nBeamsX + m_nBeamsY + BEAMS_PER_RECORD - 1) / BEAMS_PER_RECORD;
 }
 
-void ControllerSimulator::BuildRecord(std::uint8_t index, unsigned k, std::uint8_t packet[kPacketSize]) const {
-  Zero(packet, kPacketSize);
+void ControllerSimulator::BuildRecord(std::uint8_t index, unsigned k, std::uint8_t packet[PACKET_SIZE]) const {
+  Zero(packet, PACKET_SIZE);
   if (index == 0 && k == 0) {
     packet[0] = 'u';
     packet[1] = 'C';
     packet[2] = index;
-    packet[3] = static_cast<std::uint8_t>(beamsX_);
-    packet[4] = static_cast<std::uint8_t>(beamsY_);
+    packet[3] = static_cast<std::uint8_t>(m_nBeamsX);
+    packet[4] = static_cast<std::uint8_t>(m_nBeamsY);
     return;
   }
   if (index == 2 && k < StateRecordCount()) {
     packet[0] = 'u';
     packet[1] = 'C';
     packet[2] = index;
-    unsigned total = beamsX_ + beamsY_;
-    for (unsigned b = k * kBeamsPerRecord; b < total && b < (k + 1) * kBeamsPerRecord; ++b) {
-      bool blocked = b < beamsX_ ? blocked_[0][b] : blocked_[1][b - beamsX_];
-      if (blocked) packet[3 + (b % kBeamsPerRecord) / 8] |= static_cast<std::uint8_t>(0x80u >> (b % 8));
+    unsigned total = m_nBeamsX + m_nBeamsY;
+    for (unsigned b = k * BEAMS_PER_RECORD; b < total && b < (k + 1) * BEAMS_PER_RECORD; ++b) {
+      bool blocked = b < m_nBeamsX ? m_blocked[0][b] : m_blocked[1][b - m_nBeamsX];
+      if (blocked) packet[3 + (b % BEAMS_PER_RECORD) / 8] |= static_cast<std::uint8_t>(0x80u >> (b % 8));
     }
     return;
   }
-  packet[0] = kLetterFiller;
+  packet[0] = LETTER_FILLER;
 }
 
-void ControllerSimulator::TakeRequest(const std::uint8_t packet[kPacketSize]) {
-  ++requests_;
-  CopyPacket(lastRequest_, packet);
-  if (silent_ || flood_) return;
-  if (ignoreLeft_ > 0) {
-    --ignoreLeft_;
+void ControllerSimulator::TakeRequest(const std::uint8_t packet[PACKET_SIZE]) {
+  ++m_nRequests;
+  CopyPacket(m_lastRequest, packet);
+  if (m_bSilent || m_bFlood) return;
+  if (m_nIgnoreLeft > 0) {
+    --m_nIgnoreLeft;
     return;
   }
   // A controller that never acknowledges streams its last reply until a new
   // request comes; the new request ends that stream.
-  if (neverAck_) replyCount_ = 0;
-  if (replyCount_ == kRequestQueueCapacity) {
-    ++requestsDropped_;
+  if (m_bNeverAck) m_nReplyCount = 0;
+  if (m_nReplyCount == REQUEST_QUEUE_CAPACITY) {
+    ++m_nRequestsDropped;
     return;
   }
-  Reply& reply = replies_[(replyHead_ + replyCount_) % kRequestQueueCapacity];
+  Reply& reply = m_replies[(m_nReplyHead + m_nReplyCount) % REQUEST_QUEUE_CAPACITY];
   reply.command = packet[0];
   reply.index = packet[0] == 'u' && packet[1] == 'C' ? packet[2] : 0;
   if (packet[0] == 'u' && packet[1] != 'C') reply.command = 0;  // an unknown command: just 'A'
@@ -142,7 +142,7 @@ void ControllerSimulator::TakeRequest(const std::uint8_t packet[kPacketSize]) {
   reply.touchDone = false;
   reply.emitted = 0;
   reply.finished = false;
-  ++replyCount_;
+  ++m_nReplyCount;
 }
 
 std::uint32_t ControllerSimulator::ReplyLength(const Reply& reply) const {
@@ -160,59 +160,59 @@ std::uint32_t ControllerSimulator::ReplyLength(const Reply& reply) const {
 
 std::uint32_t ControllerSimulator::PacketsLeft(const Reply& reply) const {
   if (reply.finished) return 0;
-  std::uint32_t total = kForever;
-  if (!neverAck_) {
+  std::uint32_t total = FOREVER;
+  if (!m_bNeverAck) {
     std::uint32_t length = ReplyLength(reply);
     total = length;
-    if (touchEvery_ > 0) total += (length + touchEvery_ - 1) / touchEvery_;
+    if (m_nTouchEvery > 0) total += (length + m_nTouchEvery - 1) / m_nTouchEvery;
   }
-  if (replyCut_ < total) total = replyCut_;
-  if (total == kForever) return kForever;
+  if (m_nReplyCut < total) total = m_nReplyCut;
+  if (total == FOREVER) return FOREVER;
   return reply.emitted < total ? total - reply.emitted : 0;
 }
 
 bool ControllerSimulator::HasPacket() const {
-  for (unsigned i = 0; i < replyCount_; ++i) {
-    if (PacketsLeft(replies_[(replyHead_ + i) % kRequestQueueCapacity]) > 0) return true;
+  for (unsigned i = 0; i < m_nReplyCount; ++i) {
+    if (PacketsLeft(m_replies[(m_nReplyHead + i) % REQUEST_QUEUE_CAPACITY]) > 0) return true;
   }
   return false;
 }
 
 void ControllerSimulator::DropFinishedReplies() {
-  while (replyCount_ > 0 && PacketsLeft(replies_[replyHead_]) == 0) {
-    replyHead_ = (replyHead_ + 1) % kRequestQueueCapacity;
-    --replyCount_;
+  while (m_nReplyCount > 0 && PacketsLeft(m_replies[m_nReplyHead]) == 0) {
+    m_nReplyHead = (m_nReplyHead + 1) % REQUEST_QUEUE_CAPACITY;
+    --m_nReplyCount;
   }
 }
 
-bool ControllerSimulator::NextPacket(std::uint8_t packet[kPacketSize]) {
+bool ControllerSimulator::NextPacket(std::uint8_t packet[PACKET_SIZE]) {
   DropFinishedReplies();
-  if (replyCount_ == 0) return false;
-  Reply& reply = replies_[replyHead_];
+  if (m_nReplyCount == 0) return false;
+  Reply& reply = m_replies[m_nReplyHead];
   ++reply.emitted;
-  ++packetsSent_;
-  Zero(packet, kPacketSize);
-  if (touchEvery_ > 0 && reply.logical % touchEvery_ == 0 && !reply.touchDone) {
+  ++m_nPacketsSent;
+  Zero(packet, PACKET_SIZE);
+  if (m_nTouchEvery > 0 && reply.logical % m_nTouchEvery == 0 && !reply.touchDone) {
     reply.touchDone = true;
-    packet[0] = kLetterTouch;
+    packet[0] = LETTER_TOUCH;
     packet[1] = static_cast<std::uint8_t>(reply.logical);
   } else {
     std::uint32_t k = reply.logical++;
     reply.touchDone = false;
     std::uint32_t data = ReplyLength(reply) - 1;
     if (k < data && reply.command == 'i') {
-      packet[0] = kLetterIdentity;
-      packet[7] = typeByte_;
+      packet[0] = LETTER_IDENTITY;
+      packet[7] = m_nTypeByte;
     } else if (k < data) {
       BuildRecord(reply.index, k, packet);
-    } else if (!neverAck_) {
-      packet[0] = kLetterAck;
+    } else if (!m_bNeverAck) {
+      packet[0] = LETTER_ACK;
       reply.finished = true;
     } else if (reply.command == 'u' && data > 0) {
       // Where the 'A' would go: data packets for ever.
       BuildRecord(reply.index, k % data, packet);
     } else {
-      packet[0] = kLetterFiller;
+      packet[0] = LETTER_FILLER;
     }
   }
   // A reply that is over stays over, whatever is set up later.
@@ -224,125 +224,125 @@ bool ControllerSimulator::NextPacket(std::uint8_t packet[kPacketSize]) {
 void ControllerSimulator::SerialWrite(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     std::uint8_t byte = data[i];
-    switch (inState_) {
-      case kHunting:
-        if (byte == kLeadByte) {
-          inState_ = kData;
-          inIndex_ = 0;
-          inSum_ = 0xFF;
+    switch (m_inState) {
+      case HUNTING:
+        if (byte == LEAD_BYTE) {
+          m_inState = DATA;
+          m_nInIndex = 0;
+          m_nInSum = 0xFF;
         }
         break;
-      case kData:
-        inPacket_[inIndex_++] = byte;
-        inSum_ = static_cast<std::uint8_t>(inSum_ + byte);
-        if (inIndex_ == kPacketSize) inState_ = kChecksum;
+      case DATA:
+        m_inPacket[m_nInIndex++] = byte;
+        m_nInSum = static_cast<std::uint8_t>(m_nInSum + byte);
+        if (m_nInIndex == PACKET_SIZE) m_inState = CHECKSUM;
         break;
-      case kChecksum:
-        if (byte == inSum_) {
-          TakeRequest(inPacket_);
+      case CHECKSUM:
+        if (byte == m_nInSum) {
+          TakeRequest(m_inPacket);
         } else {
-          ++badFrames_;
+          ++m_nBadFrames;
         }
-        inState_ = kHunting;
+        m_inState = HUNTING;
         break;
     }
   }
 }
 
 void ControllerSimulator::FillSerialFrame() {
-  std::uint8_t packet[kPacketSize];
-  outLength_ = 0;
-  outPosition_ = 0;
+  std::uint8_t packet[PACKET_SIZE];
+  m_nOutLength = 0;
+  m_nOutPosition = 0;
   if (!NextPacket(packet)) return;
   std::uint8_t sum = Checksum(packet);
-  if (badCopy_) {
-    outFrame_[outLength_++] = kLeadByte;
-    for (unsigned i = 0; i < kPacketSize; ++i) outFrame_[outLength_++] = packet[i];
-    outFrame_[outLength_++] = static_cast<std::uint8_t>(sum + 1);
+  if (m_bBadCopy) {
+    m_outFrame[m_nOutLength++] = LEAD_BYTE;
+    for (unsigned i = 0; i < PACKET_SIZE; ++i) m_outFrame[m_nOutLength++] = packet[i];
+    m_outFrame[m_nOutLength++] = static_cast<std::uint8_t>(sum + 1);
   }
-  outFrame_[outLength_++] = kLeadByte;
-  for (unsigned i = 0; i < kPacketSize; ++i) outFrame_[outLength_++] = packet[i];
-  if (corruptLeft_ > 0) {
-    --corruptLeft_;
+  m_outFrame[m_nOutLength++] = LEAD_BYTE;
+  for (unsigned i = 0; i < PACKET_SIZE; ++i) m_outFrame[m_nOutLength++] = packet[i];
+  if (m_nCorruptLeft > 0) {
+    --m_nCorruptLeft;
     sum = static_cast<std::uint8_t>(sum + 1);
   }
-  outFrame_[outLength_++] = sum;
-  strayLeft_ = strayBytes_;
+  m_outFrame[m_nOutLength++] = sum;
+  m_nStrayLeft = m_nStrayBytes;
 }
 
 bool ControllerSimulator::NextLineByte(std::uint8_t* byte) {
   for (;;) {
-    if (strayLeft_ > 0) {
-      if (strayNext_ == kLeadByte) ++strayNext_;
-      *byte = strayNext_++;
-      --strayLeft_;
+    if (m_nStrayLeft > 0) {
+      if (m_nStrayNext == LEAD_BYTE) ++m_nStrayNext;
+      *byte = m_nStrayNext++;
+      --m_nStrayLeft;
       return true;
     }
-    if (outPosition_ < outLength_) {
-      *byte = outFrame_[outPosition_++];
+    if (m_nOutPosition < m_nOutLength) {
+      *byte = m_outFrame[m_nOutPosition++];
       return true;
     }
     FillSerialFrame();
-    if (outLength_ == 0) return false;
+    if (m_nOutLength == 0) return false;
   }
 }
 
 std::size_t ControllerSimulator::SerialRead(std::uint8_t* data, std::size_t size) {
-  if (flood_) {
-    for (std::size_t i = 0; i < size; ++i) data[i] = kLeadByte;
+  if (m_bFlood) {
+    for (std::size_t i = 0; i < size; ++i) data[i] = LEAD_BYTE;
     return size;
   }
   std::size_t n = 0;
   std::uint8_t byte;
   while (n < size && NextLineByte(&byte)) {
-    if (dropLeft_ > 0) {
-      --dropLeft_;
-      ++bytesDropped_;
+    if (m_nDropLeft > 0) {
+      --m_nDropLeft;
+      ++m_nBytesDropped;
       continue;
     }
-    if (garbleLeft_ > 0) {
-      --garbleLeft_;
-      ++bytesGarbled_;
-      byte = static_cast<std::uint8_t>(byte ^ kGarbleMask);
+    if (m_nGarbleLeft > 0) {
+      --m_nGarbleLeft;
+      ++m_nBytesGarbled;
+      byte = static_cast<std::uint8_t>(byte ^ GARBLE_MASK);
     }
     data[n++] = byte;
   }
   return n;
 }
 
-void ControllerSimulator::DriverSendPacket(const std::uint8_t packet[kPacketSize]) {
+void ControllerSimulator::DriverSendPacket(const std::uint8_t packet[PACKET_SIZE]) {
   TakeRequest(packet);
-  pendingLeft_ = pendingPolls_;
-  delayLeft_ = delayPolls_;
+  m_nPendingLeft = m_nPendingPolls;
+  m_nDelayLeft = m_nDelayPolls;
 }
 
 bool ControllerSimulator::DriverSendPending() {
-  ++pendingQueries_;
-  if (pendingLeft_ == 0) return false;
-  if (pendingLeft_ != kForever) --pendingLeft_;
+  ++m_nPendingQueries;
+  if (m_nPendingLeft == 0) return false;
+  if (m_nPendingLeft != FOREVER) --m_nPendingLeft;
   return true;
 }
 
 std::uint16_t ControllerSimulator::DriverReplyAvailable() {
-  ++availableQueries_;
+  ++m_nAvailableQueries;
   if (!HasPacket()) return 0;
-  if (delayLeft_ > 0) {
-    if (delayLeft_ != kForever) --delayLeft_;
+  if (m_nDelayLeft > 0) {
+    if (m_nDelayLeft != FOREVER) --m_nDelayLeft;
     return 0;
   }
   std::uint32_t count = 0;
-  for (unsigned i = 0; i < replyCount_ && count < 0xFFFF; ++i) {
-    std::uint32_t left = PacketsLeft(replies_[(replyHead_ + i) % kRequestQueueCapacity]);
+  for (unsigned i = 0; i < m_nReplyCount && count < 0xFFFF; ++i) {
+    std::uint32_t left = PacketsLeft(m_replies[(m_nReplyHead + i) % REQUEST_QUEUE_CAPACITY]);
     count = left >= 0xFFFF - count ? 0xFFFF : count + left;
   }
   return static_cast<std::uint16_t>(count);
 }
 
-bool ControllerSimulator::DriverReceivePacket(std::uint8_t packet[kPacketSize]) {
-  std::uint8_t next[kPacketSize];
+bool ControllerSimulator::DriverReceivePacket(std::uint8_t packet[PACKET_SIZE]) {
+  std::uint8_t next[PACKET_SIZE];
   if (!NextPacket(next)) return false;
   CopyPacket(packet, next);
-  delayLeft_ = delayPolls_;
+  m_nDelayLeft = m_nDelayPolls;
   return true;
 }
 

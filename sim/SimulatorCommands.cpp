@@ -12,30 +12,30 @@ namespace {
 // One command's words, read left to right.
 class Words {
  public:
-  Words(const char* begin, const char* end) : p_(begin), end_(end) {}
+  Words(const char* begin, const char* end) : m_pPos(begin), m_pEnd(end) {}
 
   // The next word; false at the end of the command.
   bool Next(const char** word, std::size_t* length) {
-    while (p_ < end_ && IsSpace(*p_)) ++p_;
-    if (p_ == end_) return false;
-    *word = p_;
-    while (p_ < end_ && !IsSpace(*p_)) ++p_;
-    *length = static_cast<std::size_t>(p_ - *word);
+    while (m_pPos < m_pEnd && IsSpace(*m_pPos)) ++m_pPos;
+    if (m_pPos == m_pEnd) return false;
+    *word = m_pPos;
+    while (m_pPos < m_pEnd && !IsSpace(*m_pPos)) ++m_pPos;
+    *length = static_cast<std::size_t>(m_pPos - *word);
     return true;
   }
   bool AtEnd() {
     const char* word;
     std::size_t length;
-    const char* saved = p_;
+    const char* saved = m_pPos;
     bool more = Next(&word, &length);
-    p_ = saved;
+    m_pPos = saved;
     return !more;
   }
 
  private:
   static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-  const char* p_;
-  const char* end_;
+  const char* m_pPos;
+  const char* m_pEnd;
 };
 
 bool Is(const char* word, std::size_t length, const char* text) {
@@ -116,9 +116,9 @@ bool ApplyBeamList(ControllerSimulator& sim, Words& words, bool blocked) {
   if (!words.Next(&word, &length)) return false;
   ControllerSimulator::Axis axis;
   if (Is(word, length, "x")) {
-    axis = ControllerSimulator::kAxisX;
+    axis = ControllerSimulator::AXIS_X;
   } else if (Is(word, length, "y")) {
-    axis = ControllerSimulator::kAxisY;
+    axis = ControllerSimulator::AXIS_Y;
   } else {
     return false;
   }
@@ -141,7 +141,7 @@ bool ApplyBeamList(ControllerSimulator& sim, Words& words, bool blocked) {
       } else if (!ParseNumber(dash + 1, itemEnd, &last)) {
         return false;
       }
-      if (first > last || last >= ControllerSimulator::kMaxBeamsPerAxis) return false;
+      if (first > last || last >= ControllerSimulator::MAX_BEAMS_PER_AXIS) return false;
       if (pass == 1) {
         for (std::uint32_t i = first; i <= last; ++i) sim.SetBeamBlocked(axis, i, blocked);
       }
@@ -190,7 +190,7 @@ bool ApplyCommand(ControllerSimulator& sim, const char* begin, const char* end) 
     ok = NextSwitch(words, &on);
     if (ok) sim.SetNeverAcknowledge(on);
   } else if (Is(verb, length, "cut")) {
-    ok = NextNumberOr(words, "off", ControllerSimulator::kForever, &a);
+    ok = NextNumberOr(words, "off", ControllerSimulator::FOREVER, &a);
     if (ok) sim.SetReplyCut(a);
   } else if (Is(verb, length, "stray")) {
     ok = NextNumber(words, &a);
@@ -211,10 +211,10 @@ bool ApplyCommand(ControllerSimulator& sim, const char* begin, const char* end) 
     ok = NextNumber(words, &a);
     if (ok) sim.GarbleNextBytes(a);
   } else if (Is(verb, length, "pending")) {
-    ok = NextNumberOr(words, "forever", ControllerSimulator::kForever, &a);
+    ok = NextNumberOr(words, "forever", ControllerSimulator::FOREVER, &a);
     if (ok) sim.SetSendPendingPolls(a);
   } else if (Is(verb, length, "delay")) {
-    ok = NextNumberOr(words, "forever", ControllerSimulator::kForever, &a);
+    ok = NextNumberOr(words, "forever", ControllerSimulator::FOREVER, &a);
     if (ok) sim.SetReplyDelayPolls(a);
   } else {
     return false;

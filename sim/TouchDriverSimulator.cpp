@@ -7,146 +7,146 @@ namespace suite {
 
 namespace {
 
-constexpr std::uint32_t kCodes[TouchDriverSimulator::kCodeCount] = {
-    TouchDriverSimulator::kGetVersion,  TouchDriverSimulator::kSetAccess,      TouchDriverSimulator::kEnumScreens,
-    TouchDriverSimulator::kSendPending, TouchDriverSimulator::kReplyAvailable, TouchDriverSimulator::kBegin,
-    TouchDriverSimulator::kSetMode,     TouchDriverSimulator::kGetMode,        TouchDriverSimulator::kSendPacket,
-    TouchDriverSimulator::kReceivePacket};
-constexpr std::uint32_t kSizes[TouchDriverSimulator::kCodeCount] = {92, 24, 308, 24, 24, 20, 24, 24, 28, 28};
+constexpr std::uint32_t CODES[TouchDriverSimulator::CODE_COUNT] = {
+    TouchDriverSimulator::GET_VERSION,  TouchDriverSimulator::SET_ACCESS,      TouchDriverSimulator::ENUM_SCREENS,
+    TouchDriverSimulator::SEND_PENDING, TouchDriverSimulator::REPLY_AVAILABLE, TouchDriverSimulator::BEGIN,
+    TouchDriverSimulator::SET_MODE,     TouchDriverSimulator::GET_MODE,        TouchDriverSimulator::SEND_PACKET,
+    TouchDriverSimulator::RECEIVE_PACKET};
+constexpr std::uint32_t SIZES[TouchDriverSimulator::CODE_COUNT] = {92, 24, 308, 24, 24, 20, 24, 24, 28, 28};
 
-constexpr std::size_t kResult = 8;
-constexpr std::size_t kScreen = 12;
-constexpr std::size_t kPayload = 20;
-constexpr std::size_t kData = 32;
-constexpr std::size_t kText = 288;
+constexpr std::size_t RESULT = 8;
+constexpr std::size_t SCREEN = 12;
+constexpr std::size_t PAYLOAD = 20;
+constexpr std::size_t DATA = 32;
+constexpr std::size_t ENUM_TEXT_OFFSET = 288;
 
 }  // namespace
 
 void TouchDriverSimulator::Reset() {
-  version_ = 12;
-  returnValue_ = 0;
-  for (unsigned i = 0; i < kMaxScreens; ++i) {
-    Screen& s = screens_[i];
+  m_nVersion = 12;
+  m_nReturnValue = 0;
+  for (unsigned i = 0; i < MAX_SCREENS; ++i) {
+    Screen& s = m_screens[i];
     s.number = static_cast<std::uint16_t>(0x10 + i);
     s.values[0] = s.values[1] = s.values[2] = 0;
-    for (unsigned k = 0; k < kTextSize; ++k) s.text[k] = 0;
+    for (unsigned k = 0; k < TEXT_SIZE; ++k) s.text[k] = 0;
     s.textLength = 0;
     s.mode = 0;
     s.begins = 0;
   }
-  screenCount_ = 1;
-  enumReplySize_ = 308;
-  for (unsigned i = 0; i < kCodeCount; ++i) {
-    failError_[i] = 0;
-    failLeft_[i] = 0;
-    requests_[i] = 0;
+  m_nScreenCount = 1;
+  m_nEnumReplySize = 308;
+  for (unsigned i = 0; i < CODE_COUNT; ++i) {
+    m_failError[i] = 0;
+    m_failLeft[i] = 0;
+    m_requests[i] = 0;
   }
-  access_ = 0;
-  accessCount_ = 0;
+  m_nAccess = 0;
+  m_nAccessCount = 0;
 }
 
 unsigned TouchDriverSimulator::CodeIndex(std::uint32_t code) {
-  for (unsigned i = 0; i < kCodeCount; ++i) {
-    if (kCodes[i] == code) return i;
+  for (unsigned i = 0; i < CODE_COUNT; ++i) {
+    if (CODES[i] == code) return i;
   }
-  return kCodeCount;
+  return CODE_COUNT;
 }
 
 std::uint32_t TouchDriverSimulator::BufferSize(std::uint32_t code) {
   unsigned i = CodeIndex(code);
-  return i < kCodeCount ? kSizes[i] : 0;
+  return i < CODE_COUNT ? SIZES[i] : 0;
 }
 
 std::uint32_t TouchDriverSimulator::Requests(std::uint32_t code) const {
   unsigned i = CodeIndex(code);
-  return i < kCodeCount ? requests_[i] : 0;
+  return i < CODE_COUNT ? m_requests[i] : 0;
 }
 
 void TouchDriverSimulator::SetScreenCount(unsigned count) {
-  screenCount_ = count > kMaxScreens ? kMaxScreens : count;
+  m_nScreenCount = count > MAX_SCREENS ? MAX_SCREENS : count;
 }
 
 bool TouchDriverSimulator::SetScreenNumber(unsigned screen, std::uint16_t number) {
-  if (screen >= kMaxScreens) return false;
-  screens_[screen].number = number;
+  if (screen >= MAX_SCREENS) return false;
+  m_screens[screen].number = number;
   return true;
 }
 
 bool TouchDriverSimulator::SetScreenValues(unsigned screen, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  if (screen >= kMaxScreens) return false;
-  screens_[screen].values[0] = a;
-  screens_[screen].values[1] = b;
-  screens_[screen].values[2] = c;
+  if (screen >= MAX_SCREENS) return false;
+  m_screens[screen].values[0] = a;
+  m_screens[screen].values[1] = b;
+  m_screens[screen].values[2] = c;
   return true;
 }
 
 bool TouchDriverSimulator::SetScreenText(unsigned screen, const char* text, std::size_t length) {
-  if (screen >= kMaxScreens || length > kTextSize) return false;
-  Screen& s = screens_[screen];
-  for (unsigned k = 0; k < kTextSize; ++k) s.text[k] = k < length ? text[k] : 0;
+  if (screen >= MAX_SCREENS || length > TEXT_SIZE) return false;
+  Screen& s = m_screens[screen];
+  for (unsigned k = 0; k < TEXT_SIZE; ++k) s.text[k] = k < length ? text[k] : 0;
   s.textLength = static_cast<std::uint8_t>(length);
   return true;
 }
 
 bool TouchDriverSimulator::SetScreenMode(unsigned screen, std::uint8_t mode) {
-  if (screen >= kMaxScreens) return false;
-  screens_[screen].mode = mode;
+  if (screen >= MAX_SCREENS) return false;
+  m_screens[screen].mode = mode;
   return true;
 }
 
 bool TouchDriverSimulator::FailCode(std::uint32_t code, std::uint32_t error, std::uint32_t times) {
   unsigned i = CodeIndex(code);
-  if (i == kCodeCount) return false;
-  failError_[i] = error;
-  failLeft_[i] = times;
+  if (i == CODE_COUNT) return false;
+  m_failError[i] = error;
+  m_failLeft[i] = times;
   return true;
 }
 
 unsigned TouchDriverSimulator::FindScreen(const std::uint8_t* buffer) const {
-  std::uint16_t number = GetLe16(buffer, kScreen);
-  for (unsigned i = 0; i < screenCount_; ++i) {
-    if (screens_[i].number == number) return i;
+  std::uint16_t number = GetLe16(buffer, SCREEN);
+  for (unsigned i = 0; i < m_nScreenCount; ++i) {
+    if (m_screens[i].number == number) return i;
   }
-  return kMaxScreens;
+  return MAX_SCREENS;
 }
 
 std::uint32_t TouchDriverSimulator::Control(std::uint32_t code, std::uint8_t* buffer, std::uint32_t size,
                                             std::uint32_t* returned) {
   *returned = 0;
   unsigned c = CodeIndex(code);
-  if (c == kCodeCount) return kErrorInvalidFunction;
-  ++requests_[c];
-  if (failLeft_[c] > 0) {
-    if (failLeft_[c] != kForever) --failLeft_[c];
-    return failError_[c];
+  if (c == CODE_COUNT) return ERR_INVALID_FUNCTION;
+  ++m_requests[c];
+  if (m_failLeft[c] > 0) {
+    if (m_failLeft[c] != FOREVER) --m_failLeft[c];
+    return m_failError[c];
   }
-  if (buffer == nullptr || size != kSizes[c]) return kErrorInvalidParameter;
+  if (buffer == nullptr || size != SIZES[c]) return ERR_INVALID_PARAMETER;
 
   switch (code) {
-    case kGetVersion:
-      PutLe16(buffer, 0, version_);
-      PutLe32(buffer, kResult, returnValue_);
+    case GET_VERSION:
+      PutLe16(buffer, 0, m_nVersion);
+      PutLe32(buffer, RESULT, m_nReturnValue);
       *returned = size;
       return 0;
-    case kSetAccess:
-      access_ = GetLe32(buffer, kPayload);
-      ++accessCount_;
+    case SET_ACCESS:
+      m_nAccess = GetLe32(buffer, PAYLOAD);
+      ++m_nAccessCount;
       *returned = size;
       return 0;
-    case kEnumScreens: {
-      unsigned index = GetLe16(buffer, kScreen);
-      if (index >= screenCount_) {
-        PutLe32(buffer, kResult, 1);
+    case ENUM_SCREENS: {
+      unsigned index = GetLe16(buffer, SCREEN);
+      if (index >= m_nScreenCount) {
+        PutLe32(buffer, RESULT, 1);
       } else {
-        const Screen& s = screens_[index];
-        PutLe32(buffer, kResult, 0);
-        PutLe16(buffer, kScreen, s.number);
-        for (unsigned k = 0; k < 3; ++k) PutLe32(buffer, kPayload + 4 * k, s.values[k]);
+        const Screen& s = m_screens[index];
+        PutLe32(buffer, RESULT, 0);
+        PutLe16(buffer, SCREEN, s.number);
+        for (unsigned k = 0; k < 3; ++k) PutLe32(buffer, PAYLOAD + 4 * k, s.values[k]);
         // A data block that tells screens apart: byte k of screen i is i + k.
-        for (unsigned k = 0; k < 256; ++k) buffer[kData + k] = static_cast<std::uint8_t>(index + k);
-        for (unsigned k = 0; k < kTextSize; ++k) buffer[kText + k] = static_cast<std::uint8_t>(s.text[k]);
+        for (unsigned k = 0; k < 256; ++k) buffer[DATA + k] = static_cast<std::uint8_t>(index + k);
+        for (unsigned k = 0; k < TEXT_SIZE; ++k) buffer[ENUM_TEXT_OFFSET + k] = static_cast<std::uint8_t>(s.text[k]);
       }
-      *returned = enumReplySize_;
+      *returned = m_nEnumReplySize;
       return 0;
     }
     default:
@@ -155,31 +155,31 @@ std::uint32_t TouchDriverSimulator::Control(std::uint32_t code, std::uint8_t* bu
 
   // Requests to one screen.
   unsigned screen = FindScreen(buffer);
-  if (screen == kMaxScreens) return kErrorInvalidParameter;
+  if (screen == MAX_SCREENS) return ERR_INVALID_PARAMETER;
   switch (code) {
-    case kSendPending:
-      buffer[kPayload] = controller_.DriverSendPending() ? 1 : 0;
+    case SEND_PENDING:
+      buffer[PAYLOAD] = m_controller.DriverSendPending() ? 1 : 0;
       break;
-    case kReplyAvailable:
-      PutLe16(buffer, kPayload, controller_.DriverReplyAvailable());
+    case REPLY_AVAILABLE:
+      PutLe16(buffer, PAYLOAD, m_controller.DriverReplyAvailable());
       break;
-    case kBegin:
-      ++screens_[screen].begins;
+    case BEGIN:
+      ++m_screens[screen].begins;
       break;
-    case kSetMode:
-      screens_[screen].mode = buffer[kPayload];
+    case SET_MODE:
+      m_screens[screen].mode = buffer[PAYLOAD];
       break;
-    case kGetMode:
-      buffer[kPayload] = screens_[screen].mode;
+    case GET_MODE:
+      buffer[PAYLOAD] = m_screens[screen].mode;
       break;
-    case kSendPacket:
-      controller_.DriverSendPacket(buffer + kPayload);
+    case SEND_PACKET:
+      m_controller.DriverSendPacket(buffer + PAYLOAD);
       break;
-    case kReceivePacket:
-      if (!controller_.DriverReceivePacket(buffer + kPayload)) return kErrorGenFailure;
+    case RECEIVE_PACKET:
+      if (!m_controller.DriverReceivePacket(buffer + PAYLOAD)) return ERR_GEN_FAILURE;
       break;
     default:
-      return kErrorInvalidFunction;
+      return ERR_INVALID_FUNCTION;
   }
   *returned = size;
   return 0;

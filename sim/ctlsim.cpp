@@ -16,7 +16,7 @@ struct ctlsim {
 
 namespace {
 ControllerSimulator::Axis AxisOf(int axis) {
-  return axis == CTLSIM_AXIS_X ? ControllerSimulator::kAxisX : ControllerSimulator::kAxisY;
+  return axis == CTLSIM_AXIS_X ? ControllerSimulator::AXIS_X : ControllerSimulator::AXIS_Y;
 }
 bool ValidAxis(int axis) { return axis == CTLSIM_AXIS_X || axis == CTLSIM_AXIS_Y; }
 }  // namespace

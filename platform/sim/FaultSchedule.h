@@ -25,9 +25,9 @@ class FaultSchedule {
   void FailAlways(int kind, bool fail = true);
 
   int Calls(int kind) const;
-  int TotalCalls() const { return total_; }
+  int TotalCalls() const { return m_nTotal; }
   // Faults that fired so far.
-  int Fired() const { return fired_; }
+  int Fired() const { return m_nFired; }
   int Fired(int kind) const;
 
   template <typename Op>
@@ -52,19 +52,19 @@ class FaultSchedule {
   }
 
  private:
-  static constexpr int kAnyKind = -1;
+  static constexpr int ANY_KIND = -1;
   struct Fault {
-    int kind;  // kAnyKind: counted over all kinds
+    int kind;  // ANY_KIND: counted over all kinds
     int call;
     long code;
   };
 
-  std::map<int, int> calls_;
-  std::map<int, bool> always_;
-  std::map<int, int> firedByKind_;
-  std::vector<Fault> faults_;
-  int total_ = 0;
-  int fired_ = 0;
+  std::map<int, int> m_calls;
+  std::map<int, bool> m_always;
+  std::map<int, int> m_firedByKind;
+  std::vector<Fault> m_faults;
+  int m_nTotal = 0;
+  int m_nFired = 0;
 };
 
 }  // namespace suite

@@ -4,24 +4,24 @@
 namespace suite {
 
 void SimClock::At(std::uint32_t tick, std::function<void()> event) {
-  std::uint64_t when = elapsed_ + static_cast<std::uint32_t>(tick - now_);
-  events_.emplace(std::make_pair(when, sequence_++), std::move(event));
+  std::uint64_t when = m_nElapsed + static_cast<std::uint32_t>(tick - m_nNow);
+  m_events.emplace(std::make_pair(when, m_nSequence++), std::move(event));
 }
 
 void SimClock::Sleep(std::uint32_t milliseconds) {
-  ++sleepCalls_;
-  slept_ += milliseconds;
-  std::uint64_t target = elapsed_ + milliseconds;
-  while (!events_.empty() && events_.begin()->first.first <= target) {
-    auto it = events_.begin();
-    now_ += static_cast<std::uint32_t>(it->first.first - elapsed_);
-    elapsed_ = it->first.first;
+  ++m_nSleepCalls;
+  m_nSlept += milliseconds;
+  std::uint64_t target = m_nElapsed + milliseconds;
+  while (!m_events.empty() && m_events.begin()->first.first <= target) {
+    auto it = m_events.begin();
+    m_nNow += static_cast<std::uint32_t>(it->first.first - m_nElapsed);
+    m_nElapsed = it->first.first;
     std::function<void()> event = std::move(it->second);
-    events_.erase(it);
+    m_events.erase(it);
     event();
   }
-  now_ += static_cast<std::uint32_t>(target - elapsed_);
-  elapsed_ = target;
+  m_nNow += static_cast<std::uint32_t>(target - m_nElapsed);
+  m_nElapsed = target;
 }
 
 }  // namespace suite

@@ -16,28 +16,28 @@ namespace suite {
 // the clock showing the event's time while it runs.
 class SimClock : public IClock {
  public:
-  explicit SimClock(std::uint32_t start = 1000) : now_(start) {}
+  explicit SimClock(std::uint32_t start = 1000) : m_nNow(start) {}
 
-  std::uint32_t GetTickCount() override { return now_; }
+  std::uint32_t GetTickCount() override { return m_nNow; }
   void Sleep(std::uint32_t milliseconds) override;
 
   // Test side.
   void Advance(std::uint32_t milliseconds) { Sleep(milliseconds); }
   void At(std::uint32_t tick, std::function<void()> event);
-  void After(std::uint32_t milliseconds, std::function<void()> event) { At(now_ + milliseconds, std::move(event)); }
+  void After(std::uint32_t milliseconds, std::function<void()> event) { At(m_nNow + milliseconds, std::move(event)); }
   // Virtual milliseconds that passed since construction.
-  std::uint64_t Elapsed() const { return elapsed_; }
-  std::uint64_t SleepCalls() const { return sleepCalls_; }
-  std::uint64_t SleptMilliseconds() const { return slept_; }
+  std::uint64_t Elapsed() const { return m_nElapsed; }
+  std::uint64_t SleepCalls() const { return m_nSleepCalls; }
+  std::uint64_t SleptMilliseconds() const { return m_nSlept; }
 
  private:
-  std::uint32_t now_;
-  std::uint64_t elapsed_ = 0;
-  std::uint64_t sleepCalls_ = 0;
-  std::uint64_t slept_ = 0;
-  std::uint64_t sequence_ = 0;
+  std::uint32_t m_nNow;
+  std::uint64_t m_nElapsed = 0;
+  std::uint64_t m_nSleepCalls = 0;
+  std::uint64_t m_nSlept = 0;
+  std::uint64_t m_nSequence = 0;
   // Keyed by elapsed time of the event, then by the order of scheduling.
-  std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> events_;
+  std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> m_events;
 };
 
 }  // namespace suite

@@ -9,7 +9,7 @@ int SimDesktop::ShowMessageBox(OsHandle owner, const std::string& text, const ch
   Box box{owner, text, caption ? std::optional<std::string>(caption) : std::nullopt, style};
   boxes.push_back(box);
   if (onBox) onBox(box);
-  if (boxAnswers.empty()) return mb::kIdOk;
+  if (boxAnswers.empty()) return mb::ID_OK;
   int answer = boxAnswers.front();
   boxAnswers.pop_front();
   return answer;
@@ -17,21 +17,21 @@ int SimDesktop::ShowMessageBox(OsHandle owner, const std::string& text, const ch
 
 OsHandle SimDesktop::FindWindowByClass(const std::string& className, const std::string& title) {
   ++findWindowCalls;
-  for (const auto& entry : windows_) {
+  for (const auto& entry : m_windows) {
     // Windows compares class names without regard to case.
     if (EqualsIgnoringAsciiCase(entry.second.className, className) && entry.second.title == title) {
       return entry.first;
     }
   }
-  return kNoHandle;
+  return NO_HANDLE;
 }
 
 std::intptr_t SimDesktop::SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
                                       std::intptr_t lParam) {
   Message sentMessage{window, message, wParam, lParam};
   sent.push_back(sentMessage);
-  auto it = windows_.find(window);
-  if (it == windows_.end() || !it->second.onMessage) return 0;
+  auto it = m_windows.find(window);
+  if (it == m_windows.end() || !it->second.onMessage) return 0;
   auto handler = it->second.onMessage;  // the handler may remove the window
   return handler(sentMessage);
 }
@@ -43,8 +43,8 @@ bool SimDesktop::ShellExecuteFile(OsHandle owner, const std::string& verb, const
 }
 
 int SimDesktop::GetSystemMetrics(Metric metric) {
-  auto it = metrics_.find(metric);
-  return it == metrics_.end() ? 0 : it->second;
+  auto it = m_metrics.find(metric);
+  return it == m_metrics.end() ? 0 : it->second;
 }
 
 bool SimDesktop::SetSystemParameter(unsigned action, unsigned value, unsigned flags) {
@@ -58,8 +58,8 @@ void SimDesktop::PlayTone(unsigned frequencyHz, unsigned milliseconds) {
 }
 
 OsHandle SimDesktop::AddWindow(Window window) {
-  OsHandle handle = nextWindow_++;
-  windows_[handle] = std::move(window);
+  OsHandle handle = m_hNextWindow++;
+  m_windows[handle] = std::move(window);
   return handle;
 }
 

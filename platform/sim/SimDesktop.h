@@ -42,7 +42,7 @@ class SimDesktop : public IDesktop {
   OsHandle FindWindowByClass(const std::string& className, const std::string& title) override;
   std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
                             std::intptr_t lParam) override;
-  OsHandle GetDesktopWindow() override { return kDesktopWindow; }
+  OsHandle GetDesktopWindow() override { return DESKTOP_WINDOW; }
   bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
   int GetSystemMetrics(Metric metric) override;
   bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) override;
@@ -51,7 +51,7 @@ class SimDesktop : public IDesktop {
   int CountDesktopMonitors() override { return monitors; }
 
   // Test side.
-  static constexpr OsHandle kDesktopWindow = 0x10010;
+  static constexpr OsHandle DESKTOP_WINDOW = 0x10010;
   std::vector<Box> boxes;
   std::vector<Message> sent;
   std::vector<Execution> executions;
@@ -78,16 +78,16 @@ class SimDesktop : public IDesktop {
   int monitors = 1;  // display devices attached to the desktop
 
   OsHandle AddWindow(Window window);
-  void RemoveWindow(OsHandle handle) { windows_.erase(handle); }
-  bool HasWindow(OsHandle handle) const { return windows_.count(handle) != 0; }
-  void SetMetric(Metric metric, int value) { metrics_[metric] = value; }
+  void RemoveWindow(OsHandle handle) { m_windows.erase(handle); }
+  bool HasWindow(OsHandle handle) const { return m_windows.count(handle) != 0; }
+  void SetMetric(Metric metric, int value) { m_metrics[metric] = value; }
 
  private:
-  std::map<OsHandle, Window> windows_;
-  std::map<Metric, int> metrics_{{Metric::kCxScreen, 1024}, {Metric::kCyScreen, 768},
-                                 {Metric::kCyCaption, 19},  {Metric::kCxDlgFrame, 3},
-                                 {Metric::kCyDlgFrame, 3}};
-  OsHandle nextWindow_ = 0x20000;
+  std::map<OsHandle, Window> m_windows;
+  std::map<Metric, int> m_metrics{{Metric::CX_SCREEN, 1024}, {Metric::CY_SCREEN, 768},
+                                 {Metric::CY_CAPTION, 19},  {Metric::CX_DLG_FRAME, 3},
+                                 {Metric::CY_DLG_FRAME, 3}};
+  OsHandle m_hNextWindow = 0x20000;
 };
 
 }  // namespace suite

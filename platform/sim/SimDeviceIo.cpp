@@ -7,28 +7,28 @@
 
 namespace suite {
 
-void SimDeviceIo::AddDevice(const std::string& name, TouchDriverSimulator& driver) { devices_[name] = &driver; }
+void SimDeviceIo::AddDevice(const std::string& name, TouchDriverSimulator& driver) { m_devices[name] = &driver; }
 
-void SimDeviceIo::RemoveDevice(const std::string& name) { devices_.erase(name); }
+void SimDeviceIo::RemoveDevice(const std::string& name) { m_devices.erase(name); }
 
-void SimDeviceIo::FailOpen(const std::string& name, int nth) { openFaults_[name].push_back(openCalls_[name] + nth); }
+void SimDeviceIo::FailOpen(const std::string& name, int nth) { m_openFaults[name].push_back(m_openCalls[name] + nth); }
 
 OsHandle SimDeviceIo::Open(const std::string& name) {
-  int call = ++openCalls_[name];
-  auto& faults = openFaults_[name];
+  int call = ++m_openCalls[name];
+  auto& faults = m_openFaults[name];
   auto fault = std::find(faults.begin(), faults.end(), call);
-  bool scheduled = faults_.Next(DeviceOp::kOpen);
+  bool scheduled = m_faults.Next(DeviceOp::OPEN);
   if (fault != faults.end() || scheduled) {
     if (fault != faults.end()) faults.erase(fault);
-    lastError_ = kErrorFileNotFound;
-    return kNoHandle;
+    m_nLastError = ERR_FILE_NOT_FOUND;
+    return NO_HANDLE;
   }
-  if (devices_.count(name) == 0) {
-    lastError_ = kErrorFileNotFound;
-    return kNoHandle;
+  if (m_devices.count(name) == 0) {
+    m_nLastError = ERR_FILE_NOT_FOUND;
+    return NO_HANDLE;
   }
-  OsHandle handle = next_++;
-  handles_[handle] = name;
+  OsHandle handle = m_hNext++;
+  m_handles[handle] = name;
   opened.push_back(name);
   return handle;
 }
@@ -36,38 +36,38 @@ OsHandle SimDeviceIo::Open(const std::string& name) {
 bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                           std::uint32_t* returned) {
   *returned = 0;
-  ++counts_[code];
-  micros_ += costMicros_;
-  if (micros_ >= 1000) {
-    clock_.Advance(static_cast<std::uint32_t>(micros_ / 1000));
-    micros_ %= 1000;
+  ++m_counts[code];
+  m_nMicros += m_nCostMicros;
+  if (m_nMicros >= 1000) {
+    m_clock.Advance(static_cast<std::uint32_t>(m_nMicros / 1000));
+    m_nMicros %= 1000;
   }
-  auto handle = handles_.find(device);
+  auto handle = m_handles.find(device);
   std::uint8_t* bytes = static_cast<std::uint8_t*>(buffer);
   // The record of the call is made only when someone looks at it: a fuzz
   // target sends millions of requests and keeps none.
   const bool kept = recordCalls || onControl;
-  Call call{kept && handle != handles_.end() ? handle->second : std::string(), code,
+  Call call{kept && handle != m_handles.end() ? handle->second : std::string(), code,
             kept ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>(), {}, 0, false};
-  std::uint32_t error = kErrorInvalidHandle;
-  if (faults_.Next(DeviceOp::kControl)) {
-    error = kErrorGenFailure;
-  } else if (handle != handles_.end()) {
-    auto driver = devices_.find(handle->second);
-    if (driver != devices_.end()) {
+  std::uint32_t error = ERR_INVALID_HANDLE;
+  if (m_faults.Next(DeviceOp::CONTROL)) {
+    error = ERR_GEN_FAILURE;
+  } else if (handle != m_handles.end()) {
+    auto driver = m_devices.find(handle->second);
+    if (driver != m_devices.end()) {
       // METHOD_BUFFERED: the device works on a copy, and only the bytes it
       // reports as written come back.
-      system_.assign(bytes, bytes + size);
+      m_system.assign(bytes, bytes + size);
       std::uint32_t written = 0;
-      error = driver->second->Control(code, system_.data(), size, &written);
+      error = driver->second->Control(code, m_system.data(), size, &written);
       if (error == 0) {
         written = std::min(written, size);
-        auto wrong = misreported_.find(handle->second);
-        if (wrong != misreported_.end()) {
-          std::memcpy(bytes, system_.data(), size);
+        auto wrong = m_misreported.find(handle->second);
+        if (wrong != m_misreported.end()) {
+          std::memcpy(bytes, m_system.data(), size);
           written = std::min(wrong->second, size);
         } else if (written > 0) {
-          std::memcpy(bytes, system_.data(), written);
+          std::memcpy(bytes, m_system.data(), written);
         }
         *returned = written;
       }
@@ -75,7 +75,7 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
   }
   call.ok = error == 0;
   call.returned = *returned;
-  if (!call.ok) lastError_ = error;
+  if (!call.ok) m_nLastError = error;
   if (!kept) return call.ok;
   call.out.assign(bytes, bytes + size);
   if (onControl) onControl(call);
@@ -84,23 +84,23 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
 }
 
 void SimDeviceIo::Close(OsHandle device) {
-  faults_.Next(DeviceOp::kClose);
-  auto handle = handles_.find(device);
-  if (handle == handles_.end()) return;
+  m_faults.Next(DeviceOp::CLOSE);
+  auto handle = m_handles.find(device);
+  if (handle == m_handles.end()) return;
   closed.push_back(handle->second);
-  handles_.erase(handle);
+  m_handles.erase(handle);
 }
 
 bool SimDeviceIo::IsOpen(const std::string& name) const {
-  for (const auto& entry : handles_) {
+  for (const auto& entry : m_handles) {
     if (entry.second == name) return true;
   }
   return false;
 }
 
 std::size_t SimDeviceIo::CallCount(std::uint32_t code) const {
-  auto it = counts_.find(code);
-  return it == counts_.end() ? 0 : it->second;
+  auto it = m_counts.find(code);
+  return it == m_counts.end() ? 0 : it->second;
 }
 
 }  // namespace suite

@@ -15,7 +15,7 @@
 
 namespace suite {
 
-enum class DeviceOp { kOpen, kControl, kClose };
+enum class DeviceOp { OPEN, CONTROL, CLOSE };
 
 // Devices by name ("\\.\RYXUSB", "\\.\kvpoint"), each backed by a
 // TouchDriverSimulator that the test owns. Every control request takes a
@@ -24,9 +24,9 @@ enum class DeviceOp { kOpen, kControl, kClose };
 class SimDeviceIo : public IDeviceIo {
  public:
   // Error codes as GetLastError gives them.
-  static constexpr std::uint32_t kErrorFileNotFound = 2;
-  static constexpr std::uint32_t kErrorInvalidHandle = 6;
-  static constexpr std::uint32_t kErrorGenFailure = 31;
+  static constexpr std::uint32_t ERR_FILE_NOT_FOUND = 2;
+  static constexpr std::uint32_t ERR_INVALID_HANDLE = 6;
+  static constexpr std::uint32_t ERR_GEN_FAILURE = 31;
 
   struct Call {
     std::string device;  // name the handle was opened with
@@ -37,12 +37,12 @@ class SimDeviceIo : public IDeviceIo {
     bool ok;
   };
 
-  explicit SimDeviceIo(SimClock& clock) : clock_(clock) {}
+  explicit SimDeviceIo(SimClock& clock) : m_clock(clock) {}
 
   OsHandle Open(const std::string& name) override;
   bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                std::uint32_t* returned) override;
-  std::uint32_t LastError() override { return lastError_; }
+  std::uint32_t LastError() override { return m_nLastError; }
   void Close(OsHandle device) override;
 
   // ---- Test side -------------------------------------------------------------
@@ -52,39 +52,39 @@ class SimDeviceIo : public IDeviceIo {
   // ERROR_FILE_NOT_FOUND although the device is there.
   void FailOpen(const std::string& name, int nth = 1);
   // Virtual time each control request takes, in microseconds.
-  void SetControlCost(std::uint32_t micros) { costMicros_ = micros; }
+  void SetControlCost(std::uint32_t micros) { m_nCostMicros = micros; }
   // A device that gets its byte count wrong: from now on its replies come
   // back whole, but the count says `count` bytes (at most the buffer size).
-  void MisreportCount(const std::string& name, std::uint32_t count) { misreported_[name] = count; }
+  void MisreportCount(const std::string& name, std::uint32_t count) { m_misreported[name] = count; }
 
   std::vector<Call> calls;        // every control request, in order (while recordCalls)
   bool recordCalls = true;
   std::vector<std::string> opened;  // every successful open, by name
   std::vector<std::string> closed;  // every close of an open handle, by name
   std::function<void(const Call&)> onControl;  // runs after each request
-  std::size_t OpenHandles() const { return handles_.size(); }
+  std::size_t OpenHandles() const { return m_handles.size(); }
   bool IsOpen(const std::string& name) const;
   // Requests with this code, on any device (counted even when not recorded).
   std::size_t CallCount(std::uint32_t code) const;
   // Every call, counted by DeviceOp. A failing Open answers
   // ERROR_FILE_NOT_FOUND, a failing Control ERROR_GEN_FAILURE without
   // reaching the device; a failing Close still closes.
-  FaultSchedule& Faults() { return faults_; }
+  FaultSchedule& Faults() { return m_faults; }
 
  private:
-  SimClock& clock_;
-  std::map<std::string, TouchDriverSimulator*> devices_;
-  std::map<OsHandle, std::string> handles_;
-  std::map<std::uint32_t, std::size_t> counts_;
-  std::map<std::string, std::vector<int>> openFaults_;  // open numbers that fail
-  std::map<std::string, int> openCalls_;
-  std::map<std::string, std::uint32_t> misreported_;
-  FaultSchedule faults_;
-  OsHandle next_ = 0x500;
-  std::uint32_t lastError_ = 0;
-  std::uint32_t costMicros_ = 100;
-  std::uint64_t micros_ = 0;
-  std::vector<std::uint8_t> system_;  // the copy the device works on
+  SimClock& m_clock;
+  std::map<std::string, TouchDriverSimulator*> m_devices;
+  std::map<OsHandle, std::string> m_handles;
+  std::map<std::uint32_t, std::size_t> m_counts;
+  std::map<std::string, std::vector<int>> m_openFaults;  // open numbers that fail
+  std::map<std::string, int> m_openCalls;
+  std::map<std::string, std::uint32_t> m_misreported;
+  FaultSchedule m_faults;
+  OsHandle m_hNext = 0x500;
+  std::uint32_t m_nLastError = 0;
+  std::uint32_t m_nCostMicros = 100;
+  std::uint64_t m_nMicros = 0;
+  std::vector<std::uint8_t> m_system;  // the copy the device works on
 };
 
 }  // namespace suite

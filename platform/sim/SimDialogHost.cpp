@@ -13,7 +13,7 @@ SimDialogView::SimDialogView(SimDialogHost& host, int id, OsHandle window, OsHan
       hasSystemMenu(host.withoutSystemMenu.count(id) == 0),
       width(host.windowWidth),
       height(host.windowHeight),
-      host_(host) {}
+      m_host(host) {}
 
 void SimDialogView::SetItemText(int id, const std::string& text) {
   texts[id] = text;
@@ -31,16 +31,16 @@ std::string SimDialogView::GetItemText(int id) {
 }
 
 bool SimDialogView::StartTimer(unsigned id, unsigned milliseconds) {
-  if (host_.faults_.Next(DialogOp::kStartTimer)) return false;
-  timers[id] = Timer{milliseconds, host_.clock_.Elapsed() + milliseconds, ++timerStarts_};
+  if (m_host.m_faults.Next(DialogOp::START_TIMER)) return false;
+  timers[id] = Timer{milliseconds, m_host.m_clock.Elapsed() + milliseconds, ++m_nTimerStarts};
   return true;
 }
 
 int SimDialogView::ShowMessageBox(const std::string& text, const char* caption, unsigned style) {
-  return host_.desktop_.ShowMessageBox(handle, text, caption, style);
+  return m_host.m_desktop.ShowMessageBox(handle, text, caption, style);
 }
 
-int SimDialogView::RunModalChild(CDialog& child) { return host_.RunModal(child, handle); }
+int SimDialogView::RunModalChild(CDialog& child) { return m_host.RunModal(child, handle); }
 
 bool SimDialogView::GetWindowSize(int* w, int* h) {
   *w = width;
@@ -75,7 +75,7 @@ int SimDialogView::InsertListEntry(int id, int position, const std::string& text
   Control& list = controls[id];
   // -1 appends; a position beyond the end is refused, as CB_INSERTSTRING does.
   if (position == -1) position = static_cast<int>(list.entries.size());
-  if (position < 0 || position > static_cast<int>(list.entries.size())) return kNoListSelection;
+  if (position < 0 || position > static_cast<int>(list.entries.size())) return NO_LIST_SELECTION;
   list.entries.insert(list.entries.begin() + position, text);
   if (list.selection >= position) ++list.selection;
   return position;
@@ -84,7 +84,7 @@ int SimDialogView::InsertListEntry(int id, int position, const std::string& text
 void SimDialogView::SelectListEntry(int id, int position) {
   Control& list = controls[id];
   bool inside = position >= 0 && position < static_cast<int>(list.entries.size());
-  list.selection = inside ? position : kNoListSelection;
+  list.selection = inside ? position : NO_LIST_SELECTION;
 }
 
 std::string SimDialogView::GetListEntry(int id, int position) {
@@ -146,8 +146,8 @@ std::vector<const SimDialogView::Tip*> SimDialogView::TipsOf(int id) const {
 }
 
 std::string SimDialogView::LoadResourceString(int id) {
-  auto it = host_.strings.find(id);
-  return it == host_.strings.end() ? std::string() : it->second.substr(0, 255);
+  auto it = m_host.strings.find(id);
+  return it == m_host.strings.end() ? std::string() : it->second.substr(0, 255);
 }
 
 void SimDialogView::AppendSystemMenuSeparator() {
@@ -160,32 +160,32 @@ void SimDialogView::AppendSystemMenuItem(unsigned commandId, const std::string& 
 
 bool SimDialogView::ChooseSystemCommand(CDialog& dialog, unsigned command) {
   if (ended || !hasSystemMenu) return false;
-  bool offered = command == sc::kClose;
+  bool offered = command == sc::CLOSE;
   for (const MenuItem& item : systemMenuAdded) {
     if (!item.separator && item.id == command) offered = true;
   }
   if (!offered) return false;
-  if (!dialog.OnSysCommand(command) && command == sc::kClose) dialog.OnClose();
+  if (!dialog.OnSysCommand(command) && command == sc::CLOSE) dialog.OnClose();
   return true;
 }
 
 bool SimDialogView::ClickButton(CDialog& dialog, int id) {
   if (ended || !controls[id].enabled) return false;
-  dialog.OnCommand(id, bn::kClicked);
+  dialog.OnCommand(id, bn::CLICKED);
   return true;
 }
 
 bool SimDialogView::ClickCheckBox(CDialog& dialog, int id) {
   if (ended || !controls[id].enabled) return false;
   controls[id].checked = !controls[id].checked;
-  dialog.OnCommand(id, bn::kClicked);
+  dialog.OnCommand(id, bn::CLICKED);
   return true;
 }
 
 bool SimDialogView::ClickRadio(CDialog& dialog, int id) {
   if (ended || !controls[id].enabled) return false;
   controls[id].checked = true;
-  dialog.OnCommand(id, bn::kClicked);
+  dialog.OnCommand(id, bn::CLICKED);
   return true;
 }
 
@@ -193,15 +193,15 @@ bool SimDialogView::PickListEntry(CDialog& dialog, int id, int position) {
   Control& list = controls[id];
   if (ended || !list.enabled || position < 0 || position >= static_cast<int>(list.entries.size())) return false;
   list.selection = position;
-  dialog.OnCommand(id, cbn::kSelChange);
+  dialog.OnCommand(id, cbn::SEL_CHANGE);
   return true;
 }
 
 bool SimDialogView::MoveSlider(CDialog& dialog, int id, int position) {
   if (ended || !controls[id].enabled) return false;
   SetSliderPosition(id, position);
-  dialog.OnHScroll(id, tb::kThumbPosition);
-  dialog.OnHScroll(id, tb::kEndTrack);
+  dialog.OnHScroll(id, tb::THUMB_POSITION);
+  dialog.OnHScroll(id, tb::END_TRACK);
   return true;
 }
 
@@ -213,7 +213,7 @@ SimDialogView* SimDialogHost::Find(int templateId) const {
 }
 
 int SimDialogHost::RunModal(CDialog& dialog, OsHandle owner) {
-  if (faults_.Next(DialogOp::kCreate)) return -1;
+  if (m_faults.Next(DialogOp::CREATE)) return -1;
   OsHandle handle = 0x30000 + 0x10 * static_cast<OsHandle>(runs.size());
   runs.push_back(std::make_unique<SimDialogView>(*this, dialog.TemplateId(), handle, owner));
   SimDialogView& view = *runs.back();
@@ -247,7 +247,7 @@ void SimDialogHost::Loop(CDialog& dialog, SimDialogView& view) {
       if (onIdle) {
         onIdle(dialog, view);
       } else {
-        dialog.OnCommand(kIdCancelCommand, 0);
+        dialog.OnCommand(ID_CANCEL_COMMAND, 0);
       }
       continue;
     }
@@ -271,7 +271,7 @@ void SimDialogHost::Tick(CDialog& dialog, SimDialogView& view) {
   });
   unsigned id = next->first;
   std::uint64_t due = next->second.due;
-  if (due > clock_.Elapsed()) clock_.Advance(static_cast<std::uint32_t>(due - clock_.Elapsed()));
+  if (due > m_clock.Elapsed()) m_clock.Advance(static_cast<std::uint32_t>(due - m_clock.Elapsed()));
   if (!script.empty()) RunScriptStep(dialog, view);
   if (beforeTick) beforeTick(dialog, view);
   // The user or beforeTick may have ended the dialog, stopped the timer or moved time on.
@@ -279,11 +279,11 @@ void SimDialogHost::Tick(CDialog& dialog, SimDialogView& view) {
   if (view.ended || view.closePending || timer == view.timers.end()) return;
   timer->second.due = due + timer->second.milliseconds;
   std::uint64_t start = timer->second.start;
-  view.tickTimes.push_back(clock_.Elapsed());
+  view.tickTimes.push_back(m_clock.Elapsed());
   dialog.OnTimer(id);
   timer = view.timers.find(id);
-  if (timer != view.timers.end() && timer->second.start == start && timer->second.due < clock_.Elapsed()) {
-    timer->second.due = clock_.Elapsed();
+  if (timer != view.timers.end() && timer->second.start == start && timer->second.due < m_clock.Elapsed()) {
+    timer->second.due = m_clock.Elapsed();
   }
 }
 

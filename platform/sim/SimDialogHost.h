@@ -20,7 +20,7 @@ namespace suite {
 
 class SimDialogHost;
 
-enum class DialogOp { kCreate, kStartTimer };
+enum class DialogOp { CREATE, START_TIMER };
 
 // The recorded window of one dialog run.
 class SimDialogView : public IDialogView {
@@ -38,7 +38,7 @@ class SimDialogView : public IDialogView {
     bool enabled = true;
     bool checked = false;
     std::vector<std::string> entries;
-    int selection = kNoListSelection;
+    int selection = NO_LIST_SELECTION;
     int sliderMin = 0;
     int sliderMax = 100;
     int sliderTicks = 1;  // a tick mark every so many positions
@@ -50,7 +50,7 @@ class SimDialogView : public IDialogView {
     int control;
     std::string text;
     int maxWidth = -1;  // -1: never set
-    int titleIcon = tti::kNone;
+    int titleIcon = tti::NONE;
     std::string title;
   };
 
@@ -149,8 +149,8 @@ class SimDialogView : public IDialogView {
 
  private:
   friend class SimDialogHost;
-  SimDialogHost& host_;
-  std::uint64_t timerStarts_ = 0;
+  SimDialogHost& m_host;
+  std::uint64_t m_nTimerStarts = 0;
 };
 
 // Runs dialogs modally in virtual time. The message loop delivers the tick
@@ -164,7 +164,7 @@ class SimDialogView : public IDialogView {
 // a dialog with a timer, or one in place of each wait of a dialog without.
 class SimDialogHost : public IDialogRunner {
  public:
-  SimDialogHost(SimClock& clock, IDesktop& desktop) : clock_(clock), desktop_(desktop) {}
+  SimDialogHost(SimClock& clock, IDesktop& desktop) : m_clock(clock), m_desktop(desktop) {}
 
   int RunModal(CDialog& dialog, OsHandle owner) override;
 
@@ -192,7 +192,7 @@ class SimDialogHost : public IDialogRunner {
   // Dialog creations and timer starts, counted by DialogOp. A dialog that
   // fails to be created never reaches OnInitDialog and RunModal answers -1;
   // a timer that fails to start answers false and never ticks.
-  FaultSchedule& Faults() { return faults_; }
+  FaultSchedule& Faults() { return m_faults; }
 
  private:
   friend class SimDialogView;
@@ -200,9 +200,9 @@ class SimDialogHost : public IDialogRunner {
   void Tick(CDialog& dialog, SimDialogView& view);
   void RunScriptStep(CDialog& dialog, SimDialogView& view);
 
-  SimClock& clock_;
-  IDesktop& desktop_;
-  FaultSchedule faults_;
+  SimClock& m_clock;
+  IDesktop& m_desktop;
+  FaultSchedule m_faults;
 };
 
 }  // namespace suite

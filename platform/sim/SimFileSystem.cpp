@@ -13,19 +13,19 @@ bool SimFileSystem::Less::operator()(const std::string& a, const std::string& b)
                                       [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
 }
 
-void SimFileSystem::FailCall(FileOp op, int nth) { faults_.FailCall(op, nth); }
+void SimFileSystem::FailCall(FileOp op, int nth) { m_faults.FailCall(op, nth); }
 
 void SimFileSystem::FailReadsFrom(const std::string& name, std::size_t offset) {
-  readLimit_[name] = offset;
+  m_readLimit[name] = offset;
 }
 
-bool SimFileSystem::Fails(FileOp op) { return faults_.Next(op); }
+bool SimFileSystem::Fails(FileOp op) { return m_faults.Next(op); }
 
 bool SimFileSystem::IsOpen(const std::string& name, bool* forWriting) const {
   bool any = false;
   *forWriting = false;
   Less less;
-  for (const auto& entry : open_) {
+  for (const auto& entry : m_open) {
     if (!less(entry.second.name, name) && !less(name, entry.second.name)) {
       any = true;
       *forWriting = *forWriting || entry.second.writing;
@@ -35,42 +35,42 @@ bool SimFileSystem::IsOpen(const std::string& name, bool* forWriting) const {
 }
 
 OsHandle SimFileSystem::NewHandle() {
-  if (closed_.empty()) return next_++;
-  OsHandle handle = closed_.back();
-  closed_.pop_back();
+  if (m_closed.empty()) return m_hNext++;
+  OsHandle handle = m_closed.back();
+  m_closed.pop_back();
   return handle;
 }
 
 OsHandle SimFileSystem::OpenRead(const std::string& name) {
-  if (Fails(FileOp::kOpenRead)) return kNoHandle;
+  if (Fails(FileOp::OPEN_READ)) return NO_HANDLE;
   bool writing = false;
-  if (files_.count(name) == 0 || (IsOpen(name, &writing) && writing)) return kNoHandle;
+  if (m_files.count(name) == 0 || (IsOpen(name, &writing) && writing)) return NO_HANDLE;
   OsHandle handle = NewHandle();
-  open_[handle] = Open{name, 0, false};
+  m_open[handle] = Open{name, 0, false};
   return handle;
 }
 
 OsHandle SimFileSystem::CreateWrite(const std::string& name) {
-  if (Fails(FileOp::kCreateWrite)) return kNoHandle;
+  if (Fails(FileOp::CREATE_WRITE)) return NO_HANDLE;
   bool writing = false;
-  if (IsOpen(name, &writing)) return kNoHandle;
-  files_[name].clear();
+  if (IsOpen(name, &writing)) return NO_HANDLE;
+  m_files[name].clear();
   OsHandle handle = NewHandle();
-  open_[handle] = Open{name, 0, true};
+  m_open[handle] = Open{name, 0, true};
   return handle;
 }
 
 bool SimFileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
-  if (Fails(FileOp::kRead)) return false;
-  auto it = open_.find(file);
-  if (it == open_.end() || it->second.writing) return false;
-  const std::string& content = files_[it->second.name];
+  if (Fails(FileOp::READ)) return false;
+  auto it = m_open.find(file);
+  if (it == m_open.end() || it->second.writing) return false;
+  const std::string& content = m_files[it->second.name];
   std::size_t position = it->second.position;
   std::size_t n = position < content.size() ? std::min(size, content.size() - position) : 0;
-  if (maxChunk_ != 0) n = std::min(n, maxChunk_);
-  auto limit = readLimit_.find(it->second.name);
-  if (limit != readLimit_.end() && n > 0 && position + n > limit->second) {
+  if (m_nMaxChunk != 0) n = std::min(n, m_nMaxChunk);
+  auto limit = m_readLimit.find(it->second.name);
+  if (limit != m_readLimit.end() && n > 0 && position + n > limit->second) {
     // Deliver what lies before the bad spot, then fail at it.
     if (position >= limit->second) return false;
     n = limit->second - position;
@@ -82,64 +82,64 @@ bool SimFileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::siz
 }
 
 bool SimFileSystem::Write(OsHandle file, const void* data, std::size_t size) {
-  bool fail = Fails(FileOp::kWrite);
-  auto it = open_.find(file);
-  if (it == open_.end() || !it->second.writing) return false;
+  bool fail = Fails(FileOp::WRITE);
+  auto it = m_open.find(file);
+  if (it == m_open.end() || !it->second.writing) return false;
   std::size_t n = fail ? size / 2 : size;
-  files_[it->second.name].append(static_cast<const char*>(data), n);
+  m_files[it->second.name].append(static_cast<const char*>(data), n);
   return !fail;
 }
 
 void SimFileSystem::Close(OsHandle file) {
-  Fails(FileOp::kClose);
-  if (open_.erase(file) != 0) closed_.push_back(file);
+  Fails(FileOp::CLOSE);
+  if (m_open.erase(file) != 0) m_closed.push_back(file);
 }
 
 bool SimFileSystem::Delete(const std::string& name) {
-  if (Fails(FileOp::kDelete)) return false;
+  if (Fails(FileOp::DELETE_FILE)) return false;
   bool writing = false;
   if (IsOpen(name, &writing)) return false;
-  return files_.erase(name) != 0;
+  return m_files.erase(name) != 0;
 }
 
 bool SimFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists) {
-  bool fail = Fails(FileOp::kCopy);
-  auto source = files_.find(from);
+  bool fail = Fails(FileOp::COPY);
+  auto source = m_files.find(from);
   bool writing = false;
-  if (source == files_.end() || IsOpen(to, &writing)) return false;
-  if (failIfExists && files_.count(to) != 0) return false;
+  if (source == m_files.end() || IsOpen(to, &writing)) return false;
+  if (failIfExists && m_files.count(to) != 0) return false;
   std::string content = source->second;
   if (fail) {
-    files_[to] = content.substr(0, content.size() / 2);
+    m_files[to] = content.substr(0, content.size() / 2);
     return false;
   }
-  files_[to] = content;
+  m_files[to] = content;
   return true;
 }
 
 bool SimFileSystem::Replace(const std::string& from, const std::string& to) {
-  if (Fails(FileOp::kReplace)) return false;
-  auto source = files_.find(from);
+  if (Fails(FileOp::REPLACE)) return false;
+  auto source = m_files.find(from);
   bool writing = false;
-  if (source == files_.end() || IsOpen(from, &writing) || IsOpen(to, &writing)) return false;
+  if (source == m_files.end() || IsOpen(from, &writing) || IsOpen(to, &writing)) return false;
   std::string content = source->second;
-  files_.erase(source);
-  files_[to] = content;
+  m_files.erase(source);
+  m_files[to] = content;
   return true;
 }
 
-void SimFileSystem::Put(const std::string& name, const std::string& content) { files_[name] = content; }
+void SimFileSystem::Put(const std::string& name, const std::string& content) { m_files[name] = content; }
 
-bool SimFileSystem::Exists(const std::string& name) const { return files_.count(name) != 0; }
+bool SimFileSystem::Exists(const std::string& name) const { return m_files.count(name) != 0; }
 
 std::string SimFileSystem::Content(const std::string& name) const {
-  auto it = files_.find(name);
-  return it == files_.end() ? std::string() : it->second;
+  auto it = m_files.find(name);
+  return it == m_files.end() ? std::string() : it->second;
 }
 
 std::vector<std::string> SimFileSystem::Names() const {
   std::vector<std::string> names;
-  for (const auto& entry : files_) names.push_back(entry.first);
+  for (const auto& entry : m_files) names.push_back(entry.first);
   return names;
 }
 

@@ -12,7 +12,7 @@
 
 namespace suite {
 
-enum class FileOp { kOpenRead, kCreateWrite, kRead, kWrite, kClose, kDelete, kCopy, kReplace, kCount };
+enum class FileOp { OPEN_READ, CREATE_WRITE, READ, WRITE, CLOSE, DELETE_FILE, COPY, REPLACE, COUNT };
 
 // A file table keyed by name (case-insensitive, as on Windows). Handles are
 // small numbers, and as on Windows a closed handle's value is given to the
@@ -35,10 +35,10 @@ class SimFileSystem : public IFileSystem {
   bool Exists(const std::string& name) const;
   std::string Content(const std::string& name) const;
   std::vector<std::string> Names() const;
-  std::size_t OpenHandles() const { return open_.size(); }
-  int Calls(FileOp op) const { return faults_.Calls(op); }
+  std::size_t OpenHandles() const { return m_open.size(); }
+  int Calls(FileOp op) const { return m_faults.Calls(op); }
   // Every call, counted by FileOp; a failing Close still closes.
-  FaultSchedule& Faults() { return faults_; }
+  FaultSchedule& Faults() { return m_faults; }
 
   // The nth call of op from now on (1 = the next one) fails. A failing Write
   // stores half of its bytes first; a failing Copy leaves a half-written
@@ -48,7 +48,7 @@ class SimFileSystem : public IFileSystem {
   // read midway).
   void FailReadsFrom(const std::string& name, std::size_t offset);
   // The system delivers at most this many bytes per Read call (0 = no limit).
-  void SetMaxReadChunk(std::size_t bytes) { maxChunk_ = bytes; }
+  void SetMaxReadChunk(std::size_t bytes) { m_nMaxChunk = bytes; }
 
  private:
   struct Less {
@@ -64,13 +64,13 @@ class SimFileSystem : public IFileSystem {
   bool IsOpen(const std::string& name, bool* forWriting) const;
   OsHandle NewHandle();
 
-  std::map<std::string, std::string, Less> files_;
-  std::map<std::string, std::size_t, Less> readLimit_;
-  std::map<OsHandle, Open> open_;
-  OsHandle next_ = 100;
-  std::vector<OsHandle> closed_;  // values free for reuse, the last closed at the back
-  std::size_t maxChunk_ = 0;
-  FaultSchedule faults_;
+  std::map<std::string, std::string, Less> m_files;
+  std::map<std::string, std::size_t, Less> m_readLimit;
+  std::map<OsHandle, Open> m_open;
+  OsHandle m_hNext = 100;
+  std::vector<OsHandle> m_closed;  // values free for reuse, the last closed at the back
+  std::size_t m_nMaxChunk = 0;
+  FaultSchedule m_faults;
 };
 
 }  // namespace suite

@@ -8,33 +8,33 @@ namespace {
 class SimLock : public ILock {
  public:
   SimLock(SimLockFactory& factory, std::shared_ptr<SimLockFactory::State> state, std::size_t index)
-      : factory_(factory), state_(std::move(state)), index_(index) {}
+      : m_factory(factory), m_pState(std::move(state)), m_nIndex(index) {}
   void Enter() override {
-    ++state_->enters;
-    ++state_->depth;
-    if (factory_.onChange) factory_.onChange(index_, true);
+    ++m_pState->enters;
+    ++m_pState->depth;
+    if (m_factory.onChange) m_factory.onChange(m_nIndex, true);
   }
   void Leave() override {
-    ++state_->leaves;
-    --state_->depth;
-    if (factory_.onChange) factory_.onChange(index_, false);
+    ++m_pState->leaves;
+    --m_pState->depth;
+    if (m_factory.onChange) m_factory.onChange(m_nIndex, false);
   }
 
  private:
-  SimLockFactory& factory_;
-  std::shared_ptr<SimLockFactory::State> state_;
-  std::size_t index_;
+  SimLockFactory& m_factory;
+  std::shared_ptr<SimLockFactory::State> m_pState;
+  std::size_t m_nIndex;
 };
 
 }  // namespace
 
 std::unique_ptr<ILock> SimLockFactory::CreateLock() {
-  states_.push_back(std::make_shared<State>());
-  return std::make_unique<SimLock>(*this, states_.back(), states_.size() - 1);
+  m_states.push_back(std::make_shared<State>());
+  return std::make_unique<SimLock>(*this, m_states.back(), m_states.size() - 1);
 }
 
 bool SimLockFactory::AnyHeld() const {
-  for (const auto& state : states_) {
+  for (const auto& state : m_states) {
     if (state->depth > 0) return true;
   }
   return false;

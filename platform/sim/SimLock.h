@@ -24,15 +24,15 @@ class SimLockFactory : public ILockFactory {
   std::unique_ptr<ILock> CreateLock() override;
 
   // Test side: locks in the order they were made; a lock's state outlives it.
-  std::size_t Count() const { return states_.size(); }
-  const State& Lock(std::size_t index) const { return *states_.at(index); }
+  std::size_t Count() const { return m_states.size(); }
+  const State& Lock(std::size_t index) const { return *m_states.at(index); }
   // True when any lock made here is held.
   bool AnyHeld() const;
   // Runs at every Enter and Leave (index of the lock, true for Enter).
   std::function<void(std::size_t, bool)> onChange;
 
  private:
-  std::vector<std::shared_ptr<State>> states_;
+  std::vector<std::shared_ptr<State>> m_states;
 };
 
 }  // namespace suite

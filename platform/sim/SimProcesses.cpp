@@ -8,8 +8,8 @@ namespace suite {
 
 namespace {
 
-constexpr OsHandle kToken = 0x7000;
-constexpr std::uint32_t kErrorNotAllAssigned = 1300;
+constexpr OsHandle TOKEN = 0x7000;
+constexpr std::uint32_t ERR_NOT_ALL_ASSIGNED = 1300;
 
 // The program that a command line names: its first word (quotes group
 // blanks), with ".exe" added when it has no extension, as the system's
@@ -40,19 +40,19 @@ std::string BaseName(const std::string& path) {
 bool SimProcesses::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   ++snapshotsTaken;
   entries.clear();
-  bool scheduled = faults_.Next(ProcessOp::kSnapshot);
+  bool scheduled = m_faults.Next(ProcessOp::SNAPSHOT);
   if (failSnapshots > 0) {
     --failSnapshots;
     return false;
   }
   if (scheduled) return false;
-  entries = table_;
+  entries = m_table;
   return true;
 }
 
 bool SimProcesses::TerminateById(std::uint32_t pid) {
   terminated.push_back(pid);
-  if (faults_.Next(ProcessOp::kTerminate)) return false;
+  if (m_faults.Next(ProcessOp::TERMINATE)) return false;
   End(pid);  // a pid that is gone already is just as ended
   return true;
 }
@@ -67,7 +67,7 @@ bool SimProcesses::StartByFileName(const std::string& fileName) {
 
 bool SimProcesses::Create(const std::string& fileName, const std::string& commandLine,
                           const std::string& programFile) {
-  bool created = !faults_.Next(ProcessOp::kStart) && !programFile.empty() && CanOpenForRead(files_, programFile) && unstartable.count(programFile) == 0;
+  bool created = !m_faults.Next(ProcessOp::START) && !programFile.empty() && CanOpenForRead(m_files, programFile) && unstartable.count(programFile) == 0;
   std::uint32_t pid = created ? Add(BaseName(programFile)) : 0;
   starts.push_back(Start{fileName, commandLine, created, pid});
   if (created && onStarted) onStarted(pid, BaseName(programFile));
@@ -75,49 +75,49 @@ bool SimProcesses::Create(const std::string& fileName, const std::string& comman
 }
 
 OsHandle SimProcesses::OpenOwnToken() {
-  if (faults_.Next(ProcessOp::kOpenToken) || !tokenOpens) return kNoHandle;
+  if (m_faults.Next(ProcessOp::OPEN_TOKEN) || !tokenOpens) return NO_HANDLE;
   ++openTokens;
-  return kToken;
+  return TOKEN;
 }
 
 std::uint32_t SimProcesses::SetShutdownPrivilege(OsHandle token, bool enable) {
-  if (faults_.Next(ProcessOp::kSetPrivilege) || token != kToken || !holdsShutdownPrivilege) {
-    return kErrorNotAllAssigned;
+  if (m_faults.Next(ProcessOp::SET_PRIVILEGE) || token != TOKEN || !holdsShutdownPrivilege) {
+    return ERR_NOT_ALL_ASSIGNED;
   }
   shutdownPrivilegeEnabled = enable;
   return 0;
 }
 
 void SimProcesses::CloseToken(OsHandle token) {
-  faults_.Next(ProcessOp::kCloseToken);
-  if (token == kToken) --openTokens;
+  m_faults.Next(ProcessOp::CLOSE_TOKEN);
+  if (token == TOKEN) --openTokens;
 }
 
 void SimProcesses::RequestReboot() {
-  if (faults_.Next(ProcessOp::kReboot)) return;
+  if (m_faults.Next(ProcessOp::REBOOT)) return;
   ++reboots;
   if (shutdownPrivilegeEnabled) ++rebootsWithPrivilegeEnabled;
 }
 
 std::uint32_t SimProcesses::Add(const std::string& exeName) {
-  std::uint32_t pid = nextPid_;
-  nextPid_ += 4;
-  table_.push_back(ProcessEntry{pid, exeName});
+  std::uint32_t pid = m_nNextPid;
+  m_nNextPid += 4;
+  m_table.push_back(ProcessEntry{pid, exeName});
   return pid;
 }
 
 void SimProcesses::End(std::uint32_t pid) {
-  table_.erase(std::remove_if(table_.begin(), table_.end(), [pid](const ProcessEntry& e) { return e.pid == pid; }),
-               table_.end());
+  m_table.erase(std::remove_if(m_table.begin(), m_table.end(), [pid](const ProcessEntry& e) { return e.pid == pid; }),
+               m_table.end());
 }
 
 bool SimProcesses::IsRunning(std::uint32_t pid) const {
-  return std::any_of(table_.begin(), table_.end(), [pid](const ProcessEntry& e) { return e.pid == pid; });
+  return std::any_of(m_table.begin(), m_table.end(), [pid](const ProcessEntry& e) { return e.pid == pid; });
 }
 
 int SimProcesses::CountRunning(const std::string& exeName) const {
   return static_cast<int>(
-      std::count_if(table_.begin(), table_.end(), [&](const ProcessEntry& e) { return e.exeName == exeName; }));
+      std::count_if(m_table.begin(), m_table.end(), [&](const ProcessEntry& e) { return e.exeName == exeName; }));
 }
 
 }  // namespace suite

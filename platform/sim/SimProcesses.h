@@ -14,7 +14,7 @@
 
 namespace suite {
 
-enum class ProcessOp { kSnapshot, kTerminate, kStart, kOpenToken, kSetPrivilege, kCloseToken, kReboot };
+enum class ProcessOp { SNAPSHOT, TERMINATE, START, OPEN_TOKEN, SET_PRIVILEGE, CLOSE_TOKEN, REBOOT };
 
 // Processes are listed in the order they were added or started, as a
 // snapshot walk would meet them. A program file can be started only when
@@ -31,7 +31,7 @@ class SimProcesses : public IProcesses {
     std::uint32_t pid;  // 0 when not created
   };
 
-  explicit SimProcesses(IFileSystem& files) : files_(files) {}
+  explicit SimProcesses(IFileSystem& files) : m_files(files) {}
 
   bool TakeSnapshot(std::vector<ProcessEntry>& entries) override;
   bool TerminateById(std::uint32_t pid) override;
@@ -47,7 +47,7 @@ class SimProcesses : public IProcesses {
   void End(std::uint32_t pid);                     // it ends by itself
   bool IsRunning(std::uint32_t pid) const;
   int CountRunning(const std::string& exeName) const;  // exact name
-  std::vector<ProcessEntry> Running() const { return table_; }
+  std::vector<ProcessEntry> Running() const { return m_table; }
 
   // Test side: what happened.
   std::vector<Start> starts;
@@ -68,16 +68,16 @@ class SimProcesses : public IProcesses {
   // creates nothing, a failing OpenOwnToken opens none, a failing
   // SetShutdownPrivilege answers ERROR_NOT_ALL_ASSIGNED, a failing reboot
   // request does not reboot; a failing CloseToken still closes.
-  FaultSchedule& Faults() { return faults_; }
+  FaultSchedule& Faults() { return m_faults; }
   int rebootsWithPrivilegeEnabled = 0;
 
  private:
   bool Create(const std::string& fileName, const std::string& commandLine, const std::string& programFile);
 
-  IFileSystem& files_;
-  FaultSchedule faults_;
-  std::vector<ProcessEntry> table_;
-  std::uint32_t nextPid_ = 1000;
+  IFileSystem& m_files;
+  FaultSchedule m_faults;
+  std::vector<ProcessEntry> m_table;
+  std::uint32_t m_nNextPid = 1000;
 };
 
 }  // namespace suite

@@ -62,17 +62,17 @@ struct SimRegistry::Key {
   }
 };
 
-SimRegistry::SimRegistry() : root_(std::make_shared<Key>()) {}
+SimRegistry::SimRegistry() : m_pRoot(std::make_shared<Key>()) {}
 
 SimRegistry::~SimRegistry() = default;
 
 bool SimRegistry::Fails(RegistryOp op, long* code) {
-  if (!faults_.Next(op, code)) return false;
-  if (*code == 0) *code = reg::kAccessDenied;
+  if (!m_faults.Next(op, code)) return false;
+  if (*code == 0) *code = reg::ACCESS_DENIED;
   return true;
 }
 
-void SimRegistry::FailCall(RegistryOp op, int nth, long code) { faults_.FailCall(op, nth, code); }
+void SimRegistry::FailCall(RegistryOp op, int nth, long code) { m_faults.FailCall(op, nth, code); }
 
 std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& from, const std::string& path) const {
   std::shared_ptr<Key> key = from;
@@ -86,7 +86,7 @@ std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& 
 }
 
 std::shared_ptr<SimRegistry::Key> SimRegistry::Create(const std::string& path) {
-  std::shared_ptr<Key> key = root_;
+  std::shared_ptr<Key> key = m_pRoot;
   for (const std::string& part : Split(path)) {
     if (part.empty()) continue;
     auto it = key->subkeys.find(part);
@@ -102,56 +102,56 @@ std::shared_ptr<SimRegistry::Key> SimRegistry::Create(const std::string& path) {
 
 long SimRegistry::Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
                        std::uint32_t access, OsHandle* key) {
-  *key = kNoHandle;
+  *key = NO_HANDLE;
   std::shared_ptr<Key> found = Find(from, path);
-  if (!found) return reg::kFileNotFound;
-  if ((found->denied & access) != 0) return reg::kAccessDenied;
+  if (!found) return reg::FILE_NOT_FOUND;
+  if ((found->denied & access) != 0) return reg::ACCESS_DENIED;
   // The lowest free number, as a closed handle's value comes back at once.
   OsHandle handle = 4;
-  while (handles_.count(handle) != 0) handle += 4;
-  handles_[handle] = Handle{found, Join(basePath, path), access};
+  while (m_handles.count(handle) != 0) handle += 4;
+  m_handles[handle] = Handle{found, Join(basePath, path), access};
   *key = handle;
-  return reg::kSuccess;
+  return reg::SUCCESS;
 }
 
 long SimRegistry::Lookup(OsHandle handle, Handle** open) {
-  auto it = handles_.find(handle);
-  if (it == handles_.end()) return reg::kInvalidHandle;
-  if (it->second.key->deleted) return reg::kKeyDeleted;
+  auto it = m_handles.find(handle);
+  if (it == m_handles.end()) return reg::INVALID_HANDLE;
+  if (it->second.key->deleted) return reg::KEY_DELETED;
   *open = &it->second;
-  return reg::kSuccess;
+  return reg::SUCCESS;
 }
 
 long SimRegistry::OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) {
-  *key = kNoHandle;
+  *key = NO_HANDLE;
   long code = 0;
-  if (Fails(RegistryOp::kOpenKey, &code)) return code;
-  return Open(root_, "", path, access, key);
+  if (Fails(RegistryOp::OPEN_KEY, &code)) return code;
+  return Open(m_pRoot, "", path, access, key);
 }
 
 long SimRegistry::OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) {
-  *key = kNoHandle;
+  *key = NO_HANDLE;
   long code = 0;
-  if (Fails(RegistryOp::kOpenSubKey, &code)) return code;
+  if (Fails(RegistryOp::OPEN_SUB_KEY, &code)) return code;
   Handle* open = nullptr;
-  if ((code = Lookup(parent, &open)) != reg::kSuccess) return code;
+  if ((code = Lookup(parent, &open)) != reg::SUCCESS) return code;
   std::shared_ptr<Key> from = open->key;
   return Open(from, open->path, name, access, key);
 }
 
 long SimRegistry::EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
   long code = 0;
-  if (Fails(RegistryOp::kEnumSubKey, &code)) return code;
+  if (Fails(RegistryOp::ENUM_SUB_KEY, &code)) return code;
   Handle* open = nullptr;
-  if ((code = Lookup(key, &open)) != reg::kSuccess) return code;
-  if ((open->access & reg::kKeyEnumerateSubKeys) == 0) return reg::kAccessDenied;
-  if (index >= open->key->subkeys.size()) return reg::kNoMoreItems;
+  if ((code = Lookup(key, &open)) != reg::SUCCESS) return code;
+  if ((open->access & reg::ENUMERATE_SUB_KEYS) == 0) return reg::ACCESS_DENIED;
+  if (index >= open->key->subkeys.size()) return reg::NO_MORE_ITEMS;
   auto it = open->key->subkeys.begin();
   std::advance(it, index);
   // The buffer holds the name and its terminating zero.
-  if (it->second->name.size() >= bufferSize) return reg::kMoreData;
+  if (it->second->name.size() >= bufferSize) return reg::MORE_DATA;
   *name = it->second->name;
-  return reg::kSuccess;
+  return reg::SUCCESS;
 }
 
 long SimRegistry::QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
@@ -159,39 +159,39 @@ long SimRegistry::QueryValue(OsHandle key, const std::string& name, std::uint32_
   if (data != nullptr) data->clear();
   if (type != nullptr) *type = 0;
   long code = 0;
-  if (Fails(RegistryOp::kQueryValue, &code)) return code;
+  if (Fails(RegistryOp::QUERY_VALUE, &code)) return code;
   Handle* open = nullptr;
-  if ((code = Lookup(key, &open)) != reg::kSuccess) return code;
-  if ((open->access & reg::kKeyQueryValue) == 0) return reg::kAccessDenied;
+  if ((code = Lookup(key, &open)) != reg::SUCCESS) return code;
+  if ((open->access & reg::QUERY_VALUE) == 0) return reg::ACCESS_DENIED;
   auto* value = open->key->FindValue(name);
-  if (value == nullptr) return reg::kFileNotFound;
+  if (value == nullptr) return reg::FILE_NOT_FOUND;
   if (type != nullptr) *type = value->second.type;
   if (data != nullptr) *data = value->second.data;
-  return reg::kSuccess;
+  return reg::SUCCESS;
 }
 
 long SimRegistry::SetValue(OsHandle key, const std::string& name, std::uint32_t type,
                            const std::vector<std::uint8_t>& data) {
   long code = 0;
-  if (Fails(RegistryOp::kSetValue, &code)) return code;
+  if (Fails(RegistryOp::SET_VALUE, &code)) return code;
   Handle* open = nullptr;
-  if ((code = Lookup(key, &open)) != reg::kSuccess) return code;
-  if ((open->access & reg::kKeySetValue) == 0) return reg::kAccessDenied;
+  if ((code = Lookup(key, &open)) != reg::SUCCESS) return code;
+  if ((open->access & reg::SET_VALUE) == 0) return reg::ACCESS_DENIED;
   auto* value = open->key->FindValue(name);
   if (value == nullptr) {
     open->key->values.emplace_back(name, Value{type, data});
   } else {
     value->second = Value{type, data};
   }
-  writes_.push_back(Write{open->path, name, Value{type, data}});
-  return reg::kSuccess;
+  m_writes.push_back(Write{open->path, name, Value{type, data}});
+  return reg::SUCCESS;
 }
 
 long SimRegistry::CloseKey(OsHandle key) {
   long code = 0;
-  bool fail = Fails(RegistryOp::kCloseKey, &code);
-  if (handles_.erase(key) == 0) return reg::kInvalidHandle;
-  return fail ? code : reg::kSuccess;
+  bool fail = Fails(RegistryOp::CLOSE_KEY, &code);
+  if (m_handles.erase(key) == 0) return reg::INVALID_HANDLE;
+  return fail ? code : reg::SUCCESS;
 }
 
 void SimRegistry::CreateKey(const std::string& path) { Create(path); }
@@ -223,7 +223,7 @@ bool SimRegistry::DeleteKey(const std::string& path) {
   parts.pop_back();
   std::string parentPath;
   for (const std::string& part : parts) parentPath = Join(parentPath, part);
-  std::shared_ptr<Key> parent = Find(root_, parentPath);
+  std::shared_ptr<Key> parent = Find(m_pRoot, parentPath);
   if (!parent) return false;
   auto it = parent->subkeys.find(last);
   if (it == parent->subkeys.end()) return false;
@@ -233,7 +233,7 @@ bool SimRegistry::DeleteKey(const std::string& path) {
 }
 
 bool SimRegistry::DeleteValue(const std::string& path, const std::string& name) {
-  std::shared_ptr<Key> key = Find(root_, path);
+  std::shared_ptr<Key> key = Find(m_pRoot, path);
   if (!key) return false;
   auto& values = key->values;
   auto it = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return SameName(entry.first, name); });
@@ -242,10 +242,10 @@ bool SimRegistry::DeleteValue(const std::string& path, const std::string& name) 
   return true;
 }
 
-bool SimRegistry::KeyExists(const std::string& path) const { return Find(root_, path) != nullptr; }
+bool SimRegistry::KeyExists(const std::string& path) const { return Find(m_pRoot, path) != nullptr; }
 
 std::optional<SimRegistry::Value> SimRegistry::GetValue(const std::string& path, const std::string& name) const {
-  std::shared_ptr<Key> key = Find(root_, path);
+  std::shared_ptr<Key> key = Find(m_pRoot, path);
   if (!key) return std::nullopt;
   auto* value = key->FindValue(name);
   if (value == nullptr) return std::nullopt;
@@ -254,7 +254,7 @@ std::optional<SimRegistry::Value> SimRegistry::GetValue(const std::string& path,
 
 std::vector<std::string> SimRegistry::ValueNames(const std::string& path) const {
   std::vector<std::string> names;
-  std::shared_ptr<Key> key = Find(root_, path);
+  std::shared_ptr<Key> key = Find(m_pRoot, path);
   if (key) {
     for (const auto& entry : key->values) names.push_back(entry.first);
   }
@@ -263,7 +263,7 @@ std::vector<std::string> SimRegistry::ValueNames(const std::string& path) const 
 
 std::vector<std::string> SimRegistry::SubKeyNames(const std::string& path) const {
   std::vector<std::string> names;
-  std::shared_ptr<Key> key = Find(root_, path);
+  std::shared_ptr<Key> key = Find(m_pRoot, path);
   if (key) {
     for (const auto& entry : key->subkeys) names.push_back(entry.second->name);
   }
@@ -274,7 +274,7 @@ void SimRegistry::DenyAccess(const std::string& path, std::uint32_t mask) { Crea
 
 std::vector<SimRegistry::OpenKeyInfo> SimRegistry::OpenHandles() const {
   std::vector<OpenKeyInfo> open;
-  for (const auto& entry : handles_) open.push_back(OpenKeyInfo{entry.first, entry.second.path, entry.second.access});
+  for (const auto& entry : m_handles) open.push_back(OpenKeyInfo{entry.first, entry.second.path, entry.second.access});
   return open;
 }
 

@@ -16,7 +16,7 @@ namespace suite {
 
 class SimClock;
 
-enum class RegistryOp { kOpenKey, kOpenSubKey, kEnumSubKey, kQueryValue, kSetValue, kCloseKey, kCount };
+enum class RegistryOp { OPEN_KEY, OPEN_SUB_KEY, ENUM_SUB_KEY, QUERY_VALUE, SET_VALUE, CLOSE_KEY, COUNT };
 
 // A tree of keys holding typed values, as Windows keeps it:
 // - key and value names compare without regard to case and keep the case
@@ -63,10 +63,10 @@ class SimRegistry : public IRegistry {
   void PutValue(const std::string& path, const std::string& name, std::uint32_t type,
                 std::vector<std::uint8_t> data);
   void PutDword(const std::string& path, const std::string& name, std::uint32_t value) {
-    PutValue(path, name, reg::kTypeDword, DwordBytes(value));
+    PutValue(path, name, reg::TYPE_DWORD, DwordBytes(value));
   }
   void PutString(const std::string& path, const std::string& name, const std::string& text) {
-    PutValue(path, name, reg::kTypeSz, StringBytes(text));
+    PutValue(path, name, reg::TYPE_SZ, StringBytes(text));
   }
   // The key (or value) appears when the clock reaches tick, as when the
   // driver writes it while a program waits for it.
@@ -88,14 +88,14 @@ class SimRegistry : public IRegistry {
   void DenyAccess(const std::string& path, std::uint32_t mask);
   // The nth call of op from now on (1 = the next one) fails with code and
   // does nothing else, except that a failing CloseKey still closes the key.
-  void FailCall(RegistryOp op, int nth = 1, long code = reg::kAccessDenied);
-  int Calls(RegistryOp op) const { return faults_.Calls(op); }
+  void FailCall(RegistryOp op, int nth = 1, long code = reg::ACCESS_DENIED);
+  int Calls(RegistryOp op) const { return m_faults.Calls(op); }
   // Every call, counted by RegistryOp; a fault planned without a code fails
   // with ERROR_ACCESS_DENIED.
-  FaultSchedule& Faults() { return faults_; }
+  FaultSchedule& Faults() { return m_faults; }
   std::vector<OpenKeyInfo> OpenHandles() const;
   // Every successful SetValue, in order.
-  const std::vector<Write>& Writes() const { return writes_; }
+  const std::vector<Write>& Writes() const { return m_writes; }
 
  private:
   struct Key;
@@ -113,10 +113,10 @@ class SimRegistry : public IRegistry {
   // The open, undeleted key of a handle, or a result code.
   long Lookup(OsHandle handle, Handle** open);
 
-  std::shared_ptr<Key> root_;
-  std::map<OsHandle, Handle> handles_;
-  FaultSchedule faults_;
-  std::vector<Write> writes_;
+  std::shared_ptr<Key> m_pRoot;
+  std::map<OsHandle, Handle> m_handles;
+  FaultSchedule m_faults;
+  std::vector<Write> m_writes;
 };
 
 }  // namespace suite

@@ -6,17 +6,17 @@
 namespace suite {
 
 namespace {
-constexpr std::uint32_t kDefaultBaud = 9600;
-constexpr std::uint64_t kBitsPerByte = 10;  // start, 8 data, stop
-const std::vector<std::uint8_t> kNothing;
+constexpr std::uint32_t DEFAULT_BAUD = 9600;
+constexpr std::uint64_t BITS_PER_BYTE = 10;  // start, 8 data, stop
+const std::vector<std::uint8_t> NO_BYTES;
 }  // namespace
 
-bool SimSerialPorts::Fails(SerialOp op) { return faults_.Next(op); }
+bool SimSerialPorts::Fails(SerialOp op) { return m_faults.Next(op); }
 
-void SimSerialPorts::FailCall(SerialOp op, int nth) { faults_.FailCall(op, nth); }
+void SimSerialPorts::FailCall(SerialOp op, int nth) { m_faults.FailCall(op, nth); }
 
 SimSerialPorts::Port* SimSerialPorts::Find(const std::string& name) {
-  for (Port& port : ports_) {
+  for (Port& port : m_ports) {
     if (EqualsIgnoringAsciiCase(port.name, name)) return &port;
   }
   return nullptr;
@@ -27,15 +27,15 @@ const SimSerialPorts::Port* SimSerialPorts::Find(const std::string& name) const 
 }
 
 SimSerialPorts::Port* SimSerialPorts::ByHandle(OsHandle handle) {
-  auto it = handles_.find(handle);
-  return it == handles_.end() ? nullptr : &ports_[it->second];
+  auto it = m_handles.find(handle);
+  return it == m_handles.end() ? nullptr : &m_ports[it->second];
 }
 
 void SimSerialPorts::AddPort(const std::string& name, ControllerSimulator* controller) {
   Port* port = Find(name);
   if (port == nullptr) {
-    ports_.emplace_back();
-    port = &ports_.back();
+    m_ports.emplace_back();
+    port = &m_ports.back();
     port->name = name;
   }
   port->controller = controller;
@@ -53,31 +53,31 @@ void SimSerialPorts::SetNoModemLines(const std::string& name, bool none) {
 }
 
 void SimSerialPorts::PassMicros(std::uint64_t micros) {
-  micros_ += micros;
-  if (micros_ >= 1000) {
-    clock_.Advance(static_cast<std::uint32_t>(micros_ / 1000));
-    micros_ %= 1000;
+  m_nMicros += micros;
+  if (m_nMicros >= 1000) {
+    m_clock.Advance(static_cast<std::uint32_t>(m_nMicros / 1000));
+    m_nMicros %= 1000;
   }
 }
 
 void SimSerialPorts::LineTime(const Port& port, std::size_t bytes) {
-  std::uint64_t baud = port.line && port.line->baudRate != 0 ? port.line->baudRate : kDefaultBaud;
-  PassMicros(bytes * kBitsPerByte * 1000000u / baud);
+  std::uint64_t baud = port.line && port.line->baudRate != 0 ? port.line->baudRate : DEFAULT_BAUD;
+  PassMicros(bytes * BITS_PER_BYTE * 1000000u / baud);
 }
 
 OsHandle SimSerialPorts::Open(const std::string& name) {
-  if (Fails(SerialOp::kOpen)) return kNoHandle;
+  if (Fails(SerialOp::OPEN)) return NO_HANDLE;
   Port* port = name.empty() ? nullptr : Find(name);
-  if (port == nullptr || port->open) return kNoHandle;
+  if (port == nullptr || port->open) return NO_HANDLE;
   port->open = true;
   ++port->opens;
-  OsHandle handle = next_++;
-  handles_[handle] = static_cast<std::size_t>(port - ports_.data());
+  OsHandle handle = m_hNext++;
+  m_handles[handle] = static_cast<std::size_t>(port - m_ports.data());
   return handle;
 }
 
 bool SimSerialPorts::Configure(OsHandle handle, const SerialLineSettings& line) {
-  if (Fails(SerialOp::kConfigure)) return false;
+  if (Fails(SerialOp::CONFIGURE)) return false;
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
   port->line = line;
@@ -85,7 +85,7 @@ bool SimSerialPorts::Configure(OsHandle handle, const SerialLineSettings& line) 
 }
 
 bool SimSerialPorts::SetTimeouts(OsHandle handle, const SerialTimeouts& timeouts) {
-  if (Fails(SerialOp::kSetTimeouts)) return false;
+  if (Fails(SerialOp::SET_TIMEOUTS)) return false;
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
   port->timeouts = timeouts;
@@ -94,7 +94,7 @@ bool SimSerialPorts::SetTimeouts(OsHandle handle, const SerialTimeouts& timeouts
 
 bool SimSerialPorts::Read(OsHandle handle, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
-  bool fail = Fails(SerialOp::kRead);
+  bool fail = Fails(SerialOp::READ);
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
   std::size_t n = 0;
@@ -114,7 +114,7 @@ bool SimSerialPorts::Read(OsHandle handle, void* buffer, std::size_t size, std::
 
 bool SimSerialPorts::Write(OsHandle handle, const void* data, std::size_t size, std::size_t* written) {
   *written = 0;
-  if (Fails(SerialOp::kWrite)) return false;
+  if (Fails(SerialOp::WRITE)) return false;
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
   const std::uint8_t* bytes = static_cast<const std::uint8_t*>(data);
@@ -127,20 +127,20 @@ bool SimSerialPorts::Write(OsHandle handle, const void* data, std::size_t size, 
 
 bool SimSerialPorts::GetModemStatus(OsHandle handle, std::uint32_t* status) {
   *status = 0;
-  if (Fails(SerialOp::kGetModemStatus)) return false;
+  if (Fails(SerialOp::GET_MODEM_STATUS)) return false;
   Port* port = ByHandle(handle);
   if (port == nullptr || port->noModemLines) return false;
-  if (port->controller != nullptr && port->controller->Dsr()) *status = kModemDsrOn;
+  if (port->controller != nullptr && port->controller->Dsr()) *status = MODEM_DSR_ON;
   return true;
 }
 
 void SimSerialPorts::Close(OsHandle handle) {
-  Fails(SerialOp::kClose);
+  Fails(SerialOp::CLOSE);
   Port* port = ByHandle(handle);
   if (port == nullptr) return;
   port->open = false;
   ++port->closes;
-  handles_.erase(handle);
+  m_handles.erase(handle);
 }
 
 bool SimSerialPorts::IsOpen(const std::string& name) const {
@@ -170,7 +170,7 @@ std::optional<SerialTimeouts> SimSerialPorts::Timeouts(const std::string& name) 
 
 const std::vector<std::uint8_t>& SimSerialPorts::Written(const std::string& name) const {
   const Port* port = Find(name);
-  return port == nullptr ? kNothing : port->written;
+  return port == nullptr ? NO_BYTES : port->written;
 }
 
 }  // namespace suite

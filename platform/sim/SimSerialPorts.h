@@ -17,7 +17,7 @@
 
 namespace suite {
 
-enum class SerialOp { kOpen, kConfigure, kSetTimeouts, kRead, kWrite, kGetModemStatus, kClose, kCount };
+enum class SerialOp { OPEN, CONFIGURE, SET_TIMEOUTS, READ, WRITE, GET_MODEM_STATUS, CLOSE, COUNT };
 
 // COM ports by name (case-insensitive, as on Windows). A port may have a
 // controller on its line: frames written to the port reach it and what it
@@ -29,7 +29,7 @@ enum class SerialOp { kOpen, kConfigure, kSetTimeouts, kRead, kWrite, kGetModemS
 // open port fails, as on Windows.
 class SimSerialPorts : public ISerialPorts {
  public:
-  explicit SimSerialPorts(SimClock& clock) : clock_(clock) {}
+  explicit SimSerialPorts(SimClock& clock) : m_clock(clock) {}
 
   OsHandle Open(const std::string& name) override;
   bool Configure(OsHandle port, const SerialLineSettings& line) override;
@@ -48,17 +48,17 @@ class SimSerialPorts : public ISerialPorts {
   // takes as long as a silent one; a failed Write sends nothing.
   void FailCall(SerialOp op, int nth = 1);
   // Every call of op fails (until switched off).
-  void FailAlways(SerialOp op, bool fail = true) { faults_.FailAlways(op, fail); }
+  void FailAlways(SerialOp op, bool fail = true) { m_faults.FailAlways(op, fail); }
   // A port without modem lines (a pty): GetModemStatus fails on it.
   void SetNoModemLines(const std::string& name, bool none = true);
 
-  int Calls(SerialOp op) const { return faults_.Calls(op); }
+  int Calls(SerialOp op) const { return m_faults.Calls(op); }
   // Every call, counted by SerialOp; a failing Close still closes.
-  FaultSchedule& Faults() { return faults_; }
+  FaultSchedule& Faults() { return m_faults; }
   bool IsOpen(const std::string& name) const;
   int OpenCount(const std::string& name) const;   // successful opens
   int CloseCount(const std::string& name) const;  // closes of a valid handle
-  std::size_t OpenHandles() const { return handles_.size(); }
+  std::size_t OpenHandles() const { return m_handles.size(); }
   // What the last Configure / SetTimeouts set on the port (kept after close).
   std::optional<SerialLineSettings> LineSettings(const std::string& name) const;
   std::optional<SerialTimeouts> Timeouts(const std::string& name) const;
@@ -86,12 +86,12 @@ class SimSerialPorts : public ISerialPorts {
   void LineTime(const Port& port, std::size_t bytes);
   void PassMicros(std::uint64_t micros);
 
-  SimClock& clock_;
-  std::vector<Port> ports_;
-  std::map<OsHandle, std::size_t> handles_;  // handle -> index into ports_
-  OsHandle next_ = 0x300;
-  std::uint64_t micros_ = 0;  // time owed to the clock below 1 ms
-  FaultSchedule faults_;
+  SimClock& m_clock;
+  std::vector<Port> m_ports;
+  std::map<OsHandle, std::size_t> m_handles;  // handle -> index into m_ports
+  OsHandle m_hNext = 0x300;
+  std::uint64_t m_nMicros = 0;  // time owed to the clock below 1 ms
+  FaultSchedule m_faults;
 };
 
 }  // namespace suite

@@ -11,8 +11,8 @@ void RecordingPaintSurface::DrawLines(const LineSegment* segments, std::size_t c
 }
 
 SimWindowHost::Window* SimWindowHost::Live(OsHandle window) {
-  auto it = windows_.find(window);
-  if (it == windows_.end() || !it->second.alive) {
+  auto it = m_windows.find(window);
+  if (it == m_windows.end() || !it->second.alive) {
     ++callsOnDeadWindows;
     return nullptr;
   }
@@ -20,33 +20,33 @@ SimWindowHost::Window* SimWindowHost::Live(OsHandle window) {
 }
 
 const SimWindowHost::Window* SimWindowHost::Find(OsHandle window) const {
-  auto it = windows_.find(window);
-  return it == windows_.end() ? nullptr : &it->second;
+  auto it = m_windows.find(window);
+  return it == m_windows.end() ? nullptr : &it->second;
 }
 
 OsHandle SimWindowHost::FindByTitle(const std::string& title) const {
-  for (const auto& entry : windows_) {
+  for (const auto& entry : m_windows) {
     if (entry.second.alive && entry.second.title == title) return entry.first;
   }
-  return kNoHandle;
+  return NO_HANDLE;
 }
 
 int SimWindowHost::LiveWindows() const {
-  return static_cast<int>(std::count_if(windows_.begin(), windows_.end(),
+  return static_cast<int>(std::count_if(m_windows.begin(), m_windows.end(),
                                         [](const auto& entry) { return entry.second.alive; }));
 }
 
 OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
                                           const WindowSpec& shape) {
   ++createCalls;
-  bool scheduled = faults_.Next(WindowOp::kCreate);
+  bool scheduled = m_faults.Next(WindowOp::CREATE);
   if (failCreates > 0) {
     --failCreates;
-    return kNoHandle;
+    return NO_HANDLE;
   }
-  if (scheduled) return kNoHandle;
-  OsHandle handle = next_++;
-  Window& created = windows_[handle];
+  if (scheduled) return NO_HANDLE;
+  OsHandle handle = m_hNext++;
+  Window& created = m_windows[handle];
   created.object = &window;
   created.className = windowClass.name;
   created.classStyle = windowClass.style;
@@ -62,7 +62,7 @@ OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec
 }
 
 bool SimWindowHost::ResizeWindow(OsHandle window, int width, int height) {
-  if (faults_.Next(WindowOp::kResize)) return false;
+  if (m_faults.Next(WindowOp::RESIZE)) return false;
   Window* target = Live(window);
   if (!target) return false;
   // The system asks the window for its limits and keeps the size within them.
@@ -74,7 +74,7 @@ bool SimWindowHost::ResizeWindow(OsHandle window, int width, int height) {
 }
 
 bool SimWindowHost::StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
-  if (faults_.Next(WindowOp::kStartTimer)) return false;
+  if (m_faults.Next(WindowOp::START_TIMER)) return false;
   Window* target = Live(window);
   if (!target) return false;
   target->timers[id] = milliseconds;
@@ -94,7 +94,7 @@ void SimWindowHost::InvalidateAll(OsHandle window, bool erase) {
 }
 
 void SimWindowHost::PostCloseMessage(OsHandle window) {
-  if (Live(window)) posted_.push_back(window);
+  if (Live(window)) m_posted.push_back(window);
 }
 
 void SimWindowHost::SendCloseMessage(OsHandle window) {
@@ -104,11 +104,11 @@ void SimWindowHost::SendCloseMessage(OsHandle window) {
 
 int SimWindowHost::DeliverPosted() {
   int delivered = 0;
-  while (!posted_.empty()) {
-    OsHandle window = posted_.front();
-    posted_.pop_front();
-    auto it = windows_.find(window);
-    if (it != windows_.end() && it->second.alive) {
+  while (!m_posted.empty()) {
+    OsHandle window = m_posted.front();
+    m_posted.pop_front();
+    auto it = m_windows.find(window);
+    if (it != m_windows.end() && it->second.alive) {
       ++delivered;
       DestroyBoundWindow(window);
     }
@@ -119,10 +119,10 @@ int SimWindowHost::DeliverPosted() {
 void SimWindowHost::DestroyBoundWindow(OsHandle window) {
   if (!Live(window)) return;
   // Owned windows go first, as DestroyWindow does it.
-  for (auto& entry : windows_) {
+  for (auto& entry : m_windows) {
     if (entry.second.alive && entry.second.shape.owner == window) DestroyBoundWindow(entry.first);
   }
-  Window& target = windows_[window];
+  Window& target = m_windows[window];
   target.alive = false;
   target.timers.clear();
   CWindow* object = target.object;

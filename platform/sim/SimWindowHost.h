@@ -14,7 +14,7 @@
 
 namespace suite {
 
-enum class WindowOp { kCreate, kResize, kStartTimer };
+enum class WindowOp { CREATE, RESIZE, START_TIMER };
 
 // One DrawLines call: the segments with the pen they were drawn with.
 struct DrawnLines {
@@ -35,8 +35,8 @@ class SimWindowHost : public IWindowHost {
     CWindow* object = nullptr;  // none once destroyed or unbound
     std::string className;
     std::uint32_t classStyle = 0;
-    ClassCursor cursor = ClassCursor::kNone;
-    ClassBackground background = ClassBackground::kNone;
+    ClassCursor cursor = ClassCursor::NONE;
+    ClassBackground background = ClassBackground::NONE;
     std::string title;
     WindowSpec shape{};
     int width = 0;
@@ -67,7 +67,7 @@ class SimWindowHost : public IWindowHost {
   int DeliverPosted();
 
   const Window* Find(OsHandle window) const;
-  // The live window with this title, or kNoHandle.
+  // The live window with this title, or NO_HANDLE.
   OsHandle FindByTitle(const std::string& title) const;
   int LiveWindows() const;
 
@@ -78,15 +78,15 @@ class SimWindowHost : public IWindowHost {
   std::optional<int> quitCode;
   // Creations, resizes and timer starts, counted by WindowOp; a failing one
   // does nothing and answers failure.
-  FaultSchedule& Faults() { return faults_; }
+  FaultSchedule& Faults() { return m_faults; }
 
  private:
   Window* Live(OsHandle window);
 
-  FaultSchedule faults_;
-  std::map<OsHandle, Window> windows_;
-  std::deque<OsHandle> posted_;
-  OsHandle next_ = 0x30000;
+  FaultSchedule m_faults;
+  std::map<OsHandle, Window> m_windows;
+  std::deque<OsHandle> m_posted;
+  OsHandle m_hNext = 0x30000;
 };
 
 }  // namespace suite

@@ -13,106 +13,106 @@
 
 namespace suite {
 
-static_assert(bn::kClicked == BN_CLICKED && cbn::kSelChange == CBN_SELCHANGE, "notification codes");
-static_assert(tb::kThumbPosition == TB_THUMBPOSITION && tb::kThumbTrack == TB_THUMBTRACK &&
-                  tb::kEndTrack == TB_ENDTRACK,
+static_assert(bn::CLICKED == BN_CLICKED && cbn::SEL_CHANGE == CBN_SELCHANGE, "notification codes");
+static_assert(tb::THUMB_POSITION == TB_THUMBPOSITION && tb::THUMB_TRACK == TB_THUMBTRACK &&
+                  tb::END_TRACK == TB_ENDTRACK,
               "trackbar scroll codes");
-static_assert(tti::kNone == TTI_NONE && tti::kInfo == TTI_INFO, "tooltip title icons");
-static_assert(kNoListSelection == CB_ERR, "no selection");
-static_assert(sc::kClose == SC_CLOSE, "system commands");
-static_assert(mb::kRetryCancel == MB_RETRYCANCEL && mb::kIdRetry == IDRETRY, "retry boxes");
-static_assert(kIdOkCommand == IDOK && kIdCancelCommand == IDCANCEL, "standard button commands");
+static_assert(tti::NONE == TTI_NONE && tti::INFO == TTI_INFO, "tooltip title icons");
+static_assert(NO_LIST_SELECTION == CB_ERR, "no selection");
+static_assert(sc::CLOSE == SC_CLOSE, "system commands");
+static_assert(mb::RETRY_CANCEL == MB_RETRYCANCEL && mb::ID_RETRY == IDRETRY, "retry boxes");
+static_assert(ID_OK_COMMAND == IDOK && ID_CANCEL_COMMAND == IDCANCEL, "standard button commands");
 
 // The view of one running dialog; it lives on RunModal's stack.
 class DialogHost::View : public IDialogView {
  public:
-  View(DialogHost& host, CDialog& dialog) : host_(host), dialog_(dialog) {}
+  View(DialogHost& host, CDialog& dialog) : m_host(host), m_dialog(dialog) {}
 
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  OsHandle Handle() override { return FromHwnd(window_); }
+  OsHandle Handle() override { return FromHwnd(m_hWindow); }
   void SetItemText(int id, const std::string& text) override {
-    SetDlgItemTextA(window_, id, text.c_str());
+    SetDlgItemTextA(m_hWindow, id, text.c_str());
     // Painted at once: a handler that works for a while without returning
     // to the message loop (the loader's walk) still shows its progress.
     // Under Wine the painting reaches the display only when the thread
     // looks at its queue; looking removes nothing.
-    UpdateWindow(GetDlgItem(window_, id));
+    UpdateWindow(GetDlgItem(m_hWindow, id));
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
   }
   std::string GetItemText(int id) override;
   bool StartTimer(unsigned id, unsigned milliseconds) override {
-    return SetTimer(window_, id, milliseconds, nullptr) != 0;
+    return SetTimer(m_hWindow, id, milliseconds, nullptr) != 0;
   }
-  void StopTimer(unsigned id) override { KillTimer(window_, id); }
+  void StopTimer(unsigned id) override { KillTimer(m_hWindow, id); }
   int ShowMessageBox(const std::string& text, const char* caption, unsigned style) override {
-    return host_.desktop_.ShowMessageBox(Handle(), text, caption, style);
+    return m_host.m_desktop.ShowMessageBox(Handle(), text, caption, style);
   }
-  int RunModalChild(CDialog& child) override { return host_.RunModal(child, Handle()); }
+  int RunModalChild(CDialog& child) override { return m_host.RunModal(child, Handle()); }
   void SetIcon(int resourceId) override;
   bool GetWindowSize(int* width, int* height) override;
   void MoveTo(int x, int y) override {
-    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hWindow, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   std::string LoadResourceString(int id) override;
-  bool HasSystemMenu() override { return GetSystemMenu(window_, FALSE) != nullptr; }
+  bool HasSystemMenu() override { return GetSystemMenu(m_hWindow, FALSE) != nullptr; }
   void AppendSystemMenuSeparator() override {
-    HMENU menu = GetSystemMenu(window_, FALSE);
+    HMENU menu = GetSystemMenu(m_hWindow, FALSE);
     if (menu != nullptr) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   }
   void AppendSystemMenuItem(unsigned commandId, const std::string& text) override {
-    HMENU menu = GetSystemMenu(window_, FALSE);
+    HMENU menu = GetSystemMenu(m_hWindow, FALSE);
     if (menu != nullptr) AppendMenuA(menu, MF_STRING, commandId, text.c_str());
   }
   void EndDialog(int result) override {
-    ended_ = true;
-    ::EndDialog(window_, result);
+    m_bEnded = true;
+    ::EndDialog(m_hWindow, result);
   }
-  void RequestClose() override { PostMessageA(window_, WM_CLOSE, 0, 0); }
+  void RequestClose() override { PostMessageA(m_hWindow, WM_CLOSE, 0, 0); }
 
-  void EnableItem(int id, bool enable) override { EnableWindow(GetDlgItem(window_, id), enable ? TRUE : FALSE); }
-  bool IsItemEnabled(int id) override { return IsWindowEnabled(GetDlgItem(window_, id)) != FALSE; }
+  void EnableItem(int id, bool enable) override { EnableWindow(GetDlgItem(m_hWindow, id), enable ? TRUE : FALSE); }
+  bool IsItemEnabled(int id) override { return IsWindowEnabled(GetDlgItem(m_hWindow, id)) != FALSE; }
   void SetCheck(int id, bool checked) override {
-    SendDlgItemMessageA(window_, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendDlgItemMessageA(m_hWindow, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  bool IsChecked(int id) override { return SendDlgItemMessageA(window_, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  bool IsChecked(int id) override { return SendDlgItemMessageA(m_hWindow, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
   int AddListEntry(int id, const std::string& text) override {
-    return Index(SendDlgItemMessageA(window_, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    return Index(SendDlgItemMessageA(m_hWindow, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
   }
   int InsertListEntry(int id, int position, const std::string& text) override {
-    return Index(SendDlgItemMessageA(window_, id, CB_INSERTSTRING, static_cast<WPARAM>(position),
+    return Index(SendDlgItemMessageA(m_hWindow, id, CB_INSERTSTRING, static_cast<WPARAM>(position),
                                      reinterpret_cast<LPARAM>(text.c_str())));
   }
   void SelectListEntry(int id, int position) override {
     // Not every list clears its selection for a position it lacks: ask for
     // none outright.
-    if (position < 0 || position >= GetListCount(id)) position = kNoListSelection;
-    SendDlgItemMessageA(window_, id, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    if (position < 0 || position >= GetListCount(id)) position = NO_LIST_SELECTION;
+    SendDlgItemMessageA(m_hWindow, id, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
   }
-  int GetListSelection(int id) override { return Index(SendDlgItemMessageA(window_, id, CB_GETCURSEL, 0, 0)); }
+  int GetListSelection(int id) override { return Index(SendDlgItemMessageA(m_hWindow, id, CB_GETCURSEL, 0, 0)); }
   int GetListCount(int id) override {
-    LRESULT count = SendDlgItemMessageA(window_, id, CB_GETCOUNT, 0, 0);
+    LRESULT count = SendDlgItemMessageA(m_hWindow, id, CB_GETCOUNT, 0, 0);
     return count > 0 ? static_cast<int>(count) : 0;
   }
   std::string GetListEntry(int id, int position) override;
   void SetSliderMin(int id, int minimum) override {
-    SendDlgItemMessageA(window_, id, TBM_SETRANGEMIN, TRUE, minimum);
+    SendDlgItemMessageA(m_hWindow, id, TBM_SETRANGEMIN, TRUE, minimum);
   }
   void SetSliderMax(int id, int maximum) override {
-    SendDlgItemMessageA(window_, id, TBM_SETRANGEMAX, TRUE, maximum);
+    SendDlgItemMessageA(m_hWindow, id, TBM_SETRANGEMAX, TRUE, maximum);
   }
   void SetSliderTickFrequency(int id, int every) override {
-    SendDlgItemMessageA(window_, id, TBM_SETTICFREQ, static_cast<WPARAM>(every), 0);
+    SendDlgItemMessageA(m_hWindow, id, TBM_SETTICFREQ, static_cast<WPARAM>(every), 0);
   }
   void SetSliderPosition(int id, int position) override {
-    SendDlgItemMessageA(window_, id, TBM_SETPOS, TRUE, position);
+    SendDlgItemMessageA(m_hWindow, id, TBM_SETPOS, TRUE, position);
   }
   int GetSliderPosition(int id) override {
-    return static_cast<int>(SendDlgItemMessageA(window_, id, TBM_GETPOS, 0, 0));
+    return static_cast<int>(SendDlgItemMessageA(m_hWindow, id, TBM_GETPOS, 0, 0));
   }
-  void FocusDialog() override { SetFocus(window_); }
-  void FocusItem(int id) override { SetFocus(GetDlgItem(window_, id)); }
+  void FocusDialog() override { SetFocus(m_hWindow); }
+  void FocusItem(int id) override { SetFocus(GetDlgItem(m_hWindow, id)); }
   OsHandle CreateBalloonTip(int id, const std::string& text) override;
   void SetTipMaxWidth(OsHandle tip, int width) override {
     SendMessageA(ToHwnd(tip), TTM_SETMAXTIPWIDTH, 0, width);
@@ -123,24 +123,24 @@ class DialogHost::View : public IDialogView {
 
  private:
   // A list's answer as a position: CB_ERR and CB_ERRSPACE both mean none.
-  static int Index(LRESULT answer) { return answer >= 0 ? static_cast<int>(answer) : kNoListSelection; }
+  static int Index(LRESULT answer) { return answer >= 0 ? static_cast<int>(answer) : NO_LIST_SELECTION; }
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void PaintIcon();
 
-  DialogHost& host_;
-  CDialog& dialog_;
-  HWND window_ = nullptr;
-  HICON bigIcon_ = nullptr;  // the icon given by SetIcon, for dragging and drawing minimised
+  DialogHost& m_host;
+  CDialog& m_dialog;
+  HWND m_hWindow = nullptr;
+  HICON m_hBigIcon = nullptr;  // the icon given by SetIcon, for dragging and drawing minimised
   // Handlers running for this dialog. A close message that arrives while
   // one runs (a box's or a child dialog's message loop dispatches it) waits
   // until the outermost one has returned.
-  int depth_ = 0;
-  bool closePending_ = false;
-  bool ended_ = false;
+  int m_nDepth = 0;
+  bool m_bClosePending = false;
+  bool m_bEnded = false;
 };
 
 std::string DialogHost::View::GetItemText(int id) {
-  HWND item = GetDlgItem(window_, id);
+  HWND item = GetDlgItem(m_hWindow, id);
   if (item == nullptr) return std::string();
   std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(item)) + 1, '\0');
   int length = GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
@@ -148,18 +148,18 @@ std::string DialogHost::View::GetItemText(int id) {
 }
 
 std::string DialogHost::View::GetListEntry(int id, int position) {
-  LRESULT length = SendDlgItemMessageA(window_, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
+  LRESULT length = SendDlgItemMessageA(m_hWindow, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
   if (length < 0) return std::string();
   std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-  LRESULT copied = SendDlgItemMessageA(window_, id, CB_GETLBTEXT, static_cast<WPARAM>(position),
+  LRESULT copied = SendDlgItemMessageA(m_hWindow, id, CB_GETLBTEXT, static_cast<WPARAM>(position),
                                        reinterpret_cast<LPARAM>(text.data()));
   if (copied < 0) return std::string();
   return std::string(text.data(), std::min(static_cast<std::size_t>(copied), static_cast<std::size_t>(length)));
 }
 
 OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
-  HWND control = GetDlgItem(window_, id);
-  if (control == nullptr) return kNoHandle;
+  HWND control = GetDlgItem(m_hWindow, id);
+  if (control == nullptr) return NO_HANDLE;
   INITCOMMONCONTROLSEX classes;
   classes.dwSize = sizeof classes;
   classes.dwICC = ICC_WIN95_CLASSES;
@@ -167,7 +167,7 @@ OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
   HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_BALLOON,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, nullptr,
                              nullptr);
-  if (tip == nullptr) return kNoHandle;
+  if (tip == nullptr) return NO_HANDLE;
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   TTTOOLINFOA tool = {};
   // The size up to lParam: what every tooltip version (XP's included) takes.
@@ -185,25 +185,25 @@ OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
 
 std::string DialogHost::View::LoadResourceString(int id) {
   char text[256] = {0};
-  int length = LoadStringA(reinterpret_cast<HINSTANCE>(host_.instance_), static_cast<UINT>(id), text, sizeof text);
+  int length = LoadStringA(reinterpret_cast<HINSTANCE>(m_host.m_hInstance), static_cast<UINT>(id), text, sizeof text);
   return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 void DialogHost::View::SetIcon(int resourceId) {
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(host_.instance_);
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_host.m_hInstance);
   HICON bigIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
   HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                               LR_SHARED));
-  bigIcon_ = bigIcon;
-  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+  m_hBigIcon = bigIcon;
+  SendMessageA(m_hWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+  SendMessageA(m_hWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 
 bool DialogHost::View::GetWindowSize(int* width, int* height) {
   RECT rect;
-  if (!GetWindowRect(window_, &rect)) return false;
+  if (!GetWindowRect(m_hWindow, &rect)) return false;
   *width = rect.right - rect.left;
   *height = rect.bottom - rect.top;
   return true;
@@ -211,21 +211,21 @@ bool DialogHost::View::GetWindowSize(int* width, int* height) {
 
 void DialogHost::View::PaintIcon() {
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window_, &paint);
-  SendMessageA(window_, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  HDC dc = BeginPaint(m_hWindow, &paint);
+  SendMessageA(m_hWindow, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(m_hWindow, &client);
   int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
   int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
-  DrawIcon(dc, x, y, bigIcon_);
-  EndPaint(window_, &paint);
+  DrawIcon(dc, x, y, m_hBigIcon);
+  EndPaint(m_hWindow, &paint);
 }
 
 INT_PTR CALLBACK DialogHost::View::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   View* view = nullptr;
   if (message == WM_INITDIALOG) {
     view = reinterpret_cast<View*>(lParam);
-    view->window_ = window;
+    view->m_hWindow = window;
     SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(view));
   } else {
     view = reinterpret_cast<View*>(GetWindowLongPtrA(window, DWLP_USER));
@@ -235,7 +235,7 @@ INT_PTR CALLBACK DialogHost::View::Procedure(HWND window, UINT message, WPARAM w
     return view->Dispatch(message, wParam, lParam);
   } catch (...) {
     // A handler that fails ends its dialog rather than the program.
-    view->ended_ = true;
+    view->m_bEnded = true;
     ::EndDialog(window, -1);
     return TRUE;
   }
@@ -245,71 +245,71 @@ INT_PTR DialogHost::View::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   INT_PTR result = TRUE;
   switch (message) {
     case WM_INITDIALOG:
-      dialog_.Attach(this);
-      ++depth_;
-      result = dialog_.OnInitDialog() ? TRUE : FALSE;
-      --depth_;
+      m_dialog.Attach(this);
+      ++m_nDepth;
+      result = m_dialog.OnInitDialog() ? TRUE : FALSE;
+      --m_nDepth;
       break;
     case WM_COMMAND:
-      ++depth_;
-      dialog_.OnCommand(LOWORD(wParam), HIWORD(wParam));
-      --depth_;
+      ++m_nDepth;
+      m_dialog.OnCommand(LOWORD(wParam), HIWORD(wParam));
+      --m_nDepth;
       break;
     case WM_HSCROLL:
       // Only trackbars send it here: the dialog has no scroll bars of its own.
       if (lParam == 0) return FALSE;
-      ++depth_;
-      dialog_.OnHScroll(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam));
-      --depth_;
+      ++m_nDepth;
+      m_dialog.OnHScroll(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam));
+      --m_nDepth;
       break;
     case WM_TIMER:
       // An ended dialog gets no more ticks, and a tick never runs inside
       // another one (a box shown during a tick dispatches timer messages).
-      if (ended_ || depth_ > 0) break;
-      ++depth_;
-      dialog_.OnTimer(static_cast<unsigned>(wParam));
-      --depth_;
+      if (m_bEnded || m_nDepth > 0) break;
+      ++m_nDepth;
+      m_dialog.OnTimer(static_cast<unsigned>(wParam));
+      --m_nDepth;
       break;
     case WM_SYSCOMMAND:
-      ++depth_;
-      result = dialog_.OnSysCommand(static_cast<unsigned>(wParam)) ? TRUE : FALSE;
-      --depth_;
+      ++m_nDepth;
+      result = m_dialog.OnSysCommand(static_cast<unsigned>(wParam)) ? TRUE : FALSE;
+      --m_nDepth;
       break;
     case WM_QUERYDRAGICON:
       // A dialog that set its icon is dragged, minimised, with that icon.
-      if (bigIcon_ == nullptr) return FALSE;
-      SetWindowLongPtrA(window_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(bigIcon_));
+      if (m_hBigIcon == nullptr) return FALSE;
+      SetWindowLongPtrA(m_hWindow, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(m_hBigIcon));
       return TRUE;
     case WM_PAINT:
       // Minimised, the client area shows the icon in its middle.
-      if (bigIcon_ == nullptr || !IsIconic(window_)) return FALSE;
+      if (m_hBigIcon == nullptr || !IsIconic(m_hWindow)) return FALSE;
       PaintIcon();
       return TRUE;
     case WM_CLOSE:
-      if (depth_ > 0) {
-        closePending_ = true;
+      if (m_nDepth > 0) {
+        m_bClosePending = true;
         return TRUE;
       }
-      if (!ended_) dialog_.OnClose();
+      if (!m_bEnded) m_dialog.OnClose();
       break;
     case WM_DESTROY:
-      dialog_.OnDestroy();
-      dialog_.Attach(nullptr);
-      SetWindowLongPtrA(window_, DWLP_USER, 0);
+      m_dialog.OnDestroy();
+      m_dialog.Attach(nullptr);
+      SetWindowLongPtrA(m_hWindow, DWLP_USER, 0);
       return TRUE;
     default:
       return FALSE;
   }
-  if (depth_ == 0 && closePending_) {
-    closePending_ = false;
-    if (!ended_) dialog_.OnClose();
+  if (m_nDepth == 0 && m_bClosePending) {
+    m_bClosePending = false;
+    if (!m_bEnded) m_dialog.OnClose();
   }
   return result;
 }
 
 int DialogHost::RunModal(CDialog& dialog, OsHandle owner) {
   View view(*this, dialog);
-  INT_PTR result = DialogBoxParamA(reinterpret_cast<HINSTANCE>(instance_), MAKEINTRESOURCEA(dialog.TemplateId()),
+  INT_PTR result = DialogBoxParamA(reinterpret_cast<HINSTANCE>(m_hInstance), MAKEINTRESOURCEA(dialog.TemplateId()),
                                    ToHwnd(owner), &View::Procedure, reinterpret_cast<LPARAM>(&view));
   dialog.Attach(nullptr);
   return static_cast<int>(result);

@@ -11,15 +11,15 @@ class DialogHost : public IDialogRunner {
  public:
   // instance: the module whose resources hold the dialogs and icons.
   // Message boxes of the dialogs go through desktop.
-  DialogHost(OsHandle instance, IDesktop& desktop) : instance_(instance), desktop_(desktop) {}
+  DialogHost(OsHandle instance, IDesktop& desktop) : m_hInstance(instance), m_desktop(desktop) {}
 
   int RunModal(CDialog& dialog, OsHandle owner) override;
 
  private:
   class View;
 
-  OsHandle instance_;
-  IDesktop& desktop_;
+  OsHandle m_hInstance;
+  IDesktop& m_desktop;
 };
 
 }  // namespace suite

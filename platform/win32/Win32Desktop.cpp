@@ -8,25 +8,25 @@
 
 namespace suite {
 
-static_assert(spi::kSetDoubleClickWidth == SPI_SETDOUBLECLKWIDTH, "SPI_SETDOUBLECLKWIDTH");
-static_assert(spi::kSetDoubleClickHeight == SPI_SETDOUBLECLKHEIGHT, "SPI_SETDOUBLECLKHEIGHT");
-static_assert(spi::kSetDoubleClickTime == SPI_SETDOUBLECLICKTIME, "SPI_SETDOUBLECLICKTIME");
-static_assert(spi::kUpdateIniFile == SPIF_UPDATEINIFILE, "SPIF_UPDATEINIFILE");
-static_assert(mb::kOk == MB_OK && mb::kOkCancel == MB_OKCANCEL && mb::kYesNo == MB_YESNO &&
-                  mb::kRetryCancel == MB_RETRYCANCEL,
+static_assert(spi::SET_DOUBLE_CLICK_WIDTH == SPI_SETDOUBLECLKWIDTH, "SPI_SETDOUBLECLKWIDTH");
+static_assert(spi::SET_DOUBLE_CLICK_HEIGHT == SPI_SETDOUBLECLKHEIGHT, "SPI_SETDOUBLECLKHEIGHT");
+static_assert(spi::SET_DOUBLE_CLICK_TIME == SPI_SETDOUBLECLICKTIME, "SPI_SETDOUBLECLICKTIME");
+static_assert(spi::UPDATE_INI_FILE == SPIF_UPDATEINIFILE, "SPIF_UPDATEINIFILE");
+static_assert(mb::OK == MB_OK && mb::OK_CANCEL == MB_OKCANCEL && mb::YES_NO == MB_YESNO &&
+                  mb::RETRY_CANCEL == MB_RETRYCANCEL,
               "message-box buttons");
-static_assert(mb::kIconHand == MB_ICONHAND && mb::kIconQuestion == MB_ICONQUESTION &&
-                  mb::kIconExclamation == MB_ICONEXCLAMATION && mb::kIconAsterisk == MB_ICONASTERISK,
+static_assert(mb::ICON_HAND == MB_ICONHAND && mb::ICON_QUESTION == MB_ICONQUESTION &&
+                  mb::ICON_EXCLAMATION == MB_ICONEXCLAMATION && mb::ICON_ASTERISK == MB_ICONASTERISK,
               "message-box icons");
-static_assert(mb::kIdOk == IDOK && mb::kIdCancel == IDCANCEL && mb::kIdRetry == IDRETRY && mb::kIdYes == IDYES &&
-                  mb::kIdNo == IDNO,
+static_assert(mb::ID_OK == IDOK && mb::ID_CANCEL == IDCANCEL && mb::ID_RETRY == IDRETRY && mb::ID_YES == IDYES &&
+                  mb::ID_NO == IDNO,
               "message-box answers");
-static_assert(kWmDestroy == WM_DESTROY && kWmClose == WM_CLOSE, "messages sent to other programs");
-static_assert(static_cast<int>(Metric::kCxScreen) == SM_CXSCREEN &&
-                  static_cast<int>(Metric::kCyScreen) == SM_CYSCREEN &&
-                  static_cast<int>(Metric::kCyCaption) == SM_CYCAPTION &&
-                  static_cast<int>(Metric::kCxDlgFrame) == SM_CXDLGFRAME &&
-                  static_cast<int>(Metric::kCyDlgFrame) == SM_CYDLGFRAME,
+static_assert(wm::DESTROY == WM_DESTROY && wm::CLOSE == WM_CLOSE, "messages sent to other programs");
+static_assert(static_cast<int>(Metric::CX_SCREEN) == SM_CXSCREEN &&
+                  static_cast<int>(Metric::CY_SCREEN) == SM_CYSCREEN &&
+                  static_cast<int>(Metric::CY_CAPTION) == SM_CYCAPTION &&
+                  static_cast<int>(Metric::CX_DLG_FRAME) == SM_CXDLGFRAME &&
+                  static_cast<int>(Metric::CY_DLG_FRAME) == SM_CYDLGFRAME,
               "system metrics");
 
 int Win32Desktop::ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) {

@@ -9,7 +9,7 @@ namespace suite {
 
 // INVALID_HANDLE_VALUE and NULL both mean "no handle" to the ports.
 inline OsHandle FromWin32(HANDLE handle) {
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return kNoHandle;
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return NO_HANDLE;
   return reinterpret_cast<OsHandle>(handle);
 }
 inline HANDLE ToWin32(OsHandle handle) { return reinterpret_cast<HANDLE>(handle); }

@@ -9,16 +9,16 @@ namespace {
 
 class Win32Lock : public ILock {
  public:
-  Win32Lock() { InitializeCriticalSection(&section_); }
-  ~Win32Lock() override { DeleteCriticalSection(&section_); }
+  Win32Lock() { InitializeCriticalSection(&m_section); }
+  ~Win32Lock() override { DeleteCriticalSection(&m_section); }
   Win32Lock(const Win32Lock&) = delete;
   Win32Lock& operator=(const Win32Lock&) = delete;
 
-  void Enter() override { EnterCriticalSection(&section_); }
-  void Leave() override { LeaveCriticalSection(&section_); }
+  void Enter() override { EnterCriticalSection(&m_section); }
+  void Leave() override { LeaveCriticalSection(&m_section); }
 
  private:
-  CRITICAL_SECTION section_;
+  CRITICAL_SECTION m_section;
 };
 
 }  // namespace

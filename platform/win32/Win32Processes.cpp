@@ -15,9 +15,9 @@ namespace {
 
 // All access to a process as Windows 2000 and XP define it. The newer
 // PROCESS_ALL_ACCESS is refused by XP.
-constexpr DWORD kProcessAllAccessXp = 0x1F0FFF;
+constexpr DWORD PROCESS_ALL_ACCESS_XP = 0x1F0FFF;
 // The reason code given with the restart request.
-constexpr DWORD kRestartReason = 0x10;
+constexpr DWORD RESTART_REASON = 0x10;
 
 // CreateProcessA may write into its command line, so it gets a copy.
 bool Create(const char* application, std::string* commandLine) {
@@ -56,7 +56,7 @@ bool Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
 }
 
 bool Win32Processes::TerminateById(std::uint32_t pid) {
-  HANDLE process = OpenProcess(kProcessAllAccessXp, FALSE, pid);
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS_XP, FALSE, pid);
   // ERROR_INVALID_PARAMETER: no process has this id (any more).
   if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
   bool ended = TerminateProcess(process, 1) != 0;
@@ -78,7 +78,7 @@ bool Win32Processes::StartByFileName(const std::string& fileName) { return Creat
 
 OsHandle Win32Processes::OpenOwnToken() {
   HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return kNoHandle;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return NO_HANDLE;
   return FromWin32(token);
 }
 
@@ -101,6 +101,6 @@ std::uint32_t Win32Processes::SetShutdownPrivilege(OsHandle token, bool enable) 
 
 void Win32Processes::CloseToken(OsHandle token) { CloseHandle(ToWin32(token)); }
 
-void Win32Processes::RequestReboot() { ExitWindowsEx(EWX_REBOOT, kRestartReason); }
+void Win32Processes::RequestReboot() { ExitWindowsEx(EWX_REBOOT, RESTART_REASON); }
 
 }  // namespace suite

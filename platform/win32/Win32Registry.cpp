@@ -5,18 +5,18 @@
 
 namespace suite {
 
-static_assert(reg::kSuccess == ERROR_SUCCESS && reg::kFileNotFound == ERROR_FILE_NOT_FOUND &&
-                  reg::kAccessDenied == ERROR_ACCESS_DENIED && reg::kInvalidHandle == ERROR_INVALID_HANDLE &&
-                  reg::kMoreData == ERROR_MORE_DATA && reg::kNoMoreItems == ERROR_NO_MORE_ITEMS &&
-                  reg::kKeyDeleted == ERROR_KEY_DELETED,
+static_assert(reg::SUCCESS == ERROR_SUCCESS && reg::FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND &&
+                  reg::ACCESS_DENIED == ERROR_ACCESS_DENIED && reg::INVALID_HANDLE == ERROR_INVALID_HANDLE &&
+                  reg::MORE_DATA == ERROR_MORE_DATA && reg::NO_MORE_ITEMS == ERROR_NO_MORE_ITEMS &&
+                  reg::KEY_DELETED == ERROR_KEY_DELETED,
               "registry result codes");
-static_assert(reg::kKeyQueryValue == KEY_QUERY_VALUE && reg::kKeySetValue == KEY_SET_VALUE &&
-                  reg::kKeyCreateSubKey == KEY_CREATE_SUB_KEY &&
-                  reg::kKeyEnumerateSubKeys == KEY_ENUMERATE_SUB_KEYS && reg::kKeyRead == KEY_READ &&
-                  reg::kKeyAllAccess == KEY_ALL_ACCESS &&
-                  reg::kKeyReadWrite == (KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY),
+static_assert(reg::QUERY_VALUE == KEY_QUERY_VALUE && reg::SET_VALUE == KEY_SET_VALUE &&
+                  reg::CREATE_SUB_KEY == KEY_CREATE_SUB_KEY &&
+                  reg::ENUMERATE_SUB_KEYS == KEY_ENUMERATE_SUB_KEYS && reg::READ == KEY_READ &&
+                  reg::ALL_ACCESS == KEY_ALL_ACCESS &&
+                  reg::READ_WRITE == (KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY),
               "registry access masks");
-static_assert(reg::kTypeSz == REG_SZ && reg::kTypeBinary == REG_BINARY && reg::kTypeDword == REG_DWORD,
+static_assert(reg::TYPE_SZ == REG_SZ && reg::TYPE_BINARY == REG_BINARY && reg::TYPE_DWORD == REG_DWORD,
               "registry value types");
 
 namespace {
@@ -26,7 +26,7 @@ OsHandle FromHkey(HKEY key) { return reinterpret_cast<OsHandle>(key); }
 long Open(HKEY parent, const std::string& name, std::uint32_t access, OsHandle* key) {
   HKEY opened = nullptr;
   LONG result = RegOpenKeyExA(parent, name.c_str(), 0, access, &opened);
-  *key = result == ERROR_SUCCESS ? FromHkey(opened) : kNoHandle;
+  *key = result == ERROR_SUCCESS ? FromHkey(opened) : NO_HANDLE;
   return result;
 }
 }  // namespace

@@ -7,8 +7,8 @@
 
 namespace suite {
 
-static_assert(kNoParity == NOPARITY && kOneStopBit == ONESTOPBIT, "line settings");
-static_assert(kModemDsrOn == MS_DSR_ON, "modem status");
+static_assert(NO_PARITY == NOPARITY && ONE_STOP_BIT == ONESTOPBIT, "line settings");
+static_assert(MODEM_DSR_ON == MS_DSR_ON, "modem status");
 
 namespace {
 // One ReadFile or WriteFile call moves at most a DWORD's worth of bytes.

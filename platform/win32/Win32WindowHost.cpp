@@ -8,30 +8,30 @@
 
 namespace suite {
 
-static_assert(ws::kOverlapped == WS_OVERLAPPED && ws::kVisible == WS_VISIBLE && ws::kExTopmost == WS_EX_TOPMOST,
+static_assert(ws::OVERLAPPED == WS_OVERLAPPED && ws::VISIBLE == WS_VISIBLE && ws::EX_TOPMOST == WS_EX_TOPMOST,
               "window styles");
-static_assert(cs::kNoClose == CS_NOCLOSE, "class style");
-static_assert(kWmTimer == WM_TIMER && kWmEndSession == WM_ENDSESSION, "messages");
+static_assert(cs::NO_CLOSE == CS_NOCLOSE, "class style");
+static_assert(wm::TIMER == WM_TIMER && wm::END_SESSION == WM_ENDSESSION, "messages");
 
 namespace {
 
 class GdiSurface : public IPaintSurface {
  public:
-  explicit GdiSurface(HDC dc) : m_dc(dc) {}
+  explicit GdiSurface(HDC dc) : m_hDc(dc) {}
   void DrawLines(const LineSegment* segments, std::size_t count, int penWidth, std::uint32_t color) override {
     HPEN pen = ::CreatePen(PS_SOLID, penWidth, static_cast<COLORREF>(color));
     if (!pen) return;
-    HGDIOBJ previous = ::SelectObject(m_dc, pen);
+    HGDIOBJ previous = ::SelectObject(m_hDc, pen);
     for (std::size_t i = 0; i < count; ++i) {
-      ::MoveToEx(m_dc, segments[i].from.x, segments[i].from.y, nullptr);
-      ::LineTo(m_dc, segments[i].to.x, segments[i].to.y);
+      ::MoveToEx(m_hDc, segments[i].from.x, segments[i].from.y, nullptr);
+      ::LineTo(m_hDc, segments[i].to.x, segments[i].to.y);
     }
-    ::SelectObject(m_dc, previous);
+    ::SelectObject(m_hDc, previous);
     ::DeleteObject(pen);
   }
 
  private:
-  HDC m_dc;
+  HDC m_hDc;
 };
 
 CWindow* BoundObject(HWND hwnd) { return reinterpret_cast<CWindow*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
@@ -105,22 +105,22 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-Win32WindowHost::Win32WindowHost() : m_instance(reinterpret_cast<OsHandle>(::GetModuleHandleA(nullptr))) {}
+Win32WindowHost::Win32WindowHost() : m_hInstance(reinterpret_cast<OsHandle>(::GetModuleHandleA(nullptr))) {}
 
 OsHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
                                             const WindowSpec& shape) {
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_instance);
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_hInstance);
   WNDCLASSA known;
   if (!::GetClassInfoA(instance, windowClass.name, &known)) {
     WNDCLASSA wc = {};
     wc.style = windowClass.style;
     wc.lpfnWndProc = WindowProcedure;
     wc.hInstance = instance;
-    wc.hCursor = windowClass.cursor == ClassCursor::kArrow ? ::LoadCursor(nullptr, IDC_ARROW) : nullptr;
+    wc.hCursor = windowClass.cursor == ClassCursor::ARROW ? ::LoadCursor(nullptr, IDC_ARROW) : nullptr;
     wc.hbrBackground =
-        windowClass.background == ClassBackground::kWhite ? static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)) : nullptr;
+        windowClass.background == ClassBackground::WHITE ? static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)) : nullptr;
     wc.lpszClassName = windowClass.name;
-    if (!::RegisterClassA(&wc)) return kNoHandle;
+    if (!::RegisterClassA(&wc)) return NO_HANDLE;
   }
   window.SetCreating(true);
   HWND hwnd = ::CreateWindowExA(shape.exStyle, windowClass.name, shape.title, shape.style, shape.x, shape.y, shape.width,

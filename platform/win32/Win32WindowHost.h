@@ -26,7 +26,7 @@ class Win32WindowHost : public IWindowHost {
   int RunMessageLoop();
 
  private:
-  OsHandle m_instance;
+  OsHandle m_hInstance;
 };
 
 }  // namespace suite

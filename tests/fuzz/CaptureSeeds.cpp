@@ -39,8 +39,8 @@ Bytes ReadFile(const std::string& path) {
 void MakeUp(ControllerSimulator& controller) {
   controller.SetBeamCounts(32, 24);
   controller.SetTypeByte(10);
-  for (unsigned i : {4u, 5u, 6u}) controller.SetBeamBlocked(ControllerSimulator::kAxisX, i, true);
-  controller.SetBeamBlocked(ControllerSimulator::kAxisY, 20, true);
+  for (unsigned i : {4u, 5u, 6u}) controller.SetBeamBlocked(ControllerSimulator::AXIS_X, i, true);
+  controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 20, true);
 }
 
 // What the controller sends on its serial line in answer to the requests
@@ -67,8 +67,8 @@ std::vector<Bytes> CaptureReply(std::uint8_t index) {
   ControllerPacket request = suite::MakeStatusRequest(index);
   controller.DriverSendPacket(request.bytes);
   std::vector<Bytes> packets;
-  std::uint8_t packet[ControllerSimulator::kPacketSize];
-  while (controller.DriverReceivePacket(packet) && packet[0] != ControllerSimulator::kLetterAck) {
+  std::uint8_t packet[ControllerSimulator::PACKET_SIZE];
+  while (controller.DriverReceivePacket(packet) && packet[0] != ControllerSimulator::LETTER_ACK) {
     packets.emplace_back(reinterpret_cast<const char*>(packet), sizeof packet);
   }
   return packets;

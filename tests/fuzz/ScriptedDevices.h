@@ -16,7 +16,7 @@ namespace suite {
 
 class ScriptedDevices : public IDeviceIo {
  public:
-  enum Action : std::uint8_t { kAsIs, kFail, kPatch, kCount, kActions };
+  enum Action : std::uint8_t { AS_IS, FAIL_CALL, PATCH, COUNT, ACTIONS };
 
   ScriptedDevices(SimDeviceIo& sim, FuzzInput& input) : m_sim(sim), m_input(input) {}
 
@@ -31,14 +31,14 @@ class ScriptedDevices : public IDeviceIo {
     // Once the input is used up, the simulated driver answers alone.
     if (m_input.AtEnd()) return ok;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
-    switch (m_input.Byte() % kActions) {
-      case kFail:
+    switch (m_input.Byte() % ACTIONS) {
+      case FAIL_CALL:
         // Any error code, 0 included: a driver can fail a call and leave
         // the last error at 0.
         m_bFailed = true;
         m_nError = m_input.Byte();
         return false;
-      case kPatch: {
+      case PATCH: {
         std::uint32_t offset = size == 0 ? 0 : m_input.Byte() % size;
         std::string run = m_input.Bytes(m_input.Byte());
         std::uint32_t length = static_cast<std::uint32_t>(run.size());
@@ -46,7 +46,7 @@ class ScriptedDevices : public IDeviceIo {
         std::memcpy(bytes + offset, run.data(), length);
         return true;
       }
-      case kCount:
+      case COUNT:
         // The system never reports more than the buffer, but the count is
         // the driver's word: anything up to the buffer size.
         *returned = size == 0 ? 0 : m_input.Word() % (size + 1);

@@ -38,7 +38,7 @@ class ScriptedLinePorts : public ISerialPorts {
   // the sim port's do.
   OsHandle Open(const std::string& name) override {
     OsHandle port = m_sim.Open(name);
-    if (port != kNoHandle) m_hOpen = port;  // the sim has only this port
+    if (port != NO_HANDLE) m_hOpen = port;  // the sim has only this port
     return port;
   }
   bool Configure(OsHandle port, const SerialLineSettings& line) override { return m_sim.Configure(port, line); }
@@ -53,12 +53,12 @@ class ScriptedLinePorts : public ISerialPorts {
   bool GetModemStatus(OsHandle port, std::uint32_t* status) override { return m_sim.GetModemStatus(port, status); }
   void Close(OsHandle port) override {
     m_sim.Close(port);
-    if (port == m_hOpen) m_hOpen = kNoHandle;
+    if (port == m_hOpen) m_hOpen = NO_HANDLE;
   }
 
   bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override {
     *got = 0;
-    if (port == kNoHandle || port != m_hOpen) return false;
+    if (port == NO_HANDLE || port != m_hOpen) return false;
     const SerialTimeouts& t = m_timeouts;
     const std::uint64_t timeout = static_cast<std::uint64_t>(t.readTotalMultiplier) * size + t.readTotalConstant;
     auto* out = static_cast<std::uint8_t*>(buffer);
@@ -67,7 +67,7 @@ class ScriptedLinePorts : public ISerialPorts {
       if (m_arrivals[m_nNext] > now) Pass((m_arrivals[m_nNext] - now) * 1000);
       while (*got < size && m_nNext < m_bytes.size() && m_arrivals[m_nNext] <= m_clock.Elapsed() - m_nStart) {
         out[(*got)++] = m_bytes[m_nNext++];
-        Pass(kByteMicros);
+        Pass(BYTE_MICROS);
       }
       return true;
     }
@@ -76,7 +76,7 @@ class ScriptedLinePorts : public ISerialPorts {
   }
 
  private:
-  static constexpr std::uint64_t kByteMicros = 10 * 1000000 / 9600;
+  static constexpr std::uint64_t BYTE_MICROS = 10 * 1000000 / 9600;
 
   void Pass(std::uint64_t micros) {
     m_nMicros += micros;
@@ -92,7 +92,7 @@ class ScriptedLinePorts : public ISerialPorts {
   std::vector<std::uint8_t> m_bytes;
   std::vector<std::uint64_t> m_arrivals;
   std::size_t m_nNext = 0;
-  OsHandle m_hOpen = kNoHandle;
+  OsHandle m_hOpen = NO_HANDLE;
   SerialTimeouts m_timeouts{0, 0, 0, 0, 0};
   std::uint64_t m_nStart = 0;
   std::uint64_t m_nMicros = 0;

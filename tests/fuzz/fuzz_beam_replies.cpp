@@ -182,13 +182,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(main.Create());
     FUZZ_CHECK(main.GetSettings().GetContiguousBeams() == contiguous);
 
-    auto alert = [&host] { return host.FindByTitle(CBlockedBeams::kTitle); };
+    auto alert = [&host] { return host.FindByTitle(CBlockedBeams::TITLE); };
     host.FireTimer(main.GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
     FUZZ_CHECK(main.IsControllerReady());
     bool known = false;
     const bool expected = ModelAlert(counts, states, contiguous, &known);
-    if (known) FUZZ_CHECK((alert() != kNoHandle) == expected);
-    if (alert() != kNoHandle) host.Paint(alert());
+    if (known) FUZZ_CHECK((alert() != NO_HANDLE) == expected);
+    if (alert() != NO_HANDLE) host.Paint(alert());
 
     if (flags & 4) {
       ControllerPacket clear;
@@ -196,13 +196,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       devices.SetStates(Packets(16, clear));
     }
     host.FireTimer(main.GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
-    if (alert() != kNoHandle) {
+    if (alert() != NO_HANDLE) {
       host.Paint(alert());
       // A tap on the close box closes it.
       const Point box = main.GetBlockedBeams()->GetCloseBox();
       host.LButtonUp(alert(), Point{box.x + 1, box.y + 1});
       host.DeliverPosted();
-      FUZZ_CHECK(alert() == kNoHandle && main.GetBlockedBeams() == nullptr);
+      FUZZ_CHECK(alert() == NO_HANDLE && main.GetBlockedBeams() == nullptr);
     }
     FUZZ_CHECK(host.callsOnDeadWindows == 0);
     FUZZ_CHECK(sim.OpenHandles() == 0);

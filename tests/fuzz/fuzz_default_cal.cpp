@@ -27,9 +27,9 @@
 namespace suite {
 namespace {
 
-const std::string kSerialScreen = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s0";
-const std::string kUsbScreen = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41\\u0";
-const std::string kHidInstance = "SYSTEM\\CurrentControlSet\\Enum\\HID\\Vid_7f3d&PID_0a41\\h0\\Device Parameters";
+const std::string SERIAL_SCREEN = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s0";
+const std::string USB_SCREEN = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41\\u0";
+const std::string HID_INSTANCE = "SYSTEM\\CurrentControlSet\\Enum\\HID\\Vid_7f3d&PID_0a41\\h0\\Device Parameters";
 
 // The C library's reading of base-16 text, cut to 32 bits as strtoul does
 // where long is 32 bits: too large a magnitude gives 0xFFFFFFFF, a negative
@@ -91,14 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimVersionSource version;
   Platform platform{files, clock, desktop};
   const bool usb = (flags & 1) != 0;
-  const std::string screen = usb ? kUsbScreen : kSerialScreen;
+  const std::string screen = usb ? USB_SCREEN : SERIAL_SCREEN;
   registry.CreateKey(screen + "\\Control");
   registry.CreateKey(screen + "\\Device Parameters");
   if (!(flags & 2)) registry.PutDword(screen + "\\Device Parameters", usb ? "QuickTouchDx" : "BeepFlag", 7);
-  if (usb) registry.PutDword(kHidInstance, "BeepFlag", 1);
+  if (usb) registry.PutDword(HID_INSTANCE, "BeepFlag", 1);
   const std::string calPath = CDefaultConfigWriter::DefaultCalPath(desktop.windowsFolder);
   files.Put(calPath, content);
-  const bool failing = (fault & 7) < static_cast<int>(RegistryOp::kCount);
+  const bool failing = (fault & 7) < static_cast<int>(RegistryOp::COUNT);
   if (failing) registry.FailCall(static_cast<RegistryOp>(fault & 7), 1 + (fault >> 3));
 
   const std::uint64_t start = clock.Elapsed();
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(files.Content(calPath) == content);
 
   // Each calibration value written holds the file's number for its key.
-  CKeyValueFile cal(files, desktop, CKeyValueFile::kLoaderOpenError);
+  CKeyValueFile cal(files, desktop, CKeyValueFile::LOADER_OPEN_ERROR);
   for (const DefaultValue& value : usb ? UsbValueList() : SerialValueList()) {
     if (value.calibrationKey == nullptr) continue;
     for (const SimRegistry::Write& write : registry.Writes()) {

@@ -27,7 +27,7 @@
 namespace suite {
 namespace {
 
-const std::string kSerialEnum = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
+const std::string SERIAL_ENUM = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
 
 struct Screen {
   std::string path;
@@ -52,7 +52,7 @@ std::string ExpectedLine(int index, const Screen& screen) {
 
 void CheckList(SimDialogView& view, int id) {
   const int selection = view.GetListSelection(id);
-  FUZZ_CHECK(selection >= kNoListSelection &&
+  FUZZ_CHECK(selection >= NO_LIST_SELECTION &&
              selection < static_cast<int>(view.controls[id].entries.size()));
 }
 
@@ -72,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimClock clock;
   SimDesktop desktop;
   desktop.monitors = monitors;
-  desktop.boxAnswers.assign(8, mb::kIdNo);
+  desktop.boxAnswers.assign(8, mb::ID_NO);
   SimProcesses processes(files);
   Platform platform{files, clock, desktop};
   SimDialogHost host(clock, desktop);
 
   std::vector<Screen> stored;
   for (int i = 0; i < screens; ++i) {
-    Screen screen{kSerialEnum + "\\s" + std::to_string(i), input.Byte() % 3, 0, {}};
+    Screen screen{SERIAL_ENUM + "\\s" + std::to_string(i), input.Byte() % 3, 0, {}};
     const std::uint32_t type = input.Byte();
     screen.type = type;
     const std::string bytes = input.Bytes(input.Byte());
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     stored.push_back(screen);
   }
-  const bool failing = (fault & 7) < static_cast<int>(RegistryOp::kCount);
+  const bool failing = (fault & 7) < static_cast<int>(RegistryOp::COUNT);
   if (failing) registry.FailCall(static_cast<RegistryOp>(fault & 7), 1 + (fault >> 3));
 
   CDualMonitorDlg dialog(platform, registry, processes);
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
   }
   // The lists' selections as Apply finds them.
-  int selected[2] = {kNoListSelection, kNoListSelection};
+  int selected[2] = {NO_LIST_SELECTION, NO_LIST_SELECTION};
   if (actions & 2) {
     host.script.push_back([&selected](CDialog&, SimDialogView& v) {
       selected[0] = v.GetListSelection(IDC_FIRST_MONITOR_LIST);
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckList(v, IDC_SECOND_MONITOR_LIST);
     });
   }
-  host.RunModal(dialog, kNoHandle);
+  host.RunModal(dialog, NO_HANDLE);
   FUZZ_CHECK(host.runs.back()->ended);
   FUZZ_CHECK(registry.OpenHandles().empty());
   // An Apply writes the selected number to each of the first two screens
@@ -135,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (stored[i].kind == 0) continue;
       auto value = registry.GetValue(stored[i].path + CDualMonitorDlg::PARAMETERS_SUBKEY,
                                      CDualMonitorDlg::MONITOR_NUMBER_VALUE);
-      if (selected[i] != kNoListSelection) {
-        FUZZ_CHECK(value && value->type == reg::kTypeDword && value->data.size() == 4 &&
+      if (selected[i] != NO_LIST_SELECTION) {
+        FUZZ_CHECK(value && value->type == reg::TYPE_DWORD && value->data.size() == 4 &&
                    value->data[0] == selected[i] + 1);
       } else if (stored[i].kind == 1) {
         FUZZ_CHECK(!value);

@@ -21,7 +21,7 @@
 namespace suite {
 namespace {
 
-const char kFile[] = "bbmcfg.txt";
+const char SETTINGS_FILE[] = "bbmcfg.txt";
 
 // Where a match of `pattern` can stand: either a list of end positions so
 // far, or every position from `from` on.
@@ -108,15 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SimFileSystem files;
   SimDesktop desktop;
-  files.Put(kFile, content);
+  files.Put(SETTINGS_FILE, content);
   files.SetMaxReadChunk(chunk);
-  CKeyValueFile kv(files, desktop, CKeyValueFile::kConfiguratorOpenError);
+  CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
 
-  const std::string kUntouched = "\x01untouched";
-  std::string found = kUntouched;
-  const int length = kv.GetValue(kFile, key, found);
+  const std::string UNTOUCHED = "\x01untouched";
+  std::string found = UNTOUCHED;
+  const int length = kv.GetValue(SETTINGS_FILE, key, found);
   if (length == 0) {
-    FUZZ_CHECK(found == kUntouched);
+    FUZZ_CHECK(found == UNTOUCHED);
   } else {
     FUZZ_CHECK(length > 0 && static_cast<std::size_t>(length) == found.size());
     FUZZ_CHECK(found.find('=') == std::string::npos);
@@ -124,10 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(desktop.boxes.empty());
 
-  const bool failing = (fault & 0x0F) < static_cast<int>(FileOp::kCount);
+  const bool failing = (fault & 0x0F) < static_cast<int>(FileOp::COUNT);
   if (failing) files.FailCall(static_cast<FileOp>(fault & 0x0F), 1 + (fault >> 4));
-  const bool rewritten = kv.SetValue(kFile, key, value);
-  const std::string after = files.Content(kFile);
+  const bool rewritten = kv.SetValue(SETTINGS_FILE, key, value);
+  const std::string after = files.Content(SETTINGS_FILE);
   if (!failing) FUZZ_CHECK(rewritten);
   if (rewritten) {
     FUZZ_CHECK(desktop.boxes.empty());
@@ -136,13 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!desktop.boxes.empty());
     FUZZ_CHECK(after == content);
   }
-  FUZZ_CHECK(files.Exists(kFile));
-  FUZZ_CHECK(!files.Exists(CKeyValueFile::kTempFileName));
+  FUZZ_CHECK(files.Exists(SETTINGS_FILE));
+  FUZZ_CHECK(!files.Exists(CKeyValueFile::TEMP_FILE_NAME));
   FUZZ_CHECK(files.OpenHandles() == 0);
 
   // The rewritten file reads like any other.
-  found = kUntouched;
-  if (kv.GetValue(kFile, key, found) == 0) FUZZ_CHECK(found == kUntouched);
+  found = UNTOUCHED;
+  if (kv.GetValue(SETTINGS_FILE, key, found) == 0) FUZZ_CHECK(found == UNTOUCHED);
   FUZZ_CHECK(files.OpenHandles() == 0);
   return 0;
 }

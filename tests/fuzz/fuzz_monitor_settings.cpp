@@ -21,13 +21,13 @@ struct Loaded {
 
 Loaded Load(const std::string& content, std::size_t chunk) {
   suite::SimFileSystem files;
-  files.Put(suite::CMonitorSettings::kFileName, content);
+  files.Put(suite::CMonitorSettings::FILE_NAME, content);
   files.SetMaxReadChunk(chunk);
   suite::CMonitorSettings settings(files);
   Loaded loaded{settings.Load(), settings.GetPollingInterval(), settings.GetContiguousBeams(),
                 settings.GetLiveUpdate(), settings.GetAutomaticReset()};
   FUZZ_CHECK(files.OpenHandles() == 0);
-  FUZZ_CHECK(files.Content(suite::CMonitorSettings::kFileName) == content);
+  FUZZ_CHECK(files.Content(suite::CMonitorSettings::FILE_NAME) == content);
   return loaded;
 }
 

@@ -27,13 +27,13 @@
 namespace suite {
 namespace {
 
-constexpr std::int32_t kMonitorCapacity = 2000;
-constexpr std::uint64_t kPacedGapUnitMs = 4;
+constexpr std::int32_t MONITOR_CAPACITY = 2000;
+constexpr std::uint64_t PACED_GAP_UNIT_MS = 4;
 // How far one receive may run past a deadline: the read that was under way
 // (its 200 ms time-out) and one byte on the line.
-constexpr std::uint64_t kReceiveOverrunMs = 200 + 2;
+constexpr std::uint64_t RECEIVE_OVERRUN_MS = 200 + 2;
 // A 10-byte frame written at 9600 baud.
-constexpr std::uint64_t kFrameWriteMs = 11;
+constexpr std::uint64_t FRAME_WRITE_MS = 11;
 
 std::string PacketKey(const ControllerPacket& packet) {
   return std::string(reinterpret_cast<const char*>(packet.bytes), CONTROLLER_PACKET_SIZE);
@@ -58,7 +58,7 @@ void CheckReceiver(const std::vector<std::uint8_t>& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     ControllerPacket packet;
     switch (receiver.Feed(line[i], packet)) {
-      case CFrameReceiver::Result::kPacket: {
+      case CFrameReceiver::Result::PACKET: {
         FUZZ_CHECK(i + 1 >= SERIAL_FRAME_SIZE);
         const std::size_t lead = i + 1 - SERIAL_FRAME_SIZE;
         FUZZ_CHECK(line[lead] == SERIAL_FRAME_LEAD);
@@ -66,10 +66,10 @@ void CheckReceiver(const std::vector<std::uint8_t>& line) {
         FUZZ_CHECK(PacketChecksum(packet) == line[i]);
         break;
       }
-      case CFrameReceiver::Result::kGiveUp:
+      case CFrameReceiver::Result::GIVE_UP:
         receiver = CFrameReceiver();
         break;
-      case CFrameReceiver::Result::kMore:
+      case CFrameReceiver::Result::MORE:
         break;
     }
   }
@@ -83,13 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input(data, size);
   const bool paced = (input.Byte() & 1) != 0;
   const std::uint8_t capacityByte = input.Byte();
-  const std::int32_t capacity = capacityByte == 0 ? kMonitorCapacity : capacityByte;
+  const std::int32_t capacity = capacityByte == 0 ? MONITOR_CAPACITY : capacityByte;
 
   std::vector<std::uint8_t> bytes;
   std::vector<std::uint64_t> arrivals;
   std::uint64_t at = 0;
   while (!input.AtEnd()) {
-    if (paced) at += input.Byte() * kPacedGapUnitMs;
+    if (paced) at += input.Byte() * PACED_GAP_UNIT_MS;
     bytes.push_back(input.Byte());
     arrivals.push_back(at);
   }
@@ -117,13 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::uint64_t start = clock.Elapsed();
     link.Identify();
-    FUZZ_CHECK(clock.Elapsed() - start <= 3 * (REPLY_WAIT_MS + kReceiveOverrunMs) + 2 * kFrameWriteMs);
+    FUZZ_CHECK(clock.Elapsed() - start <= 3 * (REPLY_WAIT_MS + RECEIVE_OVERRUN_MS) + 2 * FRAME_WRITE_MS);
 
     std::vector<ControllerPacket> records(static_cast<std::size_t>(capacity));
     for (std::uint8_t index : {std::uint8_t{0}, std::uint8_t{2}}) {
       start = clock.Elapsed();
       const std::int32_t count = link.Request(index, records.data(), capacity);
-      FUZZ_CHECK(clock.Elapsed() - start <= REQUEST_MAX_MS + kReceiveOverrunMs + kFrameWriteMs);
+      FUZZ_CHECK(clock.Elapsed() - start <= REQUEST_MAX_MS + RECEIVE_OVERRUN_MS + FRAME_WRITE_MS);
       FUZZ_CHECK(count >= 0 && count <= capacity);
       for (std::int32_t k = 0; k < count; ++k) {
         FUZZ_CHECK(records[k].Letter() != PACKET_LETTER_TOUCH);

@@ -30,9 +30,9 @@ namespace {
 
 // One receive through the driver: 100 availability queries, 10 ms apart,
 // then the packet; each request takes 0.1 ms.
-constexpr std::uint64_t kReceiveMs = 99 * 10 + 101 / 10 + 1;
+constexpr std::uint64_t RECEIVE_MS = 99 * 10 + 101 / 10 + 1;
 // One send: the packet, up to 500 pending queries and the 10 ms pause.
-constexpr std::uint64_t kSendMs = 501 / 10 + 10 + 1;
+constexpr std::uint64_t SEND_MS = 501 / 10 + 10 + 1;
 
 // Every driver device the code opened is closed again, a failed open's
 // included.
@@ -87,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckScreens(driver);
       std::uint64_t start = clock.Elapsed();
       link.Identify();
-      FUZZ_CHECK(clock.Elapsed() - start <= 2 * kSendMs + 3 * (REPLY_WAIT_MS + kReceiveMs));
+      FUZZ_CHECK(clock.Elapsed() - start <= 2 * SEND_MS + 3 * (REPLY_WAIT_MS + RECEIVE_MS));
       ControllerPacket records[32];
       for (std::uint8_t index : {std::uint8_t{0}, std::uint8_t{2}}) {
         start = clock.Elapsed();
         const std::int32_t count = link.Request(index, records, 32);
-        FUZZ_CHECK(clock.Elapsed() - start <= kSendMs + REQUEST_MAX_MS + kReceiveMs);
+        FUZZ_CHECK(clock.Elapsed() - start <= SEND_MS + REQUEST_MAX_MS + RECEIVE_MS);
         FUZZ_CHECK(count >= 0 && count <= 32);
       }
     }

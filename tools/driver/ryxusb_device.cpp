@@ -19,11 +19,11 @@ struct ryxusb_device {
 
 namespace {
 // Every control code of the device, for the failures a test asks for.
-const std::uint32_t kCodes[] = {
-    TouchDriverSimulator::kGetVersion,  TouchDriverSimulator::kSetAccess,      TouchDriverSimulator::kEnumScreens,
-    TouchDriverSimulator::kSendPending, TouchDriverSimulator::kReplyAvailable, TouchDriverSimulator::kBegin,
-    TouchDriverSimulator::kSetMode,     TouchDriverSimulator::kGetMode,        TouchDriverSimulator::kSendPacket,
-    TouchDriverSimulator::kReceivePacket};
+const std::uint32_t CODES[] = {
+    TouchDriverSimulator::GET_VERSION,  TouchDriverSimulator::SET_ACCESS,      TouchDriverSimulator::ENUM_SCREENS,
+    TouchDriverSimulator::SEND_PENDING, TouchDriverSimulator::REPLY_AVAILABLE, TouchDriverSimulator::BEGIN,
+    TouchDriverSimulator::SET_MODE,     TouchDriverSimulator::GET_MODE,        TouchDriverSimulator::SEND_PACKET,
+    TouchDriverSimulator::RECEIVE_PACKET};
 }  // namespace
 
 extern "C" {
@@ -50,9 +50,9 @@ void ryxusb_device_apply_settings(ryxusb_device* device, const ryxusb_settings* 
   driver.SetVersion(settings->version);
   driver.SetReturnValue(settings->return_value);
   driver.SetScreenCount(settings->screens);
-  for (std::uint32_t code : kCodes) {
+  for (std::uint32_t code : CODES) {
     bool fail = (settings->fail_requests >> ((code >> 2) & 31)) & 1;
-    driver.FailCode(code, TouchDriverSimulator::kErrorInvalidFunction, fail ? TouchDriverSimulator::kForever : 0);
+    driver.FailCode(code, TouchDriverSimulator::ERR_INVALID_FUNCTION, fail ? TouchDriverSimulator::FOREVER : 0);
   }
 }
 

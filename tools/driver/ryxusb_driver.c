@@ -34,8 +34,8 @@ typedef struct driver_context {
   BOOLEAN line_too_long;
 } driver_context;
 
-static const WCHAR kDeviceName[] = L"\\Device\\RyxUsbTest";
-static const WCHAR kLinkName[] = L"\\??\\RYXUSB";
+static const WCHAR DEVICE_NAME[] = L"\\Device\\RyxUsbTest";
+static const WCHAR LINK_NAME[] = L"\\??\\RYXUSB";
 
 static driver_context* context_of(PDEVICE_OBJECT device) { return (driver_context*)device->DeviceExtension; }
 
@@ -64,8 +64,8 @@ static void write_dword(HANDLE key, const WCHAR* name, ULONG value) {
 /* The control file as an NT path ("\??\" + the DOS path); FALSE when the
  * value is missing, not text or too long. */
 static BOOLEAN read_control_path(HANDLE key, WCHAR* path, SIZE_T chars) {
-  static const WCHAR kPrefix[] = L"\\??\\";
-  const SIZE_T prefix = sizeof kPrefix / sizeof kPrefix[0] - 1;
+  static const WCHAR PREFIX[] = L"\\??\\";
+  const SIZE_T prefix = sizeof PREFIX / sizeof PREFIX[0] - 1;
   UNICODE_STRING text;
   RtlInitUnicodeString(&text, L"ControlFile");
   union {
@@ -79,7 +79,7 @@ static BOOLEAN read_control_path(HANDLE key, WCHAR* path, SIZE_T chars) {
   const WCHAR* data = (const WCHAR*)buffer.info.Data;
   while (length > 0 && data[length - 1] == L'\0') --length;
   if (length == 0 || prefix + length + 1 > chars) return FALSE;
-  RtlCopyMemory(path, kPrefix, prefix * sizeof(WCHAR));
+  RtlCopyMemory(path, PREFIX, prefix * sizeof(WCHAR));
   RtlCopyMemory(path + prefix, data, length * sizeof(WCHAR));
   path[prefix + length] = L'\0';
   return TRUE;
@@ -217,7 +217,7 @@ static NTSTATUS dispatch_control(PDEVICE_OBJECT device, PIRP irp) {
 
 static void driver_unload(PDRIVER_OBJECT driver) {
   UNICODE_STRING link;
-  RtlInitUnicodeString(&link, kLinkName);
+  RtlInitUnicodeString(&link, LINK_NAME);
   IoDeleteSymbolicLink(&link);
   PDEVICE_OBJECT device = driver->DeviceObject;
   if (device == NULL) return;
@@ -229,13 +229,13 @@ static void driver_unload(PDRIVER_OBJECT driver) {
 
 /* Opens (making it if need be) the Parameters subkey of the service key. */
 static NTSTATUS open_parameters(PUNICODE_STRING registry_path, HANDLE* key) {
-  static const WCHAR kSubkey[] = L"\\Parameters";
+  static const WCHAR SUBKEY[] = L"\\Parameters";
   WCHAR path[512];
   SIZE_T have = registry_path->Length / sizeof(WCHAR);
-  SIZE_T add = sizeof kSubkey / sizeof kSubkey[0];
+  SIZE_T add = sizeof SUBKEY / sizeof SUBKEY[0];
   if (have + add > sizeof path / sizeof path[0]) return STATUS_NAME_TOO_LONG;
   RtlCopyMemory(path, registry_path->Buffer, have * sizeof(WCHAR));
-  RtlCopyMemory(path + have, kSubkey, add * sizeof(WCHAR));
+  RtlCopyMemory(path + have, SUBKEY, add * sizeof(WCHAR));
   UNICODE_STRING name;
   RtlInitUnicodeString(&name, path);
   OBJECT_ATTRIBUTES attributes;
@@ -245,7 +245,7 @@ static NTSTATUS open_parameters(PUNICODE_STRING registry_path, HANDLE* key) {
 
 NTSTATUS DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registry_path) {
   UNICODE_STRING device_name;
-  RtlInitUnicodeString(&device_name, kDeviceName);
+  RtlInitUnicodeString(&device_name, DEVICE_NAME);
   PDEVICE_OBJECT device;
   NTSTATUS status = IoCreateDevice(driver, sizeof(driver_context), &device_name, FILE_DEVICE_UNKNOWN, 0, FALSE, &device);
   if (!NT_SUCCESS(status)) return status;
@@ -265,7 +265,7 @@ NTSTATUS DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registry_path) {
   status = open_parameters(registry_path, &context->parameters);
   if (NT_SUCCESS(status)) {
     UNICODE_STRING link;
-    RtlInitUnicodeString(&link, kLinkName);
+    RtlInitUnicodeString(&link, LINK_NAME);
     status = IoCreateSymbolicLink(&link, &device_name);
   }
   if (!NT_SUCCESS(status)) {

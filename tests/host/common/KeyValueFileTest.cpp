@@ -20,8 +20,8 @@ class KeyValueFileTest : public ::testing::Test {
  protected:
   SimFileSystem files;
   SimDesktop desktop;
-  CKeyValueFile configurator{files, desktop, CKeyValueFile::kConfiguratorOpenError};
-  CKeyValueFile loader{files, desktop, CKeyValueFile::kLoaderOpenError};
+  CKeyValueFile configurator{files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR};
+  CKeyValueFile loader{files, desktop, CKeyValueFile::LOADER_OPEN_ERROR};
 };
 
 struct GetCase {
@@ -50,7 +50,7 @@ TEST_P(GetValueTest, FindsRawValueOfFirstMatchingLine) {
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
-const std::string kLong(1 << 20, 'x');  // a 1 MB line
+const std::string LONG(1 << 20, 'x');  // a 1 MB line
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GetValueTest,
@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"CrOnlyLineEndings", "A= 1\rB= 2\rC= 3\r", "B", " 2\r"},
         GetCase{"CrCrLfLineEndings", "A= 1\r\r\nB= 2\r\r\n", "B", " 2\r\r\n"},
         GetCase{"LoneLfLines", "\n\nA= 4\n", "A", " 4\n"},
-        GetCase{"MegabyteLineFoundWhole", "A= 1\r\nKey=" + kLong + "\r\n", "Key", kLong + "\r\n"},
-        GetCase{"KeyAfterMegabyteLine", kLong + "\nKey= 6\r\n", "Key", " 6\r\n"}),
-    [](const ::testing::TestParamInfo<GetCase>& info) { return std::string(info.param.name); });
+        GetCase{"MegabyteLineFoundWhole", "A= 1\r\nKey=" + LONG + "\r\n", "Key", LONG + "\r\n"},
+        GetCase{"KeyAfterMegabyteLine", LONG + "\nKey= 6\r\n", "Key", " 6\r\n"}),
+    [](const ::testing::TestParamInfo<GetCase>& row) { return std::string(row.param.name); });
 
 TEST_F(KeyValueFileTest, MissingFileShowsTheProgramsBoxAndKeepsValue) {
   struct Case {
@@ -89,9 +89,9 @@ TEST_F(KeyValueFileTest, MissingFileShowsTheProgramsBoxAndKeepsValue) {
     EXPECT_EQ(value, "untouched");
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, c.text);
-    EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+    EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
     EXPECT_FALSE(desktop.boxes[0].caption.has_value());
-    EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+    EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   }
 }
 
@@ -100,12 +100,12 @@ TEST_F(KeyValueFileTest, ReadErrorMidwayCountsAsEndOfFile) {
   files.Put("f.txt", content);
   files.FailReadsFrom("f.txt", 5000);
   std::string value;
-  CKeyValueFile::Miss miss = CKeyValueFile::Miss::kRead;
+  CKeyValueFile::Miss miss = CKeyValueFile::Miss::READ;
   EXPECT_EQ(configurator.GetValue("f.txt", "A", value, &miss), 4);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::kNone);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::NONE);
   // The caller can tell this from a key the file does not hold.
   EXPECT_EQ(configurator.GetValue("f.txt", "B", value, &miss), 0);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::kRead);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::READ);
   EXPECT_EQ(value, " 1\r\n");
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_EQ(files.OpenHandles(), 0u);
@@ -114,18 +114,18 @@ TEST_F(KeyValueFileTest, ReadErrorMidwayCountsAsEndOfFile) {
 TEST_F(KeyValueFileTest, MissTellsAnAbsentKeyFromAFileThatCannotBeOpened) {
   files.Put("f.txt", "A= 1\r\n");
   std::string value;
-  CKeyValueFile::Miss miss = CKeyValueFile::Miss::kRead;
+  CKeyValueFile::Miss miss = CKeyValueFile::Miss::READ;
   EXPECT_EQ(configurator.GetValue("f.txt", "B", value, &miss), 0);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::kNone);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::NONE);
   EXPECT_EQ(configurator.GetValue("missing.txt", "A", value, &miss), 0);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::kOpen);
+  EXPECT_EQ(miss, CKeyValueFile::Miss::OPEN);
   EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
 TEST_F(KeyValueFileTest, ReadLineDeliversLinesWithEndingsThenZero) {
   files.Put("f.txt", "a\r\n\nb\rc\r\nd\r\r\ntail"s);
   OsHandle handle = files.OpenRead("f.txt");
-  ASSERT_NE(handle, kNoHandle);
+  ASSERT_NE(handle, NO_HANDLE);
   CKeyValueLineReader reader(files, handle);
   std::string line;
   const char* expected[] = {"a\r\n", "\n", "b\r", "c\r\n", "d\r\r\n", "tail"};
@@ -213,14 +213,14 @@ TEST_P(SetValueTest, RewritesKeyLinesAndKeepsTheRest) {
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
-const std::string kSettings =
+const std::string SETTINGS =
     "; monitor settings\r\nPolling Interval= 1\r\nContiguous Beams= 3\r\nLive Update= 1\r\n";
-const std::string kKeyLong(300, 'k');
+const std::string KEY_LONG(300, 'k');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SetValueTest,
     ::testing::Values(
-        SetCase{"OnlyKeyLineChanges", kSettings, "Contiguous Beams", " 5",
+        SetCase{"OnlyKeyLineChanges", SETTINGS, "Contiguous Beams", " 5",
                 "; monitor settings\r\nPolling Interval= 1\r\nContiguous Beams= 5\r\nLive Update= 1\r\n"},
         SetCase{"KeyTextBeforeEqualsKept", "Polling Interval = 1\r\n", "Polling Interval", " 7",
                 "Polling Interval = 7\r\n"},
@@ -237,10 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"CrCrLfIsOneLineEnding", "A= 1\r\r\nB= 2\r\r\nC= 3\r\r\n", "B", " 8",
                 "A= 1\r\r\nB= 8\r\nC= 3\r\r\n"},
         SetCase{"NulAndBinaryBytesKept", "\x01\xff\0z\r\nA= 1\r\n"s, "A", " 2", "\x01\xff\0z\r\nA= 2\r\n"s},
-        SetCase{"MegabyteLineKeptWhole", kLong + "\r\nA= 1\r\n", "A", " 2", kLong + "\r\nA= 2\r\n"},
-        SetCase{"LongKeyLineRewrittenWhole", kKeyLong + "= 1 " + kKeyLong + "\r\n", kKeyLong, " 2",
-                kKeyLong + "= 2\r\n"}),
-    [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
+        SetCase{"MegabyteLineKeptWhole", LONG + "\r\nA= 1\r\n", "A", " 2", LONG + "\r\nA= 2\r\n"},
+        SetCase{"LongKeyLineRewrittenWhole", KEY_LONG + "= 1 " + KEY_LONG + "\r\n", KEY_LONG, " 2",
+                KEY_LONG + "= 2\r\n"}),
+    [](const ::testing::TestParamInfo<SetCase>& row) { return std::string(row.param.name); });
 
 // Rewriting the same key again and again changes nothing but the key's
 // line, whatever line endings the file has.
@@ -274,11 +274,11 @@ TEST_F(KeyValueFileTest, SetValueOnMissingFileShowsBoxAndCreatesNothing) {
 // the old content, or the file or "temp.098" holds the complete new content.
 struct FaultCase {
   const char* name;
-  std::vector<std::pair<FileOp, int>> faults;  // kRead: reads fail from the middle on
+  std::vector<std::pair<FileOp, int>> faults;  // READ: reads fail from the middle on
   bool saved;          // SetValue reports the new content as in place
   const char* box;     // expected box text, "" for none
   bool fileIsNew;      // the settings file holds the new content
-  enum Temp { kGone, kNew, kPartial } temp;  // what remains as "temp.098"
+  enum Temp { GONE, NEW, PARTIAL } temp;  // what remains as "temp.098"
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
@@ -290,7 +290,7 @@ TEST_P(SetValueFaultTest, SettingsAreNeverLost) {
   const std::string after = "A= 7\r\n" + std::string(9000, 'z') + "\r\nB= 2\r\n";
   files.Put("bbmcfg.txt", before);
   for (const auto& fault : c.faults) {
-    if (fault.first == FileOp::kRead) {
+    if (fault.first == FileOp::READ) {
       files.FailReadsFrom("bbmcfg.txt", 6000);
     } else {
       files.FailCall(fault.first, fault.second);
@@ -298,8 +298,8 @@ TEST_P(SetValueFaultTest, SettingsAreNeverLost) {
   }
   EXPECT_EQ(configurator.SetValue("bbmcfg.txt", "A", " 7"), c.saved);
   EXPECT_EQ(files.Content("bbmcfg.txt"), c.fileIsNew ? after : before);
-  EXPECT_EQ(files.Exists("temp.098"), c.temp != FaultCase::kGone);
-  if (c.temp == FaultCase::kNew) {
+  EXPECT_EQ(files.Exists("temp.098"), c.temp != FaultCase::GONE);
+  if (c.temp == FaultCase::NEW) {
     EXPECT_EQ(files.Content("temp.098"), after);
   }
   if (std::string(c.box).empty()) {
@@ -314,23 +314,23 @@ TEST_P(SetValueFaultTest, SettingsAreNeverLost) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, SetValueFaultTest,
     ::testing::Values(
-        FaultCase{"OpenSettings", {{FileOp::kOpenRead, 1}}, false, "Error opening bbmcfg.txt.", false, FaultCase::kGone},
-        FaultCase{"CreateTemp", {{FileOp::kCreateWrite, 1}}, false, "Error opening temp file.", false, FaultCase::kGone},
-        FaultCase{"ReadMidway", {{FileOp::kRead, 1}}, false, "Error reading bbmcfg.txt.", false, FaultCase::kGone},
-        FaultCase{"FirstWrite", {{FileOp::kWrite, 1}}, false, "Error writing bbmcfg.txt.", false, FaultCase::kGone},
-        FaultCase{"LastWrite", {{FileOp::kWrite, 3}}, false, "Error writing bbmcfg.txt.", false, FaultCase::kGone},
-        FaultCase{"WriteAndCleanupFail", {{FileOp::kWrite, 2}, {FileOp::kDelete, 1}}, false,
-                  "Error writing bbmcfg.txt.", false, FaultCase::kPartial},
-        FaultCase{"RenameFallsBackToCopy", {{FileOp::kReplace, 1}}, true, "", true, FaultCase::kGone},
-        FaultCase{"CopyThenDeleteFails", {{FileOp::kReplace, 1}, {FileOp::kDelete, 1}}, true, "", true, FaultCase::kNew},
-        FaultCase{"CloseFailureIgnored", {{FileOp::kClose, 1}}, true, "", true, FaultCase::kGone}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+        FaultCase{"OpenSettings", {{FileOp::OPEN_READ, 1}}, false, "Error opening bbmcfg.txt.", false, FaultCase::GONE},
+        FaultCase{"CreateTemp", {{FileOp::CREATE_WRITE, 1}}, false, "Error opening temp file.", false, FaultCase::GONE},
+        FaultCase{"ReadMidway", {{FileOp::READ, 1}}, false, "Error reading bbmcfg.txt.", false, FaultCase::GONE},
+        FaultCase{"FirstWrite", {{FileOp::WRITE, 1}}, false, "Error writing bbmcfg.txt.", false, FaultCase::GONE},
+        FaultCase{"LastWrite", {{FileOp::WRITE, 3}}, false, "Error writing bbmcfg.txt.", false, FaultCase::GONE},
+        FaultCase{"WriteAndCleanupFail", {{FileOp::WRITE, 2}, {FileOp::DELETE_FILE, 1}}, false,
+                  "Error writing bbmcfg.txt.", false, FaultCase::PARTIAL},
+        FaultCase{"RenameFallsBackToCopy", {{FileOp::REPLACE, 1}}, true, "", true, FaultCase::GONE},
+        FaultCase{"CopyThenDeleteFails", {{FileOp::REPLACE, 1}, {FileOp::DELETE_FILE, 1}}, true, "", true, FaultCase::NEW},
+        FaultCase{"CloseFailureIgnored", {{FileOp::CLOSE, 1}}, true, "", true, FaultCase::GONE}),
+    [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 TEST_F(KeyValueFileTest, RenameAndCopyBothFailingKeepsCompleteTemp) {
   const std::string before = "A= 1\r\nB= 2\r\n";
   files.Put("bbmcfg.txt", before);
-  files.FailCall(FileOp::kReplace);
-  files.FailCall(FileOp::kCopy);  // leaves a half-written settings file
+  files.FailCall(FileOp::REPLACE);
+  files.FailCall(FileOp::COPY);  // leaves a half-written settings file
   EXPECT_FALSE(configurator.SetValue("bbmcfg.txt", "B", " 3"));
   EXPECT_EQ(files.Content("temp.098"), "A= 1\r\nB= 3\r\n");
   ASSERT_EQ(desktop.boxes.size(), 1u);

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"SecondInstanceOfTwo", {"ryxcfg.exe", "explorer.exe", "RYXCFG.EXE"}, "ryxcfg.exe", 1, 2},
         FindCase{"ThirdInstanceOfTwo", {"ryxcfg.exe", "ryxcfg.exe"}, "ryxcfg.exe", 2, -1},
         FindCase{"NegativeInstanceNeverMatches", {"ryxcfg.exe"}, "ryxcfg.exe", -1, -1}),
-    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FindCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ProcessFinderTest, UnreadableProcessListIsShownAndReadsAsNotFound) {
   processes.Add("lumwatch.exe");
@@ -74,9 +74,9 @@ TEST_F(ProcessFinderTest, UnreadableProcessListIsShownAndReadsAsNotFound) {
   EXPECT_FALSE(finder.FindProcess("lumwatch.exe", pid));
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error opening process enumeration...");
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_FALSE(desktop.boxes[0].caption.has_value());  // the system's default caption
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   // The next walk works again.
   EXPECT_TRUE(finder.FindProcess("lumwatch.exe", pid));
 }
@@ -84,12 +84,12 @@ TEST_F(ProcessFinderTest, UnreadableProcessListIsShownAndReadsAsNotFound) {
 TEST_F(ProcessFinderTest, SearchTellsAnUnreadableListFromANameThatDoesNotRun) {
   std::uint32_t monitor = processes.Add("lumwatch.exe");
   std::uint32_t pid = 0;
-  EXPECT_EQ(finder.SearchProcess("lumwatch.exe", pid), CProcessFinder::Search::kFound);
+  EXPECT_EQ(finder.SearchProcess("lumwatch.exe", pid), CProcessFinder::Search::FOUND);
   EXPECT_EQ(pid, monitor);
-  EXPECT_EQ(finder.SearchProcess("6150beep.exe", pid), CProcessFinder::Search::kNotFound);
+  EXPECT_EQ(finder.SearchProcess("6150beep.exe", pid), CProcessFinder::Search::NOT_FOUND);
   EXPECT_TRUE(desktop.boxes.empty());
   processes.failSnapshots = 1;
-  EXPECT_EQ(finder.SearchProcess("lumwatch.exe", pid), CProcessFinder::Search::kListUnreadable);
+  EXPECT_EQ(finder.SearchProcess("lumwatch.exe", pid), CProcessFinder::Search::LIST_UNREADABLE);
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error opening process enumeration...");
 }
@@ -108,7 +108,7 @@ TEST_F(ProcessFinderTest, KillEndsTheProcessAndCountsOneThatIsGoneAsEnded) {
 
 TEST_F(ProcessFinderTest, KillThatCannotEndTheProcessSaysSoWithoutABox) {
   std::uint32_t monitor = processes.Add("lumwatch.exe");
-  processes.Faults().FailCall(ProcessOp::kTerminate);
+  processes.Faults().FailCall(ProcessOp::TERMINATE);
   EXPECT_FALSE(finder.KillProcess(monitor));
   EXPECT_TRUE(processes.IsRunning(monitor));
   EXPECT_TRUE(desktop.boxes.empty());
@@ -133,9 +133,9 @@ TEST_F(ProcessFinderTest, LaunchProcessStartsACommandLineOrSaysItCannot) {
   EXPECT_FALSE(finder.LaunchProcess("launcher.exe 4"));
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error launching process");
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_FALSE(desktop.boxes[0].caption.has_value());
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
 
   files.Put("launcher.exe", "MZ");
   EXPECT_TRUE(finder.LaunchProcess("launcher.exe 4"));

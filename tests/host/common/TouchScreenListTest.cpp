@@ -76,7 +76,7 @@ TEST_P(SearchTest, ListsPresentInstancesInTableThenRegistryOrder) {
   EXPECT_EQ(Paths(loaderList), c.paths);
   EXPECT_EQ(Buses(loaderList), c.buses);
   EXPECT_TRUE(registry.OpenHandles().empty());
-  EXPECT_EQ(registry.Calls(RegistryOp::kSetValue), 0);
+  EXPECT_EQ(registry.Calls(RegistryOp::SET_VALUE), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\OTHER", "1", true}},
                    {},
                    {}}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SearchCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TouchScreenListTest, AScreenComesBackWhenItsDeviceIsPresentAgainAndASearchStartsAfresh) {
   Install(registry, {SERIAL, "1", true});
@@ -136,8 +136,8 @@ TEST_F(TouchScreenListTest, AScreenComesBackWhenItsDeviceIsPresentAgainAndASearc
 TEST_F(TouchScreenListTest, KeysAreOpenedForReadingOnly) {
   Install(registry, {SERIAL, "1", true});
   // A key that refuses anything but reading still lists its screens.
-  registry.DenyAccess(SERIAL, reg::kKeyAllAccess & ~reg::kKeyRead);
-  registry.DenyAccess(SERIAL + "\\1\\Control", reg::kKeyAllAccess & ~reg::kKeyRead);
+  registry.DenyAccess(SERIAL, reg::ALL_ACCESS & ~reg::READ);
+  registry.DenyAccess(SERIAL + "\\1\\Control", reg::ALL_ACCESS & ~reg::READ);
   configurator::CTouchScreenList list(registry);
   EXPECT_EQ(list.Enumerate(), 1);
 }
@@ -228,27 +228,27 @@ TEST_F(TouchScreenListTest, AFailedReadSkipsOneNameAndAKeyThatKeepsFailingIsLeft
   Install(registry, {USB_0A41, "u", true});
   configurator::CTouchScreenList list(registry);
 
-  registry.FailCall(RegistryOp::kEnumSubKey, 2);  // index 1 of the serial key
+  registry.FailCall(RegistryOp::ENUM_SUB_KEY, 2);  // index 1 of the serial key
   EXPECT_EQ(list.Enumerate(), 3);
   EXPECT_EQ(Paths(list), (std::vector<std::string>{SERIAL + "\\1", SERIAL + "\\3", USB_0A41 + "\\u"}));
 
   // The serial key answers every read with a failure (as a key deleted
   // while it is open does): its walk ends, the USB keys are still searched.
   for (int n = 1; n <= CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW; ++n) {
-    registry.FailCall(RegistryOp::kEnumSubKey, n, reg::kKeyDeleted);
+    registry.FailCall(RegistryOp::ENUM_SUB_KEY, n, reg::KEY_DELETED);
   }
-  int before = registry.Calls(RegistryOp::kEnumSubKey);
+  int before = registry.Calls(RegistryOp::ENUM_SUB_KEY);
   EXPECT_EQ(list.Enumerate(), 1);
   EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\u"}));
   // The serial walk's failed reads, then two for the USB key ("u", end).
-  EXPECT_EQ(registry.Calls(RegistryOp::kEnumSubKey) - before, CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW + 2);
+  EXPECT_EQ(registry.Calls(RegistryOp::ENUM_SUB_KEY) - before, CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW + 2);
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
 TEST_F(TouchScreenListTest, AnEnumeratorKeyThatCannotBeOpenedAddsNothing) {
   Install(registry, {SERIAL, "1", true});
   Install(registry, {USB_0A41, "u", true});
-  registry.DenyAccess(SERIAL, reg::kKeyRead);
+  registry.DenyAccess(SERIAL, reg::READ);
   configurator::CTouchScreenList list(registry);
   EXPECT_EQ(list.Enumerate(), 1);
   EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\u"}));
@@ -279,7 +279,7 @@ TEST_P(VersionTest, ClassifiesAndGatesTheLoadersSearch) {
   EXPECT_EQ(loaderList.m_bSupportedOs, supported);
   EXPECT_EQ(loaderList.EnumerateIfSupported(), supported ? 1 : 0);
   // Not a key is read on a system the loader does not run on.
-  EXPECT_EQ(registry.Calls(RegistryOp::kOpenKey), supported ? 3 : 0);
+  EXPECT_EQ(registry.Calls(RegistryOp::OPEN_KEY), supported ? 3 : 0);
 
   // The configurator's list has no gate.
   configurator::CTouchScreenList cfgList(registry);
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"Vista", 6, 0, false, 0}, VersionCase{"Win7", 6, 1, false, 0},
                       VersionCase{"Win10", 10, 0, false, 0}, VersionCase{"Nt351", 3, 51, false, 0},
                       VersionCase{"QueryFails", 5, 1, true, 0}),
-    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TouchScreenListTest, TheLoadersListCreatesClistDatEmptyAndHoldsItOpen) {
   {
@@ -302,31 +302,31 @@ TEST_F(TouchScreenListTest, TheLoadersListCreatesClistDatEmptyAndHoldsItOpen) {
     loader::CTouchScreenList second(registry, files, version);  // the loader holds two
     EXPECT_TRUE(files.Exists("clist.dat"));
     EXPECT_EQ(files.Content("clist.dat"), "");
-    EXPECT_NE(first.m_listFile, kNoHandle);
-    EXPECT_NE(second.m_listFile, kNoHandle);
+    EXPECT_NE(first.m_listFile, NO_HANDLE);
+    EXPECT_NE(second.m_listFile, NO_HANDLE);
     EXPECT_EQ(files.OpenHandles(), 2u);
     first.EnumerateIfSupported();
   }
   EXPECT_EQ(files.OpenHandles(), 0u);
   EXPECT_EQ(files.Content("clist.dat"), "");
-  EXPECT_EQ(files.Calls(FileOp::kWrite), 0);
+  EXPECT_EQ(files.Calls(FileOp::WRITE), 0);
 }
 
 TEST_F(TouchScreenListTest, AnExistingClistDatIsKeptAsItIs) {
   files.Put("CLIST.DAT", "left by an earlier tool");
   {
     loader::CTouchScreenList list(registry, files, version);
-    EXPECT_NE(list.m_listFile, kNoHandle);
+    EXPECT_NE(list.m_listFile, NO_HANDLE);
   }
   EXPECT_EQ(files.Content("clist.dat"), "left by an earlier tool");
-  EXPECT_EQ(files.Calls(FileOp::kCreateWrite), 0);
+  EXPECT_EQ(files.Calls(FileOp::CREATE_WRITE), 0);
 }
 
 TEST_F(TouchScreenListTest, AClistDatThatCannotBeHadIsIgnored) {
-  files.FailCall(FileOp::kCreateWrite);
+  files.FailCall(FileOp::CREATE_WRITE);
   Install(registry, {USB_0A42, "1", true});
   loader::CTouchScreenList list(registry, files, version);
-  EXPECT_EQ(list.m_listFile, kNoHandle);
+  EXPECT_EQ(list.m_listFile, NO_HANDLE);
   EXPECT_EQ(list.EnumerateIfSupported(), 1);
   EXPECT_EQ(files.OpenHandles(), 0u);
 }

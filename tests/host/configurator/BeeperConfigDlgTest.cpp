@@ -22,10 +22,10 @@
 namespace suite {
 namespace {
 
-const int kBeeperControls[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TOUCH_DOWN_UP_RADIO,
+const int BEEPER_CONTROLS[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TOUCH_DOWN_UP_RADIO,
                                IDC_FREQUENCY_SLIDER, IDC_DURATION_SLIDER, IDC_FREQUENCY_LABEL,
                                IDC_FREQUENCY_RANGE,  IDC_DURATION_LABEL,  IDC_DURATION_RANGE};
-constexpr int kNever = -1;
+constexpr int NEVER = -1;
 
 using Action = std::function<void(CDialog&, SimDialogView&)>;
 
@@ -54,7 +54,7 @@ class BeeperConfigTest : public ::testing::Test {
     files.Put("6150beep.exe", "MZ");
     // A started launcher ends by itself after launcherRunsMs.
     processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
-      if (name == "launcher.exe" && launcherRunsMs != kNever) {
+      if (name == "launcher.exe" && launcherRunsMs != NEVER) {
         clock.After(static_cast<std::uint32_t>(launcherRunsMs), [this, pid] { processes.End(pid); });
       }
     };
@@ -62,8 +62,8 @@ class BeeperConfigTest : public ::testing::Test {
   // Runs one opening: each action before a tick of the display timer, then Close.
   SimDialogView& Open(std::vector<Action> actions = {}) {
     for (Action& action : actions) host.script.push_back(std::move(action));
-    host.script.push_back(Click(kIdCancelCommand));
-    EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+    host.script.push_back(Click(ID_CANCEL_COMMAND));
+    EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
     SimDialogView& view = *host.runs.back();
     EXPECT_TRUE(view.ended);
     EXPECT_FALSE(view.stopped);
@@ -93,7 +93,7 @@ class BeeperConfigTest : public ::testing::Test {
       shown.downUp = v.IsChecked(IDC_TOUCH_DOWN_UP_RADIO);
       shown.beeperControlsEnabled = true;
       shown.beeperControlsDisabled = true;
-      for (int id : kBeeperControls) {
+      for (int id : BEEPER_CONTROLS) {
         shown.beeperControlsEnabled = shown.beeperControlsEnabled && v.IsItemEnabled(id);
         shown.beeperControlsDisabled = shown.beeperControlsDisabled && !v.IsItemEnabled(id);
       }
@@ -161,42 +161,42 @@ TEST_P(BeeperConfigLoadTest, OpensWithTheFilesSettings) {
   EXPECT_EQ(files.Content("Beepcfg.txt"), c.file);
 }
 
-const std::vector<std::string> kNoBoxes;
-const std::string kFrequencyError = "Error reading current frequency setting from Beepcfg.txt";
+const std::vector<std::string> NO_BOXES;
+const std::string FREQUENCY_ERROR = "Error reading current frequency setting from Beepcfg.txt";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BeeperConfigLoadTest,
     ::testing::Values(
         LoadCase{"TouchUp", BeepFile(" 2", " 20", " 10"), true, false, true, false, true, 40, 18, "Frequency= 500Hz",
-                 "Duration= 100ms", kNoBoxes},
+                 "Duration= 100ms", NO_BOXES},
         LoadCase{"TouchDown", BeepFile(" 1", " 2", " 50"), true, true, false, false, true, 0, 0, "Frequency= 100Hz",
-                 "Duration= 10ms", kNoBoxes},
+                 "Duration= 10ms", NO_BOXES},
         LoadCase{"DownAndUp", BeepFile(" 3", " 100", " 1"), true, false, false, true, true, 49, 98,
-                 "Frequency= 5000Hz", "Duration= 500ms", kNoBoxes},
+                 "Frequency= 5000Hz", "Duration= 500ms", NO_BOXES},
         LoadCase{"Off", BeepFile(" 0", " 4", " 3"), false, false, false, false, false, 47, 2, "Frequency= 1666Hz",
-                 "Duration= 20ms", kNoBoxes},
+                 "Duration= 20ms", NO_BOXES},
         // A mode the dialog does not know leaves the mode controls as the
         // resource made them; the sliders still load.
         LoadCase{"Mode7", BeepFile(" 7", " 20", " 10"), false, false, false, false, true, 40, 18, "Frequency= 500Hz",
-                 "Duration= 100ms", kNoBoxes},
+                 "Duration= 100ms", NO_BOXES},
         // Values beyond a slider's ends put it at the nearer end.
         LoadCase{"OutOfRangeValues", BeepFile(" 2", " 1", " 0"), true, false, true, false, true, 49, 0,
-                 "Frequency= 5000Hz", "Duration= 10ms", kNoBoxes},
+                 "Frequency= 5000Hz", "Duration= 10ms", NO_BOXES},
         LoadCase{"HugeValues", BeepFile(" 2", " 99999999999", " 99999999999"), true, false, true, false, true, 0, 98,
-                 "Frequency= 100Hz", "Duration= 500ms", kNoBoxes},
+                 "Frequency= 100Hz", "Duration= 500ms", NO_BOXES},
         // The three keys missing in turn: the missing one leaves its
         // controls as the resource made them, the others still load.
         LoadCase{"ModeMissing", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", false, false, false, false, true, 40,
-                 18, "Frequency= 500Hz", "Duration= 100ms", kNoBoxes},
+                 18, "Frequency= 500Hz", "Duration= 100ms", NO_BOXES},
         LoadCase{"DurationMissing", "Beep mode= 3\r\nBeep Frequency= 10\r\n", true, false, false, true, true, 40, 0,
-                 "Frequency= 500Hz", "Duration= 10ms", kNoBoxes},
+                 "Frequency= 500Hz", "Duration= 10ms", NO_BOXES},
         LoadCase{"FrequencyMissing", "Beep mode= 1\r\nBeep Duration= 20\r\n", true, true, false, false, true, 0, 18,
-                 "Frequency= 100Hz", "Duration= 100ms", {kFrequencyError}},
+                 "Frequency= 100Hz", "Duration= 100ms", {FREQUENCY_ERROR}},
         LoadCase{"OnlyFrequency", "Beep Frequency= 10\r\n", false, false, false, false, true, 40, 0,
-                 "Frequency= 500Hz", "Duration= 10ms", kNoBoxes},
+                 "Frequency= 500Hz", "Duration= 10ms", NO_BOXES},
         // Key lines without "=" give no value: as missing keys.
         LoadCase{"LinesWithoutValues", "Beep mode\r\nBeep Duration= 20\r\nBeep Frequency\r\n", false, false, false,
-                 false, true, 0, 18, "Frequency= 100Hz", "Duration= 100ms", {kFrequencyError}},
+                 false, true, 0, 18, "Frequency= 100Hz", "Duration= 100ms", {FREQUENCY_ERROR}},
         LoadCase{"FileMissing", "", false, false, false, false, true, 0, 0, "Frequency= 100Hz", "Duration= 10ms",
                  {"GT - Error opening Beepcfg.txt."}}));
 
@@ -206,13 +206,13 @@ TEST_F(BeeperConfigTest, BoxesSayWhoShowsThem) {
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].owner, view.handle);
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "ryxcfg");
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
 
   files.Delete("Beepcfg.txt");
   desktop.boxes.clear();
   Open();
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_FALSE(desktop.boxes[0].caption.has_value());
 }
 
@@ -347,7 +347,7 @@ TEST_F(BeeperConfigTest, ApplyRunsTheLauncherWaitsAndReloads) {
     if (name != "launcher.exe") return;
     SimDialogView& v = *host.runs.back();
     applyEnabledDuringRun = {v.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON), v.IsItemEnabled(IDC_BEEPER_ENABLE_CHECK),
-                             v.IsItemEnabled(IDC_DURATION_SLIDER), v.IsItemEnabled(kIdCancelCommand)};
+                             v.IsItemEnabled(IDC_DURATION_SLIDER), v.IsItemEnabled(ID_CANCEL_COMMAND)};
     clock.After(3500, [this, pid] { processes.End(pid); });
   };
   Shown after;
@@ -379,8 +379,8 @@ TEST_F(BeeperConfigTest, ApplyRunsTheLauncherWaitsAndReloads) {
 // second Apply while it runs changes nothing.
 TEST_F(BeeperConfigTest, ApplyWaitsForTheLauncherBoundedAndLeavesItRunning) {
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
-  launcherRunsMs = kNever;
-  desktop.boxAnswers = {mb::kIdRetry, mb::kIdCancel};
+  launcherRunsMs = NEVER;
+  desktop.boxAnswers = {mb::ID_RETRY, mb::ID_CANCEL};
   std::uint64_t applyStart = 0;
   std::uint64_t applyEnd = 0;
   std::uint64_t sleeps = 0;
@@ -412,9 +412,9 @@ TEST_F(BeeperConfigTest, ApplyWaitsForTheLauncherBoundedAndLeavesItRunning) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{stillRunning, stillRunning, busy}));
   for (const auto& box : desktop.boxes) EXPECT_EQ(box.owner, view.handle);
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Quelvar Advanced Touchscreen Configurator");
-  EXPECT_EQ(desktop.boxes[0].style, mb::kRetryCancel | mb::kIconExclamation);
+  EXPECT_EQ(desktop.boxes[0].style, mb::RETRY_CANCEL | mb::ICON_EXCLAMATION);
   EXPECT_EQ(desktop.boxes[2].caption.value_or("(none)"), "ryxcfg");
-  EXPECT_EQ(desktop.boxes[2].style, mb::kOk | mb::kIconExclamation);
+  EXPECT_EQ(desktop.boxes[2].style, mb::OK | mb::ICON_EXCLAMATION);
   EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
   EXPECT_TRUE(view.IsItemEnabled(IDC_DURATION_SLIDER));
 }
@@ -433,7 +433,7 @@ TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {
   }});
   EXPECT_EQ(sleptAfter, sleptBefore);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error launching process"}));
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
 }
 
 // Beepcfg.txt gone by the time Apply writes: each rewrite says so, the
@@ -492,39 +492,39 @@ TEST_P(BeeperConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
   for (const auto& box : desktop.boxes) {
     if (box.text.rfind("GT - ", 0) == 0 || box.text.rfind("Error opening", 0) == 0) continue;  // the file's own
     EXPECT_EQ(box.caption.value_or("(none)"), "ryxcfg");
-    EXPECT_EQ(box.style, mb::kOk);
+    EXPECT_EQ(box.style, mb::OK);
   }
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
 }
 
-const std::string kNotOpened = "GT - Error opening Beepcfg.txt.";
-const std::string kReadError = "Error reading current settings from Beepcfg.txt";
-const std::string kNotWritten =
+const std::string NOT_OPENED = "GT - Error opening Beepcfg.txt.";
+const std::string READ_ERROR = "Error reading current settings from Beepcfg.txt";
+const std::string NOT_WRITTEN =
     "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.";
-const std::string kRewriteError = "Error opening Beepcfg.txt.";
+const std::string REWRITE_ERROR = "Error opening Beepcfg.txt.";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BeeperConfigUnreadTest,
     ::testing::Values(
-        UnreadCase{"NotOpened", true, FileOp::kOpenRead, 1, {}, BeepFile(" 2", " 20", " 10"),
-                   {kNotOpened, kNotWritten}},
-        UnreadCase{"NotRead", true, FileOp::kRead, 1, {}, BeepFile(" 2", " 20", " 10"), {kReadError, kNotWritten}},
+        UnreadCase{"NotOpened", true, FileOp::OPEN_READ, 1, {}, BeepFile(" 2", " 20", " 10"),
+                   {NOT_OPENED, NOT_WRITTEN}},
+        UnreadCase{"NotRead", true, FileOp::READ, 1, {}, BeepFile(" 2", " 20", " 10"), {READ_ERROR, NOT_WRITTEN}},
         // The mode was read and is written; the two sliders were not.
-        UnreadCase{"DurationNotOpened", true, FileOp::kOpenRead, 2, {RadioStep(IDC_TOUCH_DOWN_RADIO)},
-                   BeepFile(" 1", " 20", " 10"), {kNotOpened, kNotWritten}},
-        UnreadCase{"FrequencyNotRead", true, FileOp::kRead, 3, {SlideStep(IDC_DURATION_SLIDER, 38)},
-                   BeepFile(" 2", " 40", " 10"), {kReadError, kNotWritten}},
-        UnreadCase{"AllSetByTheTechnician", true, FileOp::kOpenRead, 1,
+        UnreadCase{"DurationNotOpened", true, FileOp::OPEN_READ, 2, {RadioStep(IDC_TOUCH_DOWN_RADIO)},
+                   BeepFile(" 1", " 20", " 10"), {NOT_OPENED, NOT_WRITTEN}},
+        UnreadCase{"FrequencyNotRead", true, FileOp::READ, 3, {SlideStep(IDC_DURATION_SLIDER, 38)},
+                   BeepFile(" 2", " 40", " 10"), {READ_ERROR, NOT_WRITTEN}},
+        UnreadCase{"AllSetByTheTechnician", true, FileOp::OPEN_READ, 1,
                    {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47), SlideStep(IDC_DURATION_SLIDER, 18)},
-                   BeepFile(" 2", " 20", " 3"), {kNotOpened}},
+                   BeepFile(" 2", " 20", " 3"), {NOT_OPENED}},
         // With Enable never read a radio button alone would write mode 0.
-        UnreadCase{"RadioAloneLeavesTheMode", true, FileOp::kOpenRead, 1,
+        UnreadCase{"RadioAloneLeavesTheMode", true, FileOp::OPEN_READ, 1,
                    {RadioStep(IDC_TOUCH_DOWN_RADIO), SlideStep(IDC_FREQUENCY_SLIDER, 47), SlideStep(IDC_DURATION_SLIDER, 18)},
-                   BeepFile(" 2", " 20", " 3"), {kNotOpened, kNotWritten}},
+                   BeepFile(" 2", " 20", " 3"), {NOT_OPENED, NOT_WRITTEN}},
         // A missing file: each rewrite says it cannot open it, as before.
-        UnreadCase{"MissingFileAsBefore", false, FileOp::kOpenRead, 0, {}, "",
-                   {kNotOpened, kRewriteError, kRewriteError, kRewriteError, kNotOpened}}),
-    [](const ::testing::TestParamInfo<UnreadCase>& info) { return std::string(info.param.name); });
+        UnreadCase{"MissingFileAsBefore", false, FileOp::OPEN_READ, 0, {}, "",
+                   {NOT_OPENED, REWRITE_ERROR, REWRITE_ERROR, REWRITE_ERROR, NOT_OPENED}}),
+    [](const ::testing::TestParamInfo<UnreadCase>& row) { return std::string(row.param.name); });
 
 // Keys that are missing or have no value: Apply writes only the keys that
 // were loaded or that the technician set, and never adds a key.
@@ -556,29 +556,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A stored frequency is never replaced by the slider's start.
         MissingKeyCase{"DurationMissingKeepsTheFrequency", "Beep mode= 1\r\nBeep Frequency= 10\r\n", {},
-                       "Beep mode= 1\r\nBeep Frequency= 10\r\n", kNoBoxes},
+                       "Beep mode= 1\r\nBeep Frequency= 10\r\n", NO_BOXES},
         MissingKeyCase{"ModeMissingKeepsTheSliders", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", {},
-                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n", kNoBoxes},
+                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n", NO_BOXES},
         MissingKeyCase{"ModeMissingASliderSetIsWritten", "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       {SlideStep(IDC_FREQUENCY_SLIDER, 47)}, "Beep Duration= 20\r\nBeep Frequency= 3\r\n", kNoBoxes},
+                       {SlideStep(IDC_FREQUENCY_SLIDER, 47)}, "Beep Duration= 20\r\nBeep Frequency= 3\r\n", NO_BOXES},
         MissingKeyCase{"FrequencyMissingOthersWrittenBack", "Beep mode= 3\r\nBeep Duration= 20\r\n",
                        {SlideStep(IDC_DURATION_SLIDER, 38)}, "Beep mode= 3\r\nBeep Duration= 40\r\n",
-                       {kFrequencyError, kFrequencyError}},
+                       {FREQUENCY_ERROR, FREQUENCY_ERROR}},
         // Key lines without "=" keep their lines unless set.
         MissingKeyCase{"LinesWithoutValuesKept", "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n", {},
-                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n", kNoBoxes},
+                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n", NO_BOXES},
         MissingKeyCase{"LinesWithoutValuesSetByTheTechnician", "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
                        {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_DURATION_SLIDER, 18)},
-                       "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n", kNoBoxes},
+                       "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n", NO_BOXES},
         // A radio button alone does not set a missing mode (Enable stays clear).
         MissingKeyCase{"RadioAloneAddsNoMode", "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       {RadioStep(IDC_TOUCH_DOWN_RADIO)}, "Beep Duration= 20\r\nBeep Frequency= 10\r\n", kNoBoxes},
+                       {RadioStep(IDC_TOUCH_DOWN_RADIO)}, "Beep Duration= 20\r\nBeep Frequency= 10\r\n", NO_BOXES},
         // Keys set by the technician but missing from the file are not added.
         MissingKeyCase{"NoKeysNothingAdded", "; beeper\r\n",
                        {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47),
                         SlideStep(IDC_DURATION_SLIDER, 18)},
-                       "; beeper\r\n", {kFrequencyError, kFrequencyError}}),
-    [](const ::testing::TestParamInfo<MissingKeyCase>& info) { return std::string(info.param.name); });
+                       "; beeper\r\n", {FREQUENCY_ERROR, FREQUENCY_ERROR}}),
+    [](const ::testing::TestParamInfo<MissingKeyCase>& row) { return std::string(row.param.name); });
 
 struct BeeperProcessCase {
   const char* name;
@@ -602,7 +602,7 @@ TEST_P(BeeperConfigProcessTest, StopsARunningBeeperProgramAndRestartsItOnClose) 
     if (c.startedMeanwhile) processes.Add("6150beep.exe");
   });
   host.script.push_back(Click(c.closeCommand));
-  EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+  EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
 
   EXPECT_EQ(runningWhileOpen, 0);
   EXPECT_TRUE(processes.IsRunning(monitor));
@@ -614,10 +614,10 @@ TEST_P(BeeperConfigProcessTest, StopsARunningBeeperProgramAndRestartsItOnClose) 
 
 INSTANTIATE_TEST_SUITE_P(
     Beeper, BeeperConfigProcessTest,
-    ::testing::Values(BeeperProcessCase{"RunningIsStoppedAndRestarted", true, false, kIdCancelCommand, true},
-                      BeeperProcessCase{"EnterRestartsItToo", true, false, kIdOkCommand, true},
-                      BeeperProcessCase{"RunningAgainIsLeftAlone", true, true, kIdCancelCommand, false},
-                      BeeperProcessCase{"NotRunningIsNotStarted", false, false, kIdCancelCommand, false}));
+    ::testing::Values(BeeperProcessCase{"RunningIsStoppedAndRestarted", true, false, ID_CANCEL_COMMAND, true},
+                      BeeperProcessCase{"EnterRestartsItToo", true, false, ID_OK_COMMAND, true},
+                      BeeperProcessCase{"RunningAgainIsLeftAlone", true, true, ID_CANCEL_COMMAND, false},
+                      BeeperProcessCase{"NotRunningIsNotStarted", false, false, ID_CANCEL_COMMAND, false}));
 
 // Every opening reads the file afresh into controls made anew.
 TEST_F(BeeperConfigTest, EachOpeningStartsFromTheResourceAndTheFile) {

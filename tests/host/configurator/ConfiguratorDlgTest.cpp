@@ -26,15 +26,15 @@ namespace {
 using Texts = std::vector<std::string>;
 using Ids = std::vector<int>;
 
-const std::string kBoxCaption = "Quelvar Advanced Touchscreen Configurator";
-const std::string kSecondInstance =
+const std::string BOX_CAPTION = "Quelvar Advanced Touchscreen Configurator";
+const std::string SECOND_INSTANCE =
     "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
     "be open at a time.";
-const std::string kInvalidOs =
+const std::string INVALID_OS =
     "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
-const std::string kLaunchError = "Error launching process";
-const std::string kStopAll = "launcher.exe 4";
-const std::string kStartMonitor = "launcher.exe 1";
+const std::string LAUNCH_ERROR = "Error launching process";
+const std::string STOP_ALL = "launcher.exe 4";
+const std::string START_MONITOR = "launcher.exe 1";
 
 // The settings dialogs as the panel sees them: plain dialogs of the right
 // resources, and the monitor-enable flag with every value it was given.
@@ -59,7 +59,7 @@ class FakeDialogs : public IConfiguratorDialogs {
   int dualsMade = 0;
 };
 
-constexpr int kNever = -1;
+constexpr int NEVER = -1;
 
 class PanelTest : public ::testing::Test {
  protected:
@@ -74,7 +74,7 @@ class PanelTest : public ::testing::Test {
     processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
       if (name != "launcher.exe") return;
       const std::string& commandLine = processes.starts.back().commandLine;
-      if (commandLine == kStopAll && launcherRunsMs != kNever) {
+      if (commandLine == STOP_ALL && launcherRunsMs != NEVER) {
         clock.After(static_cast<std::uint32_t>(launcherRunsMs), [this, pid] {
           for (const ProcessEntry& entry : processes.Running()) {
             if (entry.exeName == "lumwatch.exe" || entry.exeName == "6150beep.exe") processes.End(entry.pid);
@@ -149,8 +149,8 @@ TEST_P(ArgumentWordTest, OpenDialogsCloseAndStartTheMonitorAsTheWordsSay) {
   // A panel that closes itself never waits for the user.
   EXPECT_EQ(Panel().idled, !c.closesItself);
   EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{c.installRun});
-  EXPECT_EQ(Launches(), c.installRun ? Texts{kStartMonitor} : Texts{});
-  EXPECT_EQ(Panel().result, kIdCancelCommand);
+  EXPECT_EQ(Launches(), c.installRun ? Texts{START_MONITOR} : Texts{});
+  EXPECT_EQ(Panel().result, ID_CANCEL_COMMAND);
   // Every dialog the words open is owned by the panel.
   for (std::size_t i = 1; i < host.runs.size(); ++i) EXPECT_EQ(host.runs[i]->owner, Panel().handle);
 }
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"InstallWithDual", "/q BMINSTALL DUALCONFIG", {IDD_DUAL_MONITOR}, true, true},
         WordCase{"InstallPastCharacter255", LongArgs(280, "BMINSTALL"), {}, false, true},
         WordCase{"WordAcrossCharacter255", LongArgs(250, "BEEPCONFIG"), {IDD_BEEPER_CONFIG}, true, false}),
-    [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WordCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PanelTest, KeepsTheFirst255CharactersOfTheArgumentText) {
   CConfiguratorDlg panel(platform, processes, dialogs, osVersion);
@@ -195,7 +195,7 @@ TEST_F(PanelTest, RunningMonitorIsStoppedThroughMode4BeforeThePanelGoesOn) {
   Run("");
   EXPECT_FALSE(processes.IsRunning(monitor));
   // Mode 4 first, the wait, then (the user's Cancel) mode 1 at close.
-  EXPECT_EQ(Launches(), (Texts{kStopAll, kStartMonitor}));
+  EXPECT_EQ(Launches(), (Texts{STOP_ALL, START_MONITOR}));
   EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{true});
   EXPECT_EQ(launchersAtButtons, 0);
   // Looked for every 100 ms: the launcher ended at 2500 ms.
@@ -209,7 +209,7 @@ TEST_F(PanelTest, UnstartableLauncherEndsTheWaitAtOnceAfterItsBox) {
   Run("");
   EXPECT_EQ(clock.Elapsed(), 0u);
   // The closing steps try mode 1 too, since the monitor was running.
-  EXPECT_EQ(BoxTexts(), (Texts{kLaunchError, kLaunchError}));
+  EXPECT_EQ(BoxTexts(), (Texts{LAUNCH_ERROR, LAUNCH_ERROR}));
   EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{true});
 }
 
@@ -238,9 +238,9 @@ TEST_P(LauncherWaitTest, AskAfterTwoMinutesAndNeverEndTheLauncher) {
   ASSERT_EQ(static_cast<int>(desktop.boxes.size()), c.boxes);
   for (const SimDesktop::Box& box : desktop.boxes) {
     EXPECT_EQ(box.text, LAUNCHER_STILL_RUNNING);
-    EXPECT_EQ(box.caption, kBoxCaption);
+    EXPECT_EQ(box.caption, BOX_CAPTION);
     EXPECT_EQ(box.owner, Panel().handle);
-    EXPECT_EQ(box.style, mb::kRetryCancel | mb::kIconExclamation);
+    EXPECT_EQ(box.style, mb::RETRY_CANCEL | mb::ICON_EXCLAMATION);
   }
   EXPECT_EQ(goneOnAt, c.goneOnAt);
   EXPECT_TRUE(processes.terminated.empty());
@@ -251,11 +251,11 @@ TEST_P(LauncherWaitTest, AskAfterTwoMinutesAndNeverEndTheLauncher) {
 INSTANTIATE_TEST_SUITE_P(
     Bound, LauncherWaitTest,
     ::testing::Values(WaitCase{"EndsJustBeforeTheBound", 119900, {}, 0, 119900},
-                      WaitCase{"NeverEndsAndTheUserGoesOn", kNever, {mb::kIdCancel}, 1, 120000},
-                      WaitCase{"UserWaitsOnceMore", 150000, {mb::kIdRetry}, 1, 150000},
-                      WaitCase{"UserWaitsTwiceThenGoesOn", kNever, {mb::kIdRetry, mb::kIdRetry, mb::kIdCancel}, 3,
+                      WaitCase{"NeverEndsAndTheUserGoesOn", NEVER, {mb::ID_CANCEL}, 1, 120000},
+                      WaitCase{"UserWaitsOnceMore", 150000, {mb::ID_RETRY}, 1, 150000},
+                      WaitCase{"UserWaitsTwiceThenGoesOn", NEVER, {mb::ID_RETRY, mb::ID_RETRY, mb::ID_CANCEL}, 3,
                                360000}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WaitCase>& row) { return std::string(row.param.name); });
 
 // --- Feature buttons, tooltips, system menu, icon ----------------------------
 
@@ -282,13 +282,13 @@ TEST_P(FeatureButtonTest, ButtonOfAMissingProgramIsDisabledAndKeepsItsTooltip) {
   ASSERT_EQ(beeperTips.size(), 1u);
   EXPECT_EQ(beeperTips[0]->text, "Click here to setup the Quelvar 6150 onboard beeper.");
   EXPECT_EQ(beeperTips[0]->title, "Quelvar 6150 Onboard Beeper");
-  EXPECT_EQ(beeperTips[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(beeperTips[0]->titleIcon, tti::INFO);
   EXPECT_EQ(beeperTips[0]->maxWidth, -1);
   auto monitorTips = Panel().TipsOf(IDC_MONITOR_BUTTON);
   ASSERT_EQ(monitorTips.size(), 1u);
   EXPECT_EQ(monitorTips[0]->text, "Click here to setup the blocked beam monitor.");
   EXPECT_EQ(monitorTips[0]->title, "Blocked Beam Monitor");
-  EXPECT_EQ(monitorTips[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(monitorTips[0]->titleIcon, tti::INFO);
   EXPECT_EQ(monitorTips[0]->maxWidth, -1);
 }
 
@@ -296,10 +296,10 @@ INSTANTIATE_TEST_SUITE_P(Files, FeatureButtonTest,
                          ::testing::Values(FeatureCase{"Both", true, true}, FeatureCase{"NoMonitor", false, true},
                                            FeatureCase{"NoBeeper", true, false},
                                            FeatureCase{"Neither", false, false}),
-                         [](const ::testing::TestParamInfo<FeatureCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FeatureCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PanelTest, ProgramThatCannotBeOpenedCountsAsMissing) {
-  files.FailCall(FileOp::kOpenRead);  // the first look: lumwatch.exe
+  files.FailCall(FileOp::OPEN_READ);  // the first look: lumwatch.exe
   Run("");
   EXPECT_FALSE(Panel().controls[IDC_MONITOR_BUTTON].enabled);
   EXPECT_TRUE(Panel().controls[IDC_BEEPER_BUTTON].enabled);
@@ -324,25 +324,25 @@ TEST_P(DualButtonTest, EnabledFromTwoMonitorsWithTheTooltipThatSaysWhy) {
   ASSERT_EQ(tips.size(), 1u);
   EXPECT_EQ(tips[0]->text, c.tip);
   EXPECT_EQ(tips[0]->title, "Multi-Monitor Configuration");
-  EXPECT_EQ(tips[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(tips[0]->titleIcon, tti::INFO);
   EXPECT_EQ(tips[0]->maxWidth, -1);
 }
 
-const char* const kDisabledTip = "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
-const char* const kEnabledTip = "Click here to setup the multiple monitor configuration.";
+const char* const DISABLED_TIP = "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
+const char* const ENABLED_TIP = "Click here to setup the multiple monitor configuration.";
 
 INSTANTIATE_TEST_SUITE_P(Monitors, DualButtonTest,
-                         ::testing::Values(MonitorCountCase{0, false, kDisabledTip},
-                                           MonitorCountCase{1, false, kDisabledTip},
-                                           MonitorCountCase{2, true, kEnabledTip},
-                                           MonitorCountCase{3, true, kEnabledTip}),
-                         [](const ::testing::TestParamInfo<MonitorCountCase>& info) {
-                           return std::to_string(info.param.monitors);
+                         ::testing::Values(MonitorCountCase{0, false, DISABLED_TIP},
+                                           MonitorCountCase{1, false, DISABLED_TIP},
+                                           MonitorCountCase{2, true, ENABLED_TIP},
+                                           MonitorCountCase{3, true, ENABLED_TIP}),
+                         [](const ::testing::TestParamInfo<MonitorCountCase>& row) {
+                           return std::to_string(row.param.monitors);
                          });
 
 TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
   Then([](CDialog& dialog, SimDialogView& view) { EXPECT_TRUE(view.ChooseSystemCommand(dialog, IDM_ABOUTBOX)); });
-  Click(kIdOkCommand);  // on the About box
+  Click(ID_OK_COMMAND);  // on the About box
   Run("");
   const auto& menu = Panel().systemMenuAdded;
   ASSERT_EQ(menu.size(), 2u);
@@ -352,7 +352,7 @@ TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
   EXPECT_EQ(menu[1].text, "&About ryxcfg...");
   EXPECT_EQ(Opened(), Ids{IDD_ABOUTBOX});
   EXPECT_EQ(host.runs[1]->owner, Panel().handle);
-  EXPECT_EQ(host.runs[1]->result, kIdOkCommand);
+  EXPECT_EQ(host.runs[1]->result, ID_OK_COMMAND);
   // The panel stayed open until the user's Escape.
   EXPECT_TRUE(Panel().idled);
   EXPECT_EQ(Panel().icon, IDI_CONFIGURATOR);
@@ -361,10 +361,10 @@ TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
 TEST_F(PanelTest, SystemCommandsOtherThanAboutGetTheDefaultHandling) {
   CConfiguratorDlg panel(platform, processes, dialogs, osVersion);
   // The system's own bits of a command id do not hide the About command.
-  SimDialogView view(host, IDD_CONFIGURATOR, 0x30000, kNoHandle);
+  SimDialogView view(host, IDD_CONFIGURATOR, 0x30000, NO_HANDLE);
   panel.Attach(&view);
   EXPECT_TRUE(panel.OnSysCommand(IDM_ABOUTBOX | 0x3));
-  EXPECT_FALSE(panel.OnSysCommand(sc::kClose));
+  EXPECT_FALSE(panel.OnSysCommand(sc::CLOSE));
   EXPECT_FALSE(panel.OnSysCommand(0x20));
   panel.Attach(nullptr);
   ASSERT_EQ(host.runs.size(), 1u);
@@ -389,7 +389,7 @@ TEST_F(PanelTest, ButtonsOpenTheirDialogsOwnedByThePanelEachTime) {
   for (int id : {IDC_DUAL_MONITOR_BUTTON, IDC_BEEPER_BUTTON, IDC_MONITOR_BUTTON, IDC_DUAL_MONITOR_BUTTON,
                  IDC_MONITOR_BUTTON}) {
     Click(id);
-    Click(kIdCancelCommand);
+    Click(ID_CANCEL_COMMAND);
   }
   Run("");
   EXPECT_EQ(Opened(), (Ids{IDD_DUAL_MONITOR, IDD_BEEPER_CONFIG, IDD_MONITOR_CONFIG, IDD_DUAL_MONITOR,
@@ -423,15 +423,15 @@ TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndEndsWithoutClosingSteps) {
   Run("BMINSTALL");
   EXPECT_EQ(BoxTexts(), c.boxes);
   for (const SimDesktop::Box& box : desktop.boxes) {
-    EXPECT_EQ(box.caption, kBoxCaption);
+    EXPECT_EQ(box.caption, BOX_CAPTION);
     EXPECT_EQ(box.owner, Panel().handle);
-    EXPECT_EQ(box.style, mb::kOk);
+    EXPECT_EQ(box.style, mb::OK);
   }
   bool refused = !c.boxes.empty();
-  EXPECT_EQ(Panel().result, refused ? 0 : kIdCancelCommand);
+  EXPECT_EQ(Panel().result, refused ? 0 : ID_CANCEL_COMMAND);
   EXPECT_EQ(Panel().idled, !refused);
   // The monitor was stopped either way; only a panel that ran starts it.
-  EXPECT_EQ(Launches(), refused ? Texts{kStopAll} : (Texts{kStopAll, kStartMonitor}));
+  EXPECT_EQ(Launches(), refused ? Texts{STOP_ALL} : (Texts{STOP_ALL, START_MONITOR}));
   // The start went through all its steps.
   EXPECT_EQ(Panel().tips.size(), 3u);
   EXPECT_EQ(Panel().systemMenuAdded.size(), 2u);
@@ -440,25 +440,25 @@ TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndEndsWithoutClosingSteps) {
 INSTANTIATE_TEST_SUITE_P(
     Gates, StartGateTest,
     ::testing::Values(GateCase{"AloneOnXp", 1, 5, 1, {}}, GateCase{"AloneOn2000", 1, 5, 0, {}},
-                      GateCase{"SecondOnXp", 2, 5, 1, {kSecondInstance}},
-                      GateCase{"ThirdOnXp", 3, 5, 1, {kSecondInstance}},
-                      GateCase{"AloneOnNt4", 1, 4, 0, {kInvalidOs}}, GateCase{"AloneOn98", 1, 4, 10, {kInvalidOs}},
-                      GateCase{"AloneOn2003", 1, 5, 2, {kInvalidOs}}, GateCase{"AloneOnVista", 1, 6, 0, {kInvalidOs}},
-                      GateCase{"AloneOn10", 1, 10, 0, {kInvalidOs}},
-                      GateCase{"SecondOn2003", 2, 5, 2, {kSecondInstance, kInvalidOs}}),
-    [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
+                      GateCase{"SecondOnXp", 2, 5, 1, {SECOND_INSTANCE}},
+                      GateCase{"ThirdOnXp", 3, 5, 1, {SECOND_INSTANCE}},
+                      GateCase{"AloneOnNt4", 1, 4, 0, {INVALID_OS}}, GateCase{"AloneOn98", 1, 4, 10, {INVALID_OS}},
+                      GateCase{"AloneOn2003", 1, 5, 2, {INVALID_OS}}, GateCase{"AloneOnVista", 1, 6, 0, {INVALID_OS}},
+                      GateCase{"AloneOn10", 1, 10, 0, {INVALID_OS}},
+                      GateCase{"SecondOn2003", 2, 5, 2, {SECOND_INSTANCE, INVALID_OS}}),
+    [](const ::testing::TestParamInfo<GateCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PanelTest, VersionThatCannotBeReadIsRefused) {
   versions.fails = true;
   Run("");
-  EXPECT_EQ(BoxTexts(), Texts{kInvalidOs});
+  EXPECT_EQ(BoxTexts(), Texts{INVALID_OS});
   EXPECT_EQ(Panel().result, 0);
   EXPECT_TRUE(Launches().empty());
 }
 
 // --- Closing ------------------------------------------------------------------
 
-enum class Toggle { kNone, kSet, kClear };
+enum class Toggle { NONE, SET, CLEAR };
 
 struct CloseCase {
   const char* name;
@@ -478,36 +478,36 @@ TEST_P(CloseTest, MonitorIsStartedWhenEnabledOrOnAnInstallRun) {
   Click(IDC_MONITOR_BUTTON);
   Then([this, &c](CDialog& dialog, SimDialogView& view) {
     EXPECT_EQ(view.templateId, IDD_MONITOR_CONFIG);
-    if (c.toggle != Toggle::kNone) dialogs.enabled = c.toggle == Toggle::kSet;
-    view.ClickButton(dialog, kIdCancelCommand);
+    if (c.toggle != Toggle::NONE) dialogs.enabled = c.toggle == Toggle::SET;
+    view.ClickButton(dialog, ID_CANCEL_COMMAND);
   });
-  Click(kIdCancelCommand);
+  Click(ID_CANCEL_COMMAND);
   Run(c.args);
   Texts expected;
-  if (c.monitorRunning) expected.push_back(kStopAll);
-  if (c.started) expected.push_back(kStartMonitor);
+  if (c.monitorRunning) expected.push_back(STOP_ALL);
+  if (c.started) expected.push_back(START_MONITOR);
   EXPECT_EQ(Launches(), expected);
-  EXPECT_EQ(Panel().result, kIdCancelCommand);
+  EXPECT_EQ(Panel().result, ID_CANCEL_COMMAND);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Close, CloseTest,
-    ::testing::Values(CloseCase{"NotRunningUntouched", "", false, Toggle::kNone, false},
-                      CloseCase{"NotRunningEnabled", "", false, Toggle::kSet, true},
-                      CloseCase{"RunningUntouched", "", true, Toggle::kNone, true},
-                      CloseCase{"RunningDisabled", "", true, Toggle::kClear, false},
-                      CloseCase{"InstallUntouched", "BMINSTALL", false, Toggle::kNone, true},
-                      CloseCase{"InstallDisabled", "BMINSTALL", false, Toggle::kClear, true},
-                      CloseCase{"InstallRunningDisabled", "BMINSTALL", true, Toggle::kClear, true}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(CloseCase{"NotRunningUntouched", "", false, Toggle::NONE, false},
+                      CloseCase{"NotRunningEnabled", "", false, Toggle::SET, true},
+                      CloseCase{"RunningUntouched", "", true, Toggle::NONE, true},
+                      CloseCase{"RunningDisabled", "", true, Toggle::CLEAR, false},
+                      CloseCase{"InstallUntouched", "BMINSTALL", false, Toggle::NONE, true},
+                      CloseCase{"InstallDisabled", "BMINSTALL", false, Toggle::CLEAR, true},
+                      CloseCase{"InstallRunningDisabled", "BMINSTALL", true, Toggle::CLEAR, true}),
+    [](const ::testing::TestParamInfo<CloseCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PanelTest, EveryWayOfClosingRunsTheClosingSteps) {
   using Close = std::function<void(CDialog&, SimDialogView&)>;
   const std::vector<std::pair<const char*, Close>> ways = {
-      {"Close button", [](CDialog& d, SimDialogView& v) { v.ClickButton(d, kIdCancelCommand); }},
-      {"Escape", [](CDialog& d, SimDialogView&) { d.OnCommand(kIdCancelCommand, 0); }},
-      {"Enter", [](CDialog& d, SimDialogView&) { d.OnCommand(kIdOkCommand, 0); }},
-      {"System close", [](CDialog& d, SimDialogView& v) { v.ChooseSystemCommand(d, sc::kClose); }},
+      {"Close button", [](CDialog& d, SimDialogView& v) { v.ClickButton(d, ID_CANCEL_COMMAND); }},
+      {"Escape", [](CDialog& d, SimDialogView&) { d.OnCommand(ID_CANCEL_COMMAND, 0); }},
+      {"Enter", [](CDialog& d, SimDialogView&) { d.OnCommand(ID_OK_COMMAND, 0); }},
+      {"System close", [](CDialog& d, SimDialogView& v) { v.ChooseSystemCommand(d, sc::CLOSE); }},
       {"Close message", [](CDialog& d, SimDialogView&) { d.OnClose(); }},
   };
   for (const auto& way : ways) {
@@ -518,7 +518,7 @@ TEST_F(PanelTest, EveryWayOfClosingRunsTheClosingSteps) {
     Run("BMINSTALL");
     EXPECT_TRUE(Panel().ended);
     EXPECT_FALSE(Panel().idled);
-    EXPECT_EQ(Launches(), Texts{kStartMonitor});
+    EXPECT_EQ(Launches(), Texts{START_MONITOR});
   }
 }
 

@@ -22,7 +22,7 @@
 namespace suite {
 namespace {
 
-constexpr int kNone = kNoListSelection;
+constexpr int NONE = NO_LIST_SELECTION;
 const std::string SERIAL = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
 const std::string USB = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41";
 const char* const VALUE = "WindowsMonitorNumber";
@@ -32,13 +32,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 // What a screen's "Device Parameters" key holds.
 struct Stored {
-  enum Kind { kNoKey, kNoValue, kValue } kind;
-  std::uint32_t type = reg::kTypeDword;
+  enum Kind { NO_KEY, NO_VALUE, VALUE } kind;
+  std::uint32_t type = reg::TYPE_DWORD;
   Bytes data;
 };
-Stored Number(std::uint32_t n) { return {Stored::kValue, reg::kTypeDword, DwordBytes(n)}; }
-const Stored kNoValue{Stored::kNoValue, 0, {}};
-const Stored kNoKey{Stored::kNoKey, 0, {}};
+Stored Number(std::uint32_t n) { return {Stored::VALUE, reg::TYPE_DWORD, DwordBytes(n)}; }
+const Stored NO_VALUE{Stored::NO_VALUE, 0, {}};
+const Stored NO_KEY{Stored::NO_KEY, 0, {}};
 
 // What the dialog shows while the user looks at it.
 struct Shown {
@@ -64,8 +64,8 @@ class DualMonitorTest : public ::testing::Test {
   std::string AddScreen(const std::string& enumKey, const std::string& name, const Stored& stored) {
     std::string path = enumKey + "\\" + name;
     registry.CreateKey(path + "\\Control");
-    if (stored.kind != Stored::kNoKey) registry.CreateKey(path + "\\Device Parameters");
-    if (stored.kind == Stored::kValue) registry.PutValue(path + "\\Device Parameters", VALUE, stored.type, stored.data);
+    if (stored.kind != Stored::NO_KEY) registry.CreateKey(path + "\\Device Parameters");
+    if (stored.kind == Stored::VALUE) registry.PutValue(path + "\\Device Parameters", VALUE, stored.type, stored.data);
     return path;
   }
   std::optional<SimRegistry::Value> ValueOf(const std::string& path) {
@@ -76,7 +76,7 @@ class DualMonitorTest : public ::testing::Test {
   // brings (Escape when none does).
   int Open(std::vector<Action> actions = {}) {
     for (Action& action : actions) host.script.push_back(std::move(action));
-    int result = host.RunModal(dialog, kNoHandle);
+    int result = host.RunModal(dialog, NO_HANDLE);
     EXPECT_TRUE(View().ended);
     EXPECT_FALSE(View().stopped);
     EXPECT_TRUE(registry.OpenHandles().empty());
@@ -116,9 +116,9 @@ class DualMonitorTest : public ::testing::Test {
   CDualMonitorDlg dialog{platform, registry, processes};
 };
 
-const std::vector<std::string> kOne{"1"};
-const std::vector<std::string> kTwo{"1", "2"};
-const std::vector<std::string> kNoEntries{};
+const std::vector<std::string> ONE{"1"};
+const std::vector<std::string> TWO{"1", "2"};
+const std::vector<std::string> NO_ENTRIES{};
 
 struct OpeningCase {
   const char* name;
@@ -147,57 +147,57 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"Holding2And1",
                     {Number(2), Number(1)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", kTwo, kTwo, 1, 0,
+                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", TWO, TWO, 1, 0,
                      true, true, true, true}},
         OpeningCase{"WithoutValuesFirstPreselects2SecondPreselects1",
-                    {kNoValue, kNoValue},
+                    {NO_VALUE, NO_VALUE},
                     2,
-                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", kTwo, kTwo,
+                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", TWO, TWO,
                      1, 0, true, true, true, true}},
         // Position 1 does not exist with one monitor.
         OpeningCase{"OneMonitorLeavesTheFirstWithoutSelection",
-                    {kNoValue, kNoValue},
+                    {NO_VALUE, NO_VALUE},
                     1,
-                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", kOne, kOne,
-                     kNone, 0, true, true, false, true}},
+                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", ONE, ONE,
+                     NONE, 0, true, true, false, true}},
         OpeningCase{"OneScreen",
                     {Number(2)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:2", "Second panel not found", kTwo, kNoEntries, 1, kNone,
+                    {"Touch Interface:0 - Monitor Number:2", "Second panel not found", TWO, NO_ENTRIES, 1, NONE,
                      true, false, false, true}},
         OpeningCase{"NumberLargerThanTheMonitorsSelectsNothing",
                     {Number(3), Number(2)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:3", "Touch Interface:1 - Monitor Number:2", kTwo, kTwo,
-                     kNone, 1, true, true, true, true}},
+                    {"Touch Interface:0 - Monitor Number:3", "Touch Interface:1 - Monitor Number:2", TWO, TWO,
+                     NONE, 1, true, true, true, true}},
         OpeningCase{"StoredZeroIsNoNumber",
                     {Number(0), Number(0)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", kTwo, kTwo,
+                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", TWO, TWO,
                      1, 0, true, true, true, true}},
         // The first byte counts, whatever the type; only the low byte of a
         // DWORD.
         OpeningCase{"FirstByteOfAnyType",
-                    {{Stored::kValue, reg::kTypeBinary, {2, 7}}, Number(0x101)},
+                    {{Stored::VALUE, reg::TYPE_BINARY, {2, 7}}, Number(0x101)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", kTwo, kTwo, 1, 0,
+                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", TWO, TWO, 1, 0,
                      true, true, true, true}},
         // More than the 10-byte buffer takes, and no bytes at all, cannot be read.
         OpeningCase{"UnreadableValuesAreNoNumber",
-                    {{Stored::kValue, reg::kTypeBinary, Bytes(11, 1)}, {Stored::kValue, reg::kTypeBinary, {}}},
+                    {{Stored::VALUE, reg::TYPE_BINARY, Bytes(11, 1)}, {Stored::VALUE, reg::TYPE_BINARY, {}}},
                     2,
-                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", kTwo, kTwo,
+                    {"Touch Interface:0 - Monitor Number:N/A", "Touch Interface:1 - Monitor Number:N/A", TWO, TWO,
                      1, 0, true, true, true, true}},
         OpeningCase{"TenBytesAreRead",
-                    {{Stored::kValue, reg::kTypeBinary, Bytes(10, 2)}, kNoKey},
+                    {{Stored::VALUE, reg::TYPE_BINARY, Bytes(10, 2)}, NO_KEY},
                     2,
-                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:N/A", kTwo, kTwo, 1,
+                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:N/A", TWO, TWO, 1,
                      0, true, true, true, true}},
         OpeningCase{"NoMonitorsAttachedLeavesTheListsEmpty",
-                    {Number(1), kNoValue},
+                    {Number(1), NO_VALUE},
                     0,
-                    {"Touch Interface:0 - Monitor Number:1", "Touch Interface:1 - Monitor Number:N/A", kNoEntries,
-                     kNoEntries, kNone, kNone, true, true, false, true}},
+                    {"Touch Interface:0 - Monitor Number:1", "Touch Interface:1 - Monitor Number:N/A", NO_ENTRIES,
+                     NO_ENTRIES, NONE, NONE, true, true, false, true}},
         OpeningCase{"TenMonitorsInNumericOrder",
                     {Number(10), Number(9)},
                     10,
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      true,
                      true}}),
-    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OpeningCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DualMonitorTest, SerialScreenIsTheFirstAndUsbTheSecond) {
   AddScreen(USB, "5&1b&0&1", Number(1));
@@ -230,8 +230,8 @@ TEST_F(DualMonitorTest, NoScreensSaysSoAndLeavesNothingToChoose) {
   EXPECT_EQ(desktop.boxes[0].text, "No touch screens found. Please ensure the proper drivers are installed");
   EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>("Quelvar Advanced Touch Screen Configuration"));
   EXPECT_EQ(desktop.boxes[0].owner, View().handle);
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
-  EXPECT_EQ(shown, (Shown{"First panel not found", "Second panel not found", kNoEntries, kNoEntries, kNone, kNone,
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
+  EXPECT_EQ(shown, (Shown{"First panel not found", "Second panel not found", NO_ENTRIES, NO_ENTRIES, NONE, NONE,
                           false, false, false, false}));
   EXPECT_FALSE(View().ClickButton(dialog, IDC_APPLY_BUTTON));
   EXPECT_FALSE(View().ClickButton(dialog, IDC_SWAP_BUTTON));
@@ -245,7 +245,7 @@ TEST_F(DualMonitorTest, ThreeScreensAreCountedAfterTheLinesAndOnlyTwoAreWritten)
   desktop.monitors = 2;
   std::vector<Shown> atBoxes;
   desktop.onBox = [&](const SimDesktop::Box&) { atBoxes.push_back(Look(View())); };
-  desktop.boxAnswers = {mb::kIdOk, mb::kIdNo, mb::kIdOk};
+  desktop.boxAnswers = {mb::ID_OK, mb::ID_NO, mb::ID_OK};
   Open({Click(IDC_APPLY_BUTTON)});
 
   ASSERT_EQ(desktop.boxes.size(), 3u);
@@ -253,7 +253,7 @@ TEST_F(DualMonitorTest, ThreeScreensAreCountedAfterTheLinesAndOnlyTwoAreWritten)
   EXPECT_EQ(desktop.boxes[0].text, counted);
   EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>("ryxcfg"));
   EXPECT_EQ(desktop.boxes[0].owner, View().handle);
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   EXPECT_EQ(atBoxes[0].line2, "Touch Interface:1 - Monitor Number:1");  // shown before the count
   EXPECT_EQ(desktop.boxes[2].text, counted);  // again after Apply's refresh
   // Apply wrote what the lists held (2 and 1) to the first two.
@@ -269,23 +269,23 @@ TEST_F(DualMonitorTest, SwapThenApplyWritesTheExchangedNumbersAndShowsThemReadBa
   std::string first = AddScreen(SERIAL, "1&2a&0&0001", Number(2));
   std::string second = AddScreen(USB, "6&2f&0&1", Number(1));
   desktop.monitors = 2;
-  desktop.boxAnswers = {mb::kIdNo};
+  desktop.boxAnswers = {mb::ID_NO};
   Shown swapped, after;
   Open({Click(IDC_SWAP_BUTTON), Record(swapped), Click(IDC_APPLY_BUTTON), Record(after)});
 
   EXPECT_EQ(swapped.selection1, 0);
   EXPECT_EQ(swapped.selection2, 1);
-  EXPECT_EQ(ValueOf(first)->type, reg::kTypeDword);
+  EXPECT_EQ(ValueOf(first)->type, reg::TYPE_DWORD);
   EXPECT_EQ(ValueOf(first)->data, DwordBytes(1));
-  EXPECT_EQ(ValueOf(second)->type, reg::kTypeDword);
+  EXPECT_EQ(ValueOf(second)->type, reg::TYPE_DWORD);
   EXPECT_EQ(ValueOf(second)->data, DwordBytes(2));
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "System must be restarted for changes to take effect.\nWould you like to restart?");
   EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>("Quelvar Advanced Touch Screen Configurator"));
-  EXPECT_EQ(desktop.boxes[0].style, mb::kYesNo);
+  EXPECT_EQ(desktop.boxes[0].style, mb::YES_NO);
   EXPECT_EQ(desktop.boxes[0].owner, View().handle);
   EXPECT_EQ(processes.reboots, 0);
-  EXPECT_EQ(after, (Shown{"Touch Interface:0 - Monitor Number:1", "Touch Interface:1 - Monitor Number:2", kTwo, kTwo,
+  EXPECT_EQ(after, (Shown{"Touch Interface:0 - Monitor Number:1", "Touch Interface:1 - Monitor Number:2", TWO, TWO,
                           0, 1, true, true, true, true}));
   // The refresh makes no second set of tooltips.
   EXPECT_EQ(View().tips.size(), 6u);
@@ -303,10 +303,10 @@ TEST_F(DualMonitorTest, SwapTwiceRestoresAndWritesNothing) {
 }
 
 TEST_F(DualMonitorTest, YesRestartsWindows) {
-  AddScreen(SERIAL, "a", kNoValue);
-  AddScreen(SERIAL, "b", kNoValue);
+  AddScreen(SERIAL, "a", NO_VALUE);
+  AddScreen(SERIAL, "b", NO_VALUE);
   desktop.monitors = 2;
-  desktop.boxAnswers = {mb::kIdYes};
+  desktop.boxAnswers = {mb::ID_YES};
   Open({Click(IDC_APPLY_BUTTON)});
   EXPECT_EQ(processes.reboots, 1);
   EXPECT_EQ(processes.rebootsWithPrivilegeEnabled, 1);
@@ -330,11 +330,11 @@ TEST_P(ApplyTest, WritesWhatTheListsHoldAndLeavesAnUnselectedScreenAsItWas) {
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < c.screens.size(); ++i) paths.push_back(AddScreen(SERIAL, "s" + std::to_string(i), c.screens[i]));
   desktop.monitors = c.monitors;
-  desktop.boxAnswers = {mb::kIdNo};
+  desktop.boxAnswers = {mb::ID_NO};
   Open({Click(IDC_APPLY_BUTTON)});
   for (std::size_t i = 0; i < paths.size(); ++i) {
     auto value = ValueOf(paths[i]);
-    ASSERT_EQ(value.has_value(), c.after[i].kind == Stored::kValue) << i;
+    ASSERT_EQ(value.has_value(), c.after[i].kind == Stored::VALUE) << i;
     if (value) {
       EXPECT_EQ(value->type, c.after[i].type) << i;
       EXPECT_EQ(value->data, c.after[i].data) << i;
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // With one monitor the first list has no entry "2" to preselect:
         // no number is made up for it.
-        ApplyCase{"OneMonitorLeavesTheUnselectedFirstWithoutValue", {kNoValue, kNoValue}, 1, {kNoValue, Number(1)}},
+        ApplyCase{"OneMonitorLeavesTheUnselectedFirstWithoutValue", {NO_VALUE, NO_VALUE}, 1, {NO_VALUE, Number(1)}},
         // A till mapped to monitor 2 that shows one monitor today keeps its 2.
         ApplyCase{"OneMonitorKeepsAStoredTwo", {Number(2), Number(1)}, 1, {Number(2), Number(1)}},
         ApplyCase{"NumberBeyondTheListIsKept", {Number(2), Number(3)}, 2, {Number(2), Number(3)}},
@@ -359,16 +359,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The first byte of "1" is 49, larger than the monitors: no
         // selection, so the string stays as it was.
         ApplyCase{"AStringValueBeyondTheListIsKept",
-                  {{Stored::kValue, reg::kTypeSz, {'1', 0}}, Number(2)},
+                  {{Stored::VALUE, reg::TYPE_SZ, {'1', 0}}, Number(2)},
                   2,
-                  {{Stored::kValue, reg::kTypeSz, {'1', 0}}, Number(2)}},
+                  {{Stored::VALUE, reg::TYPE_SZ, {'1', 0}}, Number(2)}},
         // A binary value whose first byte the list offers is rewritten as a
         // DWORD.
         ApplyCase{"AnOfferedBinaryValueBecomesADword",
-                  {{Stored::kValue, reg::kTypeBinary, {2, 7}}, Number(1)},
+                  {{Stored::VALUE, reg::TYPE_BINARY, {2, 7}}, Number(1)},
                   2,
                   {Number(2), Number(1)}}),
-    [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ApplyCase>& row) { return std::string(row.param.name); });
 
 // Swap with one list unselected moves the selection across; Apply then
 // writes only the screen whose list holds one.
@@ -376,7 +376,7 @@ TEST_F(DualMonitorTest, SwapWithAnUnselectedListWritesOnlyTheSelectedOne) {
   std::string first = AddScreen(SERIAL, "a", Number(3));
   std::string second = AddScreen(SERIAL, "b", Number(1));
   desktop.monitors = 2;
-  desktop.boxAnswers = {mb::kIdNo};
+  desktop.boxAnswers = {mb::ID_NO};
   Open({Click(IDC_SWAP_BUTTON), Click(IDC_APPLY_BUTTON)});
   EXPECT_EQ(ValueOf(first)->data, DwordBytes(1));
   EXPECT_EQ(ValueOf(second)->data, DwordBytes(1));
@@ -388,7 +388,7 @@ TEST_F(DualMonitorTest, PickedEntriesAreWritten) {
   std::string first = AddScreen(SERIAL, "a", Number(1));
   std::string second = AddScreen(SERIAL, "b", Number(1));
   desktop.monitors = 3;
-  desktop.boxAnswers = {mb::kIdNo};
+  desktop.boxAnswers = {mb::ID_NO};
   Open({Pick(IDC_FIRST_MONITOR_LIST, 2), Pick(IDC_SECOND_MONITOR_LIST, 1), Click(IDC_APPLY_BUTTON)});
   EXPECT_EQ(ValueOf(first)->data, DwordBytes(3));
   EXPECT_EQ(ValueOf(second)->data, DwordBytes(2));
@@ -409,18 +409,18 @@ class WriteFailureTest : public DualMonitorTest, public ::testing::WithParamInte
 
 TEST_P(WriteFailureTest, IsReportedAndApplyGoesOn) {
   const FailureCase& c = GetParam();
-  std::string first = AddScreen(SERIAL, "a", c.firstKeyMissing ? kNoKey : Number(1));
+  std::string first = AddScreen(SERIAL, "a", c.firstKeyMissing ? NO_KEY : Number(1));
   std::string second = AddScreen(SERIAL, "b", Number(1));
   desktop.monitors = 2;
-  if (c.firstWriteFails) registry.FailCall(RegistryOp::kSetValue, 1);
-  desktop.boxAnswers = {mb::kIdOk, mb::kIdNo};
+  if (c.firstWriteFails) registry.FailCall(RegistryOp::SET_VALUE, 1);
+  desktop.boxAnswers = {mb::ID_OK, mb::ID_NO};
   Open({Click(IDC_APPLY_BUTTON)});
 
   ASSERT_EQ(desktop.boxes.size(), 2u);
   EXPECT_EQ(desktop.boxes[0].text, c.message);
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_EQ(desktop.boxes[0].caption, std::nullopt);
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   EXPECT_EQ(desktop.boxes[1].caption, std::optional<std::string>("Quelvar Advanced Touch Screen Configurator"));
   EXPECT_EQ(ValueOf(second)->data, DwordBytes(1));
   if (c.firstKeyMissing) {
@@ -436,15 +436,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Error changing monitor association - Open Key Error"},
                       FailureCase{"ValueCannotBeSet", false, true,
                                   "Error changing monitor association - Open Changing Value"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DualMonitorTest, KeysAreOpenedWithAllAccess) {
   std::string first = AddScreen(SERIAL, "a", Number(2));
   AddScreen(SERIAL, "b", Number(1));
   desktop.monitors = 2;
   // A key that only allows reading cannot be opened as the dialog asks.
-  registry.DenyAccess(first + "\\Device Parameters", reg::kKeySetValue);
-  desktop.boxAnswers = {mb::kIdOk, mb::kIdNo};
+  registry.DenyAccess(first + "\\Device Parameters", reg::SET_VALUE);
+  desktop.boxAnswers = {mb::ID_OK, mb::ID_NO};
   Shown shown;
   Open({Record(shown), Click(IDC_APPLY_BUTTON)});
   EXPECT_EQ(shown.line1, "Touch Interface:0 - Monitor Number:N/A");
@@ -474,8 +474,8 @@ TEST_P(EndTest, EndsWithoutWriting) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, EndTest,
                          ::testing::Values(EndCase{"CloseGivesZero", IDC_DUAL_CLOSE_BUTTON, 0},
-                                           EndCase{"EscapeGivesCancel", kIdCancelCommand, kIdCancelCommand}),
-                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+                                           EndCase{"EscapeGivesCancel", ID_CANCEL_COMMAND, ID_CANCEL_COMMAND}),
+                         [](const ::testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DualMonitorTest, SixTooltipsThreeHundredWide) {
   AddScreen(SERIAL, "a", Number(1));

@@ -21,8 +21,8 @@
 namespace suite {
 namespace {
 
-constexpr int kNone = kNoListSelection;
-const int kSettingsControls[] = {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE_UPDATE_CHECK,
+constexpr int NONE = NO_LIST_SELECTION;
+const int SETTINGS_CONTROLS[] = {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE_UPDATE_CHECK,
                                  IDC_AUTOMATIC_RESET_CHECK, IDC_SETTINGS_APPLY_BUTTON};
 
 using Action = std::function<void(CDialog&, SimDialogView&)>;
@@ -32,7 +32,7 @@ class MonitorConfigTest : public ::testing::Test {
   // Runs one opening of the dialog: the actions, then Escape.
   SimDialogView& Open(std::vector<Action> actions = {}) {
     for (Action& action : actions) host.script.push_back(std::move(action));
-    EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+    EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
     SimDialogView& view = *host.runs.back();
     EXPECT_TRUE(view.ended);
     EXPECT_FALSE(view.stopped);
@@ -71,7 +71,7 @@ class MonitorConfigTest : public ::testing::Test {
 };
 
 // The file as the installation has it.
-const std::string kInstalled =
+const std::string INSTALLED =
     "; Blocked Beam Monitor settings, read when the monitor starts\r\n"
     "Polling Interval= 10\r\n"
     "Contiguous Beams= 3\r\n"
@@ -81,7 +81,7 @@ const std::string kInstalled =
 struct RoundTripCase {
   const char* name;
   std::string file;
-  int polling;  // list positions shown (value - 1), or kNone
+  int polling;  // list positions shown (value - 1), or NONE
   int contiguous;
   bool live;
   bool automatic;
@@ -121,7 +121,7 @@ TEST_P(MonitorConfigRoundTripTest, ShowsTheFileAndApplyWritesItBackWithoutDrift)
 INSTANTIATE_TEST_SUITE_P(
     Files, MonitorConfigRoundTripTest,
     ::testing::Values(
-        RoundTripCase{"Installed", kInstalled, 9, 2, true, false, kInstalled},
+        RoundTripCase{"Installed", INSTALLED, 9, 2, true, false, INSTALLED},
         RoundTripCase{"ListEnds", "Polling Interval= 1\r\nContiguous Beams= 96\r\nLive Update= 0\r\n"
                                   "Automatic beam fail reset= 1\r\n",
                       0, 95, false, true,
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         // number checks a box, which then writes 1.
         RoundTripCase{"ZeroAnd97NotOffered", "Polling Interval= 0\r\nContiguous Beams= 97\r\nLive Update= 2\r\n"
                                              "Automatic beam fail reset=7\n",
-                      kNone, kNone, true, true,
+                      NONE, NONE, true, true,
                       "Polling Interval= 0\r\nContiguous Beams= 97\r\nLive Update= 1\r\n"
                       "Automatic beam fail reset= 1\r\n"},
         // Keys as the monitor's reader accepts them: spaces around "=", a
@@ -143,19 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "Polling Interval = 30\r\nContiguous Beams= 5\r\nLive Update= 0\r\n"
                       "Automatic beam fail reset= 1\r\n"},
         // Missing keys stay missing; the others are still rewritten.
-        RoundTripCase{"MissingKeys", "; only two keys\r\nContiguous Beams= 4\r\nLive Update= 1\r\n", kNone, 3, true,
+        RoundTripCase{"MissingKeys", "; only two keys\r\nContiguous Beams= 4\r\nLive Update= 1\r\n", NONE, 3, true,
                       false, "; only two keys\r\nContiguous Beams= 4\r\nLive Update= 1\r\n"},
         // A key without a value shows as the monitor reads it (no
         // selection, clear); a list line keeps having no value, a check
         // box line gets the 0 that the monitor already assumed.
         RoundTripCase{"KeysWithoutValue", "Polling Interval=\r\nContiguous Beams\r\nLive Update=\r\n"
                                           "Automatic beam fail reset= 1\r\n",
-                      kNone, kNone, false, true,
+                      NONE, NONE, false, true,
                       "Polling Interval=\r\nContiguous Beams\r\nLive Update= 0\r\n"
                       "Automatic beam fail reset= 1\r\n"}));
 
 TEST_F(MonitorConfigTest, ApplyWritesTheUsersChoicesInTheFileFormat) {
-  files.Put("bbmcfg.txt", "Polling Interval= 0\r\n" + kInstalled.substr(kInstalled.find("Contiguous")));
+  files.Put("bbmcfg.txt", "Polling Interval= 0\r\n" + INSTALLED.substr(INSTALLED.find("Contiguous")));
   dialog.m_bMonitorEnabled = true;
   Shown applied;
   SimDialogView& view = Open({Pick(IDC_POLLING_LIST, 29), Pick(IDC_CONTIGUOUS_LIST, 95),
@@ -169,11 +169,11 @@ TEST_F(MonitorConfigTest, ApplyWritesTheUsersChoicesInTheFileFormat) {
   EXPECT_TRUE(applied.automatic);
   // Apply hands the focus back to the dialog and the settings back to the user.
   EXPECT_EQ(view.focus, 0);
-  for (int id : kSettingsControls) EXPECT_TRUE(view.IsItemEnabled(id)) << id;
+  for (int id : SETTINGS_CONTROLS) EXPECT_TRUE(view.IsItemEnabled(id)) << id;
 }
 
 TEST_F(MonitorConfigTest, ListsOfferOneTo96AndEveryControlHasItsTip) {
-  files.Put("bbmcfg.txt", kInstalled);
+  files.Put("bbmcfg.txt", INSTALLED);
   SimDialogView& view = Open();
   std::vector<std::string> numbers;
   for (int n = 1; n <= 96; ++n) numbers.push_back(std::to_string(n));
@@ -218,8 +218,8 @@ TEST_F(MonitorConfigTest, MissingFileIsReportedAndNeverCreated) {
   Shown opened;
   SimDialogView& view = Open({[&](CDialog&, SimDialogView& v) { running = &v; }, Record(opened),
                               Click(IDC_SETTINGS_APPLY_BUTTON)});
-  EXPECT_EQ(opened.polling, kNone);
-  EXPECT_EQ(opened.contiguous, kNone);
+  EXPECT_EQ(opened.polling, NONE);
+  EXPECT_EQ(opened.contiguous, NONE);
   EXPECT_FALSE(opened.live);
   EXPECT_FALSE(opened.automatic);
 
@@ -230,7 +230,7 @@ TEST_F(MonitorConfigTest, MissingFileIsReportedAndNeverCreated) {
   std::vector<std::string> texts;
   for (const auto& box : desktop.boxes) {
     texts.push_back(box.text);
-    EXPECT_EQ(box.owner, kNoHandle);
+    EXPECT_EQ(box.owner, NO_HANDLE);
     EXPECT_FALSE(box.caption.has_value());
   }
   EXPECT_EQ(texts, (std::vector<std::string>{lookup, lookup, lookup, lookup, rewrite, rewrite, lookup, lookup,
@@ -262,7 +262,7 @@ class MonitorConfigUnreadTest : public MonitorConfigTest, public ::testing::With
 
 TEST_P(MonitorConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
   const MonitorUnreadCase& c = GetParam();
-  files.Put("bbmcfg.txt", kInstalled);
+  files.Put("bbmcfg.txt", INSTALLED);
   files.FailCall(c.failing, c.failingCall);
   dialog.m_bMonitorEnabled = true;
   std::vector<Action> steps = c.steps;
@@ -274,29 +274,29 @@ TEST_P(MonitorConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
   EXPECT_EQ(texts, c.boxes);
 }
 
-const std::string kMonitorNotWritten =
+const std::string MONITOR_NOT_WRITTEN =
     "Settings that could not be read from bbmcfg.txt and were not changed are left as they are.";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MonitorConfigUnreadTest,
     ::testing::Values(
-        MonitorUnreadCase{"LiveUpdateNotOpened", FileOp::kOpenRead, 3, {}, kInstalled,
-                          {"GT - Error opening bbmcfg.txt.", kMonitorNotWritten}},
-        MonitorUnreadCase{"LiveUpdateNotRead", FileOp::kRead, 3, {}, kInstalled,
-                          {"Error reading current settings from bbmcfg.txt", kMonitorNotWritten}},
-        MonitorUnreadCase{"ResetSetByTheTechnician", FileOp::kOpenRead, 4, {ToggleStep(IDC_AUTOMATIC_RESET_CHECK)},
-                          kInstalled.substr(0, kInstalled.find("Automatic")) + "Automatic beam fail reset= 1\r\n",
+        MonitorUnreadCase{"LiveUpdateNotOpened", FileOp::OPEN_READ, 3, {}, INSTALLED,
+                          {"GT - Error opening bbmcfg.txt.", MONITOR_NOT_WRITTEN}},
+        MonitorUnreadCase{"LiveUpdateNotRead", FileOp::READ, 3, {}, INSTALLED,
+                          {"Error reading current settings from bbmcfg.txt", MONITOR_NOT_WRITTEN}},
+        MonitorUnreadCase{"ResetSetByTheTechnician", FileOp::OPEN_READ, 4, {ToggleStep(IDC_AUTOMATIC_RESET_CHECK)},
+                          INSTALLED.substr(0, INSTALLED.find("Automatic")) + "Automatic beam fail reset= 1\r\n",
                           {"GT - Error opening bbmcfg.txt."}}),
-    [](const ::testing::TestParamInfo<MonitorUnreadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MonitorUnreadCase>& row) { return std::string(row.param.name); });
 
 TEST_F(MonitorConfigTest, EnableSwitchesTheSettingsAndWritesNothing) {
-  files.Put("bbmcfg.txt", kInstalled);
+  files.Put("bbmcfg.txt", INSTALLED);
   std::vector<std::vector<bool>> states;
   std::vector<bool> flags;
   auto record = [&](CDialog&, SimDialogView& v) {
     std::vector<bool> enabled;
-    for (int id : kSettingsControls) enabled.push_back(v.IsItemEnabled(id));
-    enabled.push_back(v.IsItemEnabled(kIdCancelCommand));
+    for (int id : SETTINGS_CONTROLS) enabled.push_back(v.IsItemEnabled(id));
+    enabled.push_back(v.IsItemEnabled(ID_CANCEL_COMMAND));
     enabled.push_back(v.IsChecked(IDC_MONITOR_ENABLE_CHECK));
     states.push_back(enabled);
     flags.push_back(dialog.m_bMonitorEnabled);
@@ -306,13 +306,13 @@ TEST_F(MonitorConfigTest, EnableSwitchesTheSettingsAndWritesNothing) {
   const std::vector<bool> on = {true, true, true, true, true, true, true};
   EXPECT_EQ(states, (std::vector<std::vector<bool>>{off, on, off}));
   EXPECT_EQ(flags, (std::vector<bool>{false, true, false}));
-  EXPECT_EQ(files.Calls(FileOp::kCreateWrite), 0);
-  EXPECT_EQ(files.Content("bbmcfg.txt"), kInstalled);
+  EXPECT_EQ(files.Calls(FileOp::CREATE_WRITE), 0);
+  EXPECT_EQ(files.Content("bbmcfg.txt"), INSTALLED);
 }
 
 // The choice belongs to the dialog object, which outlives its openings.
 TEST_F(MonitorConfigTest, EnableChoiceSurvivesBetweenOpenings) {
-  files.Put("bbmcfg.txt", kInstalled);
+  files.Put("bbmcfg.txt", INSTALLED);
   dialog.m_bMonitorEnabled = true;
   SimDialogView& first = Open({Toggle(IDC_MONITOR_ENABLE_CHECK)});
   EXPECT_FALSE(first.IsChecked(IDC_MONITOR_ENABLE_CHECK));
@@ -340,7 +340,7 @@ class MonitorConfigProcessTest : public MonitorConfigTest,
 
 TEST_P(MonitorConfigProcessTest, StopsARunningMonitorAndRestartsItOnClose) {
   const MonitorProcessCase& c = GetParam();
-  files.Put("bbmcfg.txt", kInstalled);
+  files.Put("bbmcfg.txt", INSTALLED);
   files.Put("lumwatch.exe", "MZ");
   std::uint32_t other = processes.Add("explorer.exe");
   std::uint32_t monitor = c.runningAtOpen ? processes.Add("LUMWATCH.EXE") : 0;
@@ -367,16 +367,16 @@ TEST_P(MonitorConfigProcessTest, StopsARunningMonitorAndRestartsItOnClose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Monitor, MonitorConfigProcessTest,
-    ::testing::Values(MonitorProcessCase{"RunningIsStoppedAndRestarted", true, false, kIdCancelCommand, true},
-                      MonitorProcessCase{"EnterRestartsItToo", true, false, kIdOkCommand, true},
-                      MonitorProcessCase{"RunningAgainIsLeftAlone", true, true, kIdCancelCommand, false},
-                      MonitorProcessCase{"NotRunningIsNotStarted", false, false, kIdCancelCommand, false}));
+    ::testing::Values(MonitorProcessCase{"RunningIsStoppedAndRestarted", true, false, ID_CANCEL_COMMAND, true},
+                      MonitorProcessCase{"EnterRestartsItToo", true, false, ID_OK_COMMAND, true},
+                      MonitorProcessCase{"RunningAgainIsLeftAlone", true, true, ID_CANCEL_COMMAND, false},
+                      MonitorProcessCase{"NotRunningIsNotStarted", false, false, ID_CANCEL_COMMAND, false}));
 
 // A monitor that cannot be started again is reported by the start alone.
 TEST_F(MonitorConfigTest, FailedRestartShowsTheLaunchError) {
-  files.Put("bbmcfg.txt", kInstalled);
+  files.Put("bbmcfg.txt", INSTALLED);
   processes.Add("lumwatch.exe");  // running, but its file is gone
-  Open({Click(kIdCancelCommand)});
+  Open({Click(ID_CANCEL_COMMAND)});
   ASSERT_EQ(processes.starts.size(), 1u);
   EXPECT_FALSE(processes.starts[0].created);
   ASSERT_EQ(desktop.boxes.size(), 1u);

@@ -72,8 +72,8 @@ TEST_F(ControllerFinderTest, SerialFlagAloneLeavesTheDriverUnprobed) {
   world.AddControllerPort("COM3");
   ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
   EXPECT_EQ(Names(finder, 1), (std::vector<std::string>{"COM3"}));
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kSendPacket), 0u);
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kBegin), 0u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::SEND_PACKET), 0u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::BEGIN), 0u);
 }
 
 TEST_F(ControllerFinderTest, OtherFlagsProbeNothing) {
@@ -83,7 +83,7 @@ TEST_F(ControllerFinderTest, OtherFlagsProbeNothing) {
     EXPECT_EQ(finder.Find(flags), 0) << flags;
   }
   EXPECT_TRUE(world.devices.calls.empty());
-  EXPECT_EQ(world.serialPorts.Calls(SerialOp::kOpen), 0);
+  EXPECT_EQ(world.serialPorts.Calls(SerialOp::OPEN), 0);
 }
 
 TEST_F(ControllerFinderTest, FindReplacesTheList) {
@@ -106,9 +106,9 @@ TEST_F(ControllerFinderTest, SecondAttemptFindsASlowSerialController) {
 
 TEST_F(ControllerFinderTest, FailedOpenGetsItsSecondAttemptWithoutAClose) {
   world.AddControllerPort("COM1");
-  world.serialPorts.FailCall(SerialOp::kOpen);
+  world.serialPorts.FailCall(SerialOp::OPEN);
   ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
-  EXPECT_EQ(world.serialPorts.Calls(SerialOp::kOpen), 2 + 7 * 2);  // COM1 twice, COM2..COM8 twice each
+  EXPECT_EQ(world.serialPorts.Calls(SerialOp::OPEN), 2 + 7 * 2);  // COM1 twice, COM2..COM8 twice each
   EXPECT_EQ(world.serialPorts.OpenCount("COM1"), 1);
   EXPECT_EQ(world.serialPorts.CloseCount("COM1"), 1);
 }
@@ -117,7 +117,7 @@ TEST_F(ControllerFinderTest, DriverGetsOneAttempt) {
   world.AddUsbDriver();
   world.controller.IgnoreRequests(2);
   EXPECT_EQ(finder.Find(FIND_DRIVER), 0);
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kBegin), 1u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::BEGIN), 1u);
   EXPECT_EQ(world.usbDriver.ScreenMode(0), 0);  // given back
 }
 
@@ -164,7 +164,7 @@ TEST_F(ControllerFinderTest, EveryProbeGivesTheLoaderBack) {
   // those 15 opens closed the loader and every one started it again.
   EXPECT_EQ(world.desktop.sent.size(), 15u);
   EXPECT_EQ(world.desktop.executions.size(), 15u);
-  EXPECT_NE(world.desktop.FindWindowByClass("RyxXyLdrAppClass", ""), kNoHandle);
+  EXPECT_NE(world.desktop.FindWindowByClass("RyxXyLdrAppClass", ""), NO_HANDLE);
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ TEST_F(SerialLinkTest, OpenTakesTheDriverThenThePortAndCloseGivesBoth) {
   ASSERT_TRUE(link.Open(SerialInfo("COM1", 9600)));
   EXPECT_EQ(world.usbDriver.Access(), DRIVER_ACCESS_MONITOR);
   ASSERT_EQ(world.desktop.sent.size(), 1u);
-  EXPECT_EQ(world.desktop.sent[0].message, kWmDestroy);
+  EXPECT_EQ(world.desktop.sent[0].message, wm::DESTROY);
   EXPECT_TRUE(world.serialPorts.IsOpen("COM1"));
   auto line = world.serialPorts.LineSettings("COM1");
   ASSERT_TRUE(line.has_value());
   EXPECT_EQ(line->baudRate, 9600u);
   EXPECT_EQ(line->byteSize, 8);
-  EXPECT_EQ(line->parity, kNoParity);
-  EXPECT_EQ(line->stopBits, kOneStopBit);
+  EXPECT_EQ(line->parity, NO_PARITY);
+  EXPECT_EQ(line->stopBits, ONE_STOP_BIT);
   auto timeouts = world.serialPorts.Timeouts("COM1");
   ASSERT_TRUE(timeouts.has_value());
   EXPECT_EQ((std::vector<std::uint32_t>{timeouts->readInterval, timeouts->readTotalMultiplier,
@@ -67,7 +67,7 @@ TEST_F(SerialLinkTest, OpenTakesTheDriverThenThePortAndCloseGivesBoth) {
   EXPECT_EQ(world.usbDriver.Access(), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(world.devices.OpenHandles(), 0u);
   ASSERT_EQ(world.desktop.executions.size(), 1u);
-  EXPECT_EQ(world.desktop.executions[0].owner, SimDesktop::kDesktopWindow);
+  EXPECT_EQ(world.desktop.executions[0].owner, SimDesktop::DESKTOP_WINDOW);
   EXPECT_EQ(world.desktop.executions[0].verb, "open");
   EXPECT_EQ(world.desktop.executions[0].file, "C:\\Windows\\System\\Polyscr.exe");
   EXPECT_TRUE(checkedOrder) << "the port is closed before the loader restarts, under the lock";
@@ -120,7 +120,7 @@ TEST_F(SerialLinkTest, LoaderWaitPollsEveryMillisecondUntilTheWindowGoes) {
 }
 
 TEST_F(SerialLinkTest, LoaderThatStaysIsWaitedFor30SecondsThenThePortOpensAnyway) {
-  world.AddXyLoader(ControllerWorld::kStays);
+  world.AddXyLoader(ControllerWorld::STAYS);
   CControllerLink link(world.ports);
   std::uint64_t before = world.Now();
   ASSERT_TRUE(link.Open(SerialInfo()));
@@ -183,9 +183,9 @@ TEST_P(SerialConfigureFaultTest, ReleasesThePortAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SerialConfigureFaultTest,
-                         testing::Values(ConfigureFault{"Configure", SerialOp::kConfigure},
-                                         ConfigureFault{"SetTimeouts", SerialOp::kSetTimeouts}),
-                         [](const testing::TestParamInfo<ConfigureFault>& info) { return std::string(info.param.name); });
+                         testing::Values(ConfigureFault{"Configure", SerialOp::CONFIGURE},
+                                         ConfigureFault{"SetTimeouts", SerialOp::SET_TIMEOUTS}),
+                         [](const testing::TestParamInfo<ConfigureFault>& row) { return std::string(row.param.name); });
 
 TEST_F(SerialLinkTest, CloseTwiceRepeatsOnlyTheHarmlessSteps) {
   world.AddXyLoader();
@@ -327,14 +327,14 @@ INSTANTIATE_TEST_SUITE_P(
     // 10-byte frame (10 ms).
     testing::Values(StreamCase{"LeadBytes", true, false, 522, 530, 532},
                     StreamCase{"FramesWithOtherLetters", false, true, 11, REQUEST_MAX_MS + 10, REQUEST_MAX_MS + 12}),
-    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StreamCase>& row) { return std::string(row.param.name); });
 
 TEST_F(SerialLinkTest, WriteFailureFailsTheSend) {
   CControllerLink link(world.ports);
   ASSERT_TRUE(link.Open(SerialInfo()));
-  world.serialPorts.FailCall(SerialOp::kWrite);
+  world.serialPorts.FailCall(SerialOp::WRITE);
   EXPECT_FALSE(link.SendPacket(MakeSyncCommand()));
-  world.serialPorts.FailCall(SerialOp::kWrite);
+  world.serialPorts.FailCall(SerialOp::WRITE);
   EXPECT_FALSE(link.Synchronize());
   EXPECT_EQ(world.controller.RequestsReceived(), 0u);
 }
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{5, 4, 4}, TypeCase{6, 5, 5}, TypeCase{7, 9999, 6}, TypeCase{8, 9999, 9},
                     TypeCase{9, 9999, 10}, TypeCase{10, 11, 11}, TypeCase{11, 9999, 9999},
                     TypeCase{0x30, 9999, 12}, TypeCase{0x31, 13, 13}, TypeCase{0xFF, 9999, 9999}),
-    [](const testing::TestParamInfo<TypeCase>& info) { return "Byte" + std::to_string(info.param.typeByte); });
+    [](const testing::TestParamInfo<TypeCase>& row) { return "Byte" + std::to_string(row.param.typeByte); });
 
 // Every packet operation fails on a transport other than serial and driver.
 TEST(ControllerLinkTest, UnknownTransportFailsEverything) {
@@ -482,7 +482,7 @@ class RequestTest : public testing::TestWithParam<bool> {  // true: through the 
 
 TEST_P(RequestTest, ThreeRecordsThenTheAckInTheNextSlot) {
   Beams(96, 0);  // three records
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisX, 64, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 64, true);
   EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 3);
   EXPECT_EQ(records[2][3], 0x80);
   EXPECT_EQ(records[3].Letter(), 'A');
@@ -493,7 +493,7 @@ TEST_P(RequestTest, ThreeRecordsThenTheAckInTheNextSlot) {
 TEST_P(RequestTest, TouchPacketsAreNeitherStoredNorCounted) {
   Beams(96, 0);
   world.controller.SetTouchPacketEvery(1);  // T before every packet
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisX, 32, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 32, true);
   EXPECT_EQ(link.Request(2, records, POLL_REPLY_CAPACITY), 3);
   EXPECT_EQ(records[0].Letter(), 'u');
   EXPECT_EQ(records[1][3], 0x80);
@@ -527,8 +527,8 @@ TEST_P(RequestTest, AnEmptyReplyIsZero) {
 
 TEST_P(RequestTest, BeamCountsThenBeamStates) {
   Beams(32, 24);
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisX, 31, true);
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);  // beam 55
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 31, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 23, true);  // beam 55
   ASSERT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], 0x20);
   EXPECT_EQ(records[0][4], 0x18);
@@ -562,15 +562,15 @@ TEST_P(RequestTest, ControllerThatNeverAcknowledgesCannotHoldTheRequest) {
 
 TEST_P(RequestTest, SendFailureIsZero) {
   world.controller.SetSilent(true);
-  world.serialPorts.FailCall(SerialOp::kWrite);
-  world.usbDriver.FailCode(TouchDriverSimulator::kSendPacket, 31, 1);
+  world.serialPorts.FailCall(SerialOp::WRITE);
+  world.usbDriver.FailCode(TouchDriverSimulator::SEND_PACKET, 31, 1);
   EXPECT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 0);
   EXPECT_EQ(world.controller.RequestsReceived(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RequestTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Driver" : "Serial");
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "Driver" : "Serial");
                          });
 
 // ---- Driver links ------------------------------------------------------------
@@ -630,7 +630,7 @@ TEST_F(DriverLinkTest, NoScreenFails) {
 }
 
 TEST_F(DriverLinkTest, FailedEnumerationGivesTheDeviceBackAndTheNextOpenWorks) {
-  world.usbDriver.FailCode(TouchDriverSimulator::kEnumScreens, 31, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::ENUM_SCREENS, 31, 1);
   CControllerLink link(world.ports);
   EXPECT_FALSE(link.Open(DriverInfo()));
   EXPECT_EQ(world.devices.OpenHandles(), 0u);
@@ -641,7 +641,7 @@ TEST_F(DriverLinkTest, FailedEnumerationGivesTheDeviceBackAndTheNextOpenWorks) {
 }
 
 TEST_F(DriverLinkTest, FailedModeReadLeavesTheModeAloneAtClose) {
-  world.usbDriver.FailCode(TouchDriverSimulator::kGetMode, 31, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::GET_MODE, 31, 1);
   CControllerLink link(world.ports);
   EXPECT_FALSE(link.Open(DriverInfo()));
   std::size_t opened = world.devices.calls.size();
@@ -653,7 +653,7 @@ TEST_F(DriverLinkTest, FailedModeReadLeavesTheModeAloneAtClose) {
 }
 
 TEST_F(DriverLinkTest, FailedBeginPutsTheModeBackSoItIsNeverLost) {
-  world.usbDriver.FailCode(TouchDriverSimulator::kBegin, 31, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::BEGIN, 31, 1);
   CControllerLink link(world.ports);
   EXPECT_FALSE(link.Open(DriverInfo()));
   EXPECT_EQ(world.usbDriver.ScreenMode(0), 5);

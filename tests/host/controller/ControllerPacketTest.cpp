@@ -67,11 +67,11 @@ TEST_P(FrameReceiverTest, EndsWhereTheHostEnds) {
   CFrameReceiver receiver;
   ControllerPacket packet;
   std::size_t position = 0;
-  CFrameReceiver::Result result = CFrameReceiver::Result::kMore;
-  while (result == CFrameReceiver::Result::kMore && position < c.line.size()) {
+  CFrameReceiver::Result result = CFrameReceiver::Result::MORE;
+  while (result == CFrameReceiver::Result::MORE && position < c.line.size()) {
     result = receiver.Feed(c.line[position++], packet);
   }
-  EXPECT_EQ(result, c.packet ? CFrameReceiver::Result::kPacket : CFrameReceiver::Result::kGiveUp);
+  EXPECT_EQ(result, c.packet ? CFrameReceiver::Result::PACKET : CFrameReceiver::Result::GIVE_UP);
   EXPECT_EQ(position, c.endsAtByte);
   if (c.packet) {
     EXPECT_EQ(packet[0], c.letter);
@@ -79,26 +79,26 @@ TEST_P(FrameReceiverTest, EndsWhereTheHostEnds) {
   }
 }
 
-const ControllerPacket kAck = Data('A', 0);
-const ControllerPacket kLeadInside = Data('u', 0x55);  // 0x55 in every data byte
+const ControllerPacket ACK = Data('A', 0);
+const ControllerPacket LEAD_INSIDE = Data('u', 0x55);  // 0x55 in every data byte
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FrameReceiverTest,
     testing::Values(
-        ReceiveCase{"PlainFrame", FrameOf(kAck), true, 10, 'A', 0},
-        ReceiveCase{"LeadByteInsideData", FrameOf(kLeadInside), true, 10, 'u', 0x55},
-        ReceiveCase{"WrongChecksumThenGoodFrame", Join({FrameOf(Data('x', 1), 1), FrameOf(kAck)}), true, 20, 'A', 0},
-        ReceiveCase{"Stray499ThenFrame", Join({Stray(499), FrameOf(kAck)}), true, 509, 'A', 0},
-        ReceiveCase{"Stray500", Join({Stray(500), FrameOf(kAck)}), false, 500, 0, 0},
+        ReceiveCase{"PlainFrame", FrameOf(ACK), true, 10, 'A', 0},
+        ReceiveCase{"LeadByteInsideData", FrameOf(LEAD_INSIDE), true, 10, 'u', 0x55},
+        ReceiveCase{"WrongChecksumThenGoodFrame", Join({FrameOf(Data('x', 1), 1), FrameOf(ACK)}), true, 20, 'A', 0},
+        ReceiveCase{"Stray499ThenFrame", Join({Stray(499), FrameOf(ACK)}), true, 509, 'A', 0},
+        ReceiveCase{"Stray500", Join({Stray(500), FrameOf(ACK)}), false, 500, 0, 0},
         // The budget is not given back by a bad frame in between, and the
         // bad frame's 10 bytes are charged to it.
-        ReceiveCase{"BudgetSpansABadFrame", Join({Stray(300), FrameOf(Data('x', 1), 1), Stray(200), FrameOf(kAck)}),
+        ReceiveCase{"BudgetSpansABadFrame", Join({Stray(300), FrameOf(Data('x', 1), 1), Stray(200), FrameOf(ACK)}),
                     false, 500, 0, 0},
         // Rejected frames alone use up the budget: 49 of them leave room for
         // a good frame, 50 end the receive.
-        ReceiveCase{"FortyNineBadFramesThenGood", Join({Repeat(FrameOf(Data('x', 1), 1), 49), FrameOf(kAck)}), true,
+        ReceiveCase{"FortyNineBadFramesThenGood", Join({Repeat(FrameOf(Data('x', 1), 1), 49), FrameOf(ACK)}), true,
                     500, 'A', 0},
-        ReceiveCase{"FiftyBadFrames", Join({Repeat(FrameOf(Data('x', 1), 1), 50), FrameOf(kAck)}), false, 500, 0, 0},
+        ReceiveCase{"FiftyBadFrames", Join({Repeat(FrameOf(Data('x', 1), 1), 50), FrameOf(ACK)}), false, 500, 0, 0},
         // A line that sends nothing but 0x55: every frame fails its checksum
         // (0xFF + 8 x 0x55 is 0xA7).
         ReceiveCase{"EndlessLeadBytes", std::vector<std::uint8_t>(100000, 0x55), false, 500, 0, 0},
@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         // byte does not start a frame, so the 9 bytes after it (a good 'B'
         // frame if it did) are stray and the frame after them counts.
         ReceiveCase{"ChecksumByteIsNoLead",
-                    Join({FrameOf(Data('x', 0), 0x55 - 0x77), {'B', 0, 0, 0, 0, 0, 0, 0, 0x41}, FrameOf(kAck)}),
+                    Join({FrameOf(Data('x', 0), 0x55 - 0x77), {'B', 0, 0, 0, 0, 0, 0, 0, 0x41}, FrameOf(ACK)}),
                     true, 29, 'A', 0}),
-    [](const testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReceiveCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace suite

@@ -133,12 +133,12 @@ TEST(ControllerSimulatorTest, AnswersEachRequestOnTheSerialLine) {
 TEST(ControllerSimulatorTest, StateBitsRunXBeamsThenYBeamsMsbFirst) {
   ControllerSimulator sim;
   sim.SetBeamCounts(32, 24);
-  sim.SetBeamBlocked(ControllerSimulator::kAxisX, 0, true);   // beam 0: record 0 byte 3 bit 0x80
-  sim.SetBeamBlocked(ControllerSimulator::kAxisX, 9, true);   // beam 9: byte 4 bit 0x40
-  sim.SetBeamBlocked(ControllerSimulator::kAxisX, 31, true);  // beam 31: byte 6 bit 0x01
-  sim.SetBeamBlocked(ControllerSimulator::kAxisY, 0, true);   // beam 32: record 1 byte 3 bit 0x80
-  sim.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);  // beam 55: record 1 byte 5 bit 0x01
-  sim.SetBeamBlocked(ControllerSimulator::kAxisY, 30, true);  // beyond the 24 Y beams: not reported
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_X, 0, true);   // beam 0: record 0 byte 3 bit 0x80
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_X, 9, true);   // beam 9: byte 4 bit 0x40
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_X, 31, true);  // beam 31: byte 6 bit 0x01
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_Y, 0, true);   // beam 32: record 1 byte 3 bit 0x80
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_Y, 23, true);  // beam 55: record 1 byte 5 bit 0x01
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_Y, 30, true);  // beyond the 24 Y beams: not reported
   auto replies = DriverExchange(sim, Command("uC", 2));
   ASSERT_EQ(Letters(replies), "uuA");
   EXPECT_EQ((std::vector<int>{replies[0][3], replies[0][4], replies[0][5], replies[0][6]}),
@@ -146,15 +146,15 @@ TEST(ControllerSimulatorTest, StateBitsRunXBeamsThenYBeamsMsbFirst) {
   EXPECT_EQ((std::vector<int>{replies[1][3], replies[1][4], replies[1][5], replies[1][6]}),
             (std::vector<int>{0x80, 0x00, 0x01, 0x00}));
   EXPECT_TRUE(sim.SetBeamBlockedAt(56 - 1, false));
-  EXPECT_FALSE(sim.IsBeamBlocked(ControllerSimulator::kAxisY, 23));
+  EXPECT_FALSE(sim.IsBeamBlocked(ControllerSimulator::AXIS_Y, 23));
   EXPECT_FALSE(sim.SetBeamBlockedAt(56, true));
 }
 
 TEST(ControllerSimulatorTest, FullPanelNeedsSixteenRecords) {
   ControllerSimulator sim;
   sim.SetBeamCounts(300, 255);  // 300 is taken as 255
-  EXPECT_EQ(sim.BeamCount(ControllerSimulator::kAxisX), 255u);
-  sim.SetBeamBlocked(ControllerSimulator::kAxisY, 254, true);  // beam 509: record 15 byte 6 bit 0x04
+  EXPECT_EQ(sim.BeamCount(ControllerSimulator::AXIS_X), 255u);
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_Y, 254, true);  // beam 509: record 15 byte 6 bit 0x04
   auto replies = DriverExchange(sim, Command("uC", 2));
   ASSERT_EQ(replies.size(), 17u);
   EXPECT_EQ(replies[15][6], 0x04);
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineFaultCase{"ChangedDataByte", 1, "garble 1", "A", 1, 0, 0, 1},
                     LineFaultCase{"ChangedChecksum", 19, "garble 1", "I", 1, 0, 0, 1},
                     LineFaultCase{"BothAtOnce", 0, "drop 10; garble 3", "", 0, 10, 10, 3}),
-    [](const testing::TestParamInfo<LineFaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LineFaultCase>& row) { return std::string(row.param.name); });
 
 TEST(ControllerSimulatorTest, SilenceAndIgnoredRequests) {
   ControllerSimulator sim;
@@ -293,7 +293,7 @@ TEST(ControllerSimulatorTest, NeverAcknowledgingControllerStreamsUntilTheNextReq
   ControllerSimulator sim;
   sim.SetBeamCounts(64, 0);  // 2 records
   sim.SetNeverAcknowledge(true);
-  sim.SetBeamBlocked(ControllerSimulator::kAxisX, 32, true);
+  sim.SetBeamBlocked(ControllerSimulator::AXIS_X, 32, true);
   SendFrame(sim, Command("uC", 2));
   Decoded d = Decode(ReadAll(sim, 1000));
   ASSERT_EQ(d.packets.size(), 100u);
@@ -305,7 +305,7 @@ TEST(ControllerSimulatorTest, NeverAcknowledgingControllerStreamsUntilTheNextReq
   ASSERT_TRUE(sim.DriverReceivePacket(p.data()));
   EXPECT_EQ(p[0], 'I');  // the new request ended the old stream
   ASSERT_TRUE(sim.DriverReceivePacket(p.data()));
-  EXPECT_EQ(p[0], ControllerSimulator::kLetterFiller);
+  EXPECT_EQ(p[0], ControllerSimulator::LETTER_FILLER);
 }
 
 TEST(ControllerSimulatorTest, ReplyCutLeavesTheControllerSilentMidReply) {
@@ -313,7 +313,7 @@ TEST(ControllerSimulatorTest, ReplyCutLeavesTheControllerSilentMidReply) {
   sim.SetBeamCounts(255, 255);
   sim.SetReplyCut(3);
   EXPECT_EQ(Letters(DriverExchange(sim, Command("uC", 2))), "uuu");
-  sim.SetReplyCut(ControllerSimulator::kForever);
+  sim.SetReplyCut(ControllerSimulator::FOREVER);
   EXPECT_EQ(DriverExchange(sim, Command("uC", 2)).size(), 17u);
 }
 
@@ -339,18 +339,18 @@ TEST(ControllerSimulatorTest, DriverPendingAndAvailableFollowTheirPolls) {
   EXPECT_EQ(sim.SendPendingQueries(), 3u);
   EXPECT_EQ(sim.ReplyAvailableQueries(), 8u);
 
-  sim.SetSendPendingPolls(ControllerSimulator::kForever);
+  sim.SetSendPendingPolls(ControllerSimulator::FOREVER);
   sim.DriverSendPacket(Command("a").data());
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(sim.DriverSendPending());
 }
 
 TEST(ControllerSimulatorTest, RequestQueueIsBounded) {
   ControllerSimulator sim;
-  for (unsigned i = 0; i < ControllerSimulator::kRequestQueueCapacity + 1; ++i) {
+  for (unsigned i = 0; i < ControllerSimulator::REQUEST_QUEUE_CAPACITY + 1; ++i) {
     sim.DriverSendPacket(Command("a").data());
   }
   EXPECT_EQ(sim.RequestsDropped(), 1u);
-  EXPECT_EQ(DriverExchange(sim, Command("a")).size(), ControllerSimulator::kRequestQueueCapacity);
+  EXPECT_EQ(DriverExchange(sim, Command("a")).size(), ControllerSimulator::REQUEST_QUEUE_CAPACITY);
 }
 
 // Command texts, as the pty server and the test driver read them.
@@ -383,24 +383,24 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"BadAxis", "block z 1", 1}, CommandCase{"BeamOutOfRange", "block y 255", 1},
                     CommandCase{"ReversedRange", "block x 9-3", 1}, CommandCase{"BadNumber", "stray 12a", 1}, CommandCase{"DropWithoutCount", "drop", 1},
                     CommandCase{"Overflow", "stray 4294967296", 1}, CommandCase{"BadSwitch", "dsr maybe", 1}),
-    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CommandCase>& row) { return std::string(row.param.name); });
 
 TEST(SimulatorCommandsTest, CommandsChangeTheController) {
   ControllerSimulator sim;
   const char text[] = "beams 40 30; block x 1,3-5; block y 0x1d; unblock x 4\ntype 9 # comment\ndsr off";
   ASSERT_EQ(ApplySimulatorCommands(sim, text, sizeof text - 1), 0u);
-  EXPECT_EQ(sim.BeamCount(ControllerSimulator::kAxisX), 40u);
-  EXPECT_EQ(sim.BeamCount(ControllerSimulator::kAxisY), 30u);
+  EXPECT_EQ(sim.BeamCount(ControllerSimulator::AXIS_X), 40u);
+  EXPECT_EQ(sim.BeamCount(ControllerSimulator::AXIS_Y), 30u);
   std::string x;
-  for (unsigned i = 0; i < 8; ++i) x += sim.IsBeamBlocked(ControllerSimulator::kAxisX, i) ? '1' : '0';
+  for (unsigned i = 0; i < 8; ++i) x += sim.IsBeamBlocked(ControllerSimulator::AXIS_X, i) ? '1' : '0';
   EXPECT_EQ(x, "01010100");
-  EXPECT_TRUE(sim.IsBeamBlocked(ControllerSimulator::kAxisY, 29));
+  EXPECT_TRUE(sim.IsBeamBlocked(ControllerSimulator::AXIS_Y, 29));
   EXPECT_EQ(sim.TypeByte(), 9);
   EXPECT_FALSE(sim.Dsr());
   // A bad list changes nothing of the command it belongs to.
   const char bad[] = "block y 2,300";
   EXPECT_EQ(ApplySimulatorCommands(sim, bad, sizeof bad - 1), 1u);
-  EXPECT_FALSE(sim.IsBeamBlocked(ControllerSimulator::kAxisY, 2));
+  EXPECT_FALSE(sim.IsBeamBlocked(ControllerSimulator::AXIS_Y, 2));
 }
 
 TEST(CtlsimTest, CInterfaceBuildsInCallerMemoryAndRuns) {

@@ -18,14 +18,14 @@ TEST(SimSerialPortsTest, PortsOpenExclusivelyAndOnlyWhenTheyExist) {
   SimClock clock;
   SimSerialPorts ports(clock);
   ports.AddPort("COM1");
-  EXPECT_EQ(ports.Open("COM2"), kNoHandle);
+  EXPECT_EQ(ports.Open("COM2"), NO_HANDLE);
   OsHandle port = ports.Open("com1");
-  ASSERT_NE(port, kNoHandle);
-  EXPECT_EQ(ports.Open("COM1"), kNoHandle);
+  ASSERT_NE(port, NO_HANDLE);
+  EXPECT_EQ(ports.Open("COM1"), NO_HANDLE);
   ports.Close(port);
   ports.Close(port);  // a stale handle is ignored
   EXPECT_EQ(ports.CloseCount("COM1"), 1);
-  EXPECT_NE(ports.Open("COM1"), kNoHandle);
+  EXPECT_NE(ports.Open("COM1"), NO_HANDLE);
 }
 
 TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
@@ -34,7 +34,7 @@ TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
   ControllerSimulator controller;
   ports.AddPort("COM1", &controller);
   OsHandle port = ports.Open("COM1");
-  ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, kNoParity, kOneStopBit}));
+  ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
   ASSERT_TRUE(ports.SetTimeouts(port, SerialTimeouts{100, 100, 100, 100, 100}));
   const std::uint8_t sync[10] = {0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60};
   std::size_t n = 0;
@@ -53,7 +53,7 @@ TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
   EXPECT_EQ(n, 0u);
   EXPECT_EQ(clock.Elapsed() - start, 200u);
   // A failing read takes the same time and reports failure.
-  ports.FailCall(SerialOp::kRead);
+  ports.FailCall(SerialOp::READ);
   start = clock.Elapsed();
   EXPECT_FALSE(ports.Read(port, &byte, 1, &n));
   EXPECT_EQ(clock.Elapsed() - start, 200u);
@@ -65,33 +65,33 @@ TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
   ControllerSimulator controller;
   TouchDriverSimulator driver(controller);
   devices.AddDevice("\\\\.\\RYXUSB", driver);
-  EXPECT_EQ(devices.Open("\\\\.\\kvpoint"), kNoHandle);
-  EXPECT_EQ(devices.LastError(), SimDeviceIo::kErrorFileNotFound);
+  EXPECT_EQ(devices.Open("\\\\.\\kvpoint"), NO_HANDLE);
+  EXPECT_EQ(devices.LastError(), SimDeviceIo::ERR_FILE_NOT_FOUND);
   OsHandle device = devices.Open("\\\\.\\RYXUSB");
-  ASSERT_NE(device, kNoHandle);
+  ASSERT_NE(device, NO_HANDLE);
   driver.SetEnumReplySize(12);
   std::vector<std::uint8_t> buffer(308, 0xEE);
   buffer[12] = 0;
   buffer[13] = 0;
   std::uint32_t returned = 0;
-  ASSERT_TRUE(devices.Control(device, TouchDriverSimulator::kEnumScreens, buffer.data(), 308, &returned));
+  ASSERT_TRUE(devices.Control(device, TouchDriverSimulator::ENUM_SCREENS, buffer.data(), 308, &returned));
   EXPECT_EQ(returned, 12u);
   EXPECT_EQ(buffer[8], 0);      // end marker written
   EXPECT_EQ(buffer[12], 0);     // screen number not returned: as sent
   EXPECT_EQ(buffer[20], 0xEE);  // values not returned: as sent
   // A wrong size or a failed request leaves the buffer alone.
   std::vector<std::uint8_t> small(10, 0xAB);
-  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::kGetVersion, small.data(), 10, &returned));
-  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::kErrorInvalidParameter);
+  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::GET_VERSION, small.data(), 10, &returned));
+  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::ERR_INVALID_PARAMETER);
   EXPECT_EQ(small[0], 0xAB);
   // Every request takes 100 us of virtual time.
   std::uint64_t start = clock.Elapsed();
   for (int i = 0; i < 20; ++i) devices.Control(device, 0x12345678, small.data(), 10, &returned);
-  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::kErrorInvalidFunction);
+  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::ERR_INVALID_FUNCTION);
   EXPECT_EQ(clock.Elapsed() - start, 2u);
   devices.Close(device);
-  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::kGetVersion, buffer.data(), 92, &returned));
-  EXPECT_EQ(devices.LastError(), SimDeviceIo::kErrorInvalidHandle);
+  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::GET_VERSION, buffer.data(), 92, &returned));
+  EXPECT_EQ(devices.LastError(), SimDeviceIo::ERR_INVALID_HANDLE);
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ TEST_F(TouchDriverTest, MismatchingUsbDriverShowsOneMessageThenTheSerialDriverIs
   EXPECT_EQ(box.text, "IoctlResult Version 11 gVersion 12 ReturnValue -3");
   ASSERT_TRUE(box.caption.has_value());
   EXPECT_EQ(*box.caption, "");
-  EXPECT_EQ(box.owner, kNoHandle);
-  EXPECT_EQ(box.style, mb::kOk);
+  EXPECT_EQ(box.owner, NO_HANDLE);
+  EXPECT_EQ(box.style, mb::OK);
   EXPECT_FALSE(driver.IsUsbDriverOpen());
   EXPECT_TRUE(driver.IsSerialDriverOpen());
   EXPECT_EQ(world.devices.closed, (std::vector<std::string>{"\\\\.\\RYXUSB"}));
@@ -65,7 +65,7 @@ TEST_F(TouchDriverTest, MismatchingUsbDriverShowsOneMessageThenTheSerialDriverIs
 
 TEST_F(TouchDriverTest, FailedVersionCallAlsoShowsTheMessage) {
   world.AddUsbDriver();
-  world.usbDriver.FailCode(TouchDriverSimulator::kGetVersion, 1, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::GET_VERSION, 1, 1);
   EXPECT_EQ(driver.OpenTouchDriver(), DRIVER_NOT_FOUND);
   EXPECT_EQ(world.desktop.boxes.size(), 1u);
   EXPECT_EQ(world.devices.OpenHandles(), 0u);
@@ -169,17 +169,17 @@ TEST_F(TouchDriverTest, TableKeepsTheFirstSixteenScreensOfBothDevices) {
   EXPECT_EQ(driver.Screen(9).screenNumber, 0x10 + 9);   // USB screens first
   EXPECT_EQ(driver.Screen(10).screenNumber, 0x100);      // then the serial ones
   EXPECT_EQ(driver.Screen(15).screenNumber, 0x105);
-  EXPECT_EQ(world.serialDriver.Requests(TouchDriverSimulator::kEnumScreens), 6u);  // no 17th request
+  EXPECT_EQ(world.serialDriver.Requests(TouchDriverSimulator::ENUM_SCREENS), 6u);  // no 17th request
 }
 
 TEST_F(TouchDriverTest, DriverWithMoreThanSixteenScreens) {
   world.AddUsbDriver();
-  world.usbDriver.SetScreenCount(TouchDriverSimulator::kMaxScreens);
+  world.usbDriver.SetScreenCount(TouchDriverSimulator::MAX_SCREENS);
   ASSERT_EQ(driver.OpenTouchDriver(), DRIVER_OK);
   EXPECT_EQ(driver.EnumerateDriverScreens(), DRIVER_OK);
   EXPECT_EQ(driver.ScreenCount(), 16u);
   EXPECT_EQ(driver.Screen(15).screenNumber, 0x10 + 15);
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kEnumScreens), 16u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::ENUM_SCREENS), 16u);
 }
 
 // The driver promises the buffer layout and the end marker, not the byte
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"FilledButCountEndsInsideTheText", "ABCDEFGHIJKLMNOPQRST", 295, true, 1, 0x10, 3, "ABCDEFG"},
         // Bytes that really did not come back are the zeros of the request.
         ReplyCase{"ReplyEndsInsideTheValues", "Touch 1", 28, false, 1, 0x10, 0, ""}),
-    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReplyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TouchDriverTest, AccessGoesToTheSerialDeviceThenTheUsbDevice) {
   world.AddUsbDriver();
@@ -261,7 +261,7 @@ TEST_F(TouchDriverTest, FailedRequestGivesTheSystemError) {
   world.AddUsbDriver();
   driver.OpenTouchDriver();
   driver.EnumerateDriverScreens();
-  world.usbDriver.FailCode(TouchDriverSimulator::kSetMode, 1167, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::SET_MODE, 1167, 1);
   EXPECT_EQ(driver.SetScreenMode(0, 1), 1167u);
   EXPECT_EQ(driver.SetScreenMode(0, 1), DRIVER_OK);
   EXPECT_EQ(driver.SetScreenMode(1, 1), DRIVER_NOT_FOUND);  // index beyond the table
@@ -282,24 +282,24 @@ TEST_F(DriverPacketTest, SendWaitsTenMillisecondsOnceThePacketLeft) {
   world.controller.SetSendPendingPolls(3);
   std::uint64_t before = world.Now();
   EXPECT_TRUE(driver.SendDriverPacket(MakeSyncCommand()));
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kSendPending), 4u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::SEND_PENDING), 4u);
   EXPECT_EQ(world.Now() - before, 10u);
   EXPECT_EQ(world.codeClock.sleeps, 1);
   EXPECT_EQ(world.controller.LastRequest()[0], 'a');
 }
 
 TEST_F(DriverPacketTest, SendSucceedsAfter500PendingReads) {
-  world.controller.SetSendPendingPolls(ControllerSimulator::kForever);
+  world.controller.SetSendPendingPolls(ControllerSimulator::FOREVER);
   EXPECT_TRUE(driver.SendDriverPacket(MakeSyncCommand()));
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kSendPending), 500u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::SEND_PENDING), 500u);
   EXPECT_EQ(world.codeClock.sleeps, 0);
 }
 
 TEST_F(DriverPacketTest, SendFailsOnAFailedRequest) {
-  world.usbDriver.FailCode(TouchDriverSimulator::kSendPacket, 31, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::SEND_PACKET, 31, 1);
   EXPECT_FALSE(driver.SendDriverPacket(MakeSyncCommand()));
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kSendPending), 0u);
-  world.usbDriver.FailCode(TouchDriverSimulator::kSendPending, 31, 1);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::SEND_PENDING), 0u);
+  world.usbDriver.FailCode(TouchDriverSimulator::SEND_PENDING, 31, 1);
   EXPECT_FALSE(driver.SendDriverPacket(MakeSyncCommand()));
 }
 
@@ -307,7 +307,7 @@ TEST_F(DriverPacketTest, ReceiveGivesUpAfter100ReadsAnd99Pauses) {
   ControllerPacket packet;
   std::uint64_t before = world.Now();
   EXPECT_FALSE(driver.ReceiveDriverPacket(packet));
-  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::kReplyAvailable), 100u);
+  EXPECT_EQ(world.usbDriver.Requests(TouchDriverSimulator::REPLY_AVAILABLE), 100u);
   EXPECT_EQ(world.codeClock.sleeps, 99);
   EXPECT_EQ(world.Now() - before, 990u);
 }
@@ -318,10 +318,10 @@ TEST_F(DriverPacketTest, ReceiveFetchesOnceAReplyIsAvailable) {
   ControllerPacket packet;
   EXPECT_TRUE(driver.ReceiveDriverPacket(packet));
   EXPECT_EQ(packet.Letter(), 'I');
-  world.usbDriver.FailCode(TouchDriverSimulator::kReceivePacket, 31, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::RECEIVE_PACKET, 31, 1);
   EXPECT_FALSE(driver.ReceiveDriverPacket(packet));
   EXPECT_EQ(packet.Letter(), 'I');  // untouched by the failed fetch
-  world.usbDriver.FailCode(TouchDriverSimulator::kReplyAvailable, 31, 1);
+  world.usbDriver.FailCode(TouchDriverSimulator::REPLY_AVAILABLE, 31, 1);
   EXPECT_FALSE(driver.ReceiveDriverPacket(packet));
 }
 

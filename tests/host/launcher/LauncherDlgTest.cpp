@@ -21,25 +21,25 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kCaption = "Quelvar Advanced Touch Screen Configurator";
-const std::string kStarting = "Starting the Blocked Beam Monitor - ";
-const std::string kRestarting = "Restarting the Blocked Beam Monitor - ";
-const std::string kConfiguring = "Configuring the Quelvar 6150 beeper - ";
-const Lines kMonitorStopped = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
+const std::string CAPTION = "Quelvar Advanced Touch Screen Configurator";
+const std::string STARTING = "Starting the Blocked Beam Monitor - ";
+const std::string RESTARTING = "Restarting the Blocked Beam Monitor - ";
+const std::string CONFIGURING = "Configuring the Quelvar 6150 beeper - ";
+const Lines MONITOR_STOPPED = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
                                "Stopping the Blocked Beam Monitor - [ OK ]"};
-const Lines kOnboardBeeperStopped = {"Instance of Quelvar 6150 onboard beeper found.",
+const Lines ONBOARD_BEEPER_STOPPED = {"Instance of Quelvar 6150 onboard beeper found.",
                                      "Stopping the Quelvar 6150 onboard beeper - ",
                                      "Stopping the Quelvar 6150 onboard beeper - [ OK ]"};
-const Lines kBeeperStopped = {"The Quelvar 6150 beeper configuration process is running.",
+const Lines BEEPER_STOPPED = {"The Quelvar 6150 beeper configuration process is running.",
                               "Stopping the Quelvar 6150 beeper configuration process - ",
                               "Stopping the Quelvar 6150 beeper configuration process - [ OK ]"};
-const std::string kMonitorMissing = "The Blocked Beam Monitor feature is not installed.";
-const std::string kBeeperMissing = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
-const std::string kLaunchError = "Error launching the Quelvar 6150 beeper configurator.";
-const std::string kTimeoutWarning =
+const std::string MONITOR_MISSING = "The Blocked Beam Monitor feature is not installed.";
+const std::string BEEPER_MISSING = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
+const std::string LAUNCH_ERROR = "Error launching the Quelvar 6150 beeper configurator.";
+const std::string TIMEOUT_WARNING =
     "Timeout occurred while configuring the Quelvar 6150 beeper. Please ensure\n"
     "that the Quelvar 6150 is attached and the drivers are installed.";
-constexpr unsigned kWarningStyle = mb::kIconExclamation | mb::kOk;
+constexpr unsigned WARNING_STYLE = mb::ICON_EXCLAMATION | mb::OK;
 
 // "prefix[ from ]" down to "prefix[ 0 ]".
 Lines CountDown(const std::string& prefix, int from = 29) {
@@ -49,7 +49,7 @@ Lines CountDown(const std::string& prefix, int from = 29) {
 }
 Lines Timeouts(int from, int to) {
   Lines lines;
-  for (int n = from; n >= to; --n) lines.push_back(kConfiguring + "[ Timeout in " + std::to_string(n) + " ] ");
+  for (int n = from; n >= to; --n) lines.push_back(CONFIGURING + "[ Timeout in " + std::to_string(n) + " ] ");
   return lines;
 }
 Lines Join(std::initializer_list<Lines> parts) {
@@ -58,14 +58,14 @@ Lines Join(std::initializer_list<Lines> parts) {
   return all;
 }
 
-constexpr int kNever = -1;
+constexpr int NEVER = -1;
 
 class LauncherTest : public ::testing::Test {
  protected:
   LauncherTest() {
     // A started beeper program ends by itself after beeperRunsMs.
     processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
-      if (name == "6150beep.exe" && beeperRunsMs != kNever) {
+      if (name == "6150beep.exe" && beeperRunsMs != NEVER) {
         clock.After(static_cast<std::uint32_t>(beeperRunsMs), [this, pid] { processes.End(pid); });
       }
     };
@@ -123,7 +123,7 @@ TEST_P(LauncherModeTest, RunsTheSequenceOfTheMode) {
   ASSERT_FALSE(host.runs.empty());
   SimDialogView& main = Main();
   EXPECT_EQ(main.templateId, IDD_LAUNCHER);
-  EXPECT_EQ(main.owner, kNoHandle);
+  EXPECT_EQ(main.owner, NO_HANDLE);
   EXPECT_TRUE(main.ended);
   EXPECT_FALSE(main.stopped);
   EXPECT_FALSE(main.idled);
@@ -135,7 +135,7 @@ TEST_P(LauncherModeTest, RunsTheSequenceOfTheMode) {
     EXPECT_EQ(desktop.boxes[i].text, c.boxes[i].first);
     EXPECT_EQ(desktop.boxes[i].style, c.boxes[i].second);
     EXPECT_EQ(desktop.boxes[i].owner, main.handle);
-    EXPECT_EQ(desktop.boxes[i].caption.value_or("(none)"), kCaption);
+    EXPECT_EQ(desktop.boxes[i].caption.value_or("(none)"), CAPTION);
   }
 
   Lines started;
@@ -157,87 +157,87 @@ TEST_P(LauncherModeTest, RunsTheSequenceOfTheMode) {
   EXPECT_EQ(ClosedAt(), c.closedAtMs);
 }
 
-const std::vector<std::pair<std::string, unsigned>> kNoBoxes;
+const std::vector<std::pair<std::string, unsigned>> NO_BOXES;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, LauncherModeTest,
     ::testing::Values(
         // Monitor sequence: started at 2 s, 29 down to 0 a tick apart, OK at the tick after 0.
         ModeCase{"Mode1NothingRunning", "1", true, false, {}, 1500,
-                 Join({CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 Join({CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
                  {"lumwatch.exe"}, {}, 1, 0, false, 33000},
         ModeCase{"Mode1EndsBeeperThenMonitor", "1", true, true, {"lumwatch.exe", "6150beep.exe"}, 1500,
-                 Join({kOnboardBeeperStopped, kMonitorStopped, CountDown(kStarting), {kStarting + "[ OK ]"}}),
-                 kNoBoxes, {"lumwatch.exe"}, {0, 1}, 1, 0, false, 39000},
+                 Join({ONBOARD_BEEPER_STOPPED, MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}),
+                 NO_BOXES, {"lumwatch.exe"}, {0, 1}, 1, 0, false, 39000},
         ModeCase{"Mode1TwoMonitorsOnlyFirstEnded", "1", true, false, {"lumwatch.exe", "lumwatch.exe"}, 1500,
-                 Join({kMonitorStopped, CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 Join({MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
                  {"lumwatch.exe"}, {0}, 2, 0, false, 36000},
         ModeCase{"Args10AreMode1", "10", true, false, {}, 1500,
-                 Join({CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 Join({CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
                  {"lumwatch.exe"}, {}, 1, 0, false, 33000},
         ModeCase{"Mode1WithoutMonitorFile", "1", false, true, {"lumwatch.exe"}, 1500, {},
-                 {{kMonitorMissing, mb::kOk}}, {}, {}, 1, 0, false, 1000},
+                 {{MONITOR_MISSING, mb::OK}}, {}, {}, 1, 0, false, 1000},
         // Beeper sequence: the first wait status shows 59.
         ModeCase{"Mode2NoMonitor", "2", true, true, {}, 3500,
-                 Join({Timeouts(59, 56), {kConfiguring + "[ OK ]"}}), kNoBoxes,
+                 Join({Timeouts(59, 56), {CONFIGURING + "[ OK ]"}}), NO_BOXES,
                  {"6150beep.exe"}, {}, 0, 0, false, 7000},
         ModeCase{"Mode2EndsRunningBeeperFirst", "2", true, true, {"6150beep.exe"}, 1500,
-                 Join({kBeeperStopped, Timeouts(59, 58), {kConfiguring + "[ OK ]"}}), kNoBoxes,
+                 Join({BEEPER_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}), NO_BOXES,
                  {"6150beep.exe"}, {0}, 0, 0, false, 8000},
         ModeCase{"Mode2RestartsTheMonitor", "2", true, true, {"lumwatch.exe"}, 1500,
-                 Join({kMonitorStopped, Timeouts(59, 58), {kConfiguring + "[ OK ]", kRestarting},
-                       CountDown(kRestarting), {kRestarting + "[ OK ]"}}),
-                 kNoBoxes, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
-        ModeCase{"Mode2BeeperNeverEnds", "2", true, true, {}, kNever,
-                 Join({Timeouts(59, 0), {kConfiguring + "[ Failed ]"}}), {{kTimeoutWarning, kWarningStyle}},
+                 Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]", RESTARTING},
+                       CountDown(RESTARTING), {RESTARTING + "[ OK ]"}}),
+                 NO_BOXES, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
+        ModeCase{"Mode2BeeperNeverEnds", "2", true, true, {}, NEVER,
+                 Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}}), {{TIMEOUT_WARNING, WARNING_STYLE}},
                  {"6150beep.exe"}, {}, 0, 0, false, 63000},
-        ModeCase{"Mode2BeeperNeverEndsMonitorRestarted", "2", true, true, {"lumwatch.exe"}, kNever,
-                 Join({kMonitorStopped, Timeouts(59, 0), {kConfiguring + "[ Failed ]", kRestarting},
-                       CountDown(kRestarting), {kRestarting + "[ OK ]"}}),
-                 {{kTimeoutWarning, kWarningStyle}}, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 98000},
+        ModeCase{"Mode2BeeperNeverEndsMonitorRestarted", "2", true, true, {"lumwatch.exe"}, NEVER,
+                 Join({MONITOR_STOPPED, Timeouts(59, 0), {CONFIGURING + "[ Failed ]", RESTARTING},
+                       CountDown(RESTARTING), {RESTARTING + "[ OK ]"}}),
+                 {{TIMEOUT_WARNING, WARNING_STYLE}}, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 98000},
         ModeCase{"Mode2WithoutBeeperFile", "2", true, false, {"lumwatch.exe"}, 1500, {},
-                 {{kBeeperMissing, mb::kOk}}, {}, {}, 1, 0, false, 1000},
+                 {{BEEPER_MISSING, mb::OK}}, {}, {}, 1, 0, false, 1000},
         // Mode 3: the beeper sequence hands over to the monitor sequence;
         // a half whose program file is missing is left out without a box.
         ModeCase{"Mode3Both", "3", true, true, {"lumwatch.exe"}, 1500,
-                 Join({kMonitorStopped, Timeouts(59, 58), {kConfiguring + "[ OK ]"}, CountDown(kStarting),
-                       {kStarting + "[ OK ]"}}),
-                 kNoBoxes, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
+                 Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}, CountDown(STARTING),
+                       {STARTING + "[ OK ]"}}),
+                 NO_BOXES, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
         ModeCase{"Mode3OnlyMonitorFile", "3", true, false, {}, 1500,
-                 Join({CountDown(kStarting), {kStarting + "[ OK ]"}}), kNoBoxes,
+                 Join({CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
                  {"lumwatch.exe"}, {}, 1, 0, false, 33000},
         ModeCase{"Mode3OnlyBeeperFile", "3", false, true, {}, 1500,
-                 Join({Timeouts(59, 58), {kConfiguring + "[ OK ]"}}), kNoBoxes,
+                 Join({Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}), NO_BOXES,
                  {"6150beep.exe"}, {}, 0, 0, false, 5000},
         // With no monitor ended before, a time-out ends mode 3 without the monitor.
-        ModeCase{"Mode3BeeperTimeoutNoMonitor", "3", true, true, {}, kNever,
-                 Join({Timeouts(59, 0), {kConfiguring + "[ Failed ]"}}), {{kTimeoutWarning, kWarningStyle}},
+        ModeCase{"Mode3BeeperTimeoutNoMonitor", "3", true, true, {}, NEVER,
+                 Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}}), {{TIMEOUT_WARNING, WARNING_STYLE}},
                  {"6150beep.exe"}, {}, 0, 0, false, 63000},
         // Stop sequence.
         ModeCase{"Mode4EndsBoth", "4", true, true, {"lumwatch.exe", "6150beep.exe"}, 1500,
                  {"Stopping the Quelvar 6150 beeper configurator - ",
                   "Stopping the Quelvar 6150 beeper configurator - [ OK ]", "Stopping the Blocked Beam Monitor - ",
                   "Stopping the Blocked Beam Monitor - [ OK ]"},
-                 kNoBoxes, {}, {0, 1}, 0, 0, false, 4000},
-        ModeCase{"Mode4NothingRunning", "4", true, true, {}, 1500, {"No active instances found."}, kNoBoxes, {}, {},
+                 NO_BOXES, {}, {0, 1}, 0, 0, false, 4000},
+        ModeCase{"Mode4NothingRunning", "4", true, true, {}, 1500, {"No active instances found."}, NO_BOXES, {}, {},
                  0, 0, false, 3000},
         ModeCase{"Mode4TwoMonitorsOnlyFirstEnded", "4", false, false, {"lumwatch.exe", "lumwatch.exe"}, 1500,
-                 {"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}, kNoBoxes,
+                 {"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}, NO_BOXES,
                  {}, {0}, 1, 0, false, 3000},
         // Help: no mode digit, or more than one.
-        ModeCase{"Args12ShowHelp", "12", true, true, {"lumwatch.exe"}, 1500, {}, kNoBoxes, {}, {}, 1, 0, true, 1000},
-        ModeCase{"Args5ShowHelp", "5", true, true, {}, 1500, {}, kNoBoxes, {}, {}, 0, 0, true, 1000},
-        ModeCase{"Args0ShowHelp", "0", true, true, {}, 1500, {}, kNoBoxes, {}, {}, 0, 0, true, 1000},
-        ModeCase{"EmptyArgsShowHelp", "", true, true, {}, 1500, {}, kNoBoxes, {}, {}, 0, 0, true, 1000},
+        ModeCase{"Args12ShowHelp", "12", true, true, {"lumwatch.exe"}, 1500, {}, NO_BOXES, {}, {}, 1, 0, true, 1000},
+        ModeCase{"Args5ShowHelp", "5", true, true, {}, 1500, {}, NO_BOXES, {}, {}, 0, 0, true, 1000},
+        ModeCase{"Args0ShowHelp", "0", true, true, {}, 1500, {}, NO_BOXES, {}, {}, 0, 0, true, 1000},
+        ModeCase{"EmptyArgsShowHelp", "", true, true, {}, 1500, {}, NO_BOXES, {}, {}, 0, 0, true, 1000},
         // The boxes of the missing files come first; the close they ask
         // for waits until the tick is over, so the help still shows.
         ModeCase{"Args12WithoutFilesBoxesThenHelp", "12", false, false, {}, 1500, {},
-                 {{kMonitorMissing, mb::kOk}, {kBeeperMissing, mb::kOk}}, {}, {}, 0, 0, true, 1000},
+                 {{MONITOR_MISSING, mb::OK}, {BEEPER_MISSING, mb::OK}}, {}, {}, 0, 0, true, 1000},
         ModeCase{"DigitAfter255CharactersIsNotSeen", std::string(255, 'x') + "1", true, false, {}, 1500, {},
-                 kNoBoxes, {}, {}, 0, 0, true, 1000},
+                 NO_BOXES, {}, {}, 0, 0, true, 1000},
         ModeCase{"DigitAt255thCharacterIsSeen", std::string(254, 'x') + "4", true, false, {}, 1500,
-                 {"No active instances found."}, kNoBoxes, {}, {}, 0, 0, false, 3000}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+                 {"No active instances found."}, NO_BOXES, {}, {}, 0, 0, false, 3000}),
+    [](const ::testing::TestParamInfo<ModeCase>& row) { return std::string(row.param.name); });
 
 // The beeper program cannot be started although its file is there. The
 // status says so (not "[ OK ]"), the box follows, and a monitor that was
@@ -263,8 +263,8 @@ TEST_P(BeeperStartFailureTest, IsReportedAsFailedAndTheMonitorComesBack) {
   Run(c.args);
   EXPECT_EQ(Status(), c.status);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, kLaunchError);
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].text, LAUNCH_ERROR);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
   Lines started;
   for (const auto& start : processes.starts) {
@@ -279,35 +279,35 @@ TEST_P(BeeperStartFailureTest, IsReportedAsFailedAndTheMonitorComesBack) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, BeeperStartFailureTest,
     ::testing::Values(
-        StartFailureCase{"Mode2NoMonitor", "2", false, {kConfiguring + "[ Failed ]"}, {}, 0, 2000},
+        StartFailureCase{"Mode2NoMonitor", "2", false, {CONFIGURING + "[ Failed ]"}, {}, 0, 2000},
         StartFailureCase{"Mode2MonitorRestarted", "2", true,
-                         Join({kMonitorStopped, {kConfiguring + "[ Failed ]", kRestarting}, CountDown(kRestarting),
-                               {kRestarting + "[ OK ]"}}),
+                         Join({MONITOR_STOPPED, {CONFIGURING + "[ Failed ]", RESTARTING}, CountDown(RESTARTING),
+                               {RESTARTING + "[ OK ]"}}),
                          {"lumwatch.exe"}, 1, 37000},
-        StartFailureCase{"Mode3NoMonitor", "3", false, {kConfiguring + "[ Failed ]"}, {}, 0, 2000},
+        StartFailureCase{"Mode3NoMonitor", "3", false, {CONFIGURING + "[ Failed ]"}, {}, 0, 2000},
         StartFailureCase{"Mode3MonitorInstalled", "3", true,
-                         Join({kMonitorStopped, {kConfiguring + "[ Failed ]"}, CountDown(kStarting),
-                               {kStarting + "[ OK ]"}}),
+                         Join({MONITOR_STOPPED, {CONFIGURING + "[ Failed ]"}, CountDown(STARTING),
+                               {STARTING + "[ OK ]"}}),
                          {"lumwatch.exe"}, 1, 37000}),
-    [](const ::testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StartFailureCase>& row) { return std::string(row.param.name); });
 
 // A running program that cannot be ended, or a process list that cannot be
 // read, is reported as failed, never as "[ OK ]". The monitor sequence then
 // starts no monitor beside the one that may still run, and says why; the
 // beeper sequence does not start again a monitor that it could not end.
-const std::string kMonitorNotStopped =
+const std::string MONITOR_NOT_STOPPED =
     "The running Blocked Beam Monitor could not be stopped, so no second one was started.";
-const std::string kMonitorNotListed =
+const std::string MONITOR_NOT_LISTED =
     "The running programs could not be listed, so the Blocked Beam Monitor was not started.";
-const std::string kListError = "Error opening process enumeration...";
-const std::string kBeeperNotStopped =
+const std::string LIST_ERROR = "Error opening process enumeration...";
+const std::string BEEPER_NOT_STOPPED =
     "The running Quelvar 6150 beeper configuration process could not be stopped, so it was not started again.";
-const std::string kBeeperNotListed =
+const std::string BEEPER_NOT_LISTED =
     "The running programs could not be listed, so the Quelvar 6150 beeper configurator was not started.";
-const Lines kBeeperNotEnded = {"The Quelvar 6150 beeper configuration process is running.",
+const Lines BEEPER_NOT_ENDED = {"The Quelvar 6150 beeper configuration process is running.",
                                "Stopping the Quelvar 6150 beeper configuration process - ",
                                "Stopping the Quelvar 6150 beeper configuration process - [ Failed ]"};
-const Lines kMonitorNotEnded = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
+const Lines MONITOR_NOT_ENDED = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
                                 "Stopping the Blocked Beam Monitor - [ Failed ]"};
 
 struct StopFailureCase {
@@ -342,9 +342,9 @@ TEST_P(StopFailureTest, IsReportedAndStartsNoSecondInstance) {
     EXPECT_EQ(desktop.boxes[i].text, c.boxes[i].first);
     EXPECT_EQ(desktop.boxes[i].style, c.boxes[i].second);
     // The process list's box is the finder's own: no owner, no caption.
-    bool finders = c.boxes[i].first == kListError;
-    EXPECT_EQ(desktop.boxes[i].owner, finders ? kNoHandle : Main().handle);
-    EXPECT_EQ(desktop.boxes[i].caption.value_or("(none)"), finders ? "(none)" : kCaption);
+    bool finders = c.boxes[i].first == LIST_ERROR;
+    EXPECT_EQ(desktop.boxes[i].owner, finders ? NO_HANDLE : Main().handle);
+    EXPECT_EQ(desktop.boxes[i].caption.value_or("(none)"), finders ? "(none)" : CAPTION);
   }
   Lines started;
   for (const auto& start : processes.starts) started.push_back(start.fileName);
@@ -355,47 +355,47 @@ TEST_P(StopFailureTest, IsReportedAndStartsNoSecondInstance) {
   EXPECT_FALSE(Main().idled);
 }
 
-const std::string kMonitorFailed = kStarting + "[ Failed ]";
+const std::string MONITOR_FAILED = STARTING + "[ Failed ]";
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, StopFailureTest,
     ::testing::Values(
-        StopFailureCase{"Mode1MonitorCannotBeEnded", "1", {"lumwatch.exe"}, ProcessOp::kTerminate, 0,
-                        Join({kMonitorNotEnded, {kMonitorFailed}}), {{kMonitorNotStopped, kWarningStyle}}, {}, 1, 0},
+        StopFailureCase{"Mode1MonitorCannotBeEnded", "1", {"lumwatch.exe"}, ProcessOp::TERMINATE, 0,
+                        Join({MONITOR_NOT_ENDED, {MONITOR_FAILED}}), {{MONITOR_NOT_STOPPED, WARNING_STYLE}}, {}, 1, 0},
         StopFailureCase{"Mode1ListUnreadableWhenLookingForTheMonitor", "1", {"6150beep.exe", "lumwatch.exe"},
-                        ProcessOp::kSnapshot, 2, Join({kOnboardBeeperStopped, {kMonitorFailed}}),
-                        {{kListError, mb::kOk}, {kMonitorNotListed, kWarningStyle}}, {}, 1, 0},
+                        ProcessOp::SNAPSHOT, 2, Join({ONBOARD_BEEPER_STOPPED, {MONITOR_FAILED}}),
+                        {{LIST_ERROR, mb::OK}, {MONITOR_NOT_LISTED, WARNING_STYLE}}, {}, 1, 0},
         // The beeper program that runs on does not keep the monitor from starting.
-        StopFailureCase{"Mode1BeeperCannotBeEnded", "1", {"6150beep.exe", "lumwatch.exe"}, ProcessOp::kTerminate, 1,
+        StopFailureCase{"Mode1BeeperCannotBeEnded", "1", {"6150beep.exe", "lumwatch.exe"}, ProcessOp::TERMINATE, 1,
                         Join({{"Instance of Quelvar 6150 onboard beeper found.",
                                "Stopping the Quelvar 6150 onboard beeper - ",
                                "Stopping the Quelvar 6150 onboard beeper - [ Failed ]"},
-                              kMonitorStopped, CountDown(kStarting), {kStarting + "[ OK ]"}}),
+                              MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}),
                         {}, {"lumwatch.exe"}, 1, 1},
         // Mode 3 tries in both halves; the beeper half runs, no monitor is started.
-        StopFailureCase{"Mode3MonitorCannotBeEnded", "3", {"lumwatch.exe"}, ProcessOp::kTerminate, 0,
-                        Join({kMonitorNotEnded, Timeouts(59, 58), {kConfiguring + "[ OK ]"}, kMonitorNotEnded,
-                              {kMonitorFailed}}),
-                        {{kMonitorNotStopped, kWarningStyle}}, {"6150beep.exe"}, 1, 0},
+        StopFailureCase{"Mode3MonitorCannotBeEnded", "3", {"lumwatch.exe"}, ProcessOp::TERMINATE, 0,
+                        Join({MONITOR_NOT_ENDED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}, MONITOR_NOT_ENDED,
+                              {MONITOR_FAILED}}),
+                        {{MONITOR_NOT_STOPPED, WARNING_STYLE}}, {"6150beep.exe"}, 1, 0},
         // Mode 2: the monitor that ran on is not started a second time.
-        StopFailureCase{"Mode2MonitorCannotBeEnded", "2", {"lumwatch.exe"}, ProcessOp::kTerminate, 0,
-                        Join({kMonitorNotEnded, Timeouts(59, 58), {kConfiguring + "[ OK ]"}}), {}, {"6150beep.exe"},
+        StopFailureCase{"Mode2MonitorCannotBeEnded", "2", {"lumwatch.exe"}, ProcessOp::TERMINATE, 0,
+                        Join({MONITOR_NOT_ENDED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}), {}, {"6150beep.exe"},
                         1, 0},
         // Mode 2: a beeper program that runs on is not joined by a second one;
         // the monitor ended before comes back.
-        StopFailureCase{"Mode2BeeperCannotBeEnded", "2", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::kTerminate, 2,
-                        Join({kMonitorStopped, kBeeperNotEnded, {kConfiguring + "[ Failed ]", kRestarting},
-                              CountDown(kRestarting), {kRestarting + "[ OK ]"}}),
-                        {{kBeeperNotStopped, kWarningStyle}}, {"lumwatch.exe"}, 1, 1},
-        StopFailureCase{"Mode2ListUnreadableWhenLookingForTheBeeper", "2", {"6150beep.exe"}, ProcessOp::kSnapshot, 2,
-                        {kConfiguring + "[ Failed ]"}, {{kListError, mb::kOk}, {kBeeperNotListed, kWarningStyle}}, {},
+        StopFailureCase{"Mode2BeeperCannotBeEnded", "2", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::TERMINATE, 2,
+                        Join({MONITOR_STOPPED, BEEPER_NOT_ENDED, {CONFIGURING + "[ Failed ]", RESTARTING},
+                              CountDown(RESTARTING), {RESTARTING + "[ OK ]"}}),
+                        {{BEEPER_NOT_STOPPED, WARNING_STYLE}}, {"lumwatch.exe"}, 1, 1},
+        StopFailureCase{"Mode2ListUnreadableWhenLookingForTheBeeper", "2", {"6150beep.exe"}, ProcessOp::SNAPSHOT, 2,
+                        {CONFIGURING + "[ Failed ]"}, {{LIST_ERROR, mb::OK}, {BEEPER_NOT_LISTED, WARNING_STYLE}}, {},
                         0, 1},
-        StopFailureCase{"Mode4NeitherCanBeEnded", "4", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::kTerminate, 0,
+        StopFailureCase{"Mode4NeitherCanBeEnded", "4", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::TERMINATE, 0,
                         {"Stopping the Quelvar 6150 beeper configurator - ",
                          "Stopping the Quelvar 6150 beeper configurator - [ Failed ]",
                          "Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ Failed ]"},
                         {}, {}, 1, 1}),
-    [](const ::testing::TestParamInfo<StopFailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StopFailureCase>& row) { return std::string(row.param.name); });
 
 // "enumcomp.dat" found during a count-down ends it: that tick leaves the
 // status alone, the next shows the count-down's OK, and the file is gone.
@@ -435,26 +435,26 @@ TEST_P(SignalFileTest, EndsTheCountDownAtTheNextTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Countdowns, SignalFileTest,
-                         ::testing::Values(SignalCase{"MonitorStart", "1", false, kStarting},
-                                           SignalCase{"MonitorRestart", "2", true, kRestarting}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(SignalCase{"MonitorStart", "1", false, STARTING},
+                                           SignalCase{"MonitorRestart", "2", true, RESTARTING}),
+                         [](const ::testing::TestParamInfo<SignalCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LauncherTest, SignalFileLeftFromBeforeIsDeletedAtStartAndDoesNotCutTheCountDown) {
   Install(true, false);
   files.Put("enumcomp.dat", "old");
   Run("1");
   EXPECT_FALSE(files.Exists("enumcomp.dat"));
-  EXPECT_EQ(Status(), Join({CountDown(kStarting), {kStarting + "[ OK ]"}}));
+  EXPECT_EQ(Status(), Join({CountDown(STARTING), {STARTING + "[ OK ]"}}));
 }
 
 TEST_F(LauncherTest, BeeperTimeoutEndsTheBeeperItStartedAfterSixtyTicks) {
   Install(false, true);
-  beeperRunsMs = kNever;
+  beeperRunsMs = NEVER;
   Run("2");
   ASSERT_EQ(processes.starts.size(), 1u);
   std::uint32_t beeper = processes.starts[0].pid;
   EXPECT_EQ(processes.terminated, (std::vector<std::uint32_t>{beeper}));
-  EXPECT_EQ(Status().front(), kConfiguring + "[ Timeout in 59 ] ");
+  EXPECT_EQ(Status().front(), CONFIGURING + "[ Timeout in 59 ] ");
   // Ticks: the parse, the start with 59, 59 more down to 0, the failure.
   EXPECT_EQ(Main().tickTimes.size(), 62u);
 }
@@ -466,8 +466,8 @@ TEST_F(LauncherTest, BeeperEndingOnTheLastTickIsConfiguredNotMinusOne) {
   Run("2");
   Lines status = Status();
   ASSERT_GE(status.size(), 2u);
-  EXPECT_EQ(status[status.size() - 2], kConfiguring + "[ Timeout in 0 ] ");
-  EXPECT_EQ(status.back(), kConfiguring + "[ OK ]");
+  EXPECT_EQ(status[status.size() - 2], CONFIGURING + "[ Timeout in 0 ] ");
+  EXPECT_EQ(status.back(), CONFIGURING + "[ OK ]");
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_TRUE(processes.terminated.empty());
 }
@@ -484,8 +484,8 @@ TEST_F(LauncherTest, WindowIsCentredOnThePrimaryScreenWithItsIconAndTimer) {
   Install(false, false);
   host.windowWidth = 354;
   host.windowHeight = 120;
-  desktop.SetMetric(Metric::kCxScreen, 800);
-  desktop.SetMetric(Metric::kCyScreen, 600);
+  desktop.SetMetric(Metric::CX_SCREEN, 800);
+  desktop.SetMetric(Metric::CY_SCREEN, 600);
   Run("4");
   SimDialogView& main = Main();
   EXPECT_TRUE(main.moved);
@@ -502,11 +502,11 @@ TEST_F(LauncherTest, WindowIsCentredOnThePrimaryScreenWithItsIconAndTimer) {
 TEST_F(LauncherTest, Mode3WithNeitherFileIdlesUntilTheUserClosesIt) {
   int ticks = 0;
   host.beforeTick = [&](CDialog& dialog, SimDialogView&) {
-    if (++ticks == 20) dialog.OnCommand(kIdCancelCommand, 0);  // the user presses Escape
+    if (++ticks == 20) dialog.OnCommand(ID_CANCEL_COMMAND, 0);  // the user presses Escape
   };
   Run("3");
   EXPECT_TRUE(Main().ended);
-  EXPECT_EQ(Main().result, kIdCancelCommand);
+  EXPECT_EQ(Main().result, ID_CANCEL_COMMAND);
   EXPECT_EQ(Main().closeRequests, 0);
   EXPECT_TRUE(Status().empty());
   EXPECT_TRUE(processes.starts.empty());
@@ -551,9 +551,9 @@ LauncherOutcome RunLauncher(const std::string& args, int failingStart) {
     if (name == "6150beep.exe") clock.After(2500, [&processes, pid] { processes.End(pid); });
   };
   if (failingStart == 0) {
-    host.Faults().FailAlways(DialogOp::kStartTimer);
+    host.Faults().FailAlways(DialogOp::START_TIMER);
   } else if (failingStart > 0) {
-    host.Faults().FailCall(DialogOp::kStartTimer, failingStart);
+    host.Faults().FailCall(DialogOp::START_TIMER, failingStart);
   }
   CLauncherApp app(platform, processes, host);
   app.InitInstance(args);
@@ -567,7 +567,7 @@ LauncherOutcome RunLauncher(const std::string& args, int failingStart) {
   outcome.idled = main.idled;
   outcome.closedAtMs = clock.Elapsed();
   if (failingStart >= 0) {
-    EXPECT_GE(host.Faults().Fired(DialogOp::kStartTimer), 1);
+    EXPECT_GE(host.Faults().Fired(DialogOp::START_TIMER), 1);
   }
   return outcome;
 }
@@ -596,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimerLostCase{"Mode2Always", "2", 0}, TimerLostCase{"Mode3AtOpening", "3", 1},
                       TimerLostCase{"Mode3Always", "3", 0}, TimerLostCase{"Mode4AtOpening", "4", 1},
                       TimerLostCase{"Mode4Always", "4", 0}),
-    [](const ::testing::TestParamInfo<TimerLostCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TimerLostCase>& row) { return std::string(row.param.name); });
 
 TEST(LauncherArgsTest, KeepsAtMost255Characters) {
   SimFileSystem files;

@@ -14,21 +14,21 @@
 namespace suite {
 namespace {
 
-using hosttest::kCalContent;
-using hosttest::kCalPath;
-using hosttest::kHidKey;
-using hosttest::kSerialEnum;
-using hosttest::kUsbEnum41;
-using hosttest::kUsbEnum42;
+using hosttest::CAL_CONTENT;
+using hosttest::CAL_PATH;
+using hosttest::HID_KEY;
+using hosttest::SERIAL_ENUM;
+using hosttest::USB_ENUM41;
+using hosttest::USB_ENUM42;
 
 struct Expected {
   std::string name;
   std::uint32_t type;
   std::vector<std::uint8_t> data;
 };
-Expected D(const std::string& name, std::uint32_t n) { return {name, reg::kTypeDword, DwordBytes(n)}; }
+Expected D(const std::string& name, std::uint32_t n) { return {name, reg::TYPE_DWORD, DwordBytes(n)}; }
 Expected Z(const std::string& name, std::size_t size) {
-  return {name, reg::kTypeBinary, std::vector<std::uint8_t>(size, 0)};
+  return {name, reg::TYPE_BINARY, std::vector<std::uint8_t>(size, 0)};
 }
 // Bytes written out in hexadecimal, as a technician would read them.
 Expected B(const std::string& name, const std::string& hex) {
@@ -36,17 +36,17 @@ Expected B(const std::string& name, const std::string& hex) {
   std::vector<std::uint8_t> bytes;
   unsigned byte = 0;
   while (in >> std::hex >> byte) bytes.push_back(static_cast<std::uint8_t>(byte));
-  return {name, reg::kTypeBinary, bytes};
+  return {name, reg::TYPE_BINARY, bytes};
 }
 // A REG_DWORD given by its four bytes.
 Expected DB(const std::string& name, const std::string& hex) {
   Expected e = B(name, hex);
-  e.type = reg::kTypeDword;
+  e.type = reg::TYPE_DWORD;
   return e;
 }
 
-// With kCalContent: RS232 1A0, 0x20, fff, 10; USB 200, 0X1f, 180, 8.
-const std::vector<Expected> kSerialList = {
+// With CAL_CONTENT: RS232 1A0, 0x20, fff, 10; USB 200, 0X1f, 180, 8.
+const std::vector<Expected> SERIAL_LIST = {
     D("BeepFlag", 0), D("BeepFreq", 768), D("BeepTime", 20), Z("ClippingBounds", 1536),
     D("DefaultDragDelay", 16), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
     D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0),
@@ -59,7 +59,7 @@ const std::vector<Expected> kSerialList = {
     D("Y_ScrDx", 49151), D("yMonLocn", 0), D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0),
     D("Z_Offset", 800), DB("Z_ScrDx", "14 10 00 10"),
 };
-const std::vector<Expected> kUsbList = {
+const std::vector<Expected> USB_LIST = {
     Z("ClippingBounds", 1536), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
     D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0), D("ExtPropDescSemaphore", 1),
     B("FullScreenBounds", "93 8F 00 00 23 00 00 00 A9 FF 00 00 55 00 00 00 00 00 00 00 00 00 00 00"),
@@ -70,13 +70,13 @@ const std::vector<Expected> kUsbList = {
     D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0), D("Z_Offset", 800),
     DB("Z_ScrDx", "14 14 00 10"),
 };
-const std::vector<Expected> kHidList = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
+const std::vector<Expected> HID_LIST = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
                                         D("MinDragDelay", 50)};
 
 // Tests compare (type, bytes) through the type: a type letter and the bytes in hex.
 std::string Describe(std::uint32_t type, const std::vector<std::uint8_t>& data) {
   std::ostringstream out;
-  out << (type == reg::kTypeDword ? "dword" : type == reg::kTypeBinary ? "binary" : "other") << ':';
+  out << (type == reg::TYPE_DWORD ? "dword" : type == reg::TYPE_BINARY ? "binary" : "other") << ':';
   for (std::uint8_t b : data) out << ' ' << std::hex << static_cast<int>(b);
   return out.str();
 }
@@ -108,12 +108,12 @@ struct StatusRecorder : IWaitStatus {
   std::vector<std::string> lines;
 };
 
-const std::vector<SimDesktop::SystemParameter> kDoubleClick = {{30, 100, 1}, {29, 100, 1}, {32, 1000, 1}};
+const std::vector<SimDesktop::SystemParameter> DOUBLE_CLICK_SETTINGS = {{30, 100, 1}, {29, 100, 1}, {32, 1000, 1}};
 
 class WriterTest : public ::testing::Test, protected hosttest::LoaderWorld {
  protected:
   WriterTest() {
-    files.Put(kCalPath, kCalContent);
+    files.Put(CAL_PATH, CAL_CONTENT);
     writer.SetWaitStatus(&status);
   }
   std::string Params(const std::string& path) { return path + "\\Device Parameters"; }
@@ -140,25 +140,25 @@ TEST_P(ValueListTest, WritesTheListInOrderWithExactTypesAndBytesThenTheDoubleCli
   EXPECT_TRUE(writer.WriteDefaults(path));
 
   ExpectWrites(WritesTo(Params(path)), *GetParam().list, GetParam().name);
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_TRUE(registry.OpenHandles().empty());
   // The awaited value was there: nothing waited except the HID pause of a USB screen.
-  bool usb = GetParam().list == &kUsbList;
+  bool usb = GetParam().list == &USB_LIST;
   EXPECT_EQ(clock.Elapsed() - before, usb ? 1000u : 0u);
   EXPECT_TRUE(status.lines.empty());
-  EXPECT_EQ(WritesTo(kHidKey + "\\inst1\\Device Parameters").size(), usb ? 4u : 0u);
+  EXPECT_EQ(WritesTo(HID_KEY + "\\inst1\\Device Parameters").size(), usb ? 4u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, ValueListTest,
-                         ::testing::Values(ListCase{"Serial41", kSerialEnum, &kSerialList},
-                                           ListCase{"Usb33Pid0a41", kUsbEnum41, &kUsbList},
-                                           ListCase{"Usb33Pid0a42", kUsbEnum42, &kUsbList}),
-                         [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(ListCase{"Serial41", SERIAL_ENUM, &SERIAL_LIST},
+                                           ListCase{"Usb33Pid0a41", USB_ENUM41, &USB_LIST},
+                                           ListCase{"Usb33Pid0a42", USB_ENUM42, &USB_LIST}),
+                         [](const ::testing::TestParamInfo<ListCase>& row) { return std::string(row.param.name); });
 
 TEST(ValueListSizes, SerialHas41AndUsb33) {
-  EXPECT_EQ(kSerialList.size(), 41u);
-  EXPECT_EQ(kUsbList.size(), 33u);
+  EXPECT_EQ(SERIAL_LIST.size(), 41u);
+  EXPECT_EQ(USB_LIST.size(), 33u);
   EXPECT_EQ(SerialValueList().size(), 41u);
   EXPECT_EQ(UsbValueList().size(), 33u);
 }
@@ -185,23 +185,23 @@ TEST_P(PathKindTest, ChoosesTheListFromThePathText) {
     EXPECT_TRUE(registry.Writes().empty());
   }
   // Every path gets the double-click settings.
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathKindTest,
-    ::testing::Values(PathCase{"SerenumBeforeUsb", "SYSTEM\\Enum\\SERENUM\\USB_LIKE\\1", "BeepFlag", &kSerialList},
-                      PathCase{"UsbOnly", "SYSTEM\\Enum\\USB\\X\\1", "QuickTouchDx", &kUsbList},
+    ::testing::Values(PathCase{"SerenumBeforeUsb", "SYSTEM\\Enum\\SERENUM\\USB_LIKE\\1", "BeepFlag", &SERIAL_LIST},
+                      PathCase{"UsbOnly", "SYSTEM\\Enum\\USB\\X\\1", "QuickTouchDx", &USB_LIST},
                       PathCase{"LowerCaseSerenumIsNeither", "SYSTEM\\Enum\\serenum\\X\\1", "BeepFlag", nullptr},
                       PathCase{"LowerCaseUsbIsNeither", "SYSTEM\\Enum\\usb\\X\\1", "QuickTouchDx", nullptr},
                       PathCase{"Neither", "SYSTEM\\Enum\\ACPI\\X\\1", "BeepFlag", nullptr}),
-    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PathCase>& row) { return std::string(row.param.name); });
 
 // ---- default.cal ----
 
 TEST(DefaultCalPath, ComesFromTheDriveOfTheWindowsFolder) {
-  EXPECT_EQ(CDefaultConfigWriter::DefaultCalPath("C:\\WINDOWS"), kCalPath);
+  EXPECT_EQ(CDefaultConfigWriter::DefaultCalPath("C:\\WINDOWS"), CAL_PATH);
   EXPECT_EQ(CDefaultConfigWriter::DefaultCalPath("D:\\WINNT"), "D:\\Program Files\\RyxTavinor\\default.cal");
   EXPECT_EQ(CDefaultConfigWriter::DefaultCalPath("E:\\"), "E:\\Program Files\\RyxTavinor\\default.cal");
 }
@@ -233,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, HexTest,
                                            HexCase{"zz", false, 0}, HexCase{"- 1", false, 0}));
 
 TEST_F(WriterTest, MissingCalKeysLeaveTheirValuesAloneAndOneBoxNamesThem) {
-  files.Put(kCalPath, "RS232XOFFSET=20\r\nRS232YDX=zz\r\nRS232YOFFSET=10\r\n");
-  std::string path = AddScreen(kSerialEnum, "1");
+  files.Put(CAL_PATH, "RS232XOFFSET=20\r\nRS232YDX=zz\r\nRS232YOFFSET=10\r\n");
+  std::string path = AddScreen(SERIAL_ENUM, "1");
 
   EXPECT_TRUE(writer.WriteDefaults(path));
 
-  std::vector<Expected> expected = Without(kSerialList, {"X_RyxDx", "Y_RyxDx"});
+  std::vector<Expected> expected = Without(SERIAL_LIST, {"X_RyxDx", "Y_RyxDx"});
   for (Expected& e : expected) {
     if (e.name == "X_Offset") e = D("X_Offset", 32);
   }
@@ -248,32 +248,32 @@ TEST_F(WriterTest, MissingCalKeysLeaveTheirValuesAloneAndOneBoxNamesThem) {
             "default.cal holds no hexadecimal value for:\nRS232XDX (X_RyxDx)\nRS232YDX (Y_RyxDx)\n"
             "These values were left as they were in\n" + Params(path) + ".");
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
 }
 
 TEST_F(WriterTest, UnreadableCalFileIsReportedAndTheConstantsAreWrittenAnyway) {
-  files.Delete(kCalPath);
-  std::string path = AddScreen(kUsbEnum41, "1");
+  files.Delete(CAL_PATH);
+  std::string path = AddScreen(USB_ENUM41, "1");
 
   EXPECT_TRUE(writer.WriteDefaults(path));
 
-  ExpectWrites(WritesTo(Params(path)), Without(kUsbList, {"X_RyxDx", "X_Offset", "Y_RyxDx", "Y_Offset"}), "usb");
-  std::string lookup = "Error opening " + kCalPath + ".";
+  ExpectWrites(WritesTo(Params(path)), Without(USB_LIST, {"X_RyxDx", "X_Offset", "Y_RyxDx", "Y_Offset"}), "usb");
+  std::string lookup = "Error opening " + CAL_PATH + ".";
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening default.cal", lookup, lookup, lookup, lookup}));
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
 }
 
 TEST_F(WriterTest, TheCalFileOnAnotherDriveIsFound) {
   desktop.windowsFolder = "D:\\WINNT";
-  files.Delete(kCalPath);
-  files.Put("D:\\Program Files\\RyxTavinor\\default.cal", kCalContent);
-  std::string path = AddScreen(kSerialEnum, "1");
+  files.Delete(CAL_PATH);
+  files.Put("D:\\Program Files\\RyxTavinor\\default.cal", CAL_CONTENT);
+  std::string path = AddScreen(SERIAL_ENUM, "1");
 
   EXPECT_TRUE(writer.WriteDefaults(path));
-  ExpectWrites(WritesTo(Params(path)), kSerialList, "serial");
+  ExpectWrites(WritesTo(Params(path)), SERIAL_LIST, "serial");
   EXPECT_TRUE(desktop.boxes.empty());
 }
 
@@ -287,8 +287,8 @@ struct FailCase {
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.enumerator << " at " << c.position; }
 std::vector<FailCase> EveryPosition() {
   std::vector<FailCase> cases;
-  for (std::size_t i = 0; i < kSerialList.size(); ++i) cases.push_back({kSerialEnum, &kSerialList, i});
-  for (std::size_t i = 0; i < kUsbList.size(); ++i) cases.push_back({kUsbEnum41, &kUsbList, i});
+  for (std::size_t i = 0; i < SERIAL_LIST.size(); ++i) cases.push_back({SERIAL_ENUM, &SERIAL_LIST, i});
+  for (std::size_t i = 0; i < USB_LIST.size(); ++i) cases.push_back({USB_ENUM41, &USB_LIST, i});
   return cases;
 }
 class WriteFailureTest : public WriterTest, public ::testing::WithParamInterface<FailCase> {};
@@ -297,13 +297,13 @@ TEST_P(WriteFailureTest, StopsTheListSaysWhereAndSkipsTheDoubleClickSettings) {
   const FailCase& c = GetParam();
   std::string path = AddScreen(c.enumerator, "1");
   AddHidInstance("inst1");
-  registry.FailCall(RegistryOp::kSetValue, static_cast<int>(c.position) + 1);
+  registry.FailCall(RegistryOp::SET_VALUE, static_cast<int>(c.position) + 1);
 
   EXPECT_FALSE(writer.WriteDefaults(path));
 
   std::vector<Expected> before(c.list->begin(), c.list->begin() + static_cast<long>(c.position));
   ExpectWrites(WritesTo(Params(path)), before, "before the failure");
-  EXPECT_TRUE(WritesTo(kHidKey + "\\inst1\\Device Parameters").empty());
+  EXPECT_TRUE(WritesTo(HID_KEY + "\\inst1\\Device Parameters").empty());
   EXPECT_TRUE(desktop.systemParameters.empty());
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error writing " + (*c.list)[c.position].name + " into\n" + Params(path) +
@@ -316,15 +316,15 @@ INSTANTIATE_TEST_SUITE_P(Positions, WriteFailureTest, ::testing::ValuesIn(EveryP
 // ---- HID instances ----
 
 TEST_F(WriterTest, EveryHidInstanceGetsItsValuesAfterTheUsbListOneSecondAfterItsBeepFlag) {
-  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string path = AddScreen(USB_ENUM41, "1");
   std::string a = AddHidInstance("1&aaaa&0&0000");
   std::string b = AddHidInstance("1&bbbb&0&0000");
-  registry.CreateKey(kHidKey + "\\2&no-params");  // no Device Parameters: passed over
+  registry.CreateKey(HID_KEY + "\\2&no-params");  // no Device Parameters: passed over
 
   EXPECT_TRUE(writer.WriteDefaults(path));
 
-  ExpectWrites(WritesTo(a), kHidList, "instance a");
-  ExpectWrites(WritesTo(b), kHidList, "instance b");
+  ExpectWrites(WritesTo(a), HID_LIST, "instance a");
+  ExpectWrites(WritesTo(b), HID_LIST, "instance b");
   // The list first, then the instances in registry order.
   const auto& all = registry.Writes();
   ASSERT_EQ(all.size(), 33u + 8u);
@@ -332,39 +332,39 @@ TEST_F(WriterTest, EveryHidInstanceGetsItsValuesAfterTheUsbListOneSecondAfterIts
   EXPECT_EQ(all[33].path, a);
   EXPECT_EQ(all[37].path, b);
   EXPECT_EQ(clock.Elapsed(), 2000u);
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
 TEST_F(WriterTest, TwoUsbScreensWriteEveryHidInstanceTwice) {
-  std::string first = AddScreen(kUsbEnum42, "1");
-  std::string second = AddScreen(kUsbEnum41, "1");
+  std::string first = AddScreen(USB_ENUM42, "1");
+  std::string second = AddScreen(USB_ENUM41, "1");
   std::string a = AddHidInstance("a");
   std::string b = AddHidInstance("b");
 
   EXPECT_TRUE(writer.WriteDefaults(first));
   EXPECT_TRUE(writer.WriteDefaults(second));
 
-  std::vector<Expected> twice = kHidList;
-  twice.insert(twice.end(), kHidList.begin(), kHidList.end());
+  std::vector<Expected> twice = HID_LIST;
+  twice.insert(twice.end(), HID_LIST.begin(), HID_LIST.end());
   ExpectWrites(WritesTo(a), twice, "a");
   ExpectWrites(WritesTo(b), twice, "b");
 }
 
 TEST_F(WriterTest, NoHidKeyIsNothingToWriteAndNoBox) {
-  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string path = AddScreen(USB_ENUM41, "1");
   EXPECT_TRUE(writer.WriteDefaults(path));
   EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_EQ(registry.Writes().size(), 33u);
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
 }
 
 TEST_F(WriterTest, AFailedHidWriteShowsTheHidBoxAndTheScreenStillFinishes) {
-  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string path = AddScreen(USB_ENUM41, "1");
   std::string a = AddHidInstance("a");
   std::string b = AddHidInstance("b");
-  registry.FailCall(RegistryOp::kSetValue, 33 + 2);  // MouseMode of instance a
+  registry.FailCall(RegistryOp::SET_VALUE, 33 + 2);  // MouseMode of instance a
 
   EXPECT_TRUE(writer.WriteDefaults(path));
 
@@ -373,8 +373,8 @@ TEST_F(WriterTest, AFailedHidWriteShowsTheHidBoxAndTheScreenStillFinishes) {
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error updating HID registry entry");
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "");
-  EXPECT_EQ(desktop.boxes[0].owner, kNoHandle);
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
@@ -387,7 +387,7 @@ TEST(HidInstances, NoHidKeyAndAFailingEnumerationDoNotStopTheUpdate) {
   EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
   std::string a = world.AddHidInstance("a");
   std::string b = world.AddHidInstance("b");
-  world.registry.FailCall(RegistryOp::kEnumSubKey, 1, reg::kMoreData);  // "a" does not fit: passed over
+  world.registry.FailCall(RegistryOp::ENUM_SUB_KEY, 1, reg::MORE_DATA);  // "a" does not fit: passed over
   EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
   EXPECT_TRUE(world.WritesTo(a).empty());
   EXPECT_EQ(world.WritesTo(b).size(), 4u);
@@ -412,17 +412,17 @@ class WaitTest : public WriterTest, public ::testing::WithParamInterface<WaitCas
 TEST_P(WaitTest, WaitsBoundedSayingForWhatAndSkipsTheScreenAtTheBound) {
   const WaitCase& c = GetParam();
   std::string path = AddScreen(c.enumerator, "1", false);
-  std::string awaited = c.enumerator == kSerialEnum ? "BeepFlag" : "QuickTouchDx";
+  std::string awaited = c.enumerator == SERIAL_ENUM ? "BeepFlag" : "QuickTouchDx";
   if (c.keyLate) {
     if (c.appearsAfterMs >= 0) {
       registry.PutValueAt(clock, clock.GetTickCount() + static_cast<std::uint32_t>(c.appearsAfterMs), Params(path),
-                          awaited, reg::kTypeDword, DwordBytes(7));
+                          awaited, reg::TYPE_DWORD, DwordBytes(7));
     }
   } else {
     registry.CreateKey(Params(path));
     if (c.appearsAfterMs >= 0) {
       registry.PutValueAt(clock, clock.GetTickCount() + static_cast<std::uint32_t>(c.appearsAfterMs), Params(path),
-                          awaited, reg::kTypeDword, DwordBytes(7));
+                          awaited, reg::TYPE_DWORD, DwordBytes(7));
     }
   }
 
@@ -442,39 +442,39 @@ TEST_P(WaitTest, WaitsBoundedSayingForWhatAndSkipsTheScreenAtTheBound) {
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
-const std::string kSerialParams = kSerialEnum + "\\1\\Device Parameters";
-const std::string kUsbParams = kUsbEnum41 + "\\1\\Device Parameters";
+const std::string SERIAL_PARAMS = SERIAL_ENUM + "\\1\\Device Parameters";
+const std::string USB_PARAMS = USB_ENUM41 + "\\1\\Device Parameters";
 INSTANTIATE_TEST_SUITE_P(
     Waits, WaitTest,
     ::testing::Values(
-        WaitCase{"BeepFlagLate", kSerialEnum, false, 2450, true, 2500, {"Waiting for BeepFlag...", "(over)"}, ""},
-        WaitCase{"QuickTouchDxLate", kUsbEnum41, false, 100, true, 100, {"Waiting for QuickTouchDx...", "(over)"},
+        WaitCase{"BeepFlagLate", SERIAL_ENUM, false, 2450, true, 2500, {"Waiting for BeepFlag...", "(over)"}, ""},
+        WaitCase{"QuickTouchDxLate", USB_ENUM41, false, 100, true, 100, {"Waiting for QuickTouchDx...", "(over)"},
                  ""},
-        WaitCase{"BeepFlagAtTheLastPoll", kSerialEnum, false, 30000, true, 30000,
+        WaitCase{"BeepFlagAtTheLastPoll", SERIAL_ENUM, false, 30000, true, 30000,
                  {"Waiting for BeepFlag...", "(over)"}, ""},
-        WaitCase{"BeepFlagNever", kSerialEnum, false, -1, false, 30000, {"Waiting for BeepFlag...", "(over)"},
-                 "The touch driver did not write BeepFlag into\n" + kSerialParams + "\nwithin 30 seconds."},
-        WaitCase{"QuickTouchDxNever", kUsbEnum41, false, -1, false, 30000,
+        WaitCase{"BeepFlagNever", SERIAL_ENUM, false, -1, false, 30000, {"Waiting for BeepFlag...", "(over)"},
+                 "The touch driver did not write BeepFlag into\n" + SERIAL_PARAMS + "\nwithin 30 seconds."},
+        WaitCase{"QuickTouchDxNever", USB_ENUM41, false, -1, false, 30000,
                  {"Waiting for QuickTouchDx...", "(over)"},
-                 "The touch driver did not write QuickTouchDx into\n" + kUsbParams + "\nwithin 30 seconds."},
+                 "The touch driver did not write QuickTouchDx into\n" + USB_PARAMS + "\nwithin 30 seconds."},
         // The key and its value come together: the key wait ends, the value is there.
-        WaitCase{"KeyLate", kSerialEnum, true, 5000, true, 5000, {"Waiting for the screen's key...", "(over)"}, ""},
-        WaitCase{"KeyNever", kUsbEnum41, true, -1, false, 30000, {"Waiting for the screen's key...", "(over)"},
-                 "The settings key of the touch screen\n" + kUsbParams + "\ndid not open within 30 seconds."}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+        WaitCase{"KeyLate", SERIAL_ENUM, true, 5000, true, 5000, {"Waiting for the screen's key...", "(over)"}, ""},
+        WaitCase{"KeyNever", USB_ENUM41, true, -1, false, 30000, {"Waiting for the screen's key...", "(over)"},
+                 "The settings key of the touch screen\n" + USB_PARAMS + "\ndid not open within 30 seconds."}),
+    [](const ::testing::TestParamInfo<WaitCase>& row) { return std::string(row.param.name); });
 
 TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedWithABoxAndTheNextIsWritten) {
-  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string path = AddScreen(USB_ENUM41, "1");
   std::string late = AddHidInstance("a", false);
   std::string never = AddHidInstance("b", false);
   std::string ready = AddHidInstance("c");
-  registry.PutValueAt(clock, clock.GetTickCount() + 700, late, "BeepFlag", reg::kTypeDword, DwordBytes(1));
+  registry.PutValueAt(clock, clock.GetTickCount() + 700, late, "BeepFlag", reg::TYPE_DWORD, DwordBytes(1));
 
   EXPECT_TRUE(writer.WriteDefaults(path));
 
-  ExpectWrites(WritesTo(late), kHidList, "late");
+  ExpectWrites(WritesTo(late), HID_LIST, "late");
   EXPECT_TRUE(WritesTo(never).empty());
-  ExpectWrites(WritesTo(ready), kHidList, "ready");
+  ExpectWrites(WritesTo(ready), HID_LIST, "ready");
   // 0.7 s wait + 1 s pause, 30 s wait, 1 s pause.
   EXPECT_EQ(clock.Elapsed(), 700u + 1000u + 30000u + 1000u);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"Waiting for the HID device...", "(over)",
@@ -482,7 +482,7 @@ TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedWithABoxAndTheNex
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "The touch driver did not write BeepFlag into\n" + never +
                                        "\nwithin 30 seconds.\nThis HID device was skipped.");
-  EXPECT_EQ(desktop.systemParameters, kDoubleClick);
+  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
@@ -517,7 +517,7 @@ struct RecordingRegistry : IRegistry {
 };
 
 TEST_F(WriterTest, OpensTheSettingsKeysForReadSetValueAndCreateSubKeyAndTheHidKeyForReading) {
-  std::string path = AddScreen(kUsbEnum41, "1");
+  std::string path = AddScreen(USB_ENUM41, "1");
   AddHidInstance("a");
   RecordingRegistry recording(registry);
   CDefaultConfigWriter recorded(platform, recording, version);
@@ -526,7 +526,7 @@ TEST_F(WriterTest, OpensTheSettingsKeysForReadSetValueAndCreateSubKeyAndTheHidKe
 
   using Open = std::pair<std::string, std::uint32_t>;
   EXPECT_EQ(recording.opens, (std::vector<Open>{{Params(path), 0x2001Fu},
-                                                {kHidKey, 0x20019u},
+                                                {HID_KEY, 0x20019u},
                                                 {"(sub) a\\Device Parameters", 0x2001Fu}}));
 }
 
@@ -544,15 +544,15 @@ TEST_P(ApplyGateTest, WritesOnlyOnWindows2000AndXp) {
   hosttest::LoaderWorld world;
   world.version.major = GetParam().major;
   world.version.minor = GetParam().minor;
-  world.files.Put(kCalPath, kCalContent);
-  std::string path = world.AddScreen(kSerialEnum, "1");
+  world.files.Put(CAL_PATH, CAL_CONTENT);
+  std::string path = world.AddScreen(SERIAL_ENUM, "1");
   CDefaultConfigWriter writer(world.platform, world.registry, world.version);
-  int opensBefore = world.registry.Calls(RegistryOp::kOpenKey);
+  int opensBefore = world.registry.Calls(RegistryOp::OPEN_KEY);
 
   EXPECT_EQ(writer.Apply(path), GetParam().writes);
 
   EXPECT_EQ(world.registry.Writes().size(), GetParam().writes ? 41u : 0u);
-  EXPECT_EQ(world.registry.Calls(RegistryOp::kOpenKey) == opensBefore, !GetParam().writes);
+  EXPECT_EQ(world.registry.Calls(RegistryOp::OPEN_KEY) == opensBefore, !GetParam().writes);
   EXPECT_EQ(world.desktop.systemParameters.size(), GetParam().writes ? 3u : 0u);
 }
 

@@ -16,14 +16,14 @@
 namespace suite {
 namespace {
 
-using hosttest::kCalContent;
-using hosttest::kCalPath;
-using hosttest::kSerialEnum;
-using hosttest::kUsbEnum41;
-using hosttest::kUsbEnum42;
+using hosttest::CAL_CONTENT;
+using hosttest::CAL_PATH;
+using hosttest::SERIAL_ENUM;
+using hosttest::USB_ENUM41;
+using hosttest::USB_ENUM42;
 using Lines = std::vector<std::string>;
 
-const std::string kNoScreensCaption = "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader";
+const std::string NO_SCREENS_CAPTION = "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader";
 
 // Processes of these pids cannot be ended.
 struct StubbornProcesses : SimProcesses {
@@ -38,7 +38,7 @@ struct StubbornProcesses : SimProcesses {
 
 class LoaderTest : public ::testing::Test, protected hosttest::LoaderWorld {
  protected:
-  LoaderTest() { files.Put(kCalPath, kCalContent); }
+  LoaderTest() { files.Put(CAL_PATH, CAL_CONTENT); }
   void Run() {
     LoaderPorts ports{platform, registry, stubbornProcesses, version, host};
     CLoaderApp app(ports);
@@ -52,16 +52,16 @@ class LoaderTest : public ::testing::Test, protected hosttest::LoaderWorld {
 };
 
 TEST_F(LoaderTest, WritesEveryScreenASecondApartThenPromptsThenCloses) {
-  std::string usb = AddScreen(kUsbEnum41, "u1");
-  std::string serial = AddScreen(kSerialEnum, "s1");
-  AddScreen(kUsbEnum42, "gone", false);
-  registry.DeleteKey(kUsbEnum42 + "\\gone\\Control");  // installed once, not present
+  std::string usb = AddScreen(USB_ENUM41, "u1");
+  std::string serial = AddScreen(SERIAL_ENUM, "s1");
+  AddScreen(USB_ENUM42, "gone", false);
+  registry.DeleteKey(USB_ENUM42 + "\\gone\\Control");  // installed once, not present
 
   Run();
 
   SimDialogView& main = Main();
   EXPECT_EQ(main.templateId, IDD_LOADER);
-  EXPECT_EQ(main.owner, kNoHandle);
+  EXPECT_EQ(main.owner, NO_HANDLE);
   EXPECT_EQ(main.icon, IDI_LOADER);
   EXPECT_TRUE(main.ended);
   EXPECT_FALSE(main.stopped);
@@ -81,7 +81,7 @@ TEST_F(LoaderTest, WritesEveryScreenASecondApartThenPromptsThenCloses) {
   EXPECT_EQ(main.tickTimes[0], 10u);
   SimDialogView* prompt = host.Find(IDD_RESTART);
   ASSERT_NE(prompt, nullptr);
-  EXPECT_EQ(prompt->owner, kNoHandle);
+  EXPECT_EQ(prompt->owner, NO_HANDLE);
   EXPECT_TRUE(prompt->ended);
   EXPECT_EQ(prompt->history[IDC_RESTART_NO].back(), "No(0)");
   EXPECT_EQ(clock.Elapsed(), 10u + 2000u + 11000u);
@@ -92,14 +92,14 @@ TEST_F(LoaderTest, WritesEveryScreenASecondApartThenPromptsThenCloses) {
 }
 
 TEST_F(LoaderTest, NoScreenShowsOnlyTheBoxAndCloses) {
-  registry.CreateKey(kSerialEnum + "\\absent");  // no Control subkey
+  registry.CreateKey(SERIAL_ENUM + "\\absent");  // no Control subkey
 
   Run();
 
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "No touch screens found.");
-  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), kNoScreensCaption);
-  EXPECT_EQ(desktop.boxes[0].style, mb::kOk);
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), NO_SCREENS_CAPTION);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
   EXPECT_TRUE(Main().ended);
   EXPECT_TRUE(Main().tickTimes.empty());
@@ -119,7 +119,7 @@ class LoaderVersionTest : public LoaderTest, public ::testing::WithParamInterfac
 TEST_P(LoaderVersionTest, SearchesOnlyOnWindows2000AndXp) {
   version.major = GetParam().major;
   version.minor = GetParam().minor;
-  AddScreen(kSerialEnum, "s1");
+  AddScreen(SERIAL_ENUM, "s1");
 
   Run();
 
@@ -130,7 +130,7 @@ TEST_P(LoaderVersionTest, SearchesOnlyOnWindows2000AndXp) {
   } else {
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "No touch screens found.");
-    EXPECT_EQ(registry.Calls(RegistryOp::kOpenKey), 0);
+    EXPECT_EQ(registry.Calls(RegistryOp::OPEN_KEY), 0);
     EXPECT_EQ(host.Find(IDD_RESTART), nullptr);
   }
 }
@@ -145,7 +145,7 @@ TEST_F(LoaderTest, EveryRunningSetupProgramIsEndedBeforeTheSearch) {
   std::uint32_t first = stubbornProcesses.Add("RyxSetup.exe");
   stubbornProcesses.Add("explorer.exe");
   std::uint32_t second = stubbornProcesses.Add("ryxsetup.EXE");
-  AddScreen(kSerialEnum, "s1");
+  AddScreen(SERIAL_ENUM, "s1");
 
   Run();
 
@@ -160,7 +160,7 @@ TEST_F(LoaderTest, EveryRunningSetupProgramIsEndedBeforeTheSearch) {
 TEST_F(LoaderTest, ASetupProgramThatCannotBeEndedStopsTheLoaderBeforeItWritesAnything) {
   std::uint32_t pid = stubbornProcesses.Add("RyxSetup.exe");
   stubbornProcesses.stubborn.insert(pid);
-  AddScreen(kSerialEnum, "s1");
+  AddScreen(SERIAL_ENUM, "s1");
 
   Run();
 
@@ -171,18 +171,18 @@ TEST_F(LoaderTest, ASetupProgramThatCannotBeEndedStopsTheLoaderBeforeItWritesAny
   EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
   EXPECT_EQ(clock.Elapsed(), 5000u);
   EXPECT_EQ(stubbornProcesses.terminated.size(), 50u);
-  EXPECT_EQ(registry.Calls(RegistryOp::kOpenKey), 0);
+  EXPECT_EQ(registry.Calls(RegistryOp::OPEN_KEY), 0);
   EXPECT_TRUE(Main().ended);
   EXPECT_EQ(host.Find(IDD_RESTART), nullptr);
 }
 
 TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedScreen) {
-  std::string stuck = AddScreen(kSerialEnum, "s1", false);
+  std::string stuck = AddScreen(SERIAL_ENUM, "s1", false);
   registry.CreateKey(stuck + "\\Device Parameters");  // BeepFlag never comes
-  std::string late = AddScreen(kUsbEnum41, "u1", false);
+  std::string late = AddScreen(USB_ENUM41, "u1", false);
   registry.CreateKey(late + "\\Device Parameters");
   registry.PutValueAt(clock, clock.GetTickCount() + 40000, late + "\\Device Parameters", "QuickTouchDx",
-                      reg::kTypeDword, DwordBytes(0));
+                      reg::TYPE_DWORD, DwordBytes(0));
 
   Run();
 
@@ -200,9 +200,9 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
 }
 
 TEST_F(LoaderTest, AScreenWhoseWriteFailsStopsThereAndTheNextScreenIsWrittenWhole) {
-  std::string serial = AddScreen(kSerialEnum, "s1");
-  std::string usb = AddScreen(kUsbEnum41, "u1");
-  registry.FailCall(RegistryOp::kSetValue, 5);  // DefaultDragDelay of the serial screen
+  std::string serial = AddScreen(SERIAL_ENUM, "s1");
+  std::string usb = AddScreen(USB_ENUM41, "u1");
+  registry.FailCall(RegistryOp::SET_VALUE, 5);  // DefaultDragDelay of the serial screen
 
   Run();
 
@@ -229,7 +229,7 @@ class LoaderSysCommandTest : public LoaderTest, public ::testing::WithParamInter
 TEST_P(LoaderSysCommandTest, TheAboutEntryOpensTheAboutBox) {
   LoaderPorts ports{platform, registry, stubbornProcesses, version, host};
   CLoaderDlg dialog(ports);
-  SimDialogView view(host, IDD_LOADER, 0x40000, kNoHandle);
+  SimDialogView view(host, IDD_LOADER, 0x40000, NO_HANDLE);
   dialog.Attach(&view);
   EXPECT_EQ(dialog.OnSysCommand(GetParam().command), GetParam().about);
   dialog.Attach(nullptr);
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, LoaderMenuTest,
                          ::testing::Values(MenuCase{"TextAndMenu", true, true, 2},
                                            MenuCase{"TheProgressDialogHasNoSystemMenu", true, false, 0},
                                            MenuCase{"NoText", false, true, 0}),
-                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MenuCase>& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Commands, LoaderSysCommandTest,
                          ::testing::Values(SysCommandCase{16, true}, SysCommandCase{16 | 0xF, true},

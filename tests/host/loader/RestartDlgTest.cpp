@@ -50,11 +50,11 @@ TEST_P(RestartPromptTest, CountsDownAndRestartsOnlyOnYes) {
     if (c.act && static_cast<int>(view.tickTimes.size()) + 1 == c.actAtTick) c.act(dialog, view);
   };
 
-  int result = host.RunModal(prompt, kNoHandle);
+  int result = host.RunModal(prompt, NO_HANDLE);
 
   SimDialogView& view = *host.runs.at(0);
   EXPECT_EQ(view.templateId, IDD_RESTART);
-  EXPECT_EQ(view.owner, kNoHandle);
+  EXPECT_EQ(view.owner, NO_HANDLE);
   EXPECT_TRUE(view.ended);
   EXPECT_FALSE(view.stopped);
   EXPECT_EQ(result, c.result);
@@ -69,7 +69,7 @@ TEST_P(RestartPromptTest, CountsDownAndRestartsOnlyOnYes) {
 void ClickYes(CDialog& d, SimDialogView& v) { v.ClickButton(d, IDC_RESTART_YES); }
 void ClickNo(CDialog& d, SimDialogView& v) { v.ClickButton(d, IDC_RESTART_NO); }
 // Escape reaches a dialog as the cancel command.
-void PressEscape(CDialog& d, SimDialogView&) { d.OnCommand(kIdCancelCommand, bn::kClicked); }
+void PressEscape(CDialog& d, SimDialogView&) { d.OnCommand(ID_CANCEL_COMMAND, bn::CLICKED); }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RestartPromptTest,
@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{"NoInput", 0, nullptr, NoTexts(9, 0), 11000, 0},
         PromptCase{"NoAtOnce", 1, ClickNo, {}, 1000, 0},
         PromptCase{"NoDuringTheCountDown", 5, ClickNo, NoTexts(9, 6), 5000, 0},
-        PromptCase{"EscapeDuringTheCountDown", 3, PressEscape, NoTexts(9, 8), 3000, 0, kIdCancelCommand},
+        PromptCase{"EscapeDuringTheCountDown", 3, PressEscape, NoTexts(9, 8), 3000, 0, ID_CANCEL_COMMAND},
         // Yes asks for the restart once and the prompt keeps counting to its end.
         PromptCase{"YesKeepsCounting", 4, ClickYes, NoTexts(9, 0), 11000, 1}),
-    [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PromptCase>& row) { return std::string(row.param.name); });
 
 TEST(RestartPrompt, YesWithoutTheShutdownPrivilegeChangesNothingAndTheCountDownEnds) {
   SimFileSystem files;
@@ -94,7 +94,7 @@ TEST(RestartPrompt, YesWithoutTheShutdownPrivilegeChangesNothingAndTheCountDownE
   host.beforeTick = [&](CDialog& d, SimDialogView& v) {
     if (v.tickTimes.size() == 2) v.ClickButton(d, IDC_RESTART_YES);
   };
-  host.RunModal(prompt, kNoHandle);
+  host.RunModal(prompt, NO_HANDLE);
   EXPECT_EQ(processes.reboots, 0);
   EXPECT_EQ(host.runs.at(0)->history[IDC_RESTART_NO], NoTexts(9, 0));
   EXPECT_EQ(clock.Elapsed(), 11000u);

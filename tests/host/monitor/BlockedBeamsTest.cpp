@@ -69,7 +69,7 @@ class FakeParent : public IBlockedBeamsParent {
  public:
   OsHandle GetOwnerWindow() const override { return window; }
   void OnBlockedBeamsClosed() override { ++closed; }
-  OsHandle window = kNoHandle;
+  OsHandle window = NO_HANDLE;
   int closed = 0;
 };
 
@@ -103,18 +103,18 @@ class BlockedBeamsTest : public ::testing::Test {
   SimDesktop desktop;
   FakeParent parent;
   CBlockedBeams* alert = nullptr;
-  OsHandle window = kNoHandle;
+  OsHandle window = NO_HANDLE;
 };
 
 TEST_F(BlockedBeamsTest, CoversTheScreenWithItsCaptionAboveIt) {
   const SimWindowHost::Window* w = host.Find(window);
   EXPECT_EQ(w->className, "QuelvarBlockedBeams");
-  EXPECT_EQ(w->classStyle, cs::kNoClose);
-  EXPECT_EQ(w->cursor, ClassCursor::kArrow);
-  EXPECT_EQ(w->background, ClassBackground::kWhite);
+  EXPECT_EQ(w->classStyle, cs::NO_CLOSE);
+  EXPECT_EQ(w->cursor, ClassCursor::ARROW);
+  EXPECT_EQ(w->background, ClassBackground::WHITE);
   EXPECT_EQ(w->title, "BlockedBeams");
-  EXPECT_EQ(w->shape.exStyle, ws::kExTopmost);
-  EXPECT_EQ(w->shape.style, ws::kVisible);
+  EXPECT_EQ(w->shape.exStyle, ws::EX_TOPMOST);
+  EXPECT_EQ(w->shape.style, ws::VISIBLE);
   EXPECT_EQ(w->shape.x, 0);
   EXPECT_EQ(w->shape.y, -19);
   EXPECT_EQ(w->shape.width, 1024);
@@ -145,7 +145,7 @@ TEST(BlockedBeamsCreateTest, FailsWhenTheWindowCannotBeCreated) {
   CBlockedBeams alert(host, desktop);
   host.failCreates = 1;
   EXPECT_FALSE(alert.Create(&parent));
-  EXPECT_EQ(alert.GetSafeHwnd(), kNoHandle);
+  EXPECT_EQ(alert.GetSafeHwnd(), NO_HANDLE);
   // Handing beams to a window that never came does not touch the host.
   std::vector<std::int32_t> flags = Blocked(4, {1});
   EXPECT_TRUE(alert.SetBeams(4, flags.data(), 4, flags.data()));
@@ -271,9 +271,9 @@ TEST_F(BlockedBeamsTest, GoesFirstWhenItsOwnerWindowIsDestroyed) {
     void OnBlockedBeamsClosed() override { ++closed; }
     int closed = 0;
   } owner(host);
-  ASSERT_NE(host.CreateBoundWindow(owner, {"Owner", 0, ClassCursor::kNone, ClassBackground::kNone},
-                                   {0, "Owner", 0, 0, 0, 0, 0, kNoHandle}),
-            kNoHandle);
+  ASSERT_NE(host.CreateBoundWindow(owner, {"Owner", 0, ClassCursor::NONE, ClassBackground::NONE},
+                                   {0, "Owner", 0, 0, 0, 0, 0, NO_HANDLE}),
+            NO_HANDLE);
   auto* owned = new CBlockedBeams(host, desktop);
   ASSERT_TRUE(owned->Create(&owner));
   OsHandle ownedWindow = owned->GetSafeHwnd();

@@ -76,17 +76,17 @@ TEST_F(MainWndTest, CreatesAHiddenWindowAndPollsAtTheSetInterval) {
   EXPECT_EQ(w->shape.exStyle, 0u);
   EXPECT_EQ(w->width, 0);
   EXPECT_EQ(w->height, 0);
-  EXPECT_EQ(w->shape.owner, kNoHandle);
+  EXPECT_EQ(w->shape.owner, NO_HANDLE);
   EXPECT_EQ(w->classStyle, 0u);
-  EXPECT_EQ(w->cursor, ClassCursor::kNone);
-  EXPECT_EQ(w->background, ClassBackground::kNone);
+  EXPECT_EQ(w->cursor, ClassCursor::NONE);
+  EXPECT_EQ(w->background, ClassBackground::NONE);
   ASSERT_EQ(w->timers.count(999), 1u);
   EXPECT_EQ(w->timers.at(999), 7000u);
   EXPECT_EQ(main->GetSettings().GetContiguousBeams(), 3);
   // The settings are read once, at Create, never at a tick.
   Tick();
   Tick();
-  EXPECT_EQ(files.Calls(FileOp::kOpenRead), 1);
+  EXPECT_EQ(files.Calls(FileOp::OPEN_READ), 1);
 }
 
 TEST_F(MainWndTest, WithoutASettingsFileItPollsEverySecondWithThresholdOne) {
@@ -94,7 +94,7 @@ TEST_F(MainWndTest, WithoutASettingsFileItPollsEverySecondWithThresholdOne) {
   EXPECT_EQ(host.Find(main->GetSafeHwnd())->timers.at(999), 1000u);
   link->SetBeams(16, {9}, 12, {});
   Tick();
-  EXPECT_NE(Alert(), kNoHandle);
+  EXPECT_NE(Alert(), NO_HANDLE);
 }
 
 TEST(MainWndCreateTest, AWindowThatCannotBeCreatedLeavesNothingRunning) {
@@ -105,7 +105,7 @@ TEST(MainWndCreateTest, AWindowThatCannotBeCreatedLeavesNothingRunning) {
   MainWndOverDoubles built = BuildMainWnd(host, desktop, files);
   host.failCreates = 1;
   EXPECT_FALSE(built.main->Create());
-  EXPECT_EQ(files.Calls(FileOp::kOpenRead), 0);
+  EXPECT_EQ(files.Calls(FileOp::OPEN_READ), 0);
   EXPECT_EQ(host.LiveWindows(), 0);
 }
 
@@ -135,12 +135,12 @@ class AlertDecisionTest : public MainWndTest, public ::testing::WithParamInterfa
 TEST_P(AlertDecisionTest, OpensRefreshesOrClosesTheAlert) {
   const DecisionCase& c = GetParam();
   Start(Settings(2, /*live=*/true, c.automatic));
-  OsHandle before = kNoHandle;
+  OsHandle before = NO_HANDLE;
   if (c.open) {
     link->SetBeams(16, {4, 5}, 12, {});
     Tick();
     before = Alert();
-    ASSERT_NE(before, kNoHandle);
+    ASSERT_NE(before, NO_HANDLE);
   }
   // This cycle: a run of two (X beams 10, 11) or a single beam that is too short.
   if (c.found) {
@@ -151,7 +151,7 @@ TEST_P(AlertDecisionTest, OpensRefreshesOrClosesTheAlert) {
   const int invalidationsBefore = c.open ? Invalidations(before) : 0;
   Tick();
   OsHandle after = Alert();
-  EXPECT_EQ(after != kNoHandle, c.openAfter);
+  EXPECT_EQ(after != NO_HANDLE, c.openAfter);
   EXPECT_EQ(main->GetBlockedBeams() != nullptr, c.openAfter);
   if (c.open && c.openAfter) {
     EXPECT_EQ(after, before) << "an open alert is refreshed, never created again";
@@ -193,7 +193,7 @@ TEST_F(MainWndTest, LiveUpdateOnWithoutResetKeepsAnEmptyAlertUntilTapped) {
   EXPECT_EQ(Alert(), alert);
   EXPECT_TRUE(BeamLines().empty());
   TapCloseBox();
-  EXPECT_EQ(Alert(), kNoHandle);
+  EXPECT_EQ(Alert(), NO_HANDLE);
   EXPECT_EQ(main->GetBlockedBeams(), nullptr);
 }
 
@@ -202,7 +202,7 @@ TEST_F(MainWndTest, LiveUpdateOffWithAnOpenAlertLeavesTheControllerAlone) {
   link->SetBeams(16, {3}, 12, {});
   Tick();
   OsHandle alert = Alert();
-  ASSERT_NE(alert, kNoHandle);
+  ASSERT_NE(alert, NO_HANDLE);
   const int opens = link->opens, requests = link->requests, finds = finder->findCalls;
   link->SetBeams(16, {}, 12, {});  // the blockage is gone, automatic reset is on
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(Tick());
@@ -224,12 +224,12 @@ TEST_F(MainWndTest, AutomaticResetClosesAndANewBlockageOpensANewWindow) {
   OsHandle first = Alert();
   link->SetBeams(16, {}, 12, {});
   Tick();
-  EXPECT_EQ(Alert(), kNoHandle);
+  EXPECT_EQ(Alert(), NO_HANDLE);
   EXPECT_FALSE(host.Find(first)->alive);
   link->SetBeams(16, {}, 12, {7});
   Tick();
   OsHandle second = Alert();
-  EXPECT_NE(second, kNoHandle);
+  EXPECT_NE(second, NO_HANDLE);
   EXPECT_NE(second, first);
   EXPECT_EQ(host.callsOnDeadWindows, 0);
 }
@@ -243,7 +243,7 @@ TEST_F(MainWndTest, ClosedByTheUserWhileTheBlockageStaysItOpensAgainAtTheNextTic
   EXPECT_FALSE(host.Find(first)->alive);
   EXPECT_EQ(main->GetBlockedBeams(), nullptr);
   Tick();
-  EXPECT_NE(Alert(), kNoHandle);
+  EXPECT_NE(Alert(), NO_HANDLE);
   EXPECT_NE(Alert(), first);
 }
 
@@ -253,11 +253,11 @@ TEST_F(MainWndTest, AnAlertThatCannotBeCreatedIsTriedAgainAtTheNextTick) {
   host.failCreates = 1;
   Tick();
   EXPECT_EQ(main->GetBlockedBeams(), nullptr);
-  EXPECT_EQ(Alert(), kNoHandle);
+  EXPECT_EQ(Alert(), NO_HANDLE);
   const int opens = link->opens;
   Tick();  // live update is off, yet the controller is asked: no alert is open
   EXPECT_EQ(link->opens, opens + 1);
-  EXPECT_NE(Alert(), kNoHandle);
+  EXPECT_NE(Alert(), NO_HANDLE);
   EXPECT_EQ(main->GetBlockedBeams()->GetSafeHwnd(), Alert());
 }
 
@@ -281,7 +281,7 @@ TEST_P(RunDetectionTest, OpensTheAlertExactlyWhenARunReachesTheThreshold) {
   Start(Settings(c.threshold, false, false));
   link->SetBeams(c.nX, c.blockedX, c.nY, c.blockedY);
   Tick();
-  EXPECT_EQ(Alert() != kNoHandle, c.alert);
+  EXPECT_EQ(Alert() != NO_HANDLE, c.alert);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,17 +384,17 @@ TEST_F(MainWndTest, AFailedRequestClosesTheLinkAndEndsTheCycle) {
   Tick();
   EXPECT_EQ(link->requests, 1);
   EXPECT_EQ(link->closes, 1);
-  EXPECT_EQ(Alert(), kNoHandle);
+  EXPECT_EQ(Alert(), NO_HANDLE);
   link->failCounts = false;
   link->failStates = true;
   Tick();
   EXPECT_EQ(link->requests, 3);
   EXPECT_EQ(link->closes, 2);
-  EXPECT_EQ(Alert(), kNoHandle);
+  EXPECT_EQ(Alert(), NO_HANDLE);
   link->failStates = false;
   Tick();
   EXPECT_EQ(link->closes, 3);  // opened and closed in every cycle
-  EXPECT_NE(Alert(), kNoHandle);
+  EXPECT_NE(Alert(), NO_HANDLE);
 }
 
 TEST_F(MainWndTest, ATickDuringACycleDoesNotStartASecondOne) {
@@ -405,7 +405,7 @@ TEST_F(MainWndTest, ATickDuringACycleDoesNotStartASecondOne) {
   Tick();
   EXPECT_EQ(link->opens, 1);
   EXPECT_EQ(link->closes, 1);
-  EXPECT_NE(Alert(), kNoHandle);
+  EXPECT_NE(Alert(), NO_HANDLE);
 }
 
 // An exception thrown inside a cycle (an allocation that fails, say) goes to
@@ -429,18 +429,18 @@ TEST_P(ThrowingCycleTest, TheNextTickPollsAgain) {
   };
   (GetParam().inDiscovery ? finder->onFind : link->onOpen) = failOnce;
   EXPECT_THROW(Tick(), std::bad_alloc);
-  EXPECT_EQ(Alert(), kNoHandle);
+  EXPECT_EQ(Alert(), NO_HANDLE);
   const int finds = finder->findCalls;
   const int opens = link->opens;
   Tick();
   EXPECT_EQ(finder->findCalls, GetParam().inDiscovery ? finds + 1 : finds);
   EXPECT_EQ(link->opens, opens + 1);
-  EXPECT_NE(Alert(), kNoHandle);
+  EXPECT_NE(Alert(), NO_HANDLE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Where, ThrowingCycleTest,
                          ::testing::Values(ThrowCase{"InDiscovery", true}, ThrowCase{"WhenTheLinkOpens", false}),
-                         [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ThrowCase>& row) { return std::string(row.param.name); });
 
 // --- End of session ---------------------------------------------------------
 

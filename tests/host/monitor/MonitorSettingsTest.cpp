@@ -44,7 +44,7 @@ TEST_P(MonitorSettingsLoadTest, ReadsLikeTheMonitor) {
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
-const Expected kDefaults{1, 1, false, false};
+const Expected DEFAULTS{1, 1, false, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MonitorSettingsLoadTest,
@@ -59,25 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"DigitsThenLetters", "Contiguous Beams= 5abc\r\n", {1, 5, false, false}},
         LoadCase{"LiveTwoIsOn", "Live Update= 2\r\n", {1, 1, true, false}},
         LoadCase{"LiveMinusOneIsOff", "Live Update= -1\r\n", {1, 1, false, false}},
-        LoadCase{"LettersOnlyAreZero", "Live Update= on\r\nAutomatic beam fail reset= yes\r\n", kDefaults},
+        LoadCase{"LettersOnlyAreZero", "Live Update= on\r\nAutomatic beam fail reset= yes\r\n", DEFAULTS},
         LoadCase{"CapitalKeys", "POLLING INTERVAL= 7\r\n", {7, 1, false, false}},
         LoadCase{"SpacesAroundEquals", "Polling Interval = 5\r\n", {5, 1, false, false}},
-        LoadCase{"LeadingSpaceIgnored", " Polling Interval= 5\r\n", kDefaults},
-        LoadCase{"NothingAfterEqualsIgnored", "Polling Interval=\r\n", kDefaults},
+        LoadCase{"LeadingSpaceIgnored", " Polling Interval= 5\r\n", DEFAULTS},
+        LoadCase{"NothingAfterEqualsIgnored", "Polling Interval=\r\n", DEFAULTS},
         LoadCase{"SingleSpaceAfterEqualsIsZero", "Polling Interval= \r\nContiguous Beams= 9\r\n",
                  {1, 9, false, false}},
         LoadCase{"ManySpacesThenNumber", "Contiguous Beams=     8\r\n", {1, 8, false, false}},
-        LoadCase{"CommentSkipped", "; Polling Interval= 9\r\n", kDefaults},
+        LoadCase{"CommentSkipped", "; Polling Interval= 9\r\n", DEFAULTS},
         LoadCase{"LaterLineOverrides", "Contiguous Beams= 2\r\nContiguous Beams= 6\r\n", {1, 6, false, false}},
-        LoadCase{"EmptyFile", "", kDefaults},
-        LoadCase{"OnlyComments", ";a\r\n;b\r\n", kDefaults},
+        LoadCase{"EmptyFile", "", DEFAULTS},
+        LoadCase{"OnlyComments", ";a\r\n;b\r\n", DEFAULTS},
         LoadCase{"KeyMayGoOnAfterName", "pollingfoo=4\r\nlivelihood=1\r\n", {4, 1, true, false}},
-        LoadCase{"OneCharacterKeyIsEmpty", "p=4\r\n", kDefaults},
-        LoadCase{"EqualsFirstIsEmptyKey", "=4\r\n", kDefaults},
-        LoadCase{"NoEqualsIgnored", "polling 4\r\n", kDefaults},
+        LoadCase{"OneCharacterKeyIsEmpty", "p=4\r\n", DEFAULTS},
+        LoadCase{"EqualsFirstIsEmptyKey", "=4\r\n", DEFAULTS},
+        LoadCase{"NoEqualsIgnored", "polling 4\r\n", DEFAULTS},
         LoadCase{"FirstMatchingNameWins", "automatic polling=1\r\n", {1, 1, false, true}},
         LoadCase{"OverflowClampsToLimit", "Polling Interval= 99999999999999999999\r\n", {99, 1, false, false}},
-        LoadCase{"NegativeOverflowClamps", "Live Update= -99999999999999999999\r\n", kDefaults},
+        LoadCase{"NegativeOverflowClamps", "Live Update= -99999999999999999999\r\n", DEFAULTS},
         LoadCase{"SignAndTabAllowed", "Contiguous Beams=\t+12\r\n", {1, 12, false, false}},
         LoadCase{"TrailingTextStays", "Contiguous Beams= 4 beams\r\n", {1, 4, false, false}},
         LoadCase{"LastLineWithoutLf", "Polling Interval= 3\r\nContiguous Beams= 7", {3, 7, false, false}},
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BlankCrLinesSkipped", "\r\r\rContiguous Beams= 5\r\r", {1, 5, false, false}},
         LoadCase{"NulAndBinaryBytes", "\0\xff\r\nContiguous Beams= 4\0 5\r\n"s, {1, 4, false, false}},
         LoadCase{"MegabyteLine", std::string(1 << 20, 'x') + "\r\nPolling Interval= 8\r\n", {8, 1, false, false}}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.name); });
 
 // The configurator edits the file the monitor reads: whatever line endings
 // it was saved with, both programs read the same number for every key.
@@ -142,7 +142,7 @@ TEST(MonitorSettingsTest, MissingFileKeepsValuesAndFails) {
   EXPECT_FALSE(fresh.Load());
   EXPECT_EQ(fresh.GetPollingInterval(), 1);
   // A second Load that cannot open the file keeps what the first read.
-  files.FailCall(FileOp::kOpenRead);
+  files.FailCall(FileOp::OPEN_READ);
   EXPECT_FALSE(settings.Load());
   EXPECT_EQ(settings.GetPollingInterval(), 4);
 }

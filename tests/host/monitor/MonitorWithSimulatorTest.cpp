@@ -18,7 +18,7 @@ namespace {
 using hosttest::BuildMainWnd;
 using hosttest::ControllerWorld;
 
-enum class Connection { kSerialCom2, kDriver };
+enum class Connection { SERIAL_COM2, DRIVER };
 
 struct SimulatorCase {
   const char* name;
@@ -32,7 +32,7 @@ class MonitorWithSimulatorTest : public ::testing::TestWithParam<SimulatorCase> 
  protected:
   void SetUp() override {
     const SimulatorCase& c = GetParam();
-    if (c.connection == Connection::kSerialCom2) {
+    if (c.connection == Connection::SERIAL_COM2) {
       world.serialPorts.AddPort("COM1");  // a port with nothing on it answers nothing
       world.AddControllerPort("COM2");
     } else {
@@ -45,7 +45,7 @@ class MonitorWithSimulatorTest : public ::testing::TestWithParam<SimulatorCase> 
     ASSERT_TRUE(main->Create());
   }
   void Tick() { host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID); }
-  bool AlertOpen() const { return host.FindByTitle("BlockedBeams") != kNoHandle; }
+  bool AlertOpen() const { return host.FindByTitle("BlockedBeams") != NO_HANDLE; }
 
   ControllerWorld world;
   SimWindowHost host;
@@ -58,12 +58,12 @@ TEST_P(MonitorWithSimulatorTest, RaisesAndResetsTheAlertFromTheControllersBeams)
   Tick();
   EXPECT_EQ(main->IsControllerReady(), c.usable);
   EXPECT_FALSE(AlertOpen());
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 22, true);
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 22, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 23, true);
   Tick();
   EXPECT_EQ(AlertOpen(), c.usable);
   if (!c.usable) return;
-  EXPECT_EQ(main->GetControllerInfo().GetName(), c.connection == Connection::kDriver ? "Driver" : "COM2");
+  EXPECT_EQ(main->GetControllerInfo().GetName(), c.connection == Connection::DRIVER ? "Driver" : "COM2");
   world.controller.ClearBlockedBeams();
   Tick();
   EXPECT_FALSE(AlertOpen());
@@ -72,12 +72,12 @@ TEST_P(MonitorWithSimulatorTest, RaisesAndResetsTheAlertFromTheControllersBeams)
 
 INSTANTIATE_TEST_SUITE_P(
     Controllers, MonitorWithSimulatorTest,
-    ::testing::Values(SimulatorCase{"SerialType0x31IsCode13", Connection::kSerialCom2, 0x31, true},
-                      SimulatorCase{"SerialType10IsCode11", Connection::kSerialCom2, 10, true},
-                      SimulatorCase{"SerialType9IsUnknown", Connection::kSerialCom2, 9, false},
-                      SimulatorCase{"DriverType9IsCode10", Connection::kDriver, 9, true},
-                      SimulatorCase{"DriverType0x30IsCode12", Connection::kDriver, 0x30, true},
-                      SimulatorCase{"DriverType5IsCode4", Connection::kDriver, 5, false}));
+    ::testing::Values(SimulatorCase{"SerialType0x31IsCode13", Connection::SERIAL_COM2, 0x31, true},
+                      SimulatorCase{"SerialType10IsCode11", Connection::SERIAL_COM2, 10, true},
+                      SimulatorCase{"SerialType9IsUnknown", Connection::SERIAL_COM2, 9, false},
+                      SimulatorCase{"DriverType9IsCode10", Connection::DRIVER, 9, true},
+                      SimulatorCase{"DriverType0x30IsCode12", Connection::DRIVER, 0x30, true},
+                      SimulatorCase{"DriverType5IsCode4", Connection::DRIVER, 5, false}));
 
 // A line that never stops delivering bytes cannot hold the monitor's only
 // thread: the tick ends within the request's limits, and every later tick
@@ -112,7 +112,7 @@ class EndlessStreamPollTest : public ::testing::TestWithParam<StreamPollCase> {
     host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
     return world.Now() - before;
   }
-  bool AlertOpen() const { return host.FindByTitle("BlockedBeams") != kNoHandle; }
+  bool AlertOpen() const { return host.FindByTitle("BlockedBeams") != NO_HANDLE; }
 
   ControllerWorld world;
   SimWindowHost host;
@@ -121,8 +121,8 @@ class EndlessStreamPollTest : public ::testing::TestWithParam<StreamPollCase> {
 };
 
 TEST_P(EndlessStreamPollTest, EachTickEndsAndTheNextTickPollsAgain) {
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 22, true);
-  world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 22, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 23, true);
   Stream(true);
   for (int tick = 1; tick <= 3; ++tick) {
     std::uint32_t requests = world.controller.RequestsReceived();
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     // Lead bytes: the first receive gives up after 500 bytes (521 ms).
     // Frames: the beam-count request runs to its limit of 10 s.
     ::testing::Values(StreamPollCase{"LeadBytes", true, 600}, StreamPollCase{"FramesWithOtherLetters", false, 10100}),
-    [](const ::testing::TestParamInfo<StreamPollCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StreamPollCase>& row) { return std::string(row.param.name); });
 
 TEST(DiscoveryWithAFloodedPortTest, TheSearchEndsAndFindsTheControllerOnTheNextPort) {
   ControllerWorld world;

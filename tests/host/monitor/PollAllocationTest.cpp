@@ -61,11 +61,11 @@ namespace {
 // Pauses the count while the stand-in for the system works.
 class Uncounted {
  public:
-  Uncounted() : was_(g_counting) { g_counting = false; }
-  ~Uncounted() { g_counting = was_; }
+  Uncounted() : m_bWas(g_counting) { g_counting = false; }
+  ~Uncounted() { g_counting = m_bWas; }
 
  private:
-  bool was_;
+  bool m_bWas;
 };
 
 class UncountedHost : public IWindowHost {

@@ -66,7 +66,7 @@ TEST_F(DialogLayerTest, SlowTickLeavesOnePendingTickAndARestartCountsFromItsCall
     }
     if (ticks == 4) view.EndDialog(5);
   };
-  EXPECT_EQ(host.RunModal(dialog, kNoHandle), 5);
+  EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), 5);
   EXPECT_EQ(host.runs[0]->tickTimes, (std::vector<std::uint64_t>{1000, 4500, 5500, 6700}));
   EXPECT_EQ(dialog.log.back(), "destroy");
 }
@@ -78,7 +78,7 @@ TEST_F(DialogLayerTest, PostedCloseWaitsForTheHandlerToFinish) {
     view.RequestClose();
     view.SetItemText(10, "after the close request");
   };
-  EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+  EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"tick 0", "close", "destroy"}));
   EXPECT_EQ(host.runs[0]->texts[10], "after the close request");
 }
@@ -88,12 +88,12 @@ TEST_F(DialogLayerTest, ChildDialogIsOwnedByItsParentAndWaitsForTheUser) {
   ScriptedDialog child(300);
   int childResult = 0;
   parent.init = [&](IDialogView& view) {
-    view.ShowMessageBox("text", "caption", mb::kOk);
+    view.ShowMessageBox("text", "caption", mb::OK);
     childResult = view.RunModalChild(child);
-    view.EndDialog(kIdOkCommand);
+    view.EndDialog(ID_OK_COMMAND);
   };
-  EXPECT_EQ(host.RunModal(parent, kNoHandle), kIdOkCommand);
-  EXPECT_EQ(childResult, kIdCancelCommand);  // the user pressed Escape
+  EXPECT_EQ(host.RunModal(parent, NO_HANDLE), ID_OK_COMMAND);
+  EXPECT_EQ(childResult, ID_CANCEL_COMMAND);  // the user pressed Escape
   ASSERT_EQ(host.runs.size(), 2u);
   EXPECT_EQ(host.runs[1]->templateId, 300);
   EXPECT_EQ(host.runs[1]->owner, host.runs[0]->handle);
@@ -110,7 +110,7 @@ TEST_F(DialogLayerTest, CentringKeepsAWindowLargerThanTheScreenOnIt) {
   };
   host.windowWidth = 1100;
   host.windowHeight = 200;
-  host.RunModal(dialog, kNoHandle);
+  host.RunModal(dialog, NO_HANDLE);
   EXPECT_EQ(host.runs[0]->x, 0);
   EXPECT_EQ(host.runs[0]->y, (768 - 200) / 2);
 }
@@ -140,8 +140,8 @@ TEST_F(DialogLayerTest, UserWorksTheControlsAndTheDialogHearsOfIt) {
   act([&](SimDialogView& view) { return view.PickListEntry(dialog, 20, 3); });  // no such entry
   act([&](SimDialogView& view) { return view.MoveSlider(dialog, 30, -4); });
   act([&](SimDialogView& view) { return view.ClickButton(dialog, 41); });  // disabled
-  act([&](SimDialogView& view) { return view.ClickButton(dialog, kIdOkCommand); });
-  EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdOkCommand);
+  act([&](SimDialogView& view) { return view.ClickButton(dialog, ID_OK_COMMAND); });
+  EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_OK_COMMAND);
   EXPECT_EQ(results, (std::vector<bool>{true, true, true, true, false, true, false, true}));
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 10 0", "command 10 0", "command 11 0", "command 20 1",
                                                   "hscroll 30 4 at 0", "hscroll 30 8 at 0", "command 1 0",
@@ -157,7 +157,7 @@ TEST_F(DialogLayerTest, UserWorksTheControlsAndTheDialogHearsOfIt) {
 TEST_F(DialogLayerTest, ListsRefuseGapsAndLoseTheSelectionOutsideTheirEntries) {
   ScriptedDialog dialog(200);
   dialog.init = [](IDialogView& view) {
-    EXPECT_EQ(view.InsertListEntry(20, 1, "x"), kNoListSelection);  // beyond the end
+    EXPECT_EQ(view.InsertListEntry(20, 1, "x"), NO_LIST_SELECTION);  // beyond the end
     EXPECT_EQ(view.AddListEntry(20, "a"), 0);
     EXPECT_EQ(view.InsertListEntry(20, -1, "c"), 1);  // -1 appends
     view.SelectListEntry(20, 1);
@@ -165,12 +165,12 @@ TEST_F(DialogLayerTest, ListsRefuseGapsAndLoseTheSelectionOutsideTheirEntries) {
     EXPECT_EQ(view.GetListSelection(20), 2);  // the selected entry moved down
     EXPECT_EQ(view.GetItemText(20), "c");
     view.SelectListEntry(20, 3);
-    EXPECT_EQ(view.GetListSelection(20), kNoListSelection);
+    EXPECT_EQ(view.GetListSelection(20), NO_LIST_SELECTION);
     EXPECT_EQ(view.GetItemText(20), "");
     EXPECT_EQ(view.GetListCount(20), 3);
     view.EndDialog(0);
   };
-  host.RunModal(dialog, kNoHandle);
+  host.RunModal(dialog, NO_HANDLE);
 }
 
 TEST_F(DialogLayerTest, TooltipsAreRecordedPerControlWithTheirSettings) {
@@ -178,14 +178,14 @@ TEST_F(DialogLayerTest, TooltipsAreRecordedPerControlWithTheirSettings) {
   dialog.init = [](IDialogView& view) {
     OsHandle first = view.CreateBalloonTip(10, "first");
     OsHandle second = view.CreateBalloonTip(11, "second");
-    EXPECT_NE(first, kNoHandle);
+    EXPECT_NE(first, NO_HANDLE);
     EXPECT_NE(first, second);
     view.SetTipMaxWidth(first, 300);
-    view.SetTipTitle(second, tti::kInfo, "Title");
+    view.SetTipTitle(second, tti::INFO, "Title");
     view.FocusItem(11);
     view.EndDialog(0);
   };
-  host.RunModal(dialog, kNoHandle);
+  host.RunModal(dialog, NO_HANDLE);
   SimDialogView& view = *host.runs[0];
   ASSERT_EQ(view.TipsOf(10).size(), 1u);
   EXPECT_EQ(view.TipsOf(10)[0]->text, "first");
@@ -193,7 +193,7 @@ TEST_F(DialogLayerTest, TooltipsAreRecordedPerControlWithTheirSettings) {
   EXPECT_EQ(view.TipsOf(10)[0]->title, "");
   ASSERT_EQ(view.TipsOf(11).size(), 1u);
   EXPECT_EQ(view.TipsOf(11)[0]->maxWidth, -1);
-  EXPECT_EQ(view.TipsOf(11)[0]->titleIcon, tti::kInfo);
+  EXPECT_EQ(view.TipsOf(11)[0]->titleIcon, tti::INFO);
   EXPECT_EQ(view.TipsOf(11)[0]->title, "Title");
   EXPECT_EQ(view.focus, 11);
 }
@@ -208,9 +208,9 @@ TEST_F(DialogLayerTest, ScriptedActionsInterleaveWithTicks) {
   host.script.push_back([&](CDialog&, SimDialogView& view) { view.MoveSlider(dialog, 30, 7); });
   host.script.push_back([&](CDialog&, SimDialogView& view) {
     EXPECT_EQ(view.GetItemText(50), "7");
-    view.ClickButton(dialog, kIdCancelCommand);
+    view.ClickButton(dialog, ID_CANCEL_COMMAND);
   });
-  EXPECT_EQ(host.RunModal(dialog, kNoHandle), kIdCancelCommand);
+  EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
   EXPECT_EQ(host.runs[0]->tickTimes, (std::vector<std::uint64_t>{10}));
 }
 

@@ -9,7 +9,7 @@
 namespace suite {
 namespace {
 
-enum class Op { kA, kB };
+enum class Op { A, B };
 
 // Plays the calls and returns which of them failed (1-based positions).
 std::vector<int> Failing(FaultSchedule& schedule, const std::vector<Op>& calls) {
@@ -22,36 +22,36 @@ std::vector<int> Failing(FaultSchedule& schedule, const std::vector<Op>& calls) 
 
 TEST(FaultScheduleTest, TheNthCallOfAnyKindCountsFromWhenItIsPlanned) {
   FaultSchedule schedule;
-  Failing(schedule, {Op::kA, Op::kB});
+  Failing(schedule, {Op::A, Op::B});
   schedule.FailNthCall(3, 5);
   long code = -1;
-  EXPECT_FALSE(schedule.Next(Op::kB, &code));
+  EXPECT_FALSE(schedule.Next(Op::B, &code));
   EXPECT_EQ(code, 0);
-  EXPECT_FALSE(schedule.Next(Op::kA));
-  EXPECT_TRUE(schedule.Next(Op::kA, &code));
+  EXPECT_FALSE(schedule.Next(Op::A));
+  EXPECT_TRUE(schedule.Next(Op::A, &code));
   EXPECT_EQ(code, 5);
-  EXPECT_EQ(Failing(schedule, {Op::kA, Op::kB}), std::vector<int>{});  // it fires once
+  EXPECT_EQ(Failing(schedule, {Op::A, Op::B}), std::vector<int>{});  // it fires once
   EXPECT_EQ(schedule.TotalCalls(), 7);
-  EXPECT_EQ(schedule.Calls(Op::kA), 4);
+  EXPECT_EQ(schedule.Calls(Op::A), 4);
   EXPECT_EQ(schedule.Fired(), 1);
-  EXPECT_EQ(schedule.Fired(Op::kA), 1);
-  EXPECT_EQ(schedule.Fired(Op::kB), 0);
+  EXPECT_EQ(schedule.Fired(Op::A), 1);
+  EXPECT_EQ(schedule.Fired(Op::B), 0);
 }
 
 TEST(FaultScheduleTest, TheNthCallOfOneKindIgnoresTheOthers) {
   FaultSchedule schedule;
-  schedule.Next(Op::kB);
-  schedule.FailCall(Op::kB, 2);
-  schedule.FailCall(Op::kA, 1);
-  EXPECT_EQ(Failing(schedule, {Op::kB, Op::kA, Op::kA, Op::kB, Op::kB}), (std::vector<int>{2, 4}));
+  schedule.Next(Op::B);
+  schedule.FailCall(Op::B, 2);
+  schedule.FailCall(Op::A, 1);
+  EXPECT_EQ(Failing(schedule, {Op::B, Op::A, Op::A, Op::B, Op::B}), (std::vector<int>{2, 4}));
 }
 
 TEST(FaultScheduleTest, AKindSetToFailAlwaysFailsUntilSwitchedOff) {
   FaultSchedule schedule;
-  schedule.FailAlways(Op::kA);
-  EXPECT_EQ(Failing(schedule, {Op::kA, Op::kB, Op::kA}), (std::vector<int>{1, 3}));
-  schedule.FailAlways(Op::kA, false);
-  EXPECT_EQ(Failing(schedule, {Op::kA}), std::vector<int>{});
+  schedule.FailAlways(Op::A);
+  EXPECT_EQ(Failing(schedule, {Op::A, Op::B, Op::A}), (std::vector<int>{1, 3}));
+  schedule.FailAlways(Op::A, false);
+  EXPECT_EQ(Failing(schedule, {Op::A}), std::vector<int>{});
 }
 
 }  // namespace

@@ -31,17 +31,17 @@ TEST(SimFileSystemTest, SharingFollowsTheRealPort) {
   SimFileSystem files;
   files.Put("A.TXT", "x");
   OsHandle reader = files.OpenRead("a.txt");  // names ignore case
-  ASSERT_NE(reader, kNoHandle);
-  EXPECT_EQ(files.CreateWrite("a.txt"), kNoHandle);
+  ASSERT_NE(reader, NO_HANDLE);
+  EXPECT_EQ(files.CreateWrite("a.txt"), NO_HANDLE);
   EXPECT_FALSE(files.Delete("a.txt"));
   files.Close(reader);
   OsHandle writer = files.CreateWrite("a.txt");
-  ASSERT_NE(writer, kNoHandle);
+  ASSERT_NE(writer, NO_HANDLE);
   EXPECT_EQ(files.Content("a.txt"), "");
-  EXPECT_EQ(files.OpenRead("a.txt"), kNoHandle);
+  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
   files.Close(writer);
   EXPECT_TRUE(files.Delete("a.txt"));
-  EXPECT_EQ(files.OpenRead("a.txt"), kNoHandle);
+  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
 }
 
 TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
@@ -70,7 +70,7 @@ TEST(LineReaderTest, DeliversEveryByteAcrossChunkBorders) {
       LineReader reader(files, file, loneCr, chunk);
       std::string line;
       std::vector<std::string> lines;
-      while (reader.Next(line) == LineReader::Result::kLine) lines.push_back(line);
+      while (reader.Next(line) == LineReader::Result::LINE) lines.push_back(line);
       files.Close(file);
       EXPECT_EQ(lines, loneCr ? crLines : lfLines) << "chunk " << chunk;
     }

@@ -27,8 +27,8 @@ struct ControllerWorld : ControllerClocks, SimControllerWorld {
   ControllerWorld() : SimControllerWorld(clock, codeClock) {}
 
   // An XY-loader window. After WM_DESTROY it goes away after goneAfterMs
-  // of virtual time (0: at once; kStays: never).
-  static constexpr std::uint32_t kStays = 0xFFFFFFFFu;
+  // of virtual time (0: at once; STAYS: never).
+  static constexpr std::uint32_t STAYS = 0xFFFFFFFFu;
   OsHandle AddXyLoader(std::uint32_t goneAfterMs = 0, const std::string& title = "");
 };
 

@@ -18,12 +18,12 @@
 namespace suite {
 namespace hosttest {
 
-const std::string kSerialEnum = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
-const std::string kUsbEnum42 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a42";
-const std::string kUsbEnum41 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41";
-const std::string kHidKey = "SYSTEM\\CurrentControlSet\\Enum\\HID\\Vid_7f3d&PID_0a41";
-const std::string kCalPath = "C:\\Program Files\\RyxTavinor\\default.cal";
-const std::string kCalContent =
+const std::string SERIAL_ENUM = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
+const std::string USB_ENUM42 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a42";
+const std::string USB_ENUM41 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41";
+const std::string HID_KEY = "SYSTEM\\CurrentControlSet\\Enum\\HID\\Vid_7f3d&PID_0a41";
+const std::string CAL_PATH = "C:\\Program Files\\RyxTavinor\\default.cal";
+const std::string CAL_CONTENT =
     "RS232XDX=1A0\r\nRS232XOFFSET= 0x20\r\nRS232YDX=fff\r\nRS232YOFFSET=10\r\n"
     "USBXDX=200\r\nUSBXOFFSET=0X1f\r\nUSBYDX=180\r\nUSBYOFFSET=8\r\n";
 
@@ -40,7 +40,7 @@ struct LoaderWorld {
     return path;
   }
   std::string AddHidInstance(const std::string& instance, bool ready = true) {
-    std::string path = kHidKey + "\\" + instance + "\\Device Parameters";
+    std::string path = HID_KEY + "\\" + instance + "\\Device Parameters";
     registry.CreateKey(path);
     if (ready) registry.PutDword(path, "BeepFlag", 1);
     return path;

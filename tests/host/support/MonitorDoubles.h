@@ -61,7 +61,7 @@ class FakeLink : public IControllerLink {
   std::int32_t Request(std::uint8_t index, ControllerPacket* records, std::int32_t capacity) override {
     ++requests;
     if (capacity != POLL_REPLY_CAPACITY) return 0;
-    const std::vector<ControllerPacket>& reply = index == 0 ? countReply_ : stateReply_;
+    const std::vector<ControllerPacket>& reply = index == 0 ? m_countReply : m_stateReply;
     if (index == 0 ? failCounts : failStates) return 0;
     if (index != 0 && index != 2) return 0;
     for (std::size_t i = 0; i < reply.size(); ++i) records[i] = reply[i];
@@ -70,14 +70,14 @@ class FakeLink : public IControllerLink {
 
   // The controller's beams from now on: counts and the blocked beams of each axis.
   void SetBeams(int nX, const std::vector<int>& blockedX, int nY, const std::vector<int>& blockedY) {
-    countReply_.assign(1, ControllerPacket{});
-    countReply_[0].bytes[0] = 'u';
-    countReply_[0].bytes[3] = static_cast<std::uint8_t>(nX);
-    countReply_[0].bytes[4] = static_cast<std::uint8_t>(nY);
+    m_countReply.assign(1, ControllerPacket{});
+    m_countReply[0].bytes[0] = 'u';
+    m_countReply[0].bytes[3] = static_cast<std::uint8_t>(nX);
+    m_countReply[0].bytes[4] = static_cast<std::uint8_t>(nY);
     const int beams = nX + nY;
-    stateReply_.assign(beams == 0 ? 1 : (beams + 31) / 32, ControllerPacket{});
-    for (ControllerPacket& p : stateReply_) p.bytes[0] = 'u';
-    auto set = [&](int k) { stateReply_[k / 32].bytes[3 + (k % 32) / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8)); };
+    m_stateReply.assign(beams == 0 ? 1 : (beams + 31) / 32, ControllerPacket{});
+    for (ControllerPacket& p : m_stateReply) p.bytes[0] = 'u';
+    auto set = [&](int k) { m_stateReply[k / 32].bytes[3 + (k % 32) / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8)); };
     for (int i : blockedX) set(i);
     for (int j : blockedY) set(nX + j);
   }
@@ -92,8 +92,8 @@ class FakeLink : public IControllerLink {
   std::function<void()> onOpen;
 
  private:
-  std::vector<ControllerPacket> countReply_;
-  std::vector<ControllerPacket> stateReply_;
+  std::vector<ControllerPacket> m_countReply;
+  std::vector<ControllerPacket> m_stateReply;
 };
 
 }  // namespace hosttest

@@ -12,18 +12,18 @@ namespace hosttest {
 
 class RecordingClock : public IClock {
  public:
-  explicit RecordingClock(SimClock& clock) : clock_(clock) {}
-  std::uint32_t GetTickCount() override { return clock_.GetTickCount(); }
+  explicit RecordingClock(SimClock& clock) : m_clock(clock) {}
+  std::uint32_t GetTickCount() override { return m_clock.GetTickCount(); }
   void Sleep(std::uint32_t milliseconds) override {
     ++sleeps;
     slept += milliseconds;
-    clock_.Sleep(milliseconds);
+    m_clock.Sleep(milliseconds);
   }
   int sleeps = 0;
   std::uint64_t slept = 0;
 
  private:
-  SimClock& clock_;
+  SimClock& m_clock;
 };
 
 }  // namespace hosttest

@@ -57,11 +57,11 @@ void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 // The longest a dialog run may take here: the beeper dialog waits for the
 // launcher it started, which gives up after its own bounds.
-constexpr std::uint64_t kDialogBoundMs = 200000;
+constexpr std::uint64_t DIALOG_BOUND_MS = 200000;
 
 class DialogRun : public SweepRun {
  public:
-  DialogRun(const DialogCase& c, std::shared_ptr<std::string> cleanResult) : case_(c), cleanResult_(cleanResult) {
+  DialogRun(const DialogCase& c, std::shared_ptr<std::string> cleanResult) : m_case(c), m_pCleanResult(cleanResult) {
     files.Put(c.settingsFile, c.installed);
     files.Put("launcher.exe", "MZ");
     files.Put("6150beep.exe", "MZ");
@@ -77,32 +77,32 @@ class DialogRun : public SweepRun {
     return {{"file", &files.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
   }
   void Play() override {
-    for (const Action& step : case_.steps) host.script.push_back(step);
-    host.script.push_back(Click(kIdCancelCommand));
-    if (case_.beeper) {
+    for (const Action& step : m_case.steps) host.script.push_back(step);
+    host.script.push_back(Click(ID_CANCEL_COMMAND));
+    if (m_case.beeper) {
       CBeeperConfigDlg dialog(platform, processes);
-      host.RunModal(dialog, kNoHandle);
+      host.RunModal(dialog, NO_HANDLE);
     } else {
       CMonitorConfigDlg dialog(platform, processes);
       dialog.m_bMonitorEnabled = true;
-      host.RunModal(dialog, kNoHandle);
+      host.RunModal(dialog, NO_HANDLE);
     }
   }
   void CheckEnd() override {
     EXPECT_EQ(files.OpenHandles(), 0u);
     EXPECT_EQ(processes.openTokens, 0);
-    EXPECT_LE(clock.Elapsed(), kDialogBoundMs);
+    EXPECT_LE(clock.Elapsed(), DIALOG_BOUND_MS);
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
     }
     // Apply rewrites the file once per setting, each rewrite whole: every
     // line is the installed one or a rewritten one, none cut or lost.
-    if (!cleanResult_->empty()) {
-      std::vector<std::string> now = Lines(files.Content(case_.settingsFile));
-      std::vector<std::string> before = Lines(case_.installed);
-      std::vector<std::string> after = Lines(*cleanResult_);
-      ASSERT_EQ(now.size(), before.size()) << files.Content(case_.settingsFile);
+    if (!m_pCleanResult->empty()) {
+      std::vector<std::string> now = Lines(files.Content(m_case.settingsFile));
+      std::vector<std::string> before = Lines(m_case.installed);
+      std::vector<std::string> after = Lines(*m_pCleanResult);
+      ASSERT_EQ(now.size(), before.size()) << files.Content(m_case.settingsFile);
       // A setting the dialog could not read is not written unless the user
       // set it: every line holds the installed value or the user's.
       for (std::size_t i = 0; i < now.size(); ++i) {
@@ -111,9 +111,9 @@ class DialogRun : public SweepRun {
     }
   }
   void CheckClean() override {
-    *cleanResult_ = files.Content(case_.settingsFile);
-    EXPECT_NE(*cleanResult_, case_.installed) << "Apply changed the settings";
-    EXPECT_EQ(Lines(*cleanResult_).size(), Lines(case_.installed).size());
+    *m_pCleanResult = files.Content(m_case.settingsFile);
+    EXPECT_NE(*m_pCleanResult, m_case.installed) << "Apply changed the settings";
+    EXPECT_EQ(Lines(*m_pCleanResult).size(), Lines(m_case.installed).size());
   }
 
   SimFileSystem files;
@@ -124,8 +124,8 @@ class DialogRun : public SweepRun {
   SimDialogHost host{clock, desktop};
 
  private:
-  const DialogCase& case_;
-  std::shared_ptr<std::string> cleanResult_;
+  const DialogCase& m_case;
+  std::shared_ptr<std::string> m_pCleanResult;
 };
 
 class ConfiguratorSweepTest : public ::testing::TestWithParam<DialogCase> {};

@@ -16,19 +16,19 @@
 namespace suite {
 namespace {
 
-const std::string kSerial = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
-const std::string kUsb = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41\\u1";
-const char* const kValue = "WindowsMonitorNumber";
+const std::string SERIAL = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
+const std::string USB = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41\\u1";
+const char* const VALUE = "WindowsMonitorNumber";
 
 class DualMonitorRun : public SweepRun {
  public:
-  explicit DualMonitorRun(bool restart) : restart_(restart) {
+  explicit DualMonitorRun(bool restart) : m_bRestart(restart) {
     desktop.monitors = 2;
-    for (const std::string* path : {&kSerial, &kUsb}) {
+    for (const std::string* path : {&SERIAL, &USB}) {
       registry.CreateKey(*path + "\\Control");
-      registry.PutDword(*path + "\\Device Parameters", kValue, path == &kSerial ? 1 : 2);
+      registry.PutDword(*path + "\\Device Parameters", VALUE, path == &SERIAL ? 1 : 2);
     }
-    desktop.boxAnswers = {restart ? mb::kIdYes : mb::kIdNo};  // the restart question
+    desktop.boxAnswers = {restart ? mb::ID_YES : mb::ID_NO};  // the restart question
   }
   std::vector<Port> Ports() override {
     return {{"registry", &registry.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
@@ -37,31 +37,31 @@ class DualMonitorRun : public SweepRun {
     CDualMonitorDlg dialog(platform, registry, processes);
     host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, IDC_SWAP_BUTTON); });
     host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, IDC_APPLY_BUTTON); });
-    host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, kIdCancelCommand); });
-    host.RunModal(dialog, kNoHandle);
+    host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, ID_CANCEL_COMMAND); });
+    host.RunModal(dialog, NO_HANDLE);
   }
   std::uint32_t Number(const std::string& path) const {
-    auto value = registry.GetValue(path + "\\Device Parameters", kValue);
+    auto value = registry.GetValue(path + "\\Device Parameters", VALUE);
     return value && value->data.size() == 4 ? value->data[0] : 0;
   }
   void CheckEnd() override {
     EXPECT_TRUE(registry.OpenHandles().empty());
     EXPECT_EQ(processes.openTokens, 0);
-    EXPECT_LE(processes.reboots, restart_ ? 1 : 0);
+    EXPECT_LE(processes.reboots, m_bRestart ? 1 : 0);
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
     }
     // Each number is one the dialog offers, never a torn value.
-    for (const std::string* path : {&kSerial, &kUsb}) {
+    for (const std::string* path : {&SERIAL, &USB}) {
       std::uint32_t n = Number(*path);
       EXPECT_TRUE(n == 1 || n == 2) << *path << ": " << n;
     }
   }
   void CheckClean() override {
-    EXPECT_EQ(Number(kSerial), 2u);
-    EXPECT_EQ(Number(kUsb), 1u);
-    EXPECT_EQ(processes.rebootsWithPrivilegeEnabled, restart_ ? 1 : 0);
+    EXPECT_EQ(Number(SERIAL), 2u);
+    EXPECT_EQ(Number(USB), 1u);
+    EXPECT_EQ(processes.rebootsWithPrivilegeEnabled, m_bRestart ? 1 : 0);
   }
 
   SimRegistry registry;
@@ -73,7 +73,7 @@ class DualMonitorRun : public SweepRun {
   SimDialogHost host{clock, desktop};
 
  private:
-  bool restart_;
+  bool m_bRestart;
 };
 
 TEST(DualMonitorSweepTest, EveryCallOfSwapAndApplyFailing) {

@@ -18,11 +18,11 @@ namespace {
 
 // The longest a mode may run: the beeper program's wait runs out after 60
 // ticks, the monitor's start count-down takes 30, plus the steps between.
-constexpr std::uint64_t kLauncherBoundMs = (60 + 30 + 15) * CLauncherDlg::TIMER_INTERVAL_MS;
+constexpr std::uint64_t LAUNCHER_BOUND_MS = (60 + 30 + 15) * CLauncherDlg::TIMER_INTERVAL_MS;
 
 class LauncherRun : public SweepRun {
  public:
-  explicit LauncherRun(std::string mode) : mode_(std::move(mode)) {
+  explicit LauncherRun(std::string mode) : m_strMode(std::move(mode)) {
     files.Put("lumwatch.exe", "MZ");
     files.Put("6150beep.exe", "MZ");
     processes.Add("lumwatch.exe");
@@ -37,12 +37,12 @@ class LauncherRun : public SweepRun {
   }
   void Play() override {
     CLauncherApp app(platform, processes, host);
-    EXPECT_FALSE(app.InitInstance(mode_));
+    EXPECT_FALSE(app.InitInstance(m_strMode));
   }
   void CheckEnd() override {
     EXPECT_EQ(files.OpenHandles(), 0u);
     EXPECT_EQ(processes.openTokens, 0);
-    EXPECT_LE(clock.Elapsed(), kLauncherBoundMs);
+    EXPECT_LE(clock.Elapsed(), LAUNCHER_BOUND_MS);
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
@@ -58,9 +58,9 @@ class LauncherRun : public SweepRun {
         if (line.rfind("Stopping", 0) == 0 && line.find("[ OK ]") != std::string::npos) ++stopsOk;
       }
     }
-    EXPECT_EQ(stopsOk, processes.terminated.size() - processes.Faults().Fired(ProcessOp::kTerminate));
+    EXPECT_EQ(stopsOk, processes.terminated.size() - processes.Faults().Fired(ProcessOp::TERMINATE));
     // A timer that cannot be started costs the mode nothing of its work.
-    if (host.Faults().Fired(DialogOp::kStartTimer) != 0) CheckWorkDone();
+    if (host.Faults().Fired(DialogOp::START_TIMER) != 0) CheckWorkDone();
   }
   void CheckClean() override {
     EXPECT_FALSE(host.runs.empty());
@@ -70,8 +70,8 @@ class LauncherRun : public SweepRun {
   // one monitor running.
   void CheckWorkDone() {
     EXPECT_EQ(processes.terminated.size(), 2u);
-    EXPECT_EQ(processes.starts.empty(), mode_ == "4");
-    EXPECT_EQ(processes.CountRunning("lumwatch.exe"), mode_ == "4" ? 0 : 1);
+    EXPECT_EQ(processes.starts.empty(), m_strMode == "4");
+    EXPECT_EQ(processes.CountRunning("lumwatch.exe"), m_strMode == "4" ? 0 : 1);
   }
 
   SimFileSystem files;
@@ -82,7 +82,7 @@ class LauncherRun : public SweepRun {
   SimDialogHost host{clock, desktop};
 
  private:
-  std::string mode_;
+  std::string m_strMode;
 };
 
 class LauncherSweepTest : public ::testing::TestWithParam<const char*> {};

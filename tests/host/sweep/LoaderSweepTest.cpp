@@ -18,7 +18,7 @@ namespace {
 // The longest the loader may take: the setup program's end, for each screen
 // the waits for its key and its value and the pause, the HID instance's
 // wait, then the restart prompt's count-down.
-constexpr std::uint64_t kLoaderBoundMs =
+constexpr std::uint64_t LOADER_BOUND_MS =
     CLoaderDlg::SETUP_END_BOUND_MS +
     2 * (CDefaultConfigWriter::KEY_WAIT_MS + CDefaultConfigWriter::VALUE_WAIT_MS + CLoaderDlg::SCREEN_PAUSE_MS) +
     CDefaultConfigWriter::HID_VALUE_WAIT_MS + (CRestartDlg::COUNTDOWN_TICKS + 2) * CRestartDlg::TIMER_INTERVAL_MS;
@@ -26,10 +26,10 @@ constexpr std::uint64_t kLoaderBoundMs =
 class LoaderRun : public SweepRun, public hosttest::LoaderWorld {
  public:
   LoaderRun() {
-    files.Put(hosttest::kCalPath, hosttest::kCalContent);
+    files.Put(hosttest::CAL_PATH, hosttest::CAL_CONTENT);
     processes.Add("RyxSetup.exe");
-    AddScreen(hosttest::kSerialEnum, "s1");
-    AddScreen(hosttest::kUsbEnum41, "u1");
+    AddScreen(hosttest::SERIAL_ENUM, "s1");
+    AddScreen(hosttest::USB_ENUM41, "u1");
     AddHidInstance("h1");
   }
   std::vector<Port> Ports() override {
@@ -47,12 +47,12 @@ class LoaderRun : public SweepRun, public hosttest::LoaderWorld {
     EXPECT_EQ(files.OpenHandles(), 0u);
     EXPECT_TRUE(registry.OpenHandles().empty());
     EXPECT_EQ(processes.openTokens, 0);
-    EXPECT_EQ(files.Content(hosttest::kCalPath), hosttest::kCalContent);
-    EXPECT_LE(clock.Elapsed(), kLoaderBoundMs);
+    EXPECT_EQ(files.Content(hosttest::CAL_PATH), hosttest::CAL_CONTENT);
+    EXPECT_LE(clock.Elapsed(), LOADER_BOUND_MS);
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
-      if (host.Faults().Fired(DialogOp::kStartTimer) == 0) {
+      if (host.Faults().Fired(DialogOp::START_TIMER) == 0) {
         EXPECT_FALSE(run->idled) << "dialog " << run->templateId << " sat waiting for a user";
       }
     }

@@ -17,13 +17,13 @@ namespace {
 using hosttest::BuildMainWnd;
 using hosttest::ControllerWorld;
 
-const char* const kSettings = "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n";
+const char* const SETTINGS = "Contiguous Beams= 2\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n";
 
 // The longest a poll cycle may take: discovery asks the driver and COM1 to
 // COM8, each at most one request and its reply wait, then the two requests
 // of the cycle wait for their replies.
-constexpr std::uint64_t kCycleBoundMs = (1 + 8 + 2) * REPLY_WAIT_MS;
-constexpr int kTicks = 4;
+constexpr std::uint64_t CYCLE_BOUND_MS = (1 + 8 + 2) * REPLY_WAIT_MS;
+constexpr int TICKS = 4;
 
 class MonitorRun : public SweepRun {
  public:
@@ -35,10 +35,10 @@ class MonitorRun : public SweepRun {
       world.AddControllerPort("COM2");
     }
     world.controller.SetBeamCounts(32, 24);
-    files.Put("bbmcfg.txt", kSettings);
+    files.Put("bbmcfg.txt", SETTINGS);
     // A cycle that never ends in virtual time ends the test program here
     // rather than hanging it.
-    world.clock.After(static_cast<std::uint32_t>(kTicks * kCycleBoundMs * 2), [] {
+    world.clock.After(static_cast<std::uint32_t>(TICKS * CYCLE_BOUND_MS * 2), [] {
       ADD_FAILURE() << "the monitor is still busy long past its bounds";
       std::abort();
     });
@@ -52,15 +52,15 @@ class MonitorRun : public SweepRun {
   void Play() override {
     main = BuildMainWnd(host, world, files);
     if (main->Create()) {
-      for (int tick = 0; tick < kTicks; ++tick) {
+      for (int tick = 0; tick < TICKS; ++tick) {
         // Beams block on the second tick and clear on the fourth.
-        if (tick == 1) world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 22, true);
-        if (tick == 1) world.controller.SetBeamBlocked(ControllerSimulator::kAxisY, 23, true);
+        if (tick == 1) world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 22, true);
+        if (tick == 1) world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 23, true);
         if (tick == 3) world.controller.ClearBlockedBeams();
         std::uint64_t start = world.Now();
         host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
-        EXPECT_LE(world.Now() - start, kCycleBoundMs) << "tick " << tick;
-        alertOpen[tick] = host.FindByTitle("BlockedBeams") != kNoHandle;
+        EXPECT_LE(world.Now() - start, CYCLE_BOUND_MS) << "tick " << tick;
+        alertOpen[tick] = host.FindByTitle("BlockedBeams") != NO_HANDLE;
       }
     }
     main.reset();
@@ -71,7 +71,7 @@ class MonitorRun : public SweepRun {
     EXPECT_EQ(world.devices.OpenHandles(), 0u);
     EXPECT_EQ(host.LiveWindows(), 0);
     EXPECT_EQ(host.callsOnDeadWindows, 0);
-    EXPECT_EQ(files.Content("bbmcfg.txt"), kSettings);
+    EXPECT_EQ(files.Content("bbmcfg.txt"), SETTINGS);
   }
 
   void CheckClean() override {
@@ -81,7 +81,7 @@ class MonitorRun : public SweepRun {
     EXPECT_FALSE(alertOpen[3]);
   }
 
-  bool alertOpen[kTicks] = {};
+  bool alertOpen[TICKS] = {};
   ControllerWorld world;
   SimWindowHost host;
   SimFileSystem files;

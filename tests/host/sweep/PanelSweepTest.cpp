@@ -20,13 +20,13 @@
 namespace suite {
 namespace {
 
-const char* const kMonitorSettings = "Polling Interval= 10\r\nContiguous Beams= 3\r\nLive Update= 1\r\n";
-const char* const kBeeperSettings = "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n";
-const std::string kSerial = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
+const char* const MONITOR_SETTINGS = "Polling Interval= 10\r\nContiguous Beams= 3\r\nLive Update= 1\r\n";
+const char* const BEEPER_SETTINGS = "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n";
+const std::string SERIAL = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
 
 // The panel waits for at most two launcher runs (all stopped, the monitor
 // started), each wait giving up after LAUNCHER_WAIT_MS.
-constexpr std::uint64_t kPanelBoundMs = 2 * LAUNCHER_WAIT_MS;
+constexpr std::uint64_t PANEL_BOUND_MS = 2 * LAUNCHER_WAIT_MS;
 
 class PanelRun : public SweepRun {
  public:
@@ -34,18 +34,18 @@ class PanelRun : public SweepRun {
     for (const char* program : {"launcher.exe", "lumwatch.exe", "6150beep.exe", "ryxcfg.exe"}) {
       files.Put(program, "MZ");
     }
-    files.Put("bbmcfg.txt", kMonitorSettings);
-    files.Put("Beepcfg.txt", kBeeperSettings);
+    files.Put("bbmcfg.txt", MONITOR_SETTINGS);
+    files.Put("Beepcfg.txt", BEEPER_SETTINGS);
     processes.Add("ryxcfg.exe");
     processes.Add("lumwatch.exe");
-    registry.CreateKey(kSerial + "\\Control");
-    registry.PutDword(kSerial + "\\Device Parameters", "WindowsMonitorNumber", 1);
+    registry.CreateKey(SERIAL + "\\Control");
+    registry.PutDword(SERIAL + "\\Device Parameters", "WindowsMonitorNumber", 1);
     processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
       if (name == "launcher.exe") clock.After(2500, [this, pid] { processes.End(pid); });
     };
     // The user closes the dual-monitor dialog, then the beeper dialog.
     for (int i = 0; i < 2; ++i) {
-      host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, kIdCancelCommand); });
+      host.script.push_back([](CDialog& d, SimDialogView& v) { v.ClickButton(d, ID_CANCEL_COMMAND); });
     }
   }
   std::vector<Port> Ports() override {
@@ -63,14 +63,14 @@ class PanelRun : public SweepRun {
     EXPECT_EQ(files.OpenHandles(), 0u);
     EXPECT_TRUE(registry.OpenHandles().empty());
     EXPECT_EQ(processes.openTokens, 0);
-    EXPECT_LE(clock.Elapsed(), kPanelBoundMs);
+    EXPECT_LE(clock.Elapsed(), PANEL_BOUND_MS);
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
     }
     // Nothing was applied: the settings stay as they were.
-    EXPECT_EQ(files.Content("bbmcfg.txt"), kMonitorSettings);
-    EXPECT_EQ(files.Content("Beepcfg.txt"), kBeeperSettings);
+    EXPECT_EQ(files.Content("bbmcfg.txt"), MONITOR_SETTINGS);
+    EXPECT_EQ(files.Content("Beepcfg.txt"), BEEPER_SETTINGS);
   }
   void CheckClean() override {
     ASSERT_EQ(host.runs.size(), 3u);

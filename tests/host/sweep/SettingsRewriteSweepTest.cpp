@@ -11,36 +11,36 @@
 namespace suite {
 namespace {
 
-const char* const kBefore = "Contiguous Beams= 2\r\nLive Update= 1\nAutomatic beam fail reset= 1\r\nlast";
-const char* const kAfter = "Contiguous Beams=7\r\nLive Update= 1\nAutomatic beam fail reset= 1\r\nlast";
+const char* const BEFORE = "Contiguous Beams= 2\r\nLive Update= 1\nAutomatic beam fail reset= 1\r\nlast";
+const char* const AFTER = "Contiguous Beams=7\r\nLive Update= 1\nAutomatic beam fail reset= 1\r\nlast";
 
 class RewriteRun : public SweepRun {
  public:
-  RewriteRun() { files.Put("bbmcfg.txt", kBefore); }
+  RewriteRun() { files.Put("bbmcfg.txt", BEFORE); }
   std::vector<Port> Ports() override { return {{"file", &files.Faults(), 0}}; }
   void Play() override {
-    CKeyValueFile file(files, desktop, CKeyValueFile::kConfiguratorOpenError);
+    CKeyValueFile file(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
     rewritten = file.SetValue("bbmcfg.txt", "Contiguous Beams", "7");
   }
   void CheckEnd() override {
     EXPECT_EQ(files.OpenHandles(), 0u);
     std::string now = files.Content("bbmcfg.txt");
     if (rewritten) {
-      EXPECT_EQ(now, kAfter);
+      EXPECT_EQ(now, AFTER);
     } else {
       // Reported as failed: the original stays; or it was already replaced
       // whole and only the clean-up failed.
-      EXPECT_TRUE(now == kBefore || now == kAfter) << now;
+      EXPECT_TRUE(now == BEFORE || now == AFTER) << now;
       EXPECT_FALSE(desktop.boxes.empty()) << "a failed rewrite says so";
     }
     // A temporary file left behind holds the complete new content.
-    if (files.Exists(CKeyValueFile::kTempFileName)) {
-      EXPECT_EQ(files.Content(CKeyValueFile::kTempFileName), kAfter);
+    if (files.Exists(CKeyValueFile::TEMP_FILE_NAME)) {
+      EXPECT_EQ(files.Content(CKeyValueFile::TEMP_FILE_NAME), AFTER);
     }
   }
   void CheckClean() override {
     EXPECT_TRUE(rewritten);
-    EXPECT_FALSE(files.Exists(CKeyValueFile::kTempFileName));
+    EXPECT_FALSE(files.Exists(CKeyValueFile::TEMP_FILE_NAME));
   }
 
   SimFileSystem files;

@@ -59,9 +59,9 @@ struct ControlSpec {
   bool dropDown;  // its window height is the dropped list's, not the template's
 };
 
-constexpr DWORD kButtonType = 0x0F;  // BS_TYPEMASK
-const DWORD kListStyle = CBS_DROPDOWNLIST | CBS_SORT | 0x3;
-const DWORD kSliderStyle = TBS_VERT | TBS_TOP | TBS_AUTOTICKS | TBS_BOTH;
+constexpr DWORD BUTTON_TYPE = 0x0F;  // BS_TYPEMASK
+const DWORD LIST_STYLE = CBS_DROPDOWNLIST | CBS_SORT | 0x3;
+const DWORD SLIDER_STYLE = TBS_VERT | TBS_TOP | TBS_AUTOTICKS | TBS_BOTH;
 
 // A control where the dialog manager puts it: position and size are each
 // converted from dialog units on their own.
@@ -128,7 +128,7 @@ class ConfigDialogsWineTest : public ::testing::Test {
   // and are answered OK. Whatever drive leaves, the dialog is closed.
   int RunDriven(CDialog& dialog, const std::string& caption, const std::function<void(HWND)>& drive,
                 const std::function<void(const Box&)>& onBox = nullptr) {
-    return wine::RunDriven([&] { return host.RunModal(dialog, kNoHandle); }, caption, drive, onBox,
+    return wine::RunDriven([&] { return host.RunModal(dialog, NO_HANDLE); }, caption, drive, onBox,
                            [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); });
   }
 
@@ -160,20 +160,20 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItSto
 
     CheckResource(window, MONITOR_CONFIG_CAPTION, 224, 137,
                   {
-                      {IDC_MONITOR_ENABLE_CHECK, "Button", "Enable the Infrared Blocked Beam Monitor", kButtonType,
+                      {IDC_MONITOR_ENABLE_CHECK, "Button", "Enable the Infrared Blocked Beam Monitor", BUTTON_TYPE,
                        BS_AUTOCHECKBOX, {7, 7, 182, 9}, false},
                       {IDC_POLLING_LABEL, "Static", "Polling Interval(sec)", 0, 0, {50, 22, 65, 10}, false},
-                      {IDC_POLLING_LIST, "ComboBox", "10", kListStyle, CBS_DROPDOWNLIST, {135, 22, 25, 52}, true},
+                      {IDC_POLLING_LIST, "ComboBox", "10", LIST_STYLE, CBS_DROPDOWNLIST, {135, 22, 25, 52}, true},
                       {IDC_CONTIGUOUS_LABEL, "Static", "Number of Contiguous Blocked Beams", 0, 0, {50, 38, 80, 18},
                        false},
-                      {IDC_CONTIGUOUS_LIST, "ComboBox", "", kListStyle, CBS_DROPDOWNLIST, {136, 40, 24, 48}, true},
-                      {IDC_LIVE_UPDATE_CHECK, "Button", "Live Update", kButtonType, BS_AUTOCHECKBOX,
+                      {IDC_CONTIGUOUS_LIST, "ComboBox", "", LIST_STYLE, CBS_DROPDOWNLIST, {136, 40, 24, 48}, true},
+                      {IDC_LIVE_UPDATE_CHECK, "Button", "Live Update", BUTTON_TYPE, BS_AUTOCHECKBOX,
                        {50, 72, 55, 10}, false},
-                      {IDC_AUTOMATIC_RESET_CHECK, "Button", "Automatic Blocked Beam Reset", kButtonType,
+                      {IDC_AUTOMATIC_RESET_CHECK, "Button", "Automatic Blocked Beam Reset", BUTTON_TYPE,
                        BS_AUTOCHECKBOX, {50, 84, 116, 10}, false},
-                      {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", kButtonType, BS_PUSHBUTTON, {76, 116, 35, 14},
+                      {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", BUTTON_TYPE, BS_PUSHBUTTON, {76, 116, 35, 14},
                        false},
-                      {IDCANCEL, "Button", "Close", kButtonType, BS_PUSHBUTTON, {121, 116, 35, 14}, false},
+                      {IDCANCEL, "Button", "Close", BUTTON_TYPE, BS_PUSHBUTTON, {121, 116, 35, 14}, false},
                   });
 
     // The lists hold 1 to 96 in that order; 97 is not among them.
@@ -241,25 +241,25 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItSto
   EXPECT_NE(running[0], monitor.pid);
 }
 
-const std::vector<ControlSpec> kBeeperControls = {
-    {IDC_BEEPER_ENABLE_CHECK, "Button", "Enable Onboard Beeper", kButtonType, BS_AUTOCHECKBOX, {32, 7, 92, 10},
+const std::vector<ControlSpec> BEEPER_CONTROLS = {
+    {IDC_BEEPER_ENABLE_CHECK, "Button", "Enable Onboard Beeper", BUTTON_TYPE, BS_AUTOCHECKBOX, {32, 7, 92, 10},
      false},
-    {IDC_TOUCH_DOWN_RADIO, "Button", "Beep on Touch Down", kButtonType | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
+    {IDC_TOUCH_DOWN_RADIO, "Button", "Beep on Touch Down", BUTTON_TYPE | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
      {32, 21, 100, 8}, false},
-    {IDC_TOUCH_UP_RADIO, "Button", "Beep on Touch Up", kButtonType | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
+    {IDC_TOUCH_UP_RADIO, "Button", "Beep on Touch Up", BUTTON_TYPE | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
      {32, 31, 100, 8}, false},
-    {IDC_TOUCH_DOWN_UP_RADIO, "Button", "Beep on Touch Down and Up", kButtonType | WS_GROUP,
+    {IDC_TOUCH_DOWN_UP_RADIO, "Button", "Beep on Touch Down and Up", BUTTON_TYPE | WS_GROUP,
      BS_AUTORADIOBUTTON | WS_GROUP, {32, 41, 110, 8}, false},
     {IDC_FREQUENCY_RANGE, "Static", "100Hz                          5KHz", 0, 0, {105, 58, 94, 8}, false},
-    {IDC_FREQUENCY_SLIDER, "msctls_trackbar32", "", kSliderStyle, TBS_TOP | TBS_AUTOTICKS, {103, 66, 92, 14}, false},
+    {IDC_FREQUENCY_SLIDER, "msctls_trackbar32", "", SLIDER_STYLE, TBS_TOP | TBS_AUTOTICKS, {103, 66, 92, 14}, false},
     {IDC_DURATION_RANGE, "Static", "10ms                           500ms", 0, 0, {107, 83, 96, 8}, false},
-    {IDC_DURATION_SLIDER, "msctls_trackbar32", "", kSliderStyle, TBS_TOP | TBS_AUTOTICKS, {105, 92, 92, 14}, false},
-    {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", kButtonType, BS_PUSHBUTTON, {77, 123, 35, 14}, false},
-    {IDCANCEL, "Button", "Close", kButtonType, BS_PUSHBUTTON, {123, 123, 35, 14}, false},
+    {IDC_DURATION_SLIDER, "msctls_trackbar32", "", SLIDER_STYLE, TBS_TOP | TBS_AUTOTICKS, {105, 92, 92, 14}, false},
+    {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", BUTTON_TYPE, BS_PUSHBUTTON, {77, 123, 35, 14}, false},
+    {IDCANCEL, "Button", "Close", BUTTON_TYPE, BS_PUSHBUTTON, {123, 123, 35, 14}, false},
 };
 
 // The labels change with the sliders, so they are placed but not read here.
-const std::vector<ControlSpec> kBeeperLabels = {
+const std::vector<ControlSpec> BEEPER_LABELS = {
     {IDC_FREQUENCY_LABEL, "Static", nullptr, 0, 0, {34, 71, 66, 10}, false},
     {IDC_DURATION_LABEL, "Static", nullptr, 0, 0, {34, 97, 60, 10}, false},
 };
@@ -284,8 +284,8 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTh
     EXPECT_TRUE(wine::WaitForEnd(beeper, 5000, &code));
     EXPECT_EQ(code, 1u);
 
-    CheckResource(window, BEEPER_CONFIG_CAPTION, 236, 153, kBeeperControls);
-    for (const ControlSpec& label : kBeeperLabels) {
+    CheckResource(window, BEEPER_CONFIG_CAPTION, 236, 153, BEEPER_CONTROLS);
+    for (const ControlSpec& label : BEEPER_LABELS) {
       CheckPlace(window, GetDlgItem(window, label.id), label.units, false);
     }
 

@@ -21,18 +21,18 @@ namespace {
 
 using wine::Child;
 
-const std::string kPanelCaption = "Quelvar Advanced Touch Screen Configurator";
-const std::string kBoxCaption = "Quelvar Advanced Touchscreen Configurator";
-const std::string kAboutCaption = "About Quelvar Advanced Touch Screen Configurator";
-const std::string kDualCaption = "Dual Monitor Mapping Configuration";
-const std::string kMonitorCaption = "Infrared Blocked Beam Monitor Configuration";
-const std::string kBeeperCaption = "Quelvar 6150 Onboard Beeper Configuration";
-const std::string kNoScreensCaption = "Quelvar Advanced Touch Screen Configuration";
-const std::string kNoScreens = "No touch screens found. Please ensure the proper drivers are installed";
-const std::string kSecondInstance =
+const std::string PANEL_CAPTION = "Quelvar Advanced Touch Screen Configurator";
+const std::string BOX_CAPTION = "Quelvar Advanced Touchscreen Configurator";
+const std::string ABOUT_BOX_CAPTION = "About Quelvar Advanced Touch Screen Configurator";
+const std::string DUAL_CAPTION = "Dual Monitor Mapping Configuration";
+const std::string MONITOR_CAPTION = "Infrared Blocked Beam Monitor Configuration";
+const std::string BEEPER_CAPTION = "Quelvar 6150 Onboard Beeper Configuration";
+const std::string NO_SCREENS_CAPTION = "Quelvar Advanced Touch Screen Configuration";
+const std::string NO_SCREENS = "No touch screens found. Please ensure the proper drivers are installed";
+const std::string SECOND_INSTANCE =
     "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
     "be open at a time.";
-const std::string kInvalidOs =
+const std::string INVALID_OS =
     "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
 
 using wine::FindDialog;
@@ -45,10 +45,10 @@ using wine::WindowsOf;
 HWND WaitForDualMonitorDialog(const Child& configurator) {
   wine::Box box = wine::WaitForBox(configurator, 20000);
   if (box.window == nullptr) return nullptr;
-  EXPECT_EQ(box.caption, kNoScreensCaption);
-  EXPECT_EQ(box.text, kNoScreens);
+  EXPECT_EQ(box.caption, NO_SCREENS_CAPTION);
+  EXPECT_EQ(box.text, NO_SCREENS);
   PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
-  return WaitForDialog(configurator, kDualCaption, IDC_DUAL_CLOSE_BUTTON, 10000);
+  return WaitForDialog(configurator, DUAL_CAPTION, IDC_DUAL_CLOSE_BUTTON, 10000);
 }
 
 // Closes it with its Close button.
@@ -115,7 +115,7 @@ class ConfiguratorWineTest : public ::testing::Test {
     return configurator;
   }
   HWND WaitForPanel(const Child& configurator, DWORD timeoutMs = 20000) {
-    return WaitForDialog(configurator, kPanelCaption, IDC_DUAL_MONITOR_BUTTON, timeoutMs);
+    return WaitForDialog(configurator, PANEL_CAPTION, IDC_DUAL_MONITOR_BUTTON, timeoutMs);
   }
   // Clicks Close and waits for the program to end.
   void ClosePanel(const Child& configurator, HWND panel) {
@@ -168,7 +168,7 @@ TEST_F(ConfiguratorWineTest, PanelShowsItsButtonsTooltipsAndAboutItem) {
   // The About command of the system menu (Wine lends no menu to another
   // process: the menu's items are checked in the dialog host's own test).
   ASSERT_TRUE(PostMessageA(panel, WM_SYSCOMMAND, IDM_ABOUTBOX, 0));
-  HWND about = WaitForDialog(configurator, kAboutCaption, IDOK, 10000);
+  HWND about = WaitForDialog(configurator, ABOUT_BOX_CAPTION, IDOK, 10000);
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(GetWindow(about, GW_OWNER), panel);
   EXPECT_EQ(wine::ItemText(about, IDOK), "OK");
@@ -269,7 +269,7 @@ TEST_F(ConfiguratorWineTest, RunningMonitorIsStoppedAtStartAndStartedAgainAtClos
   Child configurator = StartPanel();
   // Mode 4 runs while the panel waits, unseen.
   ASSERT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("launcher.exe").empty(); }, 10000));
-  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+  EXPECT_EQ(FindDialog(configurator.pid, PANEL_CAPTION), nullptr);
   HWND panel = WaitForPanel(configurator, 30000);
   ASSERT_NE(panel, nullptr);
   // Shown only once the launcher has stopped the monitor and ended.
@@ -290,7 +290,7 @@ TEST_F(ConfiguratorWineTest, MonitorEnabledInItsDialogIsStartedWhenThePanelClose
   HWND panel = WaitForPanel(configurator);
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDC_MONITOR_BUTTON), BM_CLICK, 0, 0));
-  HWND settings = WaitForDialog(configurator, kMonitorCaption, IDC_MONITOR_ENABLE_CHECK, 10000);
+  HWND settings = WaitForDialog(configurator, MONITOR_CAPTION, IDC_MONITOR_ENABLE_CHECK, 10000);
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(GetWindow(settings, GW_OWNER), panel);
   // The monitor did not run: Enable starts cleared.
@@ -312,9 +312,9 @@ TEST_F(ConfiguratorWineTest, MonitorEnabledInItsDialogIsStartedWhenThePanelClose
 
 TEST_F(ConfiguratorWineTest, BeepConfigOpensTheBeeperDialogAtOnceThenEnds) {
   Child configurator = StartPanel("BEEPCONFIG");
-  HWND beeper = WaitForDialog(configurator, kBeeperCaption, IDC_BEEPER_ENABLE_CHECK, 20000);
+  HWND beeper = WaitForDialog(configurator, BEEPER_CAPTION, IDC_BEEPER_ENABLE_CHECK, 20000);
   ASSERT_NE(beeper, nullptr);
-  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+  EXPECT_EQ(FindDialog(configurator.pid, PANEL_CAPTION), nullptr);
   ASSERT_TRUE(PostMessageA(GetDlgItem(beeper, IDCANCEL), BM_CLICK, 0, 0));
   EXPECT_TRUE(wine::WaitForEnd(configurator, 10000));
   // The panel was never shown, and nothing asked for the monitor.
@@ -328,8 +328,8 @@ TEST_F(ConfiguratorWineTest, SecondConfiguratorShowsTheInstanceBoxAndEnds) {
   Child second = StartPanel("BMINSTALL");
   wine::Box box = wine::WaitForBox(second, 20000);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.caption, kBoxCaption);
-  EXPECT_EQ(box.text, kSecondInstance);
+  EXPECT_EQ(box.caption, BOX_CAPTION);
+  EXPECT_EQ(box.text, SECOND_INSTANCE);
   ASSERT_TRUE(PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0));
   ASSERT_TRUE(wine::WaitForEnd(second, 10000));
   // It never showed its panel and, though an install run, started nothing.
@@ -343,21 +343,21 @@ TEST_F(ConfiguratorWineTest, SecondConfiguratorShowsTheInstanceBoxAndEnds) {
 class ScopedWineVersion {
  public:
   explicit ScopedWineVersion(const char* version) {
-    RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
-    if (key_ != nullptr) {
-      RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+    RegCreateKeyExA(HKEY_CURRENT_USER, KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &m_hKey, nullptr);
+    if (m_hKey != nullptr) {
+      RegSetValueExA(m_hKey, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                      static_cast<DWORD>(std::strlen(version) + 1));
     }
   }
   ~ScopedWineVersion() {
-    if (key_ != nullptr) RegCloseKey(key_);
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    if (m_hKey != nullptr) RegCloseKey(m_hKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, KEY);
   }
-  bool Set() const { return key_ != nullptr; }
+  bool Set() const { return m_hKey != nullptr; }
 
  private:
-  static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\ryxcfg.exe";
-  HKEY key_ = nullptr;
+  static constexpr const char* KEY = "Software\\Wine\\AppDefaults\\ryxcfg.exe";
+  HKEY m_hKey = nullptr;
 };
 
 struct OsCase {
@@ -376,7 +376,7 @@ TEST_P(OsGateWineTest, OnlyWindows2000AndXpOpenThePanel) {
   ASSERT_TRUE(wine::WaitUntil(
       [&] {
         box = wine::FindBox(configurator.pid);
-        panel = FindDialog(configurator.pid, kPanelCaption, IDC_DUAL_MONITOR_BUTTON);
+        panel = FindDialog(configurator.pid, PANEL_CAPTION, IDC_DUAL_MONITOR_BUTTON);
         return box.window != nullptr || panel != nullptr;
       },
       20000));
@@ -386,24 +386,24 @@ TEST_P(OsGateWineTest, OnlyWindows2000AndXpOpenThePanel) {
     return;
   }
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.caption, kBoxCaption);
-  EXPECT_EQ(box.text, kInvalidOs);
+  EXPECT_EQ(box.caption, BOX_CAPTION);
+  EXPECT_EQ(box.text, INVALID_OS);
   ASSERT_TRUE(PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0));
   ASSERT_TRUE(wine::WaitForEnd(configurator, 10000));
-  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+  EXPECT_EQ(FindDialog(configurator.pid, PANEL_CAPTION), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OsGateWineTest,
                          ::testing::Values(OsCase{"win2k", true}, OsCase{"win2003", false}, OsCase{"win7", false},
                                            OsCase{"win98", false}),
-                         [](const ::testing::TestParamInfo<OsCase>& info) { return std::string(info.param.version); });
+                         [](const ::testing::TestParamInfo<OsCase>& row) { return std::string(row.param.version); });
 
 TEST_F(ConfiguratorWineTest, DualConfigOpensTheDualMonitorDialogAtOnceThenEnds) {
   Child configurator = StartPanel("DUALCONFIG");
   HWND dual = WaitForDualMonitorDialog(configurator);
   ASSERT_NE(dual, nullptr);
   // The panel is not shown while the dialog is open.
-  EXPECT_EQ(FindDialog(configurator.pid, kPanelCaption), nullptr);
+  EXPECT_EQ(FindDialog(configurator.pid, PANEL_CAPTION), nullptr);
   ASSERT_TRUE(CloseDualMonitorDialog(dual));
   EXPECT_TRUE(wine::WaitForEnd(configurator, 10000));
 }

@@ -28,45 +28,45 @@ class ControllerLinkDriverTest : public ::testing::Test {
   void SetUp() override {
     TestDriverService::ClearSettings();
     ASSERT_TRUE(TestDriverService::Command("reset"));
-    info_.SetName("Driver");
-    info_.SetTransport(TRANSPORT_DRIVER);
-    info_.SetType(6);
+    m_info.SetName("Driver");
+    m_info.SetTransport(TRANSPORT_DRIVER);
+    m_info.SetType(6);
   }
   // Sets the mode byte of the first screen from outside the link.
   void SetFirstScreenMode(std::uint8_t mode) {
-    OsHandle device = controller_.GetDevices().Open(TOUCH_DRIVER_USB_DEVICE);
-    ASSERT_NE(device, kNoHandle);
+    OsHandle device = m_controller.GetDevices().Open(TOUCH_DRIVER_USB_DEVICE);
+    ASSERT_NE(device, NO_HANDLE);
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
     std::uint32_t returned = 0;
-    ASSERT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE,
+    ASSERT_TRUE(m_controller.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE,
                                                  &returned));
     std::uint16_t number = wine::Word(buffer, BUFFER_SCREEN_OFFSET);
     buffer = DriverRequest(MODE_BUFFER_SIZE, number);
     buffer[BUFFER_PAYLOAD_OFFSET] = mode;
-    EXPECT_TRUE(controller_.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE,
+    EXPECT_TRUE(m_controller.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE,
                                                  &returned));
-    controller_.GetDevices().Close(device);
+    m_controller.GetDevices().Close(device);
   }
 
   // A version message would stop the test: it is recorded instead.
-  SimDesktop desktop_;
+  SimDesktop m_desktop;
   // The link as lumwatch.exe builds it.
-  CWin32ControllerPorts controller_{desktop_};
-  std::unique_ptr<CControllerLink> link_ = controller_.CreateLink();
-  CControllerInfo info_;
+  CWin32ControllerPorts m_controller{m_desktop};
+  std::unique_ptr<CControllerLink> m_link = m_controller.CreateLink();
+  CControllerInfo m_info;
 };
 
 TEST_F(ControllerLinkDriverTest, OpenTakesTheFirstScreenAndCloseGivesItBack) {
   SetFirstScreenMode(7);
   std::uint32_t begins = TestDriverService::State("Begins");
-  ASSERT_TRUE(link_->Open(info_));
+  ASSERT_TRUE(m_link->Open(m_info));
   EXPECT_EQ(TestDriverService::State("Mode"), DRIVER_SCREEN_MONITOR_MODE);
   EXPECT_EQ(TestDriverService::State("Begins"), begins + 1);
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 1), 1u);
-  EXPECT_TRUE(desktop_.boxes.empty());
+  EXPECT_TRUE(m_desktop.boxes.empty());
 
-  link_->Close();
+  m_link->Close();
   EXPECT_EQ(TestDriverService::State("Mode"), 7u);
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
@@ -75,20 +75,20 @@ TEST_F(ControllerLinkDriverTest, OpenTakesTheFirstScreenAndCloseGivesItBack) {
 TEST_F(ControllerLinkDriverTest, WrongInterfaceVersionShowsTheMessageAndOpenFails) {
   ASSERT_TRUE(TestDriverService::SetSetting("Version", 11));
   ASSERT_TRUE(TestDriverService::SetSetting("ReturnValue", 3));
-  EXPECT_FALSE(link_->Open(info_));
-  ASSERT_EQ(desktop_.boxes.size(), 1u);
-  EXPECT_EQ(desktop_.boxes[0].text, "IoctlResult Version 11 gVersion 12 ReturnValue 3");
-  ASSERT_TRUE(desktop_.boxes[0].caption.has_value());
-  EXPECT_EQ(*desktop_.boxes[0].caption, "");
-  EXPECT_EQ(desktop_.boxes[0].style, mb::kOk);
+  EXPECT_FALSE(m_link->Open(m_info));
+  ASSERT_EQ(m_desktop.boxes.size(), 1u);
+  EXPECT_EQ(m_desktop.boxes[0].text, "IoctlResult Version 11 gVersion 12 ReturnValue 3");
+  ASSERT_TRUE(m_desktop.boxes[0].caption.has_value());
+  EXPECT_EQ(*m_desktop.boxes[0].caption, "");
+  EXPECT_EQ(m_desktop.boxes[0].style, mb::OK);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
 }
 
 TEST_F(ControllerLinkDriverTest, DriverWithoutScreensFailsOpenWithoutTakingTheController) {
   ASSERT_TRUE(TestDriverService::SetSetting("Screens", 0));
   std::uint32_t begins = TestDriverService::State("Begins");
-  EXPECT_FALSE(link_->Open(info_));
-  link_->Close();
+  EXPECT_FALSE(m_link->Open(m_info));
+  m_link->Close();
   EXPECT_NE(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
   EXPECT_EQ(TestDriverService::State("Begins"), begins);
 }
@@ -96,8 +96,8 @@ TEST_F(ControllerLinkDriverTest, DriverWithoutScreensFailsOpenWithoutTakingTheCo
 TEST_F(ControllerLinkDriverTest, FailedModeReadLeavesTheModeAloneAndCloseGivesAccessBack) {
   SetFirstScreenMode(5);
   ASSERT_TRUE(TestDriverService::FailRequests(IOCTL_TOUCH_GET_MODE));
-  EXPECT_FALSE(link_->Open(info_));
-  link_->Close();
+  EXPECT_FALSE(m_link->Open(m_info));
+  m_link->Close();
   EXPECT_EQ(TestDriverService::State("Mode"), 5u);
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
@@ -108,7 +108,7 @@ TEST_F(ControllerLinkDriverTest, FailedModeReadLeavesTheModeAloneAndCloseGivesAc
 // link then takes the controller it found.
 TEST_F(ControllerLinkDriverTest, FinderOfTheShippedWiringFindsTheDriversControllerForTheLink) {
   ASSERT_TRUE(TestDriverService::Command("type 9"));
-  std::unique_ptr<CControllerFinder> finder = controller_.CreateFinder();
+  std::unique_ptr<CControllerFinder> finder = m_controller.CreateFinder();
   ASSERT_EQ(finder->Find(FIND_DRIVER), 1);
   CControllerInfo found;
   ASSERT_TRUE(finder->GetController(0, found));
@@ -118,41 +118,41 @@ TEST_F(ControllerLinkDriverTest, FinderOfTheShippedWiringFindsTheDriversControll
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_RELEASED);
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
 
-  ASSERT_TRUE(link_->Open(found));
+  ASSERT_TRUE(m_link->Open(found));
   EXPECT_EQ(TestDriverService::State("Access"), DRIVER_ACCESS_MONITOR);
-  EXPECT_TRUE(link_->Identify());
-  EXPECT_EQ(link_->GetInfo().GetType(), 10);
-  link_->Close();
-  EXPECT_TRUE(desktop_.boxes.empty());
+  EXPECT_TRUE(m_link->Identify());
+  EXPECT_EQ(m_link->GetInfo().GetType(), 10);
+  m_link->Close();
+  EXPECT_TRUE(m_desktop.boxes.empty());
 }
 
 class DriverIdentifyTest : public ControllerLinkDriverTest, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(DriverIdentifyTest, IdentifyYieldsTheTypeCodeOfTheDriverTable) {
   ASSERT_TRUE(TestDriverService::Command("type " + std::to_string(GetParam().typeByte)));
-  ASSERT_TRUE(link_->Open(info_));
-  EXPECT_TRUE(link_->Identify());
-  EXPECT_EQ(link_->GetInfo().GetType(), GetParam().typeCode);
-  link_->Close();
+  ASSERT_TRUE(m_link->Open(m_info));
+  EXPECT_TRUE(m_link->Identify());
+  EXPECT_EQ(m_link->GetInfo().GetType(), GetParam().typeCode);
+  m_link->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeBytes, DriverIdentifyTest,
                          ::testing::Values(TypeCase{"Byte9", 9, 10}, TypeCase{"Byte0x30", 0x30, 12},
                                            TypeCase{"Byte0x31", 0x31, 13}, TypeCase{"Byte7", 7, 6},
                                            TypeCase{"Byte8", 8, 9}, TypeCase{"Byte0x42", 0x42, CONTROLLER_TYPE_UNKNOWN}),
-                         [](const ::testing::TestParamInfo<TypeCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TypeCase>& row) { return row.param.name; });
 
 class DriverRequestTest : public ControllerLinkDriverTest, public ::testing::WithParamInterface<BeamCase> {};
 
 TEST_P(DriverRequestTest, RequestsTellTheBeamCountsAndTheBlockedBeams) {
   ASSERT_TRUE(TestDriverService::Command(BeamCommands(GetParam())));
-  ASSERT_TRUE(link_->Open(info_));
-  wine::ExpectRequestsTell(*link_, GetParam());
-  link_->Close();
+  ASSERT_TRUE(m_link->Open(m_info));
+  wine::ExpectRequestsTell(*m_link, GetParam());
+  m_link->Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(MakeUps, DriverRequestTest, ::testing::ValuesIn(wine::BeamCases()),
-                         [](const ::testing::TestParamInfo<BeamCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BeamCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace suite

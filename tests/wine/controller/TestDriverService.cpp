@@ -10,7 +10,7 @@ namespace wine {
 
 namespace {
 
-const char* const kSettings[] = {"Version", "ReturnValue", "Screens", "FailRequests"};
+const char* const SETTINGS[] = {"Version", "ReturnValue", "Screens", "FailRequests"};
 
 bool WaitForState(SC_HANDLE service, DWORD wanted) {
   bool failed = false;
@@ -27,33 +27,33 @@ bool WaitForState(SC_HANDLE service, DWORD wanted) {
 }  // namespace
 
 std::string TestDriverService::ParametersKey() {
-  return std::string("System\\CurrentControlSet\\Services\\") + kServiceName + "\\Parameters";
+  return std::string("System\\CurrentControlSet\\Services\\") + SERVICE_NAME + "\\Parameters";
 }
 
 std::string TestDriverService::ControlFile() {
   char temp[MAX_PATH];
   DWORD length = GetTempPathA(sizeof temp, temp);
-  return std::string(temp, length < sizeof temp ? length : 0) + kServiceName + ".txt";
+  return std::string(temp, length < sizeof temp ? length : 0) + SERVICE_NAME + ".txt";
 }
 
 void TestDriverService::SetUp() {
-  std::string image = ProgramFolder() + "\\" + kServiceName + ".sys";
+  std::string image = ProgramFolder() + "\\" + SERVICE_NAME + ".sys";
   ASSERT_NE(GetFileAttributesA(image.c_str()), INVALID_FILE_ATTRIBUTES) << image << " is missing";
-  manager_ = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-  ASSERT_NE(manager_, nullptr) << "error " << GetLastError();
-  service_ = CreateServiceA(manager_, kServiceName, kServiceName, SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
+  m_hManager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+  ASSERT_NE(m_hManager, nullptr) << "error " << GetLastError();
+  m_hService = CreateServiceA(m_hManager, SERVICE_NAME, SERVICE_NAME, SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
                             SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, image.c_str(), nullptr, nullptr, nullptr,
                             nullptr, nullptr);
-  if (service_ == nullptr && GetLastError() == ERROR_SERVICE_EXISTS) {
+  if (m_hService == nullptr && GetLastError() == ERROR_SERVICE_EXISTS) {
     // Left by an earlier run that did not end cleanly.
-    service_ = OpenServiceA(manager_, kServiceName, SERVICE_ALL_ACCESS);
-    ASSERT_NE(service_, nullptr) << "error " << GetLastError();
+    m_hService = OpenServiceA(m_hManager, SERVICE_NAME, SERVICE_ALL_ACCESS);
+    ASSERT_NE(m_hService, nullptr) << "error " << GetLastError();
     SERVICE_STATUS status;
-    if (ControlService(service_, SERVICE_CONTROL_STOP, &status)) WaitForState(service_, SERVICE_STOPPED);
-    ASSERT_TRUE(ChangeServiceConfigA(service_, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
+    if (ControlService(m_hService, SERVICE_CONTROL_STOP, &status)) WaitForState(m_hService, SERVICE_STOPPED);
+    ASSERT_TRUE(ChangeServiceConfigA(m_hService, SERVICE_KERNEL_DRIVER, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
                                      image.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
   }
-  ASSERT_NE(service_, nullptr) << "error " << GetLastError();
+  ASSERT_NE(m_hService, nullptr) << "error " << GetLastError();
 
   HKEY key;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, ParametersKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -65,18 +65,18 @@ void TestDriverService::SetUp() {
                  static_cast<DWORD>(control.size() + 1));
   RegCloseKey(key);
   ClearSettings();
-  ASSERT_TRUE(StartServiceA(service_, 0, nullptr)) << "error " << GetLastError();
-  ASSERT_TRUE(WaitForState(service_, SERVICE_RUNNING));
+  ASSERT_TRUE(StartServiceA(m_hService, 0, nullptr)) << "error " << GetLastError();
+  ASSERT_TRUE(WaitForState(m_hService, SERVICE_RUNNING));
 }
 
 void TestDriverService::TearDown() {
-  if (service_ != nullptr) {
+  if (m_hService != nullptr) {
     SERVICE_STATUS status;
-    if (ControlService(service_, SERVICE_CONTROL_STOP, &status)) WaitForState(service_, SERVICE_STOPPED);
-    DeleteService(service_);
-    CloseServiceHandle(service_);
+    if (ControlService(m_hService, SERVICE_CONTROL_STOP, &status)) WaitForState(m_hService, SERVICE_STOPPED);
+    DeleteService(m_hService);
+    CloseServiceHandle(m_hService);
   }
-  if (manager_ != nullptr) CloseServiceHandle(manager_);
+  if (m_hManager != nullptr) CloseServiceHandle(m_hManager);
   DeleteFileA(ControlFile().c_str());
 }
 
@@ -86,17 +86,17 @@ namespace {
 class ParametersKeyHandle {
  public:
   explicit ParametersKeyHandle(const std::string& path) {
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &m_hKey) != ERROR_SUCCESS) m_hKey = nullptr;
   }
   ~ParametersKeyHandle() {
-    if (key_ != nullptr) RegCloseKey(key_);
+    if (m_hKey != nullptr) RegCloseKey(m_hKey);
   }
   ParametersKeyHandle(const ParametersKeyHandle&) = delete;
   ParametersKeyHandle& operator=(const ParametersKeyHandle&) = delete;
-  HKEY get() const { return key_; }
+  HKEY get() const { return m_hKey; }
 
  private:
-  HKEY key_ = nullptr;
+  HKEY m_hKey = nullptr;
 };
 }  // namespace
 
@@ -111,7 +111,7 @@ bool TestDriverService::SetSetting(const char* name, std::uint32_t value) {
 void TestDriverService::ClearSettings() {
   ParametersKeyHandle key(ParametersKey());
   if (key.get() == nullptr) return;
-  for (const char* name : kSettings) RegDeleteValueA(key.get(), name);
+  for (const char* name : SETTINGS) RegDeleteValueA(key.get(), name);
 }
 
 std::uint32_t TestDriverService::State(const char* name) {
@@ -139,5 +139,5 @@ bool TestDriverService::Command(const std::string& commands) { return AppendLine
 }  // namespace suite
 
 // The driver is loaded once for the whole program.
-static ::testing::Environment* const kDriverService =
+static ::testing::Environment* const DRIVER_SERVICE =
     ::testing::AddGlobalTestEnvironment(new suite::wine::TestDriverService);

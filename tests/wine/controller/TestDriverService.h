@@ -16,7 +16,7 @@ namespace wine {
 
 class TestDriverService : public ::testing::Environment {
  public:
-  static constexpr const char* kServiceName = "ryxusbtest";
+  static constexpr const char* SERVICE_NAME = "ryxusbtest";
 
   // Installs the service (or points an existing one at this build's .sys),
   // resets its settings and starts it; stops and deletes it at the end.
@@ -44,8 +44,8 @@ class TestDriverService : public ::testing::Environment {
   static std::string ControlFile();
   bool Start();
 
-  SC_HANDLE manager_ = nullptr;
-  SC_HANDLE service_ = nullptr;
+  SC_HANDLE m_hManager = nullptr;
+  SC_HANDLE m_hService = nullptr;
 };
 
 }  // namespace wine

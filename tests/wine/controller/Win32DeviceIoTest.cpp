@@ -25,15 +25,15 @@ class Win32DeviceIoTest : public ::testing::Test {
   void SetUp() override {
     TestDriverService::ClearSettings();
     ASSERT_TRUE(TestDriverService::Command("reset"));
-    device_ = devices_.Open(TOUCH_DRIVER_USB_DEVICE);
-    ASSERT_NE(device_, kNoHandle) << "error " << GetLastError();
+    m_hDevice = m_devices.Open(TOUCH_DRIVER_USB_DEVICE);
+    ASSERT_NE(m_hDevice, NO_HANDLE) << "error " << GetLastError();
   }
   void TearDown() override {
-    if (device_ != kNoHandle) devices_.Close(device_);
+    if (m_hDevice != NO_HANDLE) m_devices.Close(m_hDevice);
   }
 
-  Win32DeviceIo devices_;
-  OsHandle device_ = kNoHandle;
+  Win32DeviceIo m_devices;
+  OsHandle m_hDevice = NO_HANDLE;
 };
 
 TEST_F(Win32DeviceIoTest, ControlPassesOneBufferBothWays) {
@@ -41,7 +41,7 @@ TEST_F(Win32DeviceIoTest, ControlPassesOneBufferBothWays) {
   ASSERT_TRUE(TestDriverService::SetSetting("ReturnValue", 0x01020304));
   std::vector<std::uint8_t> buffer = DriverRequest(VERSION_BUFFER_SIZE);
   std::uint32_t returned = 0;
-  ASSERT_TRUE(devices_.Control(device_, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
+  ASSERT_TRUE(m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
   EXPECT_EQ(returned, VERSION_BUFFER_SIZE);
   EXPECT_EQ(Word(buffer, BUFFER_VERSION_OFFSET), 11u);
   EXPECT_EQ(Dword(buffer, BUFFER_RESULT_OFFSET), 0x01020304u);
@@ -53,7 +53,7 @@ TEST_F(Win32DeviceIoTest, EnumerationReportsEachScreenThenTheEndMarker) {
   for (std::uint16_t index = 0; index < 3; ++index) {
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, index);
     std::uint32_t returned = 0;
-    ASSERT_TRUE(devices_.Control(device_, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
+    ASSERT_TRUE(m_devices.Control(m_hDevice, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
     if (index < 2) {
       EXPECT_EQ(Dword(buffer, BUFFER_RESULT_OFFSET), 0u) << "screen " << index;
       numbers[index] = Word(buffer, BUFFER_SCREEN_OFFSET);
@@ -67,25 +67,25 @@ TEST_F(Win32DeviceIoTest, EnumerationReportsEachScreenThenTheEndMarker) {
 TEST_F(Win32DeviceIoTest, FailedRequestLeavesItsErrorForLastError) {
   std::vector<std::uint8_t> buffer = DriverRequest(MODE_BUFFER_SIZE, 0x7777);
   std::uint32_t returned = 0;
-  EXPECT_FALSE(devices_.Control(device_, IOCTL_TOUCH_GET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
-  EXPECT_EQ(devices_.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
+  EXPECT_EQ(m_devices.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
 
   ASSERT_TRUE(TestDriverService::FailRequests(IOCTL_TOUCH_GET_VERSION));
   buffer = DriverRequest(VERSION_BUFFER_SIZE);
-  EXPECT_FALSE(devices_.Control(device_, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
-  EXPECT_EQ(devices_.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_FUNCTION));
+  EXPECT_FALSE(m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
+  EXPECT_EQ(m_devices.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_FUNCTION));
 }
 
 TEST_F(Win32DeviceIoTest, CloseReleasesTheDevice) {
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 1), 1u);
-  devices_.Close(device_);
-  device_ = kNoHandle;
+  m_devices.Close(m_hDevice);
+  m_hDevice = NO_HANDLE;
   EXPECT_EQ(TestDriverService::StateOnceItIs("Handles", 0), 0u);
 }
 
 TEST(Win32DeviceIoMissingTest, OpeningADeviceThatIsNotThereFails) {
   Win32DeviceIo devices;
-  EXPECT_EQ(devices.Open(TOUCH_DRIVER_SERIAL_DEVICE), kNoHandle);
+  EXPECT_EQ(devices.Open(TOUCH_DRIVER_SERIAL_DEVICE), NO_HANDLE);
   EXPECT_EQ(devices.LastError(), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 using wine::SimulatedController;
 
-constexpr SerialLineSettings kControllerLine = {9600, 8, kNoParity, kOneStopBit};
-constexpr SerialTimeouts kControllerTimeouts = {100, 100, 100, 100, 100};
+constexpr SerialLineSettings CONTROLLER_LINE = {9600, 8, NO_PARITY, ONE_STOP_BIT};
+constexpr SerialTimeouts CONTROLLER_TIMEOUTS = {100, 100, 100, 100, 100};
 
 // The 10-byte frame of a command packet: lead byte, packet, checksum.
 std::array<std::uint8_t, 10> Frame(const char* command) {
@@ -40,58 +40,58 @@ DCB ReadDcb(OsHandle port) {
 class Win32SerialPortsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(sim_.Ready()) << "run through with-simulator.sh (CTLSIM_COM, CTLSIM_CONTROL, CTLSIM_ACK)";
-    ASSERT_TRUE(sim_.Command("reset"));
-    port_ = ports_.Open(sim_.Com());
-    ASSERT_NE(port_, kNoHandle) << "error " << GetLastError();
+    ASSERT_TRUE(m_sim.Ready()) << "run through with-simulator.sh (CTLSIM_COM, CTLSIM_CONTROL, CTLSIM_ACK)";
+    ASSERT_TRUE(m_sim.Command("reset"));
+    m_hPort = m_ports.Open(m_sim.Com());
+    ASSERT_NE(m_hPort, NO_HANDLE) << "error " << GetLastError();
   }
   void TearDown() override {
-    if (port_ != kNoHandle) ports_.Close(port_);
+    if (m_hPort != NO_HANDLE) m_ports.Close(m_hPort);
   }
   void UseControllerLine() {
-    ASSERT_TRUE(ports_.Configure(port_, kControllerLine));
-    ASSERT_TRUE(ports_.SetTimeouts(port_, kControllerTimeouts));
+    ASSERT_TRUE(m_ports.Configure(m_hPort, CONTROLLER_LINE));
+    ASSERT_TRUE(m_ports.SetTimeouts(m_hPort, CONTROLLER_TIMEOUTS));
   }
   bool ModemDsr() {
     std::uint32_t status = 0;
-    EXPECT_TRUE(ports_.GetModemStatus(port_, &status));
-    return (status & kModemDsrOn) != 0;
+    EXPECT_TRUE(m_ports.GetModemStatus(m_hPort, &status));
+    return (status & MODEM_DSR_ON) != 0;
   }
 
-  SimulatedController sim_;
-  Win32SerialPorts ports_;
-  OsHandle port_ = kNoHandle;
+  SimulatedController m_sim;
+  Win32SerialPorts m_ports;
+  OsHandle m_hPort = NO_HANDLE;
 };
 
 TEST_F(Win32SerialPortsTest, WritesAFrameAndReadsTheReplyByteByByte) {
   UseControllerLine();
   std::array<std::uint8_t, 10> request = Frame("a");
   std::size_t written = 0;
-  ASSERT_TRUE(ports_.Write(port_, request.data(), request.size(), &written));
+  ASSERT_TRUE(m_ports.Write(m_hPort, request.data(), request.size(), &written));
   EXPECT_EQ(written, 10u);
   std::array<std::uint8_t, 10> reply = {};
   for (std::uint8_t& byte : reply) {
     std::size_t got = 0;
-    ASSERT_TRUE(ports_.Read(port_, &byte, 1, &got));
+    ASSERT_TRUE(m_ports.Read(m_hPort, &byte, 1, &got));
     ASSERT_EQ(got, 1u);
   }
   EXPECT_EQ(reply, Frame("A"));
 }
 
 TEST_F(Win32SerialPortsTest, ConfigureSetsTheLineAndKeepsEveryOtherField) {
-  DCB original = ReadDcb(port_);
+  DCB original = ReadDcb(m_hPort);
   DCB before = original;
   before.BaudRate = 19200;
   before.StopBits = TWOSTOPBITS;
   before.XonChar = 0x21;
   before.XoffChar = 0x23;
   before.EofChar = 0x1A;
-  ASSERT_TRUE(SetCommState(reinterpret_cast<HANDLE>(port_), &before));
-  before = ReadDcb(port_);
+  ASSERT_TRUE(SetCommState(reinterpret_cast<HANDLE>(m_hPort), &before));
+  before = ReadDcb(m_hPort);
 
-  EXPECT_TRUE(ports_.Configure(port_, kControllerLine));
-  DCB after = ReadDcb(port_);
-  SetCommState(reinterpret_cast<HANDLE>(port_), &original);
+  EXPECT_TRUE(m_ports.Configure(m_hPort, CONTROLLER_LINE));
+  DCB after = ReadDcb(m_hPort);
+  SetCommState(reinterpret_cast<HANDLE>(m_hPort), &original);
 
   EXPECT_EQ(after.BaudRate, 9600u);
   EXPECT_EQ(after.ByteSize, 8);
@@ -109,22 +109,22 @@ TEST_F(Win32SerialPortsTest, ConfigureSetsTheLineAndKeepsEveryOtherField) {
 
 TEST_F(Win32SerialPortsTest, ModemStatusFollowsTheControllersDsrLine) {
   EXPECT_TRUE(ModemDsr());
-  ASSERT_TRUE(sim_.Command("dsr off"));
+  ASSERT_TRUE(m_sim.Command("dsr off"));
   EXPECT_FALSE(ModemDsr());
-  ASSERT_TRUE(sim_.Command("dsr on"));
+  ASSERT_TRUE(m_sim.Command("dsr on"));
   EXPECT_TRUE(ModemDsr());
 }
 
 TEST_F(Win32SerialPortsTest, ReadGivesNoByteOnceTheReadTimeOutHasPassed) {
   UseControllerLine();
-  ASSERT_TRUE(sim_.Command("silent on"));
+  ASSERT_TRUE(m_sim.Command("silent on"));
   std::array<std::uint8_t, 10> request = Frame("a");
   std::size_t written = 0;
-  ASSERT_TRUE(ports_.Write(port_, request.data(), request.size(), &written));
+  ASSERT_TRUE(m_ports.Write(m_hPort, request.data(), request.size(), &written));
   std::uint8_t byte = 0;
   std::size_t got = 99;
   DWORD start = GetTickCount();
-  EXPECT_TRUE(ports_.Read(port_, &byte, 1, &got));
+  EXPECT_TRUE(m_ports.Read(m_hPort, &byte, 1, &got));
   DWORD elapsed = GetTickCount() - start;
   EXPECT_EQ(got, 0u);
   // 100 ms interval + 100 ms total for one byte; the system may round.
@@ -136,7 +136,7 @@ TEST(Win32SerialPortsMissingTest, OpeningAPortThatDoesNotExistFails) {
   std::string name = wine::FreeComPort();
   if (name.empty()) GTEST_SKIP() << "COM3 to COM32 all exist here";
   Win32SerialPorts ports;
-  EXPECT_EQ(ports.Open(name), kNoHandle);
+  EXPECT_EQ(ports.Open(name), NO_HANDLE);
 }
 
 }  // namespace

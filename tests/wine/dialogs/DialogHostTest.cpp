@@ -34,11 +34,11 @@ class ScriptedDialog : public CDialog {
   void OnTimer(unsigned id) override {
     View().StopTimer(id);
     if (shown) shown(View());
-    if (endAfterShown) View().EndDialog(kIdOkCommand);
+    if (endAfterShown) View().EndDialog(ID_OK_COMMAND);
   }
   void OnCommand(int id, int code) override {
     // A list tells more than the selection change (CBN_SELENDOK, ...).
-    if (id == IDC_LIST && code != cbn::kSelChange) return;
+    if (id == IDC_LIST && code != cbn::SEL_CHANGE) return;
     log.push_back("command " + std::to_string(id) + " " + std::to_string(code));
     CDialog::OnCommand(id, code);
   }
@@ -48,12 +48,12 @@ class ScriptedDialog : public CDialog {
   }
   bool OnSysCommand(unsigned command) override {
     log.push_back("syscommand " + std::to_string(command));
-    return command == kAppendedCommand;
+    return command == APPENDED_COMMAND;
   }
   HWND Window() { return ToHwnd(View().Handle()); }
 
   // The system command the tests append to the system menu.
-  static constexpr unsigned kAppendedCommand = 0x10;
+  static constexpr unsigned APPENDED_COMMAND = 0x10;
 
   std::function<void(IDialogView&)> init;
   std::function<void(IDialogView&)> shown;
@@ -63,7 +63,7 @@ class ScriptedDialog : public CDialog {
 
 class DialogHostWineTest : public ::testing::Test {
  protected:
-  int Run(ScriptedDialog& dialog) { return host.RunModal(dialog, kNoHandle); }
+  int Run(ScriptedDialog& dialog) { return host.RunModal(dialog, NO_HANDLE); }
 
   Win32Desktop desktop;
   DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
@@ -84,14 +84,14 @@ TEST_F(DialogHostWineTest, ViewOperationsSetAndReadTheRealControls) {
 
     for (int n = 1; n <= 96; ++n) EXPECT_EQ(view.InsertListEntry(IDC_LIST, n - 1, std::to_string(n)), n - 1);
     EXPECT_EQ(view.GetListCount(IDC_LIST), 96);
-    EXPECT_EQ(view.GetListSelection(IDC_LIST), kNoListSelection);
+    EXPECT_EQ(view.GetListSelection(IDC_LIST), NO_LIST_SELECTION);
     view.SelectListEntry(IDC_LIST, 9);
     EXPECT_EQ(view.GetListSelection(IDC_LIST), 9);
     EXPECT_EQ(view.GetListEntry(IDC_LIST, 9), "10");
     EXPECT_EQ(view.GetItemText(IDC_LIST), "10");
     EXPECT_EQ(view.GetListEntry(IDC_LIST, 96), "");
     view.SelectListEntry(IDC_LIST, 96);
-    EXPECT_EQ(view.GetListSelection(IDC_LIST), kNoListSelection);
+    EXPECT_EQ(view.GetListSelection(IDC_LIST), NO_LIST_SELECTION);
     EXPECT_EQ(view.AddListEntry(IDC_LIST, "last"), 96);
 
     view.SetSliderMax(IDC_SLIDER, 49);
@@ -128,7 +128,7 @@ TEST_F(DialogHostWineTest, ViewOperationsSetAndReadTheRealControls) {
     HWND focus = GetFocus();
     EXPECT_TRUE(focus == window || IsChild(window, focus));
   };
-  EXPECT_EQ(Run(dialog), kIdOkCommand);
+  EXPECT_EQ(Run(dialog), ID_OK_COMMAND);
 }
 
 // What the user does reaches the handlers through WM_COMMAND and WM_HSCROLL.
@@ -154,14 +154,14 @@ TEST_F(DialogHostWineTest, UserClicksChoicesAndSlidesReachTheHandlers) {
     SendDlgItemMessageA(window, IDC_SLIDER, WM_KEYDOWN, VK_RIGHT, 0);
     SendDlgItemMessageA(window, IDC_SLIDER, WM_KEYUP, VK_RIGHT, 0);
   };
-  EXPECT_EQ(Run(dialog), kIdOkCommand);
+  EXPECT_EQ(Run(dialog), ID_OK_COMMAND);
   std::vector<std::string> expected{
       "command " + std::to_string(IDC_CHECK) + " 0",
       "command " + std::to_string(IDC_RADIO_A) + " 0",
       "command " + std::to_string(IDC_RADIO_B) + " 0",
-      "command " + std::to_string(IDC_LIST) + " " + std::to_string(cbn::kSelChange),
+      "command " + std::to_string(IDC_LIST) + " " + std::to_string(cbn::SEL_CHANGE),
       "hscroll " + std::to_string(IDC_SLIDER) + " " + std::to_string(TB_LINEDOWN) + " at 11",
-      "hscroll " + std::to_string(IDC_SLIDER) + " " + std::to_string(tb::kEndTrack) + " at 11",
+      "hscroll " + std::to_string(IDC_SLIDER) + " " + std::to_string(tb::END_TRACK) + " at 11",
   };
   EXPECT_EQ(dialog.log, expected);
 }
@@ -215,9 +215,9 @@ TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
     widthTip = ToHwnd(view.CreateBalloonTip(IDC_CHECK, longText));
     view.SetTipMaxWidth(FromHwnd(widthTip), 300);
     titleTip = ToHwnd(view.CreateBalloonTip(IDC_BUTTON, "Click here."));
-    view.SetTipTitle(FromHwnd(titleTip), tti::kInfo, "Blocked Beam Monitor");
+    view.SetTipTitle(FromHwnd(titleTip), tti::INFO, "Blocked Beam Monitor");
     plainTip = ToHwnd(view.CreateBalloonTip(IDC_BUTTON, "Click here."));
-    EXPECT_EQ(view.CreateBalloonTip(IDC_ABSENT, "nobody"), kNoHandle);
+    EXPECT_EQ(view.CreateBalloonTip(IDC_ABSENT, "nobody"), NO_HANDLE);
   };
   dialog.shown = [&](IDialogView&) {
     HWND window = dialog.Window();
@@ -250,7 +250,7 @@ TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
     EXPECT_GT(BubbleHeight(titleTip, GetDlgItem(window, IDC_BUTTON)),
               BubbleHeight(plainTip, GetDlgItem(window, IDC_BUTTON)));
   };
-  EXPECT_EQ(Run(dialog), kIdOkCommand);
+  EXPECT_EQ(Run(dialog), ID_OK_COMMAND);
   EXPECT_FALSE(IsWindow(widthTip));
   EXPECT_FALSE(IsWindow(titleTip));
   EXPECT_FALSE(IsWindow(plainTip));
@@ -262,9 +262,9 @@ TEST_F(DialogHostWineTest, SystemMenuItemsAndStringsReachTheDialog) {
     EXPECT_FALSE(view.HasSystemMenu());
     // Nothing to append to: nothing happens.
     view.AppendSystemMenuSeparator();
-    view.AppendSystemMenuItem(ScriptedDialog::kAppendedCommand, "x");
+    view.AppendSystemMenuItem(ScriptedDialog::APPENDED_COMMAND, "x");
   };
-  EXPECT_EQ(Run(plain), kIdOkCommand);
+  EXPECT_EQ(Run(plain), ID_OK_COMMAND);
 
   ScriptedDialog dialog(IDD_WITH_SYSMENU);
   int itemsBefore = -1;
@@ -274,7 +274,7 @@ TEST_F(DialogHostWineTest, SystemMenuItemsAndStringsReachTheDialog) {
     EXPECT_EQ(view.LoadResourceString(IDS_ABSENT), "");
     itemsBefore = GetMenuItemCount(GetSystemMenu(dialog.Window(), FALSE));
     view.AppendSystemMenuSeparator();
-    view.AppendSystemMenuItem(ScriptedDialog::kAppendedCommand, view.LoadResourceString(IDS_MENU_ITEM));
+    view.AppendSystemMenuItem(ScriptedDialog::APPENDED_COMMAND, view.LoadResourceString(IDS_MENU_ITEM));
   };
   dialog.shown = [&](IDialogView&) {
     HWND window = dialog.Window();
@@ -288,17 +288,17 @@ TEST_F(DialogHostWineTest, SystemMenuItemsAndStringsReachTheDialog) {
     ASSERT_TRUE(GetMenuItemInfoA(menu, static_cast<UINT>(count - 2), TRUE, &separator));
     EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
     char text[64] = {0};
-    EXPECT_GT(GetMenuStringA(menu, ScriptedDialog::kAppendedCommand, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_GT(GetMenuStringA(menu, ScriptedDialog::APPENDED_COMMAND, text, sizeof text, MF_BYCOMMAND), 0);
     EXPECT_STREQ(text, "&About the test...");
     // The appended command is the dialog's; the close command, left to the
     // system, closes it.
-    SendMessageA(window, WM_SYSCOMMAND, ScriptedDialog::kAppendedCommand, 0);
+    SendMessageA(window, WM_SYSCOMMAND, ScriptedDialog::APPENDED_COMMAND, 0);
     EXPECT_TRUE(IsWindow(window));
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   };
   dialog.endAfterShown = false;
   // Ended by the close command, as Cancel.
-  EXPECT_EQ(Run(dialog), kIdCancelCommand);
+  EXPECT_EQ(Run(dialog), ID_CANCEL_COMMAND);
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"syscommand 16", "syscommand " + std::to_string(SC_CLOSE)}));
 }
 

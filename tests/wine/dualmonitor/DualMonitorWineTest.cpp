@@ -124,7 +124,7 @@ class DualMonitorWineTest : public ::testing::Test {
   // another one. Boxes shown before the dialog is visible go to onBox and
   // are answered OK. Whatever drive leaves, Close ends the dialog.
   int RunDriven(const std::function<void(HWND)>& drive, const std::function<void(const Box&)>& onBox = nullptr) {
-    return wine::RunDriven([&] { return host.RunModal(dialog, kNoHandle); }, DUAL_MONITOR_CAPTION, drive, onBox,
+    return wine::RunDriven([&] { return host.RunModal(dialog, NO_HANDLE); }, DUAL_MONITOR_CAPTION, drive, onBox,
                            [](HWND window) { PostClick(window, IDC_DUAL_CLOSE_BUTTON); });
   }
 

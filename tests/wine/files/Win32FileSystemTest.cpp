@@ -25,23 +25,23 @@ class Win32FilesTest : public ::testing::Test {
     ASSERT_NE(GetTempFileNameA(temp, "kvf", 0, dir), 0u);
     DeleteFileA(dir);
     ASSERT_TRUE(CreateDirectoryA(dir, nullptr));
-    dir_ = dir;
+    m_strDir = dir;
     char previous[MAX_PATH];
     GetCurrentDirectoryA(sizeof previous, previous);
-    previous_ = previous;
+    m_strPrevious = previous;
     ASSERT_TRUE(SetCurrentDirectoryA(dir));
   }
   void TearDown() override {
-    SetCurrentDirectoryA(previous_.c_str());
+    SetCurrentDirectoryA(m_strPrevious.c_str());
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir_ + "\\*").c_str(), &data);
+    HANDLE find = FindFirstFileA((m_strDir + "\\*").c_str(), &data);
     if (find != INVALID_HANDLE_VALUE) {
       do {
-        DeleteFileA((dir_ + "\\" + data.cFileName).c_str());
+        DeleteFileA((m_strDir + "\\" + data.cFileName).c_str());
       } while (FindNextFileA(find, &data));
       FindClose(find);
     }
-    RemoveDirectoryA(dir_.c_str());
+    RemoveDirectoryA(m_strDir.c_str());
   }
   static void WriteFile(const char* name, const std::string& content) {
     std::ofstream(name, std::ios::binary) << content;
@@ -56,13 +56,13 @@ class Win32FilesTest : public ::testing::Test {
 
   Win32FileSystem files;
   SimDesktop desktop;  // records boxes instead of showing them
-  std::string dir_;
-  std::string previous_;
+  std::string m_strDir;
+  std::string m_strPrevious;
 };
 
 TEST_F(Win32FilesTest, SetValueRoundTripThroughTempFile) {
   WriteFile("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\n\nBeep Frequency= 5\r\ntail");
-  CKeyValueFile kv(files, desktop, CKeyValueFile::kConfiguratorOpenError);
+  CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
   ASSERT_TRUE(kv.SetValue("Beepcfg.txt", "Beep Duration", " 40"));
   EXPECT_EQ(ReadFile("Beepcfg.txt"), "Beep mode= 1\r\nBeep Duration= 40\r\n\r\nBeep Frequency= 5\r\ntail");
   EXPECT_FALSE(Exists("temp.098"));
@@ -79,7 +79,7 @@ TEST_F(Win32FilesTest, SetValueReplacesWhileAnotherReaderHasTheFileOpen) {
   HANDLE reader = CreateFileA("bbmcfg.txt", FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  CKeyValueFile kv(files, desktop, CKeyValueFile::kConfiguratorOpenError);
+  CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
   bool saved = kv.SetValue("bbmcfg.txt", "Polling Interval", " 9");
   CloseHandle(reader);
   EXPECT_TRUE(saved);
@@ -88,7 +88,7 @@ TEST_F(Win32FilesTest, SetValueReplacesWhileAnotherReaderHasTheFileOpen) {
 }
 
 TEST_F(Win32FilesTest, MissingFileGivesTheOpenBoxAndNoTempFile) {
-  CKeyValueFile kv(files, desktop, CKeyValueFile::kLoaderOpenError);
+  CKeyValueFile kv(files, desktop, CKeyValueFile::LOADER_OPEN_ERROR);
   std::string value = "kept";
   EXPECT_EQ(kv.GetValue("default.cal", "USBXDX", value), 0);
   EXPECT_FALSE(kv.SetValue("default.cal", "USBXDX", " 1"));
@@ -102,9 +102,9 @@ TEST_F(Win32FilesTest, MissingFileGivesTheOpenBoxAndNoTempFile) {
 TEST_F(Win32FilesTest, PortSharingAndReplace) {
   WriteFile("a.txt", "old");
   OsHandle writer = files.CreateWrite("a.txt");
-  ASSERT_NE(writer, kNoHandle);
+  ASSERT_NE(writer, NO_HANDLE);
   // Created without sharing: nobody else may open it meanwhile.
-  EXPECT_EQ(files.OpenRead("a.txt"), kNoHandle);
+  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
   ASSERT_TRUE(files.Write(writer, "new", 3));
   files.Close(writer);
   WriteFile("b.txt", "other");

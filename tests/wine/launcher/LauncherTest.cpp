@@ -21,14 +21,14 @@ namespace {
 using wine::Child;
 using wine::TextLog;
 
-const std::string kCaption = LAUNCHER_CAPTION;
-const std::string kStarting = "Starting the Blocked Beam Monitor - ";
-const std::string kRestarting = "Restarting the Blocked Beam Monitor - ";
-const std::string kConfiguring = "Configuring the Quelvar 6150 beeper - ";
+const std::string CAPTION = LAUNCHER_CAPTION;
+const std::string STARTING = "Starting the Blocked Beam Monitor - ";
+const std::string RESTARTING = "Restarting the Blocked Beam Monitor - ";
+const std::string CONFIGURING = "Configuring the Quelvar 6150 beeper - ";
 
 // The launcher's status window: a dialog of the process with its caption
 // and the status line.
-HWND FindStatusWindow(const Child& launcher) { return wine::FindDialog(launcher.pid, kCaption, IDC_STATUS_LINE); }
+HWND FindStatusWindow(const Child& launcher) { return wine::FindDialog(launcher.pid, CAPTION, IDC_STATUS_LINE); }
 
 // Follows the status line, read without waiting for the launcher, until the
 // launcher ends or timeoutMs passes; every new text goes to onLine, which
@@ -86,7 +86,7 @@ TEST_F(LauncherWineTest, Mode4WithNothingRunningSaysSoFromACentredTopmostWindow)
   Child launcher = scratch.Start("launcher.exe", "4");
   HWND window = nullptr;
   ASSERT_TRUE(wine::WaitUntil([&] { return (window = FindStatusWindow(launcher)) != nullptr; }, 10000));
-  EXPECT_EQ(wine::TextOf(window), kCaption);
+  EXPECT_EQ(wine::TextOf(window), CAPTION);
   EXPECT_EQ(wine::ItemText(window, IDC_WAIT_LINE), "Please Wait...");
   LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
   EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
@@ -128,7 +128,7 @@ TEST_F(LauncherWineTest, ProgramCarriesItsIconAndDialogs) {
 TEST_F(LauncherWineTest, WithoutAModeDigitTheHelpShowsOwnedByTheStatusWindow) {
   Child launcher = scratch.Start("launcher.exe", "5");
   // Shown once it has all its controls.
-  HWND help = wine::WaitForDialog(launcher, kCaption + " Process Manager Help", IDCANCEL, 10000);
+  HWND help = wine::WaitForDialog(launcher, CAPTION + " Process Manager Help", IDCANCEL, 10000);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(GetWindow(help, GW_OWNER), FindStatusWindow(launcher));
   EXPECT_EQ(wine::ItemText(help, IDCANCEL), "Close");
@@ -142,14 +142,14 @@ TEST_F(LauncherWineTest, Mode1StartsTheMonitorAndEndsWhenTheSignalFileAppears) {
   bool monitorSeen = false;
   Child launcher = scratch.Start("launcher.exe", "1");
   TextLog log = FollowStatus(launcher, 20000, [&](const std::string& line) {
-    if (line == kStarting + "[ 28 ]") {
+    if (line == STARTING + "[ 28 ]") {
       monitorSeen = wine::ProcessesNamed("lumwatch.exe").size() == 1;
       scratch.Write("enumcomp.dat", "");
     }
   });
   ASSERT_TRUE(log.ended);
   EXPECT_TRUE(monitorSeen);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{kStarting + "[ 29 ]", kStarting + "[ 28 ]", kStarting + "[ OK ]"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{STARTING + "[ 29 ]", STARTING + "[ 28 ]", STARTING + "[ OK ]"}));
   EXPECT_FALSE(scratch.Exists("enumcomp.dat"));
   // The monitor goes on running after the launcher has ended.
   EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe").size(), 1u);
@@ -161,12 +161,12 @@ TEST_F(LauncherWineTest, Mode2StopsTheMonitorRunsTheBeeperAndStartsTheMonitorAga
   RunMonitor();
 
   Child launcher = scratch.Start("launcher.exe", "2");
-  TextLog log = FollowStatus(launcher, 30000, SignalAt(kRestarting + "[ 29 ]"));
+  TextLog log = FollowStatus(launcher, 30000, SignalAt(RESTARTING + "[ 29 ]"));
   ASSERT_TRUE(log.ended);
   EXPECT_TRUE(wine::InOrder(log.lines, {"Instance of Blocked Beam Monitor found.",
                                         "Stopping the Blocked Beam Monitor - [ OK ]",
-                                        kConfiguring + "[ Timeout in 59 ] ", kConfiguring + "[ OK ]",
-                                        kRestarting, kRestarting + "[ 29 ]", kRestarting + "[ OK ]"}))
+                                        CONFIGURING + "[ Timeout in 59 ] ", CONFIGURING + "[ OK ]",
+                                        RESTARTING, RESTARTING + "[ 29 ]", RESTARTING + "[ OK ]"}))
       << ::testing::PrintToString(log.lines);
   DWORD code = 0;
   ASSERT_TRUE(wine::WaitForEnd(monitor, 0, &code));
@@ -187,7 +187,7 @@ TEST_F(LauncherWineTest, Mode1WithoutTheMonitorShowsItsBoxAndEnds) {
   Child launcher = scratch.Start("launcher.exe", "1");
   wine::Box box = wine::WaitForBox(launcher, 10000);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.caption, kCaption);
+  EXPECT_EQ(box.caption, CAPTION);
   EXPECT_EQ(box.text, "The Blocked Beam Monitor feature is not installed.");
   HWND status = FindStatusWindow(launcher);
   ASSERT_NE(status, nullptr);

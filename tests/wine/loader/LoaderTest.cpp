@@ -29,16 +29,16 @@ using wine::FindDialog;
 using wine::PumpUntil;
 using wine::WaitForDialog;
 
-const std::string kCaption = LOADER_CAPTION;
-const std::string kBoxCaption = LOADER_NO_SCREENS_CAPTION;
-const std::string kEnum = "SYSTEM\\CurrentControlSet\\Enum";
-const std::string kSerialScreen = kEnum + "\\SERENUM\\RYXSERIAL\\1&2a3b&0&0001";
-const std::string kUsbScreen = kEnum + "\\USB\\Vid_7f3d&Pid_0a41\\5&12ab&0&1";
-const std::string kAbsentScreen = kEnum + "\\USB\\Vid_7f3d&Pid_0a42\\5&99ff&0&2";
-const std::string kHid = kEnum + "\\HID\\Vid_7f3d&PID_0a41";
-const std::string kParams = "\\Device Parameters";
-const std::string kCalFolder = "C:\\Program Files\\RyxTavinor";
-const std::string kCal =
+const std::string CAPTION = LOADER_CAPTION;
+const std::string BOX_CAPTION = LOADER_NO_SCREENS_CAPTION;
+const std::string ENUM = "SYSTEM\\CurrentControlSet\\Enum";
+const std::string SERIAL_SCREEN = ENUM + "\\SERENUM\\RYXSERIAL\\1&2a3b&0&0001";
+const std::string USB_SCREEN = ENUM + "\\USB\\Vid_7f3d&Pid_0a41\\5&12ab&0&1";
+const std::string ABSENT_SCREEN = ENUM + "\\USB\\Vid_7f3d&Pid_0a42\\5&99ff&0&2";
+const std::string HID = ENUM + "\\HID\\Vid_7f3d&PID_0a41";
+const std::string PARAMS = "\\Device Parameters";
+const std::string CAL_FOLDER = "C:\\Program Files\\RyxTavinor";
+const std::string CAL =
     "RS232XDX=1A0\r\nRS232XOFFSET= 0x20\r\nRS232YDX=fff\r\nRS232YOFFSET=10\r\n"
     "USBXDX=200\r\nUSBXOFFSET=0X1f\r\nUSBYDX=180\r\nUSBYOFFSET=8\r\n";
 
@@ -61,7 +61,7 @@ Expected B(const std::string& name, const std::string& hex) {
   return {name, REG_BINARY, bytes};
 }
 
-const std::vector<Expected> kSerialList = {
+const std::vector<Expected> SERIAL_LIST = {
     D("BeepFlag", 0), D("BeepFreq", 768), D("BeepTime", 20), Z("ClippingBounds", 1536),
     D("DefaultDragDelay", 16), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
     D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0),
@@ -74,7 +74,7 @@ const std::vector<Expected> kSerialList = {
     D("Y_ScrDx", 49151), D("yMonLocn", 0), D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0),
     D("Z_Offset", 800), D("Z_ScrDx", 0x10001014),
 };
-const std::vector<Expected> kUsbList = {
+const std::vector<Expected> USB_LIST = {
     Z("ClippingBounds", 1536), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
     D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0), D("ExtPropDescSemaphore", 1),
     B("FullScreenBounds", "93 8F 00 00 23 00 00 00 A9 FF 00 00 55 00 00 00 00 00 00 00 00 00 00 00"),
@@ -84,7 +84,7 @@ const std::vector<Expected> kUsbList = {
     D("Y_RyxDx", 384), D("Y_Offset", 8), D("Y_Resolution", 600), D("Y_ScrDx", 49151), D("yMonLocn", 0),
     D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0), D("Z_Offset", 800), D("Z_ScrDx", 0x10001414),
 };
-const std::vector<Expected> kHidList = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
+const std::vector<Expected> HID_LIST = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
                                         D("MinDragDelay", 50)};
 
 // Every value of a key, in the registry's order.
@@ -174,8 +174,8 @@ class LoaderWineTest : public ::testing::Test {
     wine::EndAll("RyxVa.exe");
     wine::EndAll("RyxSetup.exe");
     if (calWritten) {
-      DeleteFileA((kCalFolder + "\\default.cal").c_str());
-      RemoveDirectoryA(kCalFolder.c_str());
+      DeleteFileA((CAL_FOLDER + "\\default.cal").c_str());
+      RemoveDirectoryA(CAL_FOLDER.c_str());
     }
     SystemParametersInfoA(SPI_SETDOUBLECLKWIDTH, static_cast<UINT>(savedWidth), nullptr, SPIF_UPDATEINIFILE);
     SystemParametersInfoA(SPI_SETDOUBLECLKHEIGHT, static_cast<UINT>(savedHeight), nullptr, SPIF_UPDATEINIFILE);
@@ -185,8 +185,8 @@ class LoaderWineTest : public ::testing::Test {
   }
 
   void WriteCal(const std::string& content) {
-    CreateDirectoryA(kCalFolder.c_str(), nullptr);
-    HANDLE file = CreateFileA((kCalFolder + "\\default.cal").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    CreateDirectoryA(CAL_FOLDER.c_str(), nullptr);
+    HANDLE file = CreateFileA((CAL_FOLDER + "\\default.cal").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
@@ -200,18 +200,18 @@ class LoaderWineTest : public ::testing::Test {
     if (present) {
       ASSERT_TRUE(keys.Create(path + "\\Control"));
     }
-    ASSERT_TRUE(keys.Create(path + kParams));
-    ASSERT_TRUE(keys.PutDword(path + kParams, lastValue, 7));
+    ASSERT_TRUE(keys.Create(path + PARAMS));
+    ASSERT_TRUE(keys.PutDword(path + PARAMS, lastValue, 7));
   }
   void SeedHidInstance(const std::string& instance) {
-    ASSERT_TRUE(keys.Create(kHid + "\\" + instance + kParams));
-    ASSERT_TRUE(keys.PutDword(kHid + "\\" + instance + kParams, "BeepFlag", 1));
+    ASSERT_TRUE(keys.Create(HID + "\\" + instance + PARAMS));
+    ASSERT_TRUE(keys.PutDword(HID + "\\" + instance + PARAMS, "BeepFlag", 1));
   }
   void SeedAll() {
-    WriteCal(kCal);
-    SeedScreen(kSerialScreen, true, "BeepFlag");
-    SeedScreen(kUsbScreen, true, "QuickTouchDx");
-    SeedScreen(kAbsentScreen, false, "QuickTouchDx");
+    WriteCal(CAL);
+    SeedScreen(SERIAL_SCREEN, true, "BeepFlag");
+    SeedScreen(USB_SCREEN, true, "QuickTouchDx");
+    SeedScreen(ABSENT_SCREEN, false, "QuickTouchDx");
     SeedHidInstance("6&aa&0&0000");
     SeedHidInstance("6&bb&0&0000");
   }
@@ -249,7 +249,7 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   ASSERT_FALSE(wine::WaitForEnd(setup2, 0));
 
   Child loader = scratch.Start("RyxVa.exe");
-  HWND progress = WaitForDialog(loader, kCaption, IDC_LOAD_STATUS, 15000);
+  HWND progress = WaitForDialog(loader, CAPTION, IDC_LOAD_STATUS, 15000);
   ASSERT_NE(progress, nullptr);
   // Both copies were ended before the dialog showed.
   DWORD code = 0;
@@ -261,7 +261,7 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
 
   HWND prompt = nullptr;
   std::vector<std::string> status = Follow(loader, progress, IDC_LOAD_STATUS, 15000, nullptr, [&] {
-    return (prompt = FindDialog(loader.pid, kCaption, IDC_RESTART_NO)) != nullptr;
+    return (prompt = FindDialog(loader.pid, CAPTION, IDC_RESTART_NO)) != nullptr;
   });
   // The resource's own text may show before the walk begins.
   if (!status.empty() && status.front() == "Loading Touch Screen 1 of 1...") status.erase(status.begin());
@@ -290,11 +290,11 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   EXPECT_GE(endedAt - count.back().second, 900u);
   EXPECT_LE(endedAt - count.back().second, 7000u);
 
-  ExpectExactly(kSerialScreen + kParams, kSerialList);
-  ExpectExactly(kUsbScreen + kParams, kUsbList);
-  ExpectExactly(kAbsentScreen + kParams, {D("QuickTouchDx", 7)});
-  ExpectExactly(kHid + "\\6&aa&0&0000" + kParams, kHidList);
-  ExpectExactly(kHid + "\\6&bb&0&0000" + kParams, kHidList);
+  ExpectExactly(SERIAL_SCREEN + PARAMS, SERIAL_LIST);
+  ExpectExactly(USB_SCREEN + PARAMS, USB_LIST);
+  ExpectExactly(ABSENT_SCREEN + PARAMS, {D("QuickTouchDx", 7)});
+  ExpectExactly(HID + "\\6&aa&0&0000" + PARAMS, HID_LIST);
+  ExpectExactly(HID + "\\6&bb&0&0000" + PARAMS, HID_LIST);
   EXPECT_EQ(MouseSetting("DoubleClickWidth"), "100");
   EXPECT_EQ(MouseSetting("DoubleClickHeight"), "100");
   EXPECT_EQ(MouseSetting("DoubleClickSpeed"), "1000");
@@ -310,10 +310,10 @@ struct AnswerCase {
 class LoaderAnswerTest : public LoaderWineTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(LoaderAnswerTest, EndsThePromptAndTheProgramWithoutARestart) {
-  WriteCal(kCal);
-  SeedScreen(kSerialScreen, true, "BeepFlag");
+  WriteCal(CAL);
+  SeedScreen(SERIAL_SCREEN, true, "BeepFlag");
   Child loader = scratch.Start("RyxVa.exe");
-  HWND prompt = WaitForDialog(loader, kCaption, IDC_RESTART_NO, 20000);
+  HWND prompt = WaitForDialog(loader, CAPTION, IDC_RESTART_NO, 20000);
   ASSERT_NE(prompt, nullptr);
   std::vector<std::string> seen;
   // Act once the count-down has shown it is running.
@@ -332,12 +332,12 @@ TEST_P(LoaderAnswerTest, EndsThePromptAndTheProgramWithoutARestart) {
   EXPECT_EQ(code, 0u);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), "No(8)");  // it ended before the next tick
-  ExpectExactly(kSerialScreen + kParams, kSerialList);
+  ExpectExactly(SERIAL_SCREEN + PARAMS, SERIAL_LIST);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LoaderAnswerTest,
                          ::testing::Values(AnswerCase{"No", false}, AnswerCase{"Escape", true}),
-                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AnswerCase>& row) { return std::string(row.param.name); });
 
 // "No touch screens found." and nothing written: no screen present, or a
 // Windows version other than 2000 or XP (set for RyxVa.exe alone).
@@ -349,23 +349,23 @@ struct NoScreenCase {
 class LoaderNoScreenTest : public LoaderWineTest, public ::testing::WithParamInterface<NoScreenCase> {
  protected:
   void TearDown() override {
-    if (GetParam().version != nullptr) RegDeleteKeyA(HKEY_CURRENT_USER, kAppDefaults);
+    if (GetParam().version != nullptr) RegDeleteKeyA(HKEY_CURRENT_USER, APP_DEFAULTS);
     LoaderWineTest::TearDown();
   }
-  static constexpr const char* kAppDefaults = "Software\\Wine\\AppDefaults\\RyxVa.exe";
+  static constexpr const char* APP_DEFAULTS = "Software\\Wine\\AppDefaults\\RyxVa.exe";
 };
 
 TEST_P(LoaderNoScreenTest, SaysNoTouchScreensFoundAndEndsWithoutWriting) {
   const NoScreenCase& c = GetParam();
-  WriteCal(kCal);
+  WriteCal(CAL);
   if (c.seeded) {
-    SeedScreen(kSerialScreen, true, "BeepFlag");
-    SeedScreen(kUsbScreen, true, "QuickTouchDx");
+    SeedScreen(SERIAL_SCREEN, true, "BeepFlag");
+    SeedScreen(USB_SCREEN, true, "QuickTouchDx");
   }
-  SeedScreen(kAbsentScreen, false, "QuickTouchDx");
+  SeedScreen(ABSENT_SCREEN, false, "QuickTouchDx");
   if (c.version != nullptr) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kAppDefaults, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, APP_DEFAULTS, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.version),
                    static_cast<DWORD>(std::strlen(c.version) + 1));
@@ -375,21 +375,21 @@ TEST_P(LoaderNoScreenTest, SaysNoTouchScreensFoundAndEndsWithoutWriting) {
   Child loader = scratch.Start("RyxVa.exe");
   wine::Box box = wine::WaitForBox(loader, 15000);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.caption, kBoxCaption);
+  EXPECT_EQ(box.caption, BOX_CAPTION);
   EXPECT_EQ(box.text, "No touch screens found.");
   // Owned by the progress dialog.
   ASSERT_NE(box.owner, nullptr);
-  EXPECT_EQ(wine::TextOf(box.owner), kCaption);
+  EXPECT_EQ(wine::TextOf(box.owner), CAPTION);
   PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
   DWORD code = 99;
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(FindDialog(loader.pid, kCaption, IDC_RESTART_NO), nullptr);
+  EXPECT_EQ(FindDialog(loader.pid, CAPTION, IDC_RESTART_NO), nullptr);
   if (c.seeded) {
-    ExpectExactly(kSerialScreen + kParams, {D("BeepFlag", 7)});
-    ExpectExactly(kUsbScreen + kParams, {D("QuickTouchDx", 7)});
+    ExpectExactly(SERIAL_SCREEN + PARAMS, {D("BeepFlag", 7)});
+    ExpectExactly(USB_SCREEN + PARAMS, {D("QuickTouchDx", 7)});
   }
-  ExpectExactly(kAbsentScreen + kParams, {D("QuickTouchDx", 7)});
+  ExpectExactly(ABSENT_SCREEN + PARAMS, {D("QuickTouchDx", 7)});
   EXPECT_EQ(MouseSetting("DoubleClickSpeed"), "500");
 }
 
@@ -397,13 +397,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderNoScreenTest,
                          ::testing::Values(NoScreenCase{"NoScreenPresent", false, nullptr},
                                            NoScreenCase{"Windows7", true, "win7"},
                                            NoScreenCase{"WindowsServer2003", true, "win2003"}),
-                         [](const ::testing::TestParamInfo<NoScreenCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<NoScreenCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritten) {
-  WriteCal(kCal);
-  SeedScreen(kSerialScreen, true, "BeepFlag");
+  WriteCal(CAL);
+  SeedScreen(SERIAL_SCREEN, true, "BeepFlag");
   Child stubborn = scratch.Start("RyxSetup.exe", "refuse 12000");
   ASSERT_FALSE(wine::WaitForEnd(stubborn, 300));
 
@@ -412,7 +412,7 @@ TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritt
   wine::Box box = wine::WaitForBox(loader, 15000);
   ASSERT_NE(box.window, nullptr);
   EXPECT_GE(GetTickCount() - startedAt, 4500u);
-  EXPECT_EQ(box.caption, kBoxCaption);
+  EXPECT_EQ(box.caption, BOX_CAPTION);
   EXPECT_EQ(box.text,
             "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
             "No default values were written.");
@@ -420,8 +420,8 @@ TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritt
   PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
   DWORD code = 99;
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
-  EXPECT_EQ(FindDialog(loader.pid, kCaption, IDC_RESTART_NO), nullptr);
-  ExpectExactly(kSerialScreen + kParams, {D("BeepFlag", 7)});
+  EXPECT_EQ(FindDialog(loader.pid, CAPTION, IDC_RESTART_NO), nullptr);
+  ExpectExactly(SERIAL_SCREEN + PARAMS, {D("BeepFlag", 7)});
   // The stand-in ends by itself at the end of its lifetime.
   EXPECT_TRUE(wine::WaitForEnd(stubborn, 15000));
 }

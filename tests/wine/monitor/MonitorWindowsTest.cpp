@@ -68,9 +68,9 @@ class Owner : public CWindow, public IBlockedBeamsParent {
 class AlertWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(host.CreateBoundWindow(owner, {"MonitorTestOwner", 0, ClassCursor::kNone, ClassBackground::kNone},
-                                     {0, "Owner", 0, 0, 0, 0, 0, kNoHandle}),
-              kNoHandle);
+    ASSERT_NE(host.CreateBoundWindow(owner, {"MonitorTestOwner", 0, ClassCursor::NONE, ClassBackground::NONE},
+                                     {0, "Owner", 0, 0, 0, 0, 0, NO_HANDLE}),
+              NO_HANDLE);
     alert = new CBlockedBeams(host, desktop);
     ASSERT_TRUE(alert->Create(&owner));
     hwnd = ToHwnd(alert->GetSafeHwnd());

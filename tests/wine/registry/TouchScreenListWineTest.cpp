@@ -45,8 +45,8 @@ TEST(TouchScreenListWineTest, ListsThePresentScreensOfTheRealRegistryInSearchOrd
     EXPECT_EQ(first.EnumerateIfSupported(), 2);
     EXPECT_EQ(first.m_screens[0].bus, "RS-232");
     EXPECT_EQ(first.m_screens[1].bus, "USB");
-    EXPECT_NE(first.m_listFile, kNoHandle);
-    EXPECT_NE(second.m_listFile, kNoHandle);
+    EXPECT_NE(first.m_listFile, NO_HANDLE);
+    EXPECT_NE(second.m_listFile, NO_HANDLE);
   }
   WIN32_FILE_ATTRIBUTE_DATA data{};
   ASSERT_TRUE(GetFileAttributesExA("clist.dat", GetFileExInfoStandard, &data));

@@ -27,35 +27,35 @@ class Win32RegistryTest : public ::testing::Test {
 
 TEST_F(Win32RegistryTest, AMissingKeyIsNotFoundAndGivesNoHandle) {
   OsHandle key = 1234;
-  EXPECT_EQ(m_registry.OpenKey(Path("Absent"), reg::kKeyRead, &key), reg::kFileNotFound);
-  EXPECT_EQ(key, kNoHandle);
-  OsHandle root = kNoHandle;
-  ASSERT_EQ(m_registry.OpenKey(m_strRoot, reg::kKeyRead, &root), reg::kSuccess);
+  EXPECT_EQ(m_registry.OpenKey(Path("Absent"), reg::READ, &key), reg::FILE_NOT_FOUND);
+  EXPECT_EQ(key, NO_HANDLE);
+  OsHandle root = NO_HANDLE;
+  ASSERT_EQ(m_registry.OpenKey(m_strRoot, reg::READ, &root), reg::SUCCESS);
   key = 1234;
-  EXPECT_EQ(m_registry.OpenSubKey(root, "Absent\\Control", reg::kKeyRead, &key), reg::kFileNotFound);
-  EXPECT_EQ(key, kNoHandle);
-  EXPECT_EQ(m_registry.CloseKey(root), reg::kSuccess);
+  EXPECT_EQ(m_registry.OpenSubKey(root, "Absent\\Control", reg::READ, &key), reg::FILE_NOT_FOUND);
+  EXPECT_EQ(key, NO_HANDLE);
+  EXPECT_EQ(m_registry.CloseKey(root), reg::SUCCESS);
 }
 
 TEST_F(Win32RegistryTest, SubkeysListInNameOrderWithTheirSpellingUntilNoMoreItems) {
   for (const char* name : {"b2", "A1", "c0"}) ASSERT_TRUE(m_scratch.Create(Path(std::string("E\\") + name)));
   ASSERT_TRUE(m_scratch.Create(Path("E\\A1\\Control")));
-  OsHandle key = kNoHandle;
+  OsHandle key = NO_HANDLE;
   // Names ignore case.
-  ASSERT_EQ(m_registry.OpenKey(Path("e"), reg::kKeyRead, &key), reg::kSuccess);
+  ASSERT_EQ(m_registry.OpenKey(Path("e"), reg::READ, &key), reg::SUCCESS);
   std::vector<std::string> names;
   std::string name;
-  long result = reg::kSuccess;
+  long result = reg::SUCCESS;
   std::uint32_t index = 0;
-  for (; (result = m_registry.EnumSubKey(key, index, 255, &name)) == reg::kSuccess; ++index) names.push_back(name);
-  EXPECT_EQ(result, reg::kNoMoreItems);
+  for (; (result = m_registry.EnumSubKey(key, index, 255, &name)) == reg::SUCCESS; ++index) names.push_back(name);
+  EXPECT_EQ(result, reg::NO_MORE_ITEMS);
   EXPECT_EQ(index, 3u);
   EXPECT_EQ(names, (std::vector<std::string>{"A1", "b2", "c0"}));
-  OsHandle control = kNoHandle;
-  EXPECT_EQ(m_registry.OpenSubKey(key, "a1\\CONTROL", reg::kKeyRead, &control), reg::kSuccess);
-  EXPECT_NE(control, kNoHandle);
-  EXPECT_EQ(m_registry.CloseKey(control), reg::kSuccess);
-  EXPECT_EQ(m_registry.CloseKey(key), reg::kSuccess);
+  OsHandle control = NO_HANDLE;
+  EXPECT_EQ(m_registry.OpenSubKey(key, "a1\\CONTROL", reg::READ, &control), reg::SUCCESS);
+  EXPECT_NE(control, NO_HANDLE);
+  EXPECT_EQ(m_registry.CloseKey(control), reg::SUCCESS);
+  EXPECT_EQ(m_registry.CloseKey(key), reg::SUCCESS);
 }
 
 TEST_F(Win32RegistryTest, ANameFitsTheBufferOnlyWithItsTerminatingZero) {
@@ -63,24 +63,24 @@ TEST_F(Win32RegistryTest, ANameFitsTheBufferOnlyWithItsTerminatingZero) {
     std::size_t nameLength;
     std::size_t bufferSize;
     long result;
-  } cases[] = {{2, 3, reg::kSuccess}, {2, 2, reg::kMoreData}, {2, 1, reg::kMoreData},
-               {254, 255, reg::kSuccess}, {255, 255, reg::kMoreData}, {256, 255, reg::kMoreData}};
+  } cases[] = {{2, 3, reg::SUCCESS}, {2, 2, reg::MORE_DATA}, {2, 1, reg::MORE_DATA},
+               {254, 255, reg::SUCCESS}, {255, 255, reg::MORE_DATA}, {256, 255, reg::MORE_DATA}};
   for (const Case& c : cases) {
     std::string parent = Path("Len" + std::to_string(c.nameLength));
     std::string instance(c.nameLength, 'n');
     ASSERT_TRUE(m_scratch.CreateChild(parent, instance)) << c.nameLength;
-    OsHandle key = kNoHandle;
-    ASSERT_EQ(m_registry.OpenKey(parent, reg::kKeyRead, &key), reg::kSuccess);
+    OsHandle key = NO_HANDLE;
+    ASSERT_EQ(m_registry.OpenKey(parent, reg::READ, &key), reg::SUCCESS);
     std::string name = "untouched";
     EXPECT_EQ(m_registry.EnumSubKey(key, 0, c.bufferSize, &name), c.result) << c.nameLength << "/" << c.bufferSize;
-    EXPECT_EQ(name, c.result == reg::kSuccess ? instance : "untouched");
+    EXPECT_EQ(name, c.result == reg::SUCCESS ? instance : "untouched");
     m_registry.CloseKey(key);
   }
 }
 
 TEST_F(Win32RegistryTest, ValuesKeepTheirTypeAndBytes) {
-  OsHandle key = kNoHandle;
-  ASSERT_EQ(m_registry.OpenKey(m_strRoot, reg::kKeyReadWrite, &key), reg::kSuccess);
+  OsHandle key = NO_HANDLE;
+  ASSERT_EQ(m_registry.OpenKey(m_strRoot, reg::READ_WRITE, &key), reg::SUCCESS);
   std::vector<std::uint8_t> bounds(24, 0);
   bounds[0] = 0xAD;
   bounds[1] = 0xFF;
@@ -89,13 +89,13 @@ TEST_F(Win32RegistryTest, ValuesKeepTheirTypeAndBytes) {
     const char* name;
     std::uint32_t type;
     std::vector<std::uint8_t> bytes;
-  } cases[] = {{"Z_ScrDx", reg::kTypeDword, DwordBytes(0x10001414u)},
-               {"FullScreenBounds", reg::kTypeBinary, bounds},
-               {"ClippingBounds", reg::kTypeBinary, std::vector<std::uint8_t>(1536, 0)},
-               {"Text", reg::kTypeSz, StringBytes("RS-232")},
-               {"Empty", reg::kTypeBinary, {}}};
+  } cases[] = {{"Z_ScrDx", reg::TYPE_DWORD, DwordBytes(0x10001414u)},
+               {"FullScreenBounds", reg::TYPE_BINARY, bounds},
+               {"ClippingBounds", reg::TYPE_BINARY, std::vector<std::uint8_t>(1536, 0)},
+               {"Text", reg::TYPE_SZ, StringBytes("RS-232")},
+               {"Empty", reg::TYPE_BINARY, {}}};
   for (const Case& c : cases) {
-    ASSERT_EQ(m_registry.SetValue(key, c.name, c.type, c.bytes), reg::kSuccess) << c.name;
+    ASSERT_EQ(m_registry.SetValue(key, c.name, c.type, c.bytes), reg::SUCCESS) << c.name;
     DWORD type = 0;
     std::vector<std::uint8_t> stored;
     ASSERT_TRUE(wine::CScratchKeys::Read(m_strRoot, c.name, &type, &stored)) << c.name;
@@ -103,30 +103,30 @@ TEST_F(Win32RegistryTest, ValuesKeepTheirTypeAndBytes) {
     EXPECT_EQ(stored, c.bytes) << c.name;
     std::uint32_t portType = 0;
     std::vector<std::uint8_t> read{1, 2, 3};
-    EXPECT_EQ(m_registry.QueryValue(key, c.name, &portType, &read), reg::kSuccess) << c.name;
+    EXPECT_EQ(m_registry.QueryValue(key, c.name, &portType, &read), reg::SUCCESS) << c.name;
     EXPECT_EQ(portType, c.type) << c.name;
     EXPECT_EQ(read, c.bytes) << c.name;
     // Presence alone, names ignoring case.
     std::string upper = c.name;
     for (char& ch : upper) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(m_registry.QueryValue(key, upper, nullptr, nullptr), reg::kSuccess) << c.name;
+    EXPECT_EQ(m_registry.QueryValue(key, upper, nullptr, nullptr), reg::SUCCESS) << c.name;
   }
   std::vector<std::uint8_t> read{1};
-  EXPECT_EQ(m_registry.QueryValue(key, "Missing", nullptr, &read), reg::kFileNotFound);
+  EXPECT_EQ(m_registry.QueryValue(key, "Missing", nullptr, &read), reg::FILE_NOT_FOUND);
   EXPECT_TRUE(read.empty());
-  EXPECT_EQ(m_registry.CloseKey(key), reg::kSuccess);
+  EXPECT_EQ(m_registry.CloseKey(key), reg::SUCCESS);
 }
 
 TEST_F(Win32RegistryTest, AReadOnlyKeyRefusesWritesAndAClosedKeyIsGone) {
   ASSERT_TRUE(m_scratch.PutDword(m_strRoot, "BeepFlag", 5));
-  OsHandle key = kNoHandle;
-  ASSERT_EQ(m_registry.OpenKey(m_strRoot, reg::kKeyRead, &key), reg::kSuccess);
-  EXPECT_EQ(m_registry.SetValue(key, "BeepFlag", reg::kTypeDword, DwordBytes(0)), reg::kAccessDenied);
+  OsHandle key = NO_HANDLE;
+  ASSERT_EQ(m_registry.OpenKey(m_strRoot, reg::READ, &key), reg::SUCCESS);
+  EXPECT_EQ(m_registry.SetValue(key, "BeepFlag", reg::TYPE_DWORD, DwordBytes(0)), reg::ACCESS_DENIED);
   std::vector<std::uint8_t> data;
-  EXPECT_EQ(m_registry.QueryValue(key, "BeepFlag", nullptr, &data), reg::kSuccess);
+  EXPECT_EQ(m_registry.QueryValue(key, "BeepFlag", nullptr, &data), reg::SUCCESS);
   EXPECT_EQ(data, DwordBytes(5));
-  EXPECT_EQ(m_registry.CloseKey(key), reg::kSuccess);
-  EXPECT_EQ(m_registry.CloseKey(key), reg::kInvalidHandle);
+  EXPECT_EQ(m_registry.CloseKey(key), reg::SUCCESS);
+  EXPECT_EQ(m_registry.CloseKey(key), reg::INVALID_HANDLE);
 }
 
 }  // namespace

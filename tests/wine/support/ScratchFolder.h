@@ -21,7 +21,7 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return m_strPath; }
   // Copies a program that lies beside the test program into the folder.
   bool CopyProgram(const std::string& name, const std::string& as = std::string());
   void Write(const std::string& name, const std::string& content);
@@ -32,9 +32,9 @@ class ScratchFolder {
   Child Start(const std::string& program, const std::string& args = std::string());
 
  private:
-  std::string path_;
-  std::string previous_;
-  std::vector<HANDLE> children_;
+  std::string m_strPath;
+  std::string m_strPrevious;
+  std::vector<HANDLE> m_children;
 };
 
 }  // namespace wine

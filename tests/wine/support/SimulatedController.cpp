@@ -22,10 +22,10 @@ std::string Environment(const char* name) {
 }  // namespace
 
 SimulatedController::SimulatedController()
-    : com_(Environment("CTLSIM_COM")), control_(Environment("CTLSIM_CONTROL")), ack_(Environment("CTLSIM_ACK")) {}
+    : m_strCom(Environment("CTLSIM_COM")), m_strControl(Environment("CTLSIM_CONTROL")), m_strAck(Environment("CTLSIM_ACK")) {}
 
 bool SimulatedController::ReadAck(std::uint32_t* applied, std::uint32_t* refused) const {
-  std::ifstream in(ack_);
+  std::ifstream in(m_strAck);
   unsigned long a = 0;
   unsigned long r = 0;
   if (!(in >> a >> r)) return false;
@@ -35,7 +35,7 @@ bool SimulatedController::ReadAck(std::uint32_t* applied, std::uint32_t* refused
 }
 
 std::uint32_t SimulatedController::CountLines() const {
-  std::ifstream in(control_, std::ios::binary);
+  std::ifstream in(m_strControl, std::ios::binary);
   std::uint32_t lines = 0;
   for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
     if (*it == '\n') ++lines;
@@ -47,7 +47,7 @@ bool SimulatedController::Command(const std::string& commands) {
   std::uint32_t applied = 0;
   std::uint32_t refusedBefore = 0;
   ReadAck(&applied, &refusedBefore);
-  if (!AppendLine(control_, commands)) return false;
+  if (!AppendLine(m_strControl, commands)) return false;
   std::uint32_t want = CountLines();
   std::uint32_t refused = refusedBefore;
   if (!WaitUntil([&] { return ReadAck(&applied, &refused) && applied >= want; }, 5000, 2)) return false;

@@ -15,8 +15,8 @@ class SimulatedController {
   // all three were given.
   SimulatedController();
 
-  bool Ready() const { return !com_.empty() && !control_.empty() && !ack_.empty(); }
-  const std::string& Com() const { return com_; }
+  bool Ready() const { return !m_strCom.empty() && !m_strControl.empty() && !m_strAck.empty(); }
+  const std::string& Com() const { return m_strCom; }
 
   // Appends the commands (the words of sim/ctlsim.h) as one line and
   // waits, at most 5 s, until the simulator has taken the line. False when
@@ -28,9 +28,9 @@ class SimulatedController {
   bool ReadAck(std::uint32_t* applied, std::uint32_t* refused) const;
   std::uint32_t CountLines() const;
 
-  std::string com_;
-  std::string control_;
-  std::string ack_;
+  std::string m_strCom;
+  std::string m_strControl;
+  std::string m_strAck;
 };
 
 // The highest COM port number from 32 down to 3 that has no device, or ""

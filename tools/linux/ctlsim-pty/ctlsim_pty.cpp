@@ -103,40 +103,40 @@ std::string DirectoryOf(const std::string& path) {
 // that shrinks was made anew and is read from its start again.
 class ControlFile {
  public:
-  explicit ControlFile(std::string path) : path_(std::move(path)) {}
+  explicit ControlFile(std::string path) : m_strPath(std::move(path)) {}
 
   // New complete lines since the last call.
   std::vector<std::string> NewLines() {
     std::vector<std::string> lines;
-    int file = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    int file = open(m_strPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return lines;
     struct stat info;
     if (fstat(file, &info) == 0) {
-      if (info.st_size < offset_) {
-        offset_ = 0;
-        partial_.clear();
+      if (info.st_size < m_nOffset) {
+        m_nOffset = 0;
+        m_strPartial.clear();
       }
       char buffer[4096];
       for (;;) {
-        ssize_t got = pread(file, buffer, sizeof buffer, offset_);
+        ssize_t got = pread(file, buffer, sizeof buffer, m_nOffset);
         if (got <= 0) break;
-        offset_ += got;
-        partial_.append(buffer, static_cast<std::size_t>(got));
+        m_nOffset += got;
+        m_strPartial.append(buffer, static_cast<std::size_t>(got));
       }
     }
     close(file);
     std::string::size_type start = 0;
-    for (std::string::size_type end; (end = partial_.find('\n', start)) != std::string::npos; start = end + 1) {
-      lines.push_back(partial_.substr(start, end - start));
+    for (std::string::size_type end; (end = m_strPartial.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(m_strPartial.substr(start, end - start));
     }
-    partial_.erase(0, start);
+    m_strPartial.erase(0, start);
     return lines;
   }
 
  private:
-  std::string path_;
-  off_t offset_ = 0;
-  std::string partial_;
+  std::string m_strPath;
+  off_t m_nOffset = 0;
+  std::string m_strPartial;
 };
 
 struct Options {
@@ -192,38 +192,38 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 class PtyServer {
  public:
-  explicit PtyServer(const Options& options) : options_(options), control_(options.control) {}
+  explicit PtyServer(const Options& options) : m_options(options), m_control(options.control) {}
 
   ~PtyServer() {
-    if (!options_.link.empty() && linkMade_) unlink(options_.link.c_str());
-    if (!dsrFile_.empty()) unlink(dsrFile_.c_str());
-    if (inotify_ >= 0) close(inotify_);
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
+    if (!m_options.link.empty() && m_bLinkMade) unlink(m_options.link.c_str());
+    if (!m_strDsrFile.empty()) unlink(m_strDsrFile.c_str());
+    if (m_nInotify >= 0) close(m_nInotify);
+    if (m_nSlave >= 0) close(m_nSlave);
+    if (m_nMaster >= 0) close(m_nMaster);
   }
 
   bool Start() {
     if (!OpenPty()) return false;
-    if (options_.baud > 0) byteNs_ = 10 * 1000000000LL / static_cast<std::int64_t>(options_.baud);
-    for (const std::string& command : options_.commands) {
-      if (suite::ApplySimulatorCommands(controller_, command.data(), command.size()) != 0) {
+    if (m_options.baud > 0) m_nByteNs = 10 * 1000000000LL / static_cast<std::int64_t>(m_options.baud);
+    for (const std::string& command : m_options.commands) {
+      if (suite::ApplySimulatorCommands(m_controller, command.data(), command.size()) != 0) {
         Complain("bad command: " + command);
         return false;
       }
     }
-    if (!options_.control.empty() && !WatchControlFile()) return false;
-    if (!options_.modemDir.empty()) {
-      dsrFile_ = options_.modemDir + "/pts" + std::to_string(ptyNumber_) + ".dsr";
+    if (!m_options.control.empty() && !WatchControlFile()) return false;
+    if (!m_options.modemDir.empty()) {
+      m_strDsrFile = m_options.modemDir + "/pts" + std::to_string(m_nPtyNumber) + ".dsr";
       if (!WriteDsr()) return false;
     }
     ApplyControlLines();
     PublishRequests();
-    if (!options_.link.empty() && !MakeLink()) return false;
-    if (!options_.ptyFile.empty() && !WriteFileAtomically(options_.ptyFile, ptyPath_ + "\n")) {
-      Complain("cannot write " + options_.ptyFile);
+    if (!m_options.link.empty() && !MakeLink()) return false;
+    if (!m_options.ptyFile.empty() && !WriteFileAtomically(m_options.ptyFile, m_strPtyPath + "\n")) {
+      Complain("cannot write " + m_options.ptyFile);
       return false;
     }
-    std::printf("%s\n", ptyPath_.c_str());
+    std::printf("%s\n", m_strPtyPath.c_str());
     std::fflush(stdout);
     return true;
   }
@@ -232,9 +232,9 @@ class PtyServer {
   bool Run(const sigset_t& waitMask) {
     while (!g_stop) {
       pollfd fds[2];
-      fds[0] = {master_, static_cast<short>(POLLIN | (outBlocked_ ? POLLOUT : 0)), 0};
-      fds[1] = {inotify_, POLLIN, 0};
-      nfds_t count = inotify_ >= 0 ? 2 : 1;
+      fds[0] = {m_nMaster, static_cast<short>(POLLIN | (m_bOutBlocked ? POLLOUT : 0)), 0};
+      fds[1] = {m_nInotify, POLLIN, 0};
+      nfds_t count = m_nInotify >= 0 ? 2 : 1;
       std::int64_t wait = NextEventNs();
       timespec timeout;
       timespec* timeoutPointer = nullptr;
@@ -265,71 +265,71 @@ class PtyServer {
 
  private:
   bool OpenPty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+    m_nMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_nMaster < 0 || grantpt(m_nMaster) != 0 || unlockpt(m_nMaster) != 0) {
       Complain(std::string("cannot make a pty: ") + std::strerror(errno));
       return false;
     }
     char name[128];
-    if (ptsname_r(master_, name, sizeof name) != 0) {
+    if (ptsname_r(m_nMaster, name, sizeof name) != 0) {
       Complain("cannot name the pty");
       return false;
     }
-    ptyPath_ = name;
-    ptyNumber_ = std::strtol(name + std::strlen("/dev/pts/"), nullptr, 10);
+    m_strPtyPath = name;
+    m_nPtyNumber = std::strtol(name + std::strlen("/dev/pts/"), nullptr, 10);
     // The server keeps the slave side open: the line then never hangs up
     // when the program at the other end closes its port, and the line is
     // raw (no echo, no line editing, no character translation) from the
     // start.
-    slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0) {
+    m_nSlave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_nSlave < 0) {
       Complain(std::string("cannot open ") + name + ": " + std::strerror(errno));
       return false;
     }
     termios raw;
-    if (tcgetattr(slave_, &raw) != 0) return false;
+    if (tcgetattr(m_nSlave, &raw) != 0) return false;
     cfmakeraw(&raw);
     cfsetispeed(&raw, B9600);
     cfsetospeed(&raw, B9600);
-    if (tcsetattr(slave_, TCSANOW, &raw) != 0) return false;
-    int flags = fcntl(master_, F_GETFL);
-    return flags >= 0 && fcntl(master_, F_SETFL, flags | O_NONBLOCK) == 0;
+    if (tcsetattr(m_nSlave, TCSANOW, &raw) != 0) return false;
+    int flags = fcntl(m_nMaster, F_GETFL);
+    return flags >= 0 && fcntl(m_nMaster, F_SETFL, flags | O_NONBLOCK) == 0;
   }
 
   bool WatchControlFile() {
     // An empty command file is made if there is none, so that appending to
     // it is all a client does.
-    int file = open(options_.control.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int file = open(m_options.control.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (file < 0) {
-      Complain("cannot make " + options_.control);
+      Complain("cannot make " + m_options.control);
       return false;
     }
     close(file);
-    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ < 0 ||
-        inotify_add_watch(inotify_, DirectoryOf(options_.control).c_str(),
+    m_nInotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_nInotify < 0 ||
+        inotify_add_watch(m_nInotify, DirectoryOf(m_options.control).c_str(),
                           IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO) < 0) {
-      Complain("cannot watch " + options_.control);
+      Complain("cannot watch " + m_options.control);
       return false;
     }
     return true;
   }
 
   bool MakeLink() {
-    std::string temporary = options_.link + ".new";
+    std::string temporary = m_options.link + ".new";
     unlink(temporary.c_str());
-    if (symlink(ptyPath_.c_str(), temporary.c_str()) != 0 || rename(temporary.c_str(), options_.link.c_str()) != 0) {
-      Complain("cannot link " + options_.link);
+    if (symlink(m_strPtyPath.c_str(), temporary.c_str()) != 0 || rename(temporary.c_str(), m_options.link.c_str()) != 0) {
+      Complain("cannot link " + m_options.link);
       return false;
     }
-    linkMade_ = true;
+    m_bLinkMade = true;
     return true;
   }
 
   bool WriteDsr() {
-    dsrWritten_ = controller_.Dsr();
-    if (WriteFileAtomically(dsrFile_, dsrWritten_ ? "1\n" : "0\n")) return true;
-    Complain("cannot write " + dsrFile_);
+    m_bDsrWritten = m_controller.Dsr();
+    if (WriteFileAtomically(m_strDsrFile, m_bDsrWritten ? "1\n" : "0\n")) return true;
+    Complain("cannot write " + m_strDsrFile);
     return false;
   }
 
@@ -348,28 +348,28 @@ class PtyServer {
   }
 
   void PortOff() {
-    if (master_ < 0) return;
-    close(slave_);
-    close(master_);
-    slave_ = master_ = -1;
-    input_.clear();
-    outHeld_ = false;
-    outBlocked_ = false;
-    outLength_ = outPosition_ = 0;
-    if (!options_.link.empty() && linkMade_) unlink(options_.link.c_str());
-    if (!dsrFile_.empty()) unlink(dsrFile_.c_str());
+    if (m_nMaster < 0) return;
+    close(m_nSlave);
+    close(m_nMaster);
+    m_nSlave = m_nMaster = -1;
+    m_input.clear();
+    m_bOutHeld = false;
+    m_bOutBlocked = false;
+    m_nOutLength = m_nOutPosition = 0;
+    if (!m_options.link.empty() && m_bLinkMade) unlink(m_options.link.c_str());
+    if (!m_strDsrFile.empty()) unlink(m_strDsrFile.c_str());
   }
 
   bool PortOn() {
-    if (master_ >= 0) return true;
+    if (m_nMaster >= 0) return true;
     if (!OpenPty()) return false;
-    if (!options_.modemDir.empty()) {
-      dsrFile_ = options_.modemDir + "/pts" + std::to_string(ptyNumber_) + ".dsr";
+    if (!m_options.modemDir.empty()) {
+      m_strDsrFile = m_options.modemDir + "/pts" + std::to_string(m_nPtyNumber) + ".dsr";
       if (!WriteDsr()) return false;
     }
-    if (!options_.link.empty() && !MakeLink()) return false;
-    if (!options_.ptyFile.empty() && !WriteFileAtomically(options_.ptyFile, ptyPath_ + "\n")) {
-      Complain("cannot write " + options_.ptyFile);
+    if (!m_options.link.empty() && !MakeLink()) return false;
+    if (!m_options.ptyFile.empty() && !WriteFileAtomically(m_options.ptyFile, m_strPtyPath + "\n")) {
+      Complain("cannot write " + m_options.ptyFile);
       return false;
     }
     return true;
@@ -377,54 +377,54 @@ class PtyServer {
 
   void DrainInotify() {
     alignas(inotify_event) char buffer[4096];
-    while (read(inotify_, buffer, sizeof buffer) > 0) {
+    while (read(m_nInotify, buffer, sizeof buffer) > 0) {
     }
   }
 
-  bool Streaming() const { return controller_.LeadFlood() || controller_.NeverAcknowledges(); }
+  bool Streaming() const { return m_controller.LeadFlood() || m_controller.NeverAcknowledges(); }
 
   // Throws away what an endless stream left in the pty for the program.
   void FlushStream() {
-    if (slave_ >= 0) tcflush(slave_, TCIFLUSH);
-    outHeld_ = false;
-    outLength_ = outPosition_ = 0;
+    if (m_nSlave >= 0) tcflush(m_nSlave, TCIFLUSH);
+    m_bOutHeld = false;
+    m_nOutLength = m_nOutPosition = 0;
   }
 
   void PublishRequests() {
-    if (options_.requests.empty() || controller_.RequestsReceived() == requestsPublished_) return;
-    requestsPublished_ = controller_.RequestsReceived();
-    WriteFileAtomically(options_.requests, std::to_string(requestsPublished_) + "\n");
+    if (m_options.requests.empty() || m_controller.RequestsReceived() == m_nRequestsPublished) return;
+    m_nRequestsPublished = m_controller.RequestsReceived();
+    WriteFileAtomically(m_options.requests, std::to_string(m_nRequestsPublished) + "\n");
   }
 
   void ApplyControlLines() {
-    if (options_.control.empty()) return;
-    std::vector<std::string> lines = control_.NewLines();
+    if (m_options.control.empty()) return;
+    std::vector<std::string> lines = m_control.NewLines();
     if (lines.empty()) return;
     bool streaming = Streaming();
     for (const std::string& line : lines) {
-      ++linesApplied_;
+      ++m_nLinesApplied;
       if (IsPortLine(line, "off")) {
         PortOff();
       } else if (IsPortLine(line, "on")) {
         if (!PortOn()) {
-          ++linesRefused_;
-          Complain("control line " + std::to_string(linesApplied_) + ": the line did not come back");
+          ++m_nLinesRefused;
+          Complain("control line " + std::to_string(m_nLinesApplied) + ": the line did not come back");
         }
-      } else if (suite::ApplySimulatorCommands(controller_, line.data(), line.size()) != 0) {
-        ++linesRefused_;
-        Complain("control line " + std::to_string(linesApplied_) + " refused: " + line);
+      } else if (suite::ApplySimulatorCommands(m_controller, line.data(), line.size()) != 0) {
+        ++m_nLinesRefused;
+        Complain("control line " + std::to_string(m_nLinesApplied) + " refused: " + line);
       }
     }
     if (streaming && !Streaming()) FlushStream();
-    if (!dsrFile_.empty() && master_ >= 0 && controller_.Dsr() != dsrWritten_) WriteDsr();
-    if (!options_.ack.empty()) {
-      WriteFileAtomically(options_.ack, std::to_string(linesApplied_) + " " + std::to_string(linesRefused_) + "\n");
+    if (!m_strDsrFile.empty() && m_nMaster >= 0 && m_controller.Dsr() != m_bDsrWritten) WriteDsr();
+    if (!m_options.ack.empty()) {
+      WriteFileAtomically(m_options.ack, std::to_string(m_nLinesApplied) + " " + std::to_string(m_nLinesRefused) + "\n");
     }
   }
 
   bool ReadFromLine() {
     std::uint8_t buffer[4096];
-    ssize_t got = read(master_, buffer, sizeof buffer);
+    ssize_t got = read(m_nMaster, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EAGAIN || errno == EINTR || errno == EIO) return true;
       Complain(std::string("read: ") + std::strerror(errno));
@@ -433,76 +433,76 @@ class PtyServer {
     // What a program sent after appending a command must meet the changed
     // controller, whatever the order in which the two events are noticed.
     ApplyControlLines();
-    if (byteNs_ == 0) {
-      controller_.SerialWrite(buffer, static_cast<std::size_t>(got));
+    if (m_nByteNs == 0) {
+      m_controller.SerialWrite(buffer, static_cast<std::size_t>(got));
       return true;
     }
     std::int64_t now = NowNs();
     for (ssize_t i = 0; i < got; ++i) {
-      inLineFreeNs_ = (inLineFreeNs_ > now ? inLineFreeNs_ : now) + byteNs_;
-      input_.push_back({buffer[i], inLineFreeNs_});
+      m_nInLineFreeNs = (m_nInLineFreeNs > now ? m_nInLineFreeNs : now) + m_nByteNs;
+      m_input.push_back({buffer[i], m_nInLineFreeNs});
     }
     return true;
   }
 
   void DeliverDueInput() {
     std::int64_t now = NowNs();
-    while (!input_.empty() && input_.front().dueNs <= now) {
-      std::uint8_t byte = input_.front().byte;
-      outReadyNs_ = input_.front().dueNs;
-      input_.pop_front();
-      controller_.SerialWrite(&byte, 1);
+    while (!m_input.empty() && m_input.front().dueNs <= now) {
+      std::uint8_t byte = m_input.front().byte;
+      m_nOutReadyNs = m_input.front().dueNs;
+      m_input.pop_front();
+      m_controller.SerialWrite(&byte, 1);
     }
   }
 
   bool SendOutput() {
-    if (master_ < 0) {
+    if (m_nMaster < 0) {
       // No line: what the controller sends is lost (an endless stream is
       // left alone, it would never end).
       if (!Streaming()) {
-        while (controller_.SerialRead(out_, sizeof out_) > 0) {
+        while (m_controller.SerialRead(m_out, sizeof m_out) > 0) {
         }
       }
       return true;
     }
-    if (byteNs_ == 0) {
+    if (m_nByteNs == 0) {
       for (;;) {
-        if (!outHeld_) {
-          outLength_ = controller_.SerialRead(out_, sizeof out_);
-          outPosition_ = 0;
-          outHeld_ = outLength_ > 0;
+        if (!m_bOutHeld) {
+          m_nOutLength = m_controller.SerialRead(m_out, sizeof m_out);
+          m_nOutPosition = 0;
+          m_bOutHeld = m_nOutLength > 0;
         }
-        if (!outHeld_) return true;
-        ssize_t put = write(master_, out_ + outPosition_, outLength_ - outPosition_);
+        if (!m_bOutHeld) return true;
+        ssize_t put = write(m_nMaster, m_out + m_nOutPosition, m_nOutLength - m_nOutPosition);
         if (put < 0) return WriteRefused();
-        outBlocked_ = false;
-        outPosition_ += static_cast<std::size_t>(put);
-        if (outPosition_ == outLength_) outHeld_ = false;
+        m_bOutBlocked = false;
+        m_nOutPosition += static_cast<std::size_t>(put);
+        if (m_nOutPosition == m_nOutLength) m_bOutHeld = false;
       }
     }
     for (;;) {
       std::int64_t now = NowNs();
-      if (!outHeld_) {
-        if (controller_.SerialRead(out_, 1) == 0) return true;
-        outHeld_ = true;
-        outPosition_ = 0;
-        outLength_ = 1;
+      if (!m_bOutHeld) {
+        if (m_controller.SerialRead(m_out, 1) == 0) return true;
+        m_bOutHeld = true;
+        m_nOutPosition = 0;
+        m_nOutLength = 1;
         // The byte starts when the line is free, but not before the byte
         // that made the controller answer had arrived; it is whole one byte
         // time later. Times are taken from the schedule, not from when this
         // loop woke up, so that the wake-up delays do not add up over a
         // reply; only a byte that is late by more than a byte time (a pty
         // that was full) starts from now.
-        std::int64_t start = outLineFreeNs_ > outReadyNs_ ? outLineFreeNs_ : outReadyNs_;
-        if (start + byteNs_ < now) start = now;
-        outDueNs_ = start + byteNs_;
+        std::int64_t start = m_nOutLineFreeNs > m_nOutReadyNs ? m_nOutLineFreeNs : m_nOutReadyNs;
+        if (start + m_nByteNs < now) start = now;
+        m_nOutDueNs = start + m_nByteNs;
       }
-      if (now < outDueNs_) return true;
-      ssize_t put = write(master_, out_, 1);
+      if (now < m_nOutDueNs) return true;
+      ssize_t put = write(m_nMaster, m_out, 1);
       if (put < 0) return WriteRefused();
-      outBlocked_ = false;
-      outHeld_ = false;
-      outLineFreeNs_ = outDueNs_;
+      m_bOutBlocked = false;
+      m_bOutHeld = false;
+      m_nOutLineFreeNs = m_nOutDueNs;
     }
   }
 
@@ -510,7 +510,7 @@ class PtyServer {
   // line can take it again; any other error ends the server.
   bool WriteRefused() {
     if (errno == EAGAIN || errno == EINTR) {
-      outBlocked_ = true;
+      m_bOutBlocked = true;
       return true;
     }
     Complain(std::string("write: ") + std::strerror(errno));
@@ -520,8 +520,8 @@ class PtyServer {
   // Nanoseconds until the next paced byte is due; -1 for none.
   std::int64_t NextEventNs() const {
     std::int64_t next = -1;
-    if (!input_.empty()) next = input_.front().dueNs;
-    if (outHeld_ && !outBlocked_ && byteNs_ > 0 && (next < 0 || outDueNs_ < next)) next = outDueNs_;
+    if (!m_input.empty()) next = m_input.front().dueNs;
+    if (m_bOutHeld && !m_bOutBlocked && m_nByteNs > 0 && (next < 0 || m_nOutDueNs < next)) next = m_nOutDueNs;
     if (next < 0) return -1;
     std::int64_t wait = next - NowNs();
     return wait > 0 ? wait : 0;
@@ -532,31 +532,31 @@ class PtyServer {
     std::int64_t dueNs;
   };
 
-  const Options& options_;
-  ControlFile control_;
-  ControllerSimulator controller_;
-  int master_ = -1;
-  int slave_ = -1;
-  int inotify_ = -1;
-  std::string ptyPath_;
-  long ptyNumber_ = -1;
-  std::string dsrFile_;
-  bool dsrWritten_ = true;
-  bool linkMade_ = false;
-  std::uint32_t requestsPublished_ = 0xFFFFFFFFu;  // none yet: the first look writes the file
-  unsigned long linesApplied_ = 0;
-  unsigned long linesRefused_ = 0;
-  std::int64_t byteNs_ = 0;
-  std::deque<TimedByte> input_;
-  std::int64_t inLineFreeNs_ = 0;
-  std::uint8_t out_[4096];
-  std::size_t outLength_ = 0;
-  std::size_t outPosition_ = 0;
-  bool outHeld_ = false;
-  bool outBlocked_ = false;
-  std::int64_t outDueNs_ = 0;
-  std::int64_t outLineFreeNs_ = 0;
-  std::int64_t outReadyNs_ = 0;  // when the last byte from the line reached the controller
+  const Options& m_options;
+  ControlFile m_control;
+  ControllerSimulator m_controller;
+  int m_nMaster = -1;
+  int m_nSlave = -1;
+  int m_nInotify = -1;
+  std::string m_strPtyPath;
+  long m_nPtyNumber = -1;
+  std::string m_strDsrFile;
+  bool m_bDsrWritten = true;
+  bool m_bLinkMade = false;
+  std::uint32_t m_nRequestsPublished = 0xFFFFFFFFu;  // none yet: the first look writes the file
+  unsigned long m_nLinesApplied = 0;
+  unsigned long m_nLinesRefused = 0;
+  std::int64_t m_nByteNs = 0;
+  std::deque<TimedByte> m_input;
+  std::int64_t m_nInLineFreeNs = 0;
+  std::uint8_t m_out[4096];
+  std::size_t m_nOutLength = 0;
+  std::size_t m_nOutPosition = 0;
+  bool m_bOutHeld = false;
+  bool m_bOutBlocked = false;
+  std::int64_t m_nOutDueNs = 0;
+  std::int64_t m_nOutLineFreeNs = 0;
+  std::int64_t m_nOutReadyNs = 0;  // when the last byte from the line reached the controller
 };
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 typedef int (*ioctl_fn)(int, unsigned long, ...);
 
-static const char kPtsPrefix[] = "/dev/pts/";
+static const char PTS_PREFIX[] = "/dev/pts/";
 
 /* The pty number of fd, or -1 when fd is not a pty slave. */
 static long pty_number(int fd) {
@@ -29,8 +29,8 @@ static long pty_number(int fd) {
   ssize_t length = readlink(link, target, sizeof target - 1);
   if (length <= 0) return -1;
   target[length] = '\0';
-  size_t prefix = sizeof kPtsPrefix - 1;
-  if (strncmp(target, kPtsPrefix, prefix) != 0) return -1;
+  size_t prefix = sizeof PTS_PREFIX - 1;
+  if (strncmp(target, PTS_PREFIX, prefix) != 0) return -1;
   char* end = NULL;
   long number = strtol(target + prefix, &end, 10);
   if (end == target + prefix || *end != '\0' || number < 0) return -1;

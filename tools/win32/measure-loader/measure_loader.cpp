@@ -29,20 +29,20 @@ namespace {
 
 using namespace suite;
 
-const std::string kEnum = "SYSTEM\\CurrentControlSet\\Enum";
-const std::string kSerial = kEnum + "\\SERENUM\\RYXSERIAL";
-const std::string kUsb = kEnum + "\\USB\\Vid_7f3d&Pid_0a41";
-const std::string kHid = kEnum + "\\HID\\Vid_7f3d&PID_0a41";
+const std::string ENUM = "SYSTEM\\CurrentControlSet\\Enum";
+const std::string SERIAL = ENUM + "\\SERENUM\\RYXSERIAL";
+const std::string USB = ENUM + "\\USB\\Vid_7f3d&Pid_0a41";
+const std::string HID = ENUM + "\\HID\\Vid_7f3d&PID_0a41";
 
 // Pauses are counted, not slept; the tick count is the real one.
 class CountingClock : public IClock {
  public:
-  std::uint32_t GetTickCount() override { return real_.GetTickCount(); }
+  std::uint32_t GetTickCount() override { return m_real.GetTickCount(); }
   void Sleep(std::uint32_t milliseconds) override { paused += milliseconds; }
   std::uint64_t paused = 0;
 
  private:
-  Win32Clock real_;
+  Win32Clock m_real;
 };
 
 // The real desktop, but a box is counted instead of shown: a measurement
@@ -52,7 +52,7 @@ class QuietDesktop : public Win32Desktop {
   int ShowMessageBox(OsHandle, const std::string& text, const char*, unsigned) override {
     std::printf("box: %s\n", text.c_str());
     ++boxes;
-    return mb::kIdOk;
+    return mb::ID_OK;
   }
   void PlayTone(unsigned, unsigned) override {}
   int boxes = 0;
@@ -106,7 +106,7 @@ double Now() {
 // One run with count screens; false when it could not be measured.
 bool Measure(int count, double* worstPercent) {
   for (int i = 0; i < count; ++i) {
-    std::string path = (i % 2 == 0 ? kSerial : kUsb) + "\\7&measure&0&" + std::to_string(i);
+    std::string path = (i % 2 == 0 ? SERIAL : USB) + "\\7&measure&0&" + std::to_string(i);
     if (!CreateKey(path + "\\Control") ||
         !PutDword(path + "\\Device Parameters", i % 2 == 0 ? "BeepFlag" : "QuickTouchDx", 7)) {
       std::printf("cannot seed the registry\n");
@@ -114,7 +114,7 @@ bool Measure(int count, double* worstPercent) {
     }
   }
   for (const char* instance : {"\\8&hid&0&0000", "\\8&hid&0&0001"}) {
-    PutDword(kHid + instance + "\\Device Parameters", "BeepFlag", 1);
+    PutDword(HID + instance + "\\Device Parameters", "BeepFlag", 1);
   }
 
   Win32FileSystem files;
@@ -141,9 +141,9 @@ bool Measure(int count, double* worstPercent) {
       paused = clock.paused;
     }
   }
-  DeleteTree(HKEY_LOCAL_MACHINE, kSerial);
-  DeleteTree(HKEY_LOCAL_MACHINE, kUsb);
-  DeleteTree(HKEY_LOCAL_MACHINE, kHid);
+  DeleteTree(HKEY_LOCAL_MACHINE, SERIAL);
+  DeleteTree(HKEY_LOCAL_MACHINE, USB);
+  DeleteTree(HKEY_LOCAL_MACHINE, HID);
   if (work.empty() || desktop.boxes != 0) return false;
 
   double total = 0;

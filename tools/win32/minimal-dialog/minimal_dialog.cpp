@@ -13,6 +13,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   suite::Win32Desktop desktop;
   suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
   suite::CDialog dialog(IDD_MINIMAL);
-  runner.RunModal(dialog, suite::kNoHandle);
+  runner.RunModal(dialog, suite::NO_HANDLE);
   return 0;
 }

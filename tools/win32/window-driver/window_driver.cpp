@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 10000;
+constexpr DWORD WAIT_MS = 10000;
 
 HWND FindVisibleDialog(const std::string& caption) {
   HWND window = nullptr;
@@ -86,7 +86,7 @@ double TimeOneStart(const Timing& timing) {
       GetWindowThreadProcessId(window, &pid);
       if (pid == info.dwProcessId) break;
     }
-    if (GetTickCount() - start > kWaitMs) break;
+    if (GetTickCount() - start > WAIT_MS) break;
     Sleep(1);
   }
   QueryPerformanceCounter(&end);
@@ -94,9 +94,9 @@ double TimeOneStart(const Timing& timing) {
                                 : 1000.0 * static_cast<double>(end.QuadPart - begin.QuadPart) /
                                       static_cast<double>(frequency.QuadPart);
   if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(info.hProcess, kWaitMs) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(info.hProcess, WAIT_MS) != WAIT_OBJECT_0) {
     TerminateProcess(info.hProcess, 1);
-    WaitForSingleObject(info.hProcess, kWaitMs);
+    WaitForSingleObject(info.hProcess, WAIT_MS);
     ms = -1;
   }
   CloseHandle(info.hProcess);
@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
     return TimeStarts(runs, timings);
   }
   std::string caption = argv[2];
-  if (verb == "gone") return WaitUntilGone(caption, kWaitMs) ? 0 : Fail("still there:", caption);
-  HWND window = WaitForDialog(caption, kWaitMs);
+  if (verb == "gone") return WaitUntilGone(caption, WAIT_MS) ? 0 : Fail("still there:", caption);
+  HWND window = WaitForDialog(caption, WAIT_MS);
   if (window == nullptr) return Fail("no visible dialog", caption);
   if (verb == "wait") return 0;
   if (verb == "close") return PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;

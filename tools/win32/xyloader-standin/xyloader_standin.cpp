@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kClassName[] = "RyxXyLdrAppClass";
+const char CLASS_NAME[] = "RyxXyLdrAppClass";
 
 struct StandIn {
   std::string log;
@@ -64,9 +64,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ZeroMemory(&windowClass, sizeof windowClass);
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
-  windowClass.lpszClassName = kClassName;
+  windowClass.lpszClassName = CLASS_NAME;
   if (!RegisterClassA(&windowClass)) return 1;
-  HWND window = CreateWindowA(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+  HWND window = CreateWindowA(CLASS_NAME, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                               instance, &standIn);
   if (window == nullptr) return 1;
   Record(standIn, "started");
