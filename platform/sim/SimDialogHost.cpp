@@ -122,16 +122,16 @@ OsHandle SimDialogView::CreateBalloonTip(int id, const std::string& text) {
   return tip;
 }
 
-void SimDialogView::SetTipMaxWidth(OsHandle tip, int width) {
+void SimDialogView::SetTipMaxWidth(OsHandle tip, int maxWidth) {
   for (Tip& each : tips) {
-    if (each.handle == tip) each.maxWidth = width;
+    if (each.handle == tip) each.maxWidth = maxWidth;
   }
 }
 
-void SimDialogView::SetTipTitle(OsHandle tip, int icon, const std::string& title) {
+void SimDialogView::SetTipTitle(OsHandle tip, int titleIcon, const std::string& title) {
   for (Tip& each : tips) {
     if (each.handle == tip) {
-      each.titleIcon = icon;
+      each.titleIcon = titleIcon;
       each.title = title;
     }
   }

@@ -86,8 +86,8 @@ class SimDialogView : public IDialogView {
   void FocusDialog() override { focus = 0; }
   void FocusItem(int id) override { focus = id; }
   OsHandle CreateBalloonTip(int id, const std::string& text) override;
-  void SetTipMaxWidth(OsHandle tip, int width) override;
-  void SetTipTitle(OsHandle tip, int icon, const std::string& title) override;
+  void SetTipMaxWidth(OsHandle tip, int maxWidth) override;
+  void SetTipTitle(OsHandle tip, int titleIcon, const std::string& title) override;
 
   std::string LoadResourceString(int id) override;
   bool HasSystemMenu() override { return hasSystemMenu; }

@@ -8,10 +8,10 @@ namespace suite {
 // Reports the version a test sets (5.1, Windows XP, unless told otherwise).
 class SimVersionSource : public IVersionSource {
  public:
-  bool GetVersionNumbers(std::uint32_t* major, std::uint32_t* minor) override {
+  bool GetVersionNumbers(std::uint32_t* majorOut, std::uint32_t* minorOut) override {
     ++calls;
-    *major = fails ? 0 : this->major;
-    *minor = fails ? 0 : this->minor;
+    *majorOut = fails ? 0 : major;
+    *minorOut = fails ? 0 : minor;
     return !fails;
   }
 

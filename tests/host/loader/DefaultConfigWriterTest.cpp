@@ -490,7 +490,7 @@ TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedWithABoxAndTheNex
 
 // Forwards to the sim registry and records every key opened, with its access.
 struct RecordingRegistry : IRegistry {
-  explicit RecordingRegistry(SimRegistry& sim) : sim(sim) {}
+  explicit RecordingRegistry(SimRegistry& target) : sim(target) {}
   long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) override {
     opens.push_back({path, access});
     return sim.OpenKey(path, access, key);
