@@ -16,8 +16,8 @@ constexpr const char* LAUNCH_ERROR = "Error launching process";
 
 bool SameExeName(const std::string& a, const std::string& b) { return EqualsIgnoringAsciiCase(a, b); }
 
-CProcessFinder::CProcessFinder(IProcesses& processes, IDesktop& desktop)
-    : m_processes(processes), m_desktop(desktop) {}
+CProcessFinder::CProcessFinder(IProcesses& processes, IDesktop& desktop, std::int32_t instance)
+    : m_nInstance(instance), m_processes(processes), m_desktop(desktop) {}
 
 CProcessFinder::~CProcessFinder() = default;
 

@@ -22,7 +22,9 @@ bool SameExeName(const std::string& a, const std::string& b);
 
 class CProcessFinder {
  public:
-  CProcessFinder(IProcesses& processes, IDesktop& desktop);
+  // instance: which match FindProcess looks for, 0 the first; fixed for the
+  // finder's life.
+  CProcessFinder(IProcesses& processes, IDesktop& desktop, std::int32_t instance = 0);
   virtual ~CProcessFinder();
 
   // True when the m_nInstance-th running process (counting from 0, in the
@@ -45,10 +47,9 @@ class CProcessFinder {
   // arguments. False when it cannot be started; no box.
   bool StartProgram(const std::string& fileName);
 
-  // Which match FindProcess looks for: 0 is the first.
-  std::int32_t m_nInstance = 0;
-
  private:
+  // Which match FindProcess looks for: 0 is the first.
+  const std::int32_t m_nInstance;
   IProcesses& m_processes;
   IDesktop& m_desktop;
 };

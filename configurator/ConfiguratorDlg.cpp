@@ -41,7 +41,7 @@ CConfiguratorDlg::CConfiguratorDlg(Platform& platform, IProcesses& processes, IC
       m_dialogs(dialogs),
       m_osVersion(osVersion),
       m_processFinder(processes, platform.desktop),
-      m_instanceFinder(processes, platform.desktop) {}
+      m_instanceFinder(processes, platform.desktop, 1) {}
 
 void CConfiguratorDlg::SetArgs(const std::string& text) {
   m_szArgs = text.substr(0, MAX_ARGS);
@@ -78,7 +78,6 @@ bool CConfiguratorDlg::OnInitDialog() {
 }
 
 void CConfiguratorDlg::StopRunningMonitor() {
-  m_processFinder.m_nInstance = 0;
   std::uint32_t pid = 0;
   if (m_processFinder.FindProcess(MONITOR_EXE, pid)) {
     m_dialogs.SetMonitorEnabled(true);
@@ -114,8 +113,8 @@ void CConfiguratorDlg::AddAboutItem() {
 }
 
 void CConfiguratorDlg::CheckSingleInstance() {
-  // The configurator itself is the first one listed.
-  m_instanceFinder.m_nInstance = 1;
+  // The configurator itself is the first one listed: m_instanceFinder
+  // looks for the second.
   std::uint32_t pid = 0;
   if (!m_instanceFinder.FindProcess(CONFIGURATOR_EXE, pid)) return;
   View().ShowMessageBox(SECOND_INSTANCE, BOX_CAPTION, mb::OK);

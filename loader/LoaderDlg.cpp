@@ -14,7 +14,6 @@ CLoaderDlg::CLoaderDlg(LoaderPorts ports)
       m_restartDlg(ports.platform.desktop, ports.processes),
       m_processFinder(ports.processes, ports.platform.desktop),
       m_ports(ports) {
-  m_processFinder.m_nInstance = 0;
   m_writer.SetWaitStatus(this);
 }
 

@@ -37,9 +37,9 @@ TEST_P(FindProcessTest, FindsTheInstanceOfTheWholeNameIgnoringCase) {
   const FindCase& c = GetParam();
   std::vector<std::uint32_t> pids;
   for (const std::string& name : c.running) pids.push_back(processes.Add(name));
-  finder.m_nInstance = c.instance;
+  CProcessFinder instanceFinder{processes, desktop, c.instance};
   std::uint32_t pid = 0;
-  bool found = finder.FindProcess(c.exeName, pid);
+  bool found = instanceFinder.FindProcess(c.exeName, pid);
   EXPECT_EQ(found, c.foundIndex >= 0);
   if (c.foundIndex >= 0) {
     EXPECT_EQ(pid, pids[c.foundIndex]);

@@ -54,15 +54,13 @@ TEST_F(Win32ProcessesTest, FindsInstancesInListOrderIgnoringCaseAndKillsWithExit
   std::vector<DWORD> listed = wine::ProcessesNamed("6150beep.exe");
 
   std::uint32_t pid = 0;
-  finder.m_nInstance = 0;
   ASSERT_TRUE(finder.FindProcess("6150BEEP.EXE", pid));
   EXPECT_EQ(pid, listed[0]);
-  finder.m_nInstance = 1;
-  ASSERT_TRUE(finder.FindProcess("6150beep.exe", pid));
+  CProcessFinder secondFinder{processes, desktop, 1};
+  ASSERT_TRUE(secondFinder.FindProcess("6150beep.exe", pid));
   EXPECT_EQ(pid, listed[1]);
-  finder.m_nInstance = 2;
-  EXPECT_FALSE(finder.FindProcess("6150beep.exe", pid));
-  finder.m_nInstance = 0;
+  CProcessFinder thirdFinder{processes, desktop, 2};
+  EXPECT_FALSE(thirdFinder.FindProcess("6150beep.exe", pid));
   EXPECT_FALSE(finder.FindProcess("6150beep", pid));
 
   ASSERT_TRUE(finder.FindProcess("6150beep.exe", pid));
