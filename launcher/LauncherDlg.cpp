@@ -57,7 +57,7 @@ void CLauncherDlg::SetArgs(const std::string& text) { m_szArgs = text.substr(0, 
 bool CLauncherDlg::OnInitDialog() {
   // A signal file left from an earlier run would cut the first count-down short.
   if (Present(SIGNAL_FILE)) m_platform.files.Delete(SIGNAL_FILE);
-  m_nStep = 0;
+  m_nStep = Step::READ_MODE;
   m_bStopAll = false;
   m_bInstanceFound = false;
   m_nStartCountdown = START_TICKS;
@@ -91,7 +91,7 @@ void CLauncherDlg::OnTimer(unsigned /*id*/) {
 // needs no timer.
 void CLauncherDlg::TickWithoutTimer() {
   while (!m_bTimerRunning && !m_bClosing &&
-         (m_nStep == 0 || m_bBeeperWanted || m_bMonitorWanted || m_bStopAll)) {
+         (m_nStep == Step::READ_MODE || m_bBeeperWanted || m_bMonitorWanted || m_bStopAll)) {
     if (RestartTimer()) return;
     m_platform.clock.Sleep(TIMER_INTERVAL_MS);
     Tick();
@@ -101,7 +101,7 @@ void CLauncherDlg::TickWithoutTimer() {
 void CLauncherDlg::Tick() {
   m_bBlink = !m_bBlink;
   View().SetItemText(IDC_WAIT_LINE, m_bBlink ? PLEASE_WAIT : "");
-  if (m_nStep == 0) {
+  if (m_nStep == Step::READ_MODE) {
     ParseStep();
   } else if (m_bBeeperWanted) {
     BeeperSequence();
@@ -114,7 +114,7 @@ void CLauncherDlg::Tick() {
 
 void CLauncherDlg::ParseStep() {
   StopTimer();
-  m_nStep = 1;
+  m_nStep = Step::START;
   int matches = 0;
   auto has = [this](char digit) { return m_szArgs.find(digit) != std::string::npos; };
   if (has('1')) {
@@ -144,7 +144,7 @@ void CLauncherDlg::ParseStep() {
 }
 
 void CLauncherDlg::BeeperSequence() {
-  if (m_nStep == 1) {
+  if (m_nStep == Step::START) {
     StopTimer();
     m_nBeeperCountdown = BEEPER_TICKS;
     // A monitor that could not be ended runs on: it is not started again in
@@ -166,23 +166,23 @@ void CLauncherDlg::BeeperSequence() {
       Box(BEEPER_LAUNCH_ERROR, mb::OK);
       BeeperFailed();
     } else {
-      m_nStep = 2;
+      m_nStep = Step::WAIT;
     }
     RestartTimer();
   }
-  if (m_nStep == 2) {
+  if (m_nStep == Step::WAIT) {
     StopTimer();
     std::uint32_t pid = 0;
     bool running = m_processFinder.FindProcess(BEEPER_EXE, pid);
     if (!running) {
       // Ended by itself: configured, even when that happened on the last tick.
       Status(std::string(CONFIGURING) + OK_MARK);
-      Wait();
-      m_nStep = 3;
+      SleepOneSecond();
+      m_nStep = Step::FINISH;
     } else if (m_nBeeperCountdown == 0) {
       Status(std::string(CONFIGURING) + FAILED_MARK);
       m_processFinder.KillProcess(pid);
-      Wait();
+      SleepOneSecond();
       Box(BEEPER_TIMEOUT, mb::ICON_EXCLAMATION | mb::OK);
       BeeperFailed();
     } else {
@@ -191,7 +191,7 @@ void CLauncherDlg::BeeperSequence() {
     }
     RestartTimer();
   }
-  if (m_nStep == 3) {
+  if (m_nStep == Step::FINISH) {
     RestartTimer();
     if (m_bInstanceFound && !m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
       StopTimer();
@@ -204,11 +204,11 @@ void CLauncherDlg::BeeperSequence() {
     } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted) {
       StopTimer();
       Status(std::string(MONITOR_RESTARTING) + OK_MARK);
-      Wait();
+      SleepOneSecond();
       Close();
     } else if (m_bMonitorWanted) {
       // The next tick begins the monitor sequence.
-      m_nStep = 1;
+      m_nStep = Step::START;
       m_bBeeperWanted = false;
     } else {
       Close();
@@ -218,7 +218,7 @@ void CLauncherDlg::BeeperSequence() {
 }
 
 void CLauncherDlg::BeeperFailed() {
-  m_nStep = 3;
+  m_nStep = Step::FINISH;
   // With no monitor to start again there is nothing left to do; in mode 3
   // the monitor is then not installed either.
   if (!m_bInstanceFound) Close();
@@ -226,7 +226,7 @@ void CLauncherDlg::BeeperFailed() {
 
 void CLauncherDlg::MonitorSequence() {
   RestartTimer();
-  if (m_nStep == 1) {
+  if (m_nStep == Step::START) {
     StopTimer();
     if (StopInstance(BEEPER_EXE, ONBOARD_BEEPER_FOUND, ONBOARD_BEEPER_STOPPING) == Stop::ENDED) {
       m_bInstanceFound = true;
@@ -237,17 +237,17 @@ void CLauncherDlg::MonitorSequence() {
       MonitorNotStarted(monitor);
       return;
     }
-    m_nStep = 2;
+    m_nStep = Step::WAIT;
     m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
     RestartTimer();
   }
-  if (m_nStep == 2) {
+  if (m_nStep == Step::WAIT) {
     if (m_nStartCountdown != 0) {
       CountDown(MONITOR_STARTING);
       RestartTimer();
     } else {
       Status(std::string(MONITOR_STARTING) + OK_MARK);
-      Wait();
+      SleepOneSecond();
       Close();
     }
   }
@@ -267,7 +267,7 @@ void CLauncherDlg::StopSequence() {
     Status(CONFIGURATOR_STOPPING);
     bool gone = m_processFinder.KillProcess(pid);
     Status(std::string(CONFIGURATOR_STOPPING) + (gone ? OK_MARK : FAILED_MARK));
-    Wait();
+    SleepOneSecond();
     ended = 1;
   }
   if (m_processFinder.FindProcess(MONITOR_EXE, pid)) {
@@ -277,7 +277,7 @@ void CLauncherDlg::StopSequence() {
     ++ended;
   }
   if (ended == 0) Status(NO_INSTANCES);
-  Wait();
+  SleepOneSecond();
   Close();
 }
 
@@ -303,18 +303,18 @@ CLauncherDlg::Stop CLauncherDlg::StopInstance(const char* exeName, const std::st
       break;
   }
   Status(found);
-  Wait();
+  SleepOneSecond();
   Status(stopping);
   bool ended = m_processFinder.KillProcess(pid);
-  Wait();
+  SleepOneSecond();
   Status(stopping + (ended ? OK_MARK : FAILED_MARK));
-  Wait();
+  SleepOneSecond();
   return ended ? Stop::ENDED : Stop::NOT_ENDED;
 }
 
 void CLauncherDlg::Status(const std::string& text) { View().SetItemText(IDC_STATUS_LINE, text); }
 
-void CLauncherDlg::Wait() { m_platform.clock.Sleep(1000); }
+void CLauncherDlg::SleepOneSecond() { m_platform.clock.Sleep(1000); }
 
 void CLauncherDlg::Close() {
   m_bClosing = true;

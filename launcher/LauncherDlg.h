@@ -56,7 +56,11 @@ class CLauncherDlg : public CDialog {
   void MonitorNotStarted(Stop stop);
 
   void Status(const std::string& text);
-  void Wait();
+  // Lets the user-interface thread sleep for one second, the pause between
+  // two status lines within a tick. The window is not repainted meanwhile:
+  // the lines are meant to be read at the pace of the timer's ticks, and a
+  // tick runs to its end before the next timer message can arrive.
+  void SleepOneSecond();
   void Close();
   void Box(const std::string& text, unsigned style);
   // Starts timer 0 anew; false when the system gives no timer, which then
@@ -67,9 +71,18 @@ class CLauncherDlg : public CDialog {
   // Present, or else the box missingText and a close request.
   bool Installed(const char* fileName, const char* missingText);
 
+  // Where a sequence stands. The values are the numbers the steps have
+  // always had: 0 until the argument text has been read, then 1 to 3.
+  enum class Step : int {
+    READ_MODE = 0,  // the next tick reads the argument text
+    START = 1,      // end what runs, start the beeper program or the monitor
+    WAIT = 2,       // wait for the beeper program to end, or count the monitor's start down
+    FINISH = 3,     // beeper sequence: start the monitor again, or close
+  };
+
   Platform& m_platform;
   std::string m_szArgs;
-  int m_nStep = 0;
+  Step m_nStep = Step::READ_MODE;
   bool m_bMonitorWanted = false;
   bool m_bBeeperWanted = false;
   bool m_bStopAll = false;
