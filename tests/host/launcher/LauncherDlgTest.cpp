@@ -91,22 +91,44 @@ class LauncherTest : public ::testing::Test {
   int beeperRunsMs = 1500;
 };
 
+// One run of a mode. Each row names what it sets; the rest keeps the
+// defaults: both program files installed, nothing running, a beeper
+// program that ends 1.5 s after its start, no box, no help, nothing
+// running at the end.
 struct ModeCase {
-  const char* name;
+  const char* name = "";
   std::string args;
-  bool monitorFile;
-  bool beeperFile;
+  bool monitorFile = true;
+  bool beeperFile = true;
   std::vector<std::string> running;  // processes running before the launcher starts
-  int beeperRunsMs;                  // how long a started beeper program runs
+  int beeperRunsMs = 1500;           // how long a started beeper program runs
   Lines status;                      // every status line, in order
   std::vector<std::pair<std::string, unsigned>> boxes;
-  Lines started;                   // program files started, in order
-  std::vector<int> endedAtStart;   // indexes into running of the processes ended
-  int monitorsAtEnd;
-  int beepersAtEnd;
-  bool help;                       // the help dialog was shown
-  std::uint64_t closedAtMs;        // virtual time when the window closed
+  Lines started;                  // program files started, in order
+  std::vector<int> endedAtStart;  // indexes into running of the processes ended
+  int monitorsAtEnd = 0;
+  int beepersAtEnd = 0;
+  bool help = false;            // the help dialog was shown
+  std::uint64_t closedAtMs = 0;  // virtual time when the window closed
+
+  ModeCase& WithoutMonitorFile() { monitorFile = false; return *this; }
+  ModeCase& WithoutBeeperFile() { beeperFile = false; return *this; }
+  ModeCase& Running(std::vector<std::string> names) { running = std::move(names); return *this; }
+  ModeCase& BeeperRunsMs(int ms) { beeperRunsMs = ms; return *this; }
+  ModeCase& Status(Lines lines) { status = std::move(lines); return *this; }
+  ModeCase& Boxes(std::vector<std::pair<std::string, unsigned>> shown) { boxes = std::move(shown); return *this; }
+  ModeCase& Started(Lines files) { started = std::move(files); return *this; }
+  ModeCase& Ended(std::vector<int> indexes) { endedAtStart = std::move(indexes); return *this; }
+  ModeCase& AtEnd(int monitors, int beepers) { monitorsAtEnd = monitors; beepersAtEnd = beepers; return *this; }
+  ModeCase& Help() { help = true; return *this; }
+  ModeCase& ClosedAt(std::uint64_t ms) { closedAtMs = ms; return *this; }
 };
+ModeCase Mode(const char* name, std::string args) {
+  ModeCase c;
+  c.name = name;
+  c.args = std::move(args);
+  return c;
+}
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class LauncherModeTest : public LauncherTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -157,86 +179,43 @@ TEST_P(LauncherModeTest, RunsTheSequenceOfTheMode) {
   EXPECT_EQ(ClosedAt(), c.closedAtMs);
 }
 
-const std::vector<std::pair<std::string, unsigned>> NO_BOXES;
-
 INSTANTIATE_TEST_SUITE_P(
     Modes, LauncherModeTest,
     ::testing::Values(
         // Monitor sequence: started at 2 s, 29 down to 0 a tick apart, OK at the tick after 0.
-        ModeCase{"Mode1NothingRunning", "1", true, false, {}, 1500,
-                 Join({CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
-                 {"lumwatch.exe"}, {}, 1, 0, false, 33000},
-        ModeCase{"Mode1EndsBeeperThenMonitor", "1", true, true, {"lumwatch.exe", "6150beep.exe"}, 1500,
-                 Join({ONBOARD_BEEPER_STOPPED, MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}),
-                 NO_BOXES, {"lumwatch.exe"}, {0, 1}, 1, 0, false, 39000},
-        ModeCase{"Mode1TwoMonitorsOnlyFirstEnded", "1", true, false, {"lumwatch.exe", "lumwatch.exe"}, 1500,
-                 Join({MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
-                 {"lumwatch.exe"}, {0}, 2, 0, false, 36000},
-        ModeCase{"Args10AreMode1", "10", true, false, {}, 1500,
-                 Join({CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
-                 {"lumwatch.exe"}, {}, 1, 0, false, 33000},
-        ModeCase{"Mode1WithoutMonitorFile", "1", false, true, {"lumwatch.exe"}, 1500, {},
-                 {{MONITOR_MISSING, mb::OK}}, {}, {}, 1, 0, false, 1000},
+        Mode("Mode1NothingRunning", "1").WithoutBeeperFile().Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).AtEnd(1, 0).ClosedAt(33000),
+        Mode("Mode1EndsBeeperThenMonitor", "1").Running({"lumwatch.exe", "6150beep.exe"}).Status(Join({ONBOARD_BEEPER_STOPPED, MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).Ended({0, 1}).AtEnd(1, 0).ClosedAt(39000),
+        Mode("Mode1TwoMonitorsOnlyFirstEnded", "1").WithoutBeeperFile().Running({"lumwatch.exe", "lumwatch.exe"}).Status(Join({MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).Ended({0}).AtEnd(2, 0).ClosedAt(36000),
+        Mode("Args10AreMode1", "10").WithoutBeeperFile().Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).AtEnd(1, 0).ClosedAt(33000),
+        Mode("Mode1WithoutMonitorFile", "1").WithoutMonitorFile().Running({"lumwatch.exe"}).Boxes({{MONITOR_MISSING, mb::OK}}).AtEnd(1, 0).ClosedAt(1000),
         // Beeper sequence: the first wait status shows 59.
-        ModeCase{"Mode2NoMonitor", "2", true, true, {}, 3500,
-                 Join({Timeouts(59, 56), {CONFIGURING + "[ OK ]"}}), NO_BOXES,
-                 {"6150beep.exe"}, {}, 0, 0, false, 7000},
-        ModeCase{"Mode2EndsRunningBeeperFirst", "2", true, true, {"6150beep.exe"}, 1500,
-                 Join({BEEPER_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}), NO_BOXES,
-                 {"6150beep.exe"}, {0}, 0, 0, false, 8000},
-        ModeCase{"Mode2RestartsTheMonitor", "2", true, true, {"lumwatch.exe"}, 1500,
-                 Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]", RESTARTING},
-                       CountDown(RESTARTING), {RESTARTING + "[ OK ]"}}),
-                 NO_BOXES, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
-        ModeCase{"Mode2BeeperNeverEnds", "2", true, true, {}, NEVER,
-                 Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}}), {{TIMEOUT_WARNING, WARNING_STYLE}},
-                 {"6150beep.exe"}, {}, 0, 0, false, 63000},
-        ModeCase{"Mode2BeeperNeverEndsMonitorRestarted", "2", true, true, {"lumwatch.exe"}, NEVER,
-                 Join({MONITOR_STOPPED, Timeouts(59, 0), {CONFIGURING + "[ Failed ]", RESTARTING},
-                       CountDown(RESTARTING), {RESTARTING + "[ OK ]"}}),
-                 {{TIMEOUT_WARNING, WARNING_STYLE}}, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 98000},
-        ModeCase{"Mode2WithoutBeeperFile", "2", true, false, {"lumwatch.exe"}, 1500, {},
-                 {{BEEPER_MISSING, mb::OK}}, {}, {}, 1, 0, false, 1000},
+        Mode("Mode2NoMonitor", "2").BeeperRunsMs(3500).Status(Join({Timeouts(59, 56), {CONFIGURING + "[ OK ]"}})).Started({"6150beep.exe"}).ClosedAt(7000),
+        Mode("Mode2EndsRunningBeeperFirst", "2").Running({"6150beep.exe"}).Status(Join({BEEPER_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}})).Started({"6150beep.exe"}).Ended({0}).ClosedAt(8000),
+        Mode("Mode2RestartsTheMonitor", "2").Running({"lumwatch.exe"}).Status(Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]", RESTARTING}, CountDown(RESTARTING), {RESTARTING + "[ OK ]"}})).Started({"6150beep.exe", "lumwatch.exe"}).Ended({0}).AtEnd(1, 0).ClosedAt(40000),
+        Mode("Mode2BeeperNeverEnds", "2").BeeperRunsMs(NEVER).Status(Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}})).Boxes({{TIMEOUT_WARNING, WARNING_STYLE}}).Started({"6150beep.exe"}).ClosedAt(63000),
+        Mode("Mode2BeeperNeverEndsMonitorRestarted", "2").Running({"lumwatch.exe"}).BeeperRunsMs(NEVER).Status(Join({MONITOR_STOPPED, Timeouts(59, 0), {CONFIGURING + "[ Failed ]", RESTARTING}, CountDown(RESTARTING), {RESTARTING + "[ OK ]"}})).Boxes({{TIMEOUT_WARNING, WARNING_STYLE}}).Started({"6150beep.exe", "lumwatch.exe"}).Ended({0}).AtEnd(1, 0).ClosedAt(98000),
+        Mode("Mode2WithoutBeeperFile", "2").WithoutBeeperFile().Running({"lumwatch.exe"}).Boxes({{BEEPER_MISSING, mb::OK}}).AtEnd(1, 0).ClosedAt(1000),
         // Mode 3: the beeper sequence hands over to the monitor sequence;
         // a half whose program file is missing is left out without a box.
-        ModeCase{"Mode3Both", "3", true, true, {"lumwatch.exe"}, 1500,
-                 Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}, CountDown(STARTING),
-                       {STARTING + "[ OK ]"}}),
-                 NO_BOXES, {"6150beep.exe", "lumwatch.exe"}, {0}, 1, 0, false, 40000},
-        ModeCase{"Mode3OnlyMonitorFile", "3", true, false, {}, 1500,
-                 Join({CountDown(STARTING), {STARTING + "[ OK ]"}}), NO_BOXES,
-                 {"lumwatch.exe"}, {}, 1, 0, false, 33000},
-        ModeCase{"Mode3OnlyBeeperFile", "3", false, true, {}, 1500,
-                 Join({Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}), NO_BOXES,
-                 {"6150beep.exe"}, {}, 0, 0, false, 5000},
+        Mode("Mode3Both", "3").Running({"lumwatch.exe"}).Status(Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}, CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"6150beep.exe", "lumwatch.exe"}).Ended({0}).AtEnd(1, 0).ClosedAt(40000),
+        Mode("Mode3OnlyMonitorFile", "3").WithoutBeeperFile().Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).AtEnd(1, 0).ClosedAt(33000),
+        Mode("Mode3OnlyBeeperFile", "3").WithoutMonitorFile().Status(Join({Timeouts(59, 58), {CONFIGURING + "[ OK ]"}})).Started({"6150beep.exe"}).ClosedAt(5000),
         // With no monitor ended before, a time-out ends mode 3 without the monitor.
-        ModeCase{"Mode3BeeperTimeoutNoMonitor", "3", true, true, {}, NEVER,
-                 Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}}), {{TIMEOUT_WARNING, WARNING_STYLE}},
-                 {"6150beep.exe"}, {}, 0, 0, false, 63000},
+        Mode("Mode3BeeperTimeoutNoMonitor", "3").BeeperRunsMs(NEVER).Status(Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}})).Boxes({{TIMEOUT_WARNING, WARNING_STYLE}}).Started({"6150beep.exe"}).ClosedAt(63000),
         // Stop sequence.
-        ModeCase{"Mode4EndsBoth", "4", true, true, {"lumwatch.exe", "6150beep.exe"}, 1500,
-                 {"Stopping the Quelvar 6150 beeper configurator - ",
-                  "Stopping the Quelvar 6150 beeper configurator - [ OK ]", "Stopping the Blocked Beam Monitor - ",
-                  "Stopping the Blocked Beam Monitor - [ OK ]"},
-                 NO_BOXES, {}, {0, 1}, 0, 0, false, 4000},
-        ModeCase{"Mode4NothingRunning", "4", true, true, {}, 1500, {"No active instances found."}, NO_BOXES, {}, {},
-                 0, 0, false, 3000},
-        ModeCase{"Mode4TwoMonitorsOnlyFirstEnded", "4", false, false, {"lumwatch.exe", "lumwatch.exe"}, 1500,
-                 {"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}, NO_BOXES,
-                 {}, {0}, 1, 0, false, 3000},
+        Mode("Mode4EndsBoth", "4").Running({"lumwatch.exe", "6150beep.exe"}).Status({"Stopping the Quelvar 6150 beeper configurator - ", "Stopping the Quelvar 6150 beeper configurator - [ OK ]", "Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}).Ended({0, 1}).ClosedAt(4000),
+        Mode("Mode4NothingRunning", "4").Status({"No active instances found."}).ClosedAt(3000),
+        Mode("Mode4TwoMonitorsOnlyFirstEnded", "4").WithoutMonitorFile().WithoutBeeperFile().Running({"lumwatch.exe", "lumwatch.exe"}).Status({"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}).Ended({0}).AtEnd(1, 0).ClosedAt(3000),
         // Help: no mode digit, or more than one.
-        ModeCase{"Args12ShowHelp", "12", true, true, {"lumwatch.exe"}, 1500, {}, NO_BOXES, {}, {}, 1, 0, true, 1000},
-        ModeCase{"Args5ShowHelp", "5", true, true, {}, 1500, {}, NO_BOXES, {}, {}, 0, 0, true, 1000},
-        ModeCase{"Args0ShowHelp", "0", true, true, {}, 1500, {}, NO_BOXES, {}, {}, 0, 0, true, 1000},
-        ModeCase{"EmptyArgsShowHelp", "", true, true, {}, 1500, {}, NO_BOXES, {}, {}, 0, 0, true, 1000},
+        Mode("Args12ShowHelp", "12").Running({"lumwatch.exe"}).AtEnd(1, 0).Help().ClosedAt(1000),
+        Mode("Args5ShowHelp", "5").Help().ClosedAt(1000),
+        Mode("Args0ShowHelp", "0").Help().ClosedAt(1000),
+        Mode("EmptyArgsShowHelp", "").Help().ClosedAt(1000),
         // The boxes of the missing files come first; the close they ask
         // for waits until the tick is over, so the help still shows.
-        ModeCase{"Args12WithoutFilesBoxesThenHelp", "12", false, false, {}, 1500, {},
-                 {{MONITOR_MISSING, mb::OK}, {BEEPER_MISSING, mb::OK}}, {}, {}, 0, 0, true, 1000},
-        ModeCase{"DigitAfter255CharactersIsNotSeen", std::string(255, 'x') + "1", true, false, {}, 1500, {},
-                 NO_BOXES, {}, {}, 0, 0, true, 1000},
-        ModeCase{"DigitAt255thCharacterIsSeen", std::string(254, 'x') + "4", true, false, {}, 1500,
-                 {"No active instances found."}, NO_BOXES, {}, {}, 0, 0, false, 3000}),
+        Mode("Args12WithoutFilesBoxesThenHelp", "12").WithoutMonitorFile().WithoutBeeperFile().Boxes({{MONITOR_MISSING, mb::OK}, {BEEPER_MISSING, mb::OK}}).Help().ClosedAt(1000),
+        Mode("DigitAfter255CharactersIsNotSeen", std::string(255, 'x') + "1").WithoutBeeperFile().Help().ClosedAt(1000),
+        Mode("DigitAt255thCharacterIsSeen", std::string(254, 'x') + "4").WithoutBeeperFile().Status({"No active instances found."}).ClosedAt(3000)),
     [](const ::testing::TestParamInfo<ModeCase>& row) { return std::string(row.param.name); });
 
 // The beeper program cannot be started although its file is there. The
