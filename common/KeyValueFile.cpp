@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 namespace suite {
 
 namespace {
@@ -125,8 +124,7 @@ bool CKeyValueFile::SetValue(const std::string& fileName, const std::string& key
   return false;
 }
 
-CKeyValueLineReader::CKeyValueLineReader(IFileSystem& files, OsHandle handle)
-    : m_reader(files, handle, true, 1) {}
+CKeyValueLineReader::CKeyValueLineReader(IFileSystem& files, OsHandle handle) : m_reader(files, handle, true, 1) {}
 
 CKeyValueLineReader::~CKeyValueLineReader() = default;
 

@@ -30,7 +30,8 @@ const Tip TIPS[] = {
      "Uncheck this checkbox to disable the 6150 on-board beeper."},
     {IDC_TOUCH_DOWN_RADIO,
      "Selecting this option causes the 6150 to beep when your finger initially touches the screen."},
-    {IDC_TOUCH_UP_RADIO, "Selecting this option causes the 6150 to beep when your finger is lifted from the screen."},
+    {IDC_TOUCH_UP_RADIO,
+     "Selecting this option causes the 6150 to beep when your finger is lifted from the screen."},
     {IDC_TOUCH_DOWN_UP_RADIO,
      "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when it "
      "is lifted from the screen."},

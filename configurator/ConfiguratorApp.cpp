@@ -7,11 +7,7 @@ namespace suite {
 
 CConfiguratorApp::CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner,
                                    IConfiguratorDialogs& dialogs, COsVersion& osVersion)
-    : m_platform(platform),
-      m_processes(processes),
-      m_runner(runner),
-      m_dialogs(dialogs),
-      m_osVersion(osVersion) {}
+    : m_platform(platform), m_processes(processes), m_runner(runner), m_dialogs(dialogs), m_osVersion(osVersion) {}
 
 CConfiguratorApp::~CConfiguratorApp() = default;
 

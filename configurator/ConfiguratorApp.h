@@ -14,8 +14,8 @@ namespace suite {
 
 class CConfiguratorApp {
  public:
-  CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner,
-                   IConfiguratorDialogs& dialogs, COsVersion& osVersion);
+  CConfiguratorApp(Platform& platform, IProcesses& processes, IDialogRunner& runner, IConfiguratorDialogs& dialogs,
+                   COsVersion& osVersion);
   virtual ~CConfiguratorApp();
 
   // Runs the panel with argumentText (the command line after the program

@@ -169,7 +169,7 @@ bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int numb
     return false;
   }
   long result = m_registry.SetValue(key, MONITOR_NUMBER_VALUE, reg::TYPE_DWORD,
-                                   DwordBytes(static_cast<std::uint32_t>(number)));
+                                    DwordBytes(static_cast<std::uint32_t>(number)));
   m_registry.CloseKey(key);
   if (result != reg::SUCCESS) {
     m_desktop.ShowMessageBox(NO_HANDLE, SET_VALUE_ERROR_TEXT, nullptr, mb::OK);

@@ -29,7 +29,7 @@ class CControllerInfo {
   std::int32_t GetType() const { return m_nType; }
 
  private:
-  std::string m_strName;        // "COM1" ... "COM8", or "Driver"
+  std::string m_strName;  // "COM1" ... "COM8", or "Driver"
   std::int32_t m_nBaudRate = 0;
   std::int32_t m_nTransport = 0;  // TRANSPORT_SERIAL or TRANSPORT_DRIVER
   std::int32_t m_nType = 0;       // controller type code

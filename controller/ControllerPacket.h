@@ -26,9 +26,9 @@ struct ControllerPacket {
 };
 
 // Command templates: the command's characters, then zero bytes.
-ControllerPacket MakeSyncCommand();                        // "a"
-ControllerPacket MakeIdentifyCommand();                    // "i"
-ControllerPacket MakeStatusRequest(std::uint8_t index);    // "uC", index in byte 2
+ControllerPacket MakeSyncCommand();                      // "a"
+ControllerPacket MakeIdentifyCommand();                  // "i"
+ControllerPacket MakeStatusRequest(std::uint8_t index);  // "uC", index in byte 2
 
 // (0xFF + sum of the 8 packet bytes) modulo 256; the lead byte is not summed.
 std::uint8_t PacketChecksum(const ControllerPacket& packet);

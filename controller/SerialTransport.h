@@ -22,7 +22,7 @@ constexpr SerialTimeouts SERIAL_PORT_TIMEOUTS = {100, 100, 100, 100, 100};
 constexpr std::uint32_t XY_LOADER_WAIT_MS = 30000;
 
 extern const char* const XY_LOADER_WINDOW_CLASS;  // "RyxXyLdrAppClass"
-extern const char* const POLYSCR_PROGRAM;          // "C:\Windows\System\Polyscr.exe"
+extern const char* const POLYSCR_PROGRAM;         // "C:\Windows\System\Polyscr.exe"
 
 class CSerialTransport {
  public:

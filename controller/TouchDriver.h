@@ -50,15 +50,15 @@ constexpr std::uint32_t MODE_BUFFER_SIZE = 24;
 constexpr std::uint32_t PACKET_BUFFER_SIZE = 28;
 
 // Offsets within the buffers.
-constexpr std::size_t BUFFER_VERSION_OFFSET = 0;        // 16-bit, and again at 2
+constexpr std::size_t BUFFER_VERSION_OFFSET = 0;  // 16-bit, and again at 2
 constexpr std::size_t BUFFER_VERSION_AGAIN_OFFSET = 2;
-constexpr std::size_t BUFFER_RESULT_OFFSET = 8;         // 32-bit: return value, end marker
-constexpr std::size_t BUFFER_SCREEN_OFFSET = 12;        // 16-bit: screen index or number
+constexpr std::size_t BUFFER_RESULT_OFFSET = 8;   // 32-bit: return value, end marker
+constexpr std::size_t BUFFER_SCREEN_OFFSET = 12;  // 16-bit: screen index or number
 constexpr std::size_t BUFFER_PAYLOAD_OFFSET = 20;
-constexpr std::size_t ENUM_VALUES_OFFSET = 20;          // three 32-bit values
-constexpr std::size_t ENUM_DATA_OFFSET = 32;            // 256 bytes
+constexpr std::size_t ENUM_VALUES_OFFSET = 20;  // three 32-bit values
+constexpr std::size_t ENUM_DATA_OFFSET = 32;    // 256 bytes
 constexpr std::size_t ENUM_DATA_SIZE = 256;
-constexpr std::size_t ENUM_TEXT_OFFSET = 288;           // NUL-terminated, to the end of the buffer
+constexpr std::size_t ENUM_TEXT_OFFSET = 288;  // NUL-terminated, to the end of the buffer
 constexpr std::size_t SCREEN_TEXT_SIZE = 276;
 
 // The device names of the touch driver.

@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* PLEASE_WAIT = "Please Wait...";
 constexpr const char* MONITOR_NOT_INSTALLED = "The Blocked Beam Monitor feature is not installed.";
-constexpr const char* BEEPER_NOT_INSTALLED = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
+constexpr const char* BEEPER_NOT_INSTALLED =
+    "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
 constexpr const char* BEEPER_LAUNCH_ERROR = "Error launching the Quelvar 6150 beeper configurator.";
 // A second monitor beside one that could not be ended would poll the same
 // controller; the launcher starts none and says why.

@@ -7,7 +7,9 @@ namespace suite {
 
 namespace {
 
-DefaultValue Dword(const char* name, std::uint32_t value) { return {name, reg::TYPE_DWORD, DwordBytes(value), nullptr}; }
+DefaultValue Dword(const char* name, std::uint32_t value) {
+  return {name, reg::TYPE_DWORD, DwordBytes(value), nullptr};
+}
 
 DefaultValue Zeros(const char* name, std::size_t size) {
   return {name, reg::TYPE_BINARY, std::vector<std::uint8_t>(size, 0), nullptr};

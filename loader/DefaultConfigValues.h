@@ -12,9 +12,9 @@ namespace suite {
 // "default.cal" when it is written; every other value carries its bytes.
 struct DefaultValue {
   const char* name;
-  std::uint32_t type;             // reg::TYPE_DWORD or reg::TYPE_BINARY
+  std::uint32_t type;              // reg::TYPE_DWORD or reg::TYPE_BINARY
   std::vector<std::uint8_t> data;  // the bytes written; empty for a calibration value
-  const char* calibrationKey;     // the key of "default.cal", or nullptr
+  const char* calibrationKey;      // the key of "default.cal", or nullptr
 };
 
 // 41 values for a screen on the serial-port enumerator.

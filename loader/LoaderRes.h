@@ -2,11 +2,11 @@
 #ifndef LOADER_LOADERRES_H
 #define LOADER_LOADERRES_H
 
-#define IDD_ABOUTBOX 100   /* the About box */
-#define IDS_ABOUTBOX 101   /* the About entry of the system menu */
-#define IDD_LOADER 102     /* the progress dialog, the program's main window */
-#define IDI_LOADER 128     /* the program's icon */
-#define IDD_RESTART 129    /* the restart prompt */
+#define IDD_ABOUTBOX 100     /* the About box */
+#define IDS_ABOUTBOX 101     /* the About entry of the system menu */
+#define IDD_LOADER 102       /* the progress dialog, the program's main window */
+#define IDI_LOADER 128       /* the program's icon */
+#define IDD_RESTART 129      /* the restart prompt */
 #define IDC_LOAD_STATUS 1001 /* the progress line */
 #define IDC_RESTART_YES 1003
 #define IDC_RESTART_NO 1004

@@ -16,8 +16,7 @@ constexpr std::uint32_t BLACK = 0x000000;
 // OnGetMinMaxInfo cut it to caption + screen height.
 constexpr int EXTRA_HEIGHT = 100;
 
-const WindowClassSpec ALERT_CLASS{"QuelvarBlockedBeams", cs::NO_CLOSE, ClassCursor::ARROW,
-                                  ClassBackground::WHITE};
+const WindowClassSpec ALERT_CLASS{"QuelvarBlockedBeams", cs::NO_CLOSE, ClassCursor::ARROW, ClassBackground::WHITE};
 
 int CountWithin(int count) { return std::clamp(count, 0, CBlockedBeams::MAX_BEAMS); }
 
@@ -99,8 +98,9 @@ bool CBlockedBeams::SetBeams(int countX, const std::int32_t* flagsX, int countY,
 }
 
 void CBlockedBeams::OnGetMinMaxInfo(MinMaxInfo& info) {
-  const Point largest{m_desktop.GetSystemMetrics(Metric::CX_SCREEN),
-                      m_desktop.GetSystemMetrics(Metric::CY_CAPTION) + m_desktop.GetSystemMetrics(Metric::CY_SCREEN)};
+  const Point largest{
+      m_desktop.GetSystemMetrics(Metric::CX_SCREEN),
+      m_desktop.GetSystemMetrics(Metric::CY_CAPTION) + m_desktop.GetSystemMetrics(Metric::CY_SCREEN)};
   info.maxSize = largest;
   info.maxTrackSize = largest;
 }

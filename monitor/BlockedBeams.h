@@ -55,9 +55,9 @@ class CBlockedBeams : public CWindow {
   IDesktop& m_desktop;
   int m_nX = 0;
   int m_nY = 0;
-  int m_nWidth;   // of the drawing area
+  int m_nWidth;  // of the drawing area
   int m_nHeight;
-  int m_nBoxX;    // close box, top-left corner
+  int m_nBoxX;  // close box, top-left corner
   int m_nBoxY = 0;
   std::array<std::int32_t, MAX_BEAMS> m_xFlags{};
   std::array<std::int32_t, MAX_BEAMS> m_yFlags{};

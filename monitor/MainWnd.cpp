@@ -27,7 +27,8 @@ bool IsBeamBlocked(const ControllerPacket* records, int k) {
   return (PacketByte(record, byte) & (0x80 >> (k % 8))) != 0;
 }
 
-bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY, std::int32_t threshold) {
+bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY,
+                    std::int32_t threshold) {
   int run = 0;
   bool found = false;
   // The counter is not reset between the axes: a run at the end of the X
@@ -68,7 +69,8 @@ bool CMainWnd::Create() {
   shape.style = ws::OVERLAPPED;
   if (m_host.CreateBoundWindow(*this, MAIN_CLASS, shape) == NO_HANDLE) return false;
   m_settings.Load();
-  m_host.StartTimer(GetSafeHwnd(), POLL_TIMER_ID, static_cast<std::uint32_t>(m_settings.GetPollingInterval()) * 1000u);
+  m_host.StartTimer(GetSafeHwnd(), POLL_TIMER_ID,
+                    static_cast<std::uint32_t>(m_settings.GetPollingInterval()) * 1000u);
   return true;
 }
 

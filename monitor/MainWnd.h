@@ -80,6 +80,7 @@ bool IsBeamBlocked(const ControllerPacket* records, int k);
 
 // Counts runs of blocked beams over the X flags and on into the Y flags; true
 // once a run reaches the threshold.
-bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY, std::int32_t threshold);
+bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY,
+                    std::int32_t threshold);
 
 }  // namespace suite

@@ -14,9 +14,7 @@ namespace {
 constexpr std::int32_t MINIMUM = 1;
 constexpr std::int32_t MAXIMUM = 99;
 
-std::int32_t Limit(std::int32_t value) {
-  return value < MINIMUM ? MINIMUM : (value > MAXIMUM ? MAXIMUM : value);
-}
+std::int32_t Limit(std::int32_t value) { return value < MINIMUM ? MINIMUM : (value > MAXIMUM ? MAXIMUM : value); }
 
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -93,7 +91,9 @@ void CMonitorSettings::ApplyLine(const std::string& text) {
   while (valueStart + 1 < line.size() && line[valueStart] == ' ') ++valueStart;
   std::int32_t number = ParseDecimal(line.substr(valueStart));
 
-  auto startsWith = [&key](const char* name) { return key.compare(0, std::char_traits<char>::length(name), name) == 0; };
+  auto startsWith = [&key](const char* name) {
+    return key.compare(0, std::char_traits<char>::length(name), name) == 0;
+  };
   if (startsWith("polling")) {
     m_nPollingInterval = Limit(number);
   } else if (startsWith("contiguous")) {

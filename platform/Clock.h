@@ -14,8 +14,6 @@ class IClock {
 };
 
 // Milliseconds from start to now, correct across the 49.7-day wrap.
-inline std::uint32_t TicksSince(IClock& clock, std::uint32_t start) {
-  return clock.GetTickCount() - start;
-}
+inline std::uint32_t TicksSince(IClock& clock, std::uint32_t start) { return clock.GetTickCount() - start; }
 
 }  // namespace suite

@@ -39,7 +39,7 @@ namespace spi {
 constexpr unsigned SET_DOUBLE_CLICK_WIDTH = 29;   // SPI_SETDOUBLECLKWIDTH
 constexpr unsigned SET_DOUBLE_CLICK_HEIGHT = 30;  // SPI_SETDOUBLECLKHEIGHT
 constexpr unsigned SET_DOUBLE_CLICK_TIME = 32;    // SPI_SETDOUBLECLICKTIME
-constexpr unsigned UPDATE_INI_FILE = 1;          // SPIF_UPDATEINIFILE
+constexpr unsigned UPDATE_INI_FILE = 1;           // SPIF_UPDATEINIFILE
 }  // namespace spi
 
 // System metrics the suite reads, with their Windows indexes.
@@ -57,14 +57,13 @@ class IDesktop {
 
   // MessageBoxA. A null caption gives the system's default caption ("Error");
   // an empty one gives an empty caption. Returns the button pressed.
-  virtual int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption,
-                         unsigned style) = 0;
+  virtual int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) = 0;
   // FindWindowA with a class name and an exact title ("" finds only windows
   // with an empty title). NO_HANDLE when there is none.
   virtual OsHandle FindWindowByClass(const std::string& className, const std::string& title) = 0;
   // SendMessageA; returns the window's answer.
   virtual std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
-                                    std::intptr_t lParam) = 0;
+                                          std::intptr_t lParam) = 0;
   virtual OsHandle GetDesktopWindow() = 0;
   // ShellExecuteA(owner, verb, file, no parameters, no directory, SW_SHOWNORMAL).
   // True when the system reports success (a result above 32).

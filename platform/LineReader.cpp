@@ -38,8 +38,8 @@ bool LineReader::Fill() {
 void LineReader::PutBack(std::size_t crs) {
   if (crs == 0) return;
   m_strCarried = std::string(crs, '\r') + m_strCarried +
-             std::string(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nBegin),
-                         m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nEnd));
+                 std::string(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nBegin),
+                             m_buffer.begin() + static_cast<std::ptrdiff_t>(m_nEnd));
   m_nBegin = m_nEnd = 0;
 }
 

@@ -16,20 +16,20 @@ namespace suite {
 // them (k-names: <windows.h> defines the capital ones as macros). The Win32
 // build checks each against <windows.h>.
 namespace reg {
-constexpr long SUCCESS = 0;           // ERROR_SUCCESS
-constexpr long FILE_NOT_FOUND = 2;      // ERROR_FILE_NOT_FOUND
-constexpr long ACCESS_DENIED = 5;      // ERROR_ACCESS_DENIED
-constexpr long INVALID_HANDLE = 6;     // ERROR_INVALID_HANDLE
-constexpr long MORE_DATA = 234;        // ERROR_MORE_DATA
-constexpr long NO_MORE_ITEMS = 259;     // ERROR_NO_MORE_ITEMS
-constexpr long KEY_DELETED = 1018;     // ERROR_KEY_DELETED
+constexpr long SUCCESS = 0;          // ERROR_SUCCESS
+constexpr long FILE_NOT_FOUND = 2;   // ERROR_FILE_NOT_FOUND
+constexpr long ACCESS_DENIED = 5;    // ERROR_ACCESS_DENIED
+constexpr long INVALID_HANDLE = 6;   // ERROR_INVALID_HANDLE
+constexpr long MORE_DATA = 234;      // ERROR_MORE_DATA
+constexpr long NO_MORE_ITEMS = 259;  // ERROR_NO_MORE_ITEMS
+constexpr long KEY_DELETED = 1018;   // ERROR_KEY_DELETED
 
-constexpr std::uint32_t QUERY_VALUE = 0x0001;        // KEY_QUERY_VALUE
-constexpr std::uint32_t SET_VALUE = 0x0002;          // KEY_SET_VALUE
+constexpr std::uint32_t QUERY_VALUE = 0x0001;         // KEY_QUERY_VALUE
+constexpr std::uint32_t SET_VALUE = 0x0002;           // KEY_SET_VALUE
 constexpr std::uint32_t CREATE_SUB_KEY = 0x0004;      // KEY_CREATE_SUB_KEY
 constexpr std::uint32_t ENUMERATE_SUB_KEYS = 0x0008;  // KEY_ENUMERATE_SUB_KEYS
-constexpr std::uint32_t READ = 0x20019;             // KEY_READ
-constexpr std::uint32_t ALL_ACCESS = 0xF003F;        // KEY_ALL_ACCESS
+constexpr std::uint32_t READ = 0x20019;               // KEY_READ
+constexpr std::uint32_t ALL_ACCESS = 0xF003F;         // KEY_ALL_ACCESS
 // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY: what the loader opens a
 // screen's settings key with.
 constexpr std::uint32_t READ_WRITE = 0x2001F;
@@ -51,14 +51,12 @@ class IRegistry {
   // result code (reg::SUCCESS on success).
   virtual long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) = 0;
   // RegOpenKeyExA on a subkey (or a path below it) of an open key.
-  virtual long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access,
-                          OsHandle* key) = 0;
+  virtual long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) = 0;
   // RegEnumKeyExA(key, index, buffer of bufferSize characters, ...): the
   // name of the subkey at index. bufferSize counts the terminating zero, so
   // a name fits when it is shorter than bufferSize. reg::NO_MORE_ITEMS past
   // the last one; reg::MORE_DATA when the name does not fit (name untouched).
-  virtual long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize,
-                          std::string* name) = 0;
+  virtual long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) = 0;
   // RegQueryValueExA. type may be null. With data null only the presence
   // (and the type) is asked for; otherwise the value's bytes are returned
   // whole (the size is asked first, then the bytes).

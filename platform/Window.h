@@ -78,8 +78,7 @@ class IPaintSurface {
   virtual ~IPaintSurface() = default;
   // Draws every segment with one solid pen of this width and colour
   // (0x00BBGGRR); the previous pen is put back and the new one released.
-  virtual void DrawLines(const LineSegment* segments, std::size_t count, int penWidth,
-                         std::uint32_t color) = 0;
+  virtual void DrawLines(const LineSegment* segments, std::size_t count, int penWidth, std::uint32_t color) = 0;
 };
 
 // The port. Every window of a program goes through one host; the host

@@ -151,8 +151,8 @@ class ControllerSimulator {
 
  private:
   struct Reply {
-    std::uint8_t command;  // 'a', 'i', 'u' (uC) or another letter
-    std::uint8_t index;    // request index of "uC"
+    std::uint8_t command;   // 'a', 'i', 'u' (uC) or another letter
+    std::uint8_t index;     // request index of "uC"
     std::uint32_t logical;  // next packet of the reply proper
     bool touchDone;         // the 'T' before packet `logical` went out
     std::uint32_t emitted;  // packets sent for this reply

@@ -8,9 +8,9 @@ namespace suite {
 namespace {
 
 constexpr std::uint32_t CODES[TouchDriverSimulator::CODE_COUNT] = {
-    TouchDriverSimulator::GET_VERSION,  TouchDriverSimulator::SET_ACCESS,      TouchDriverSimulator::ENUM_SCREENS,
-    TouchDriverSimulator::SEND_PENDING, TouchDriverSimulator::REPLY_AVAILABLE, TouchDriverSimulator::BEGIN,
-    TouchDriverSimulator::SET_MODE,     TouchDriverSimulator::GET_MODE,        TouchDriverSimulator::SEND_PACKET,
+    TouchDriverSimulator::GET_VERSION,   TouchDriverSimulator::SET_ACCESS,      TouchDriverSimulator::ENUM_SCREENS,
+    TouchDriverSimulator::SEND_PENDING,  TouchDriverSimulator::REPLY_AVAILABLE, TouchDriverSimulator::BEGIN,
+    TouchDriverSimulator::SET_MODE,      TouchDriverSimulator::GET_MODE,        TouchDriverSimulator::SEND_PACKET,
     TouchDriverSimulator::RECEIVE_PACKET};
 constexpr std::uint32_t SIZES[TouchDriverSimulator::CODE_COUNT] = {92, 24, 308, 24, 24, 20, 24, 24, 28, 28};
 
@@ -144,7 +144,8 @@ std::uint32_t TouchDriverSimulator::Control(std::uint32_t code, std::uint8_t* bu
         for (unsigned k = 0; k < 3; ++k) PutLe32(buffer, PAYLOAD + 4 * k, s.values[k]);
         // A data block that tells screens apart: byte k of screen i is i + k.
         for (unsigned k = 0; k < 256; ++k) buffer[DATA + k] = static_cast<std::uint8_t>(index + k);
-        for (unsigned k = 0; k < TEXT_SIZE; ++k) buffer[ENUM_TEXT_OFFSET + k] = static_cast<std::uint8_t>(s.text[k]);
+        for (unsigned k = 0; k < TEXT_SIZE; ++k)
+          buffer[ENUM_TEXT_OFFSET + k] = static_cast<std::uint8_t>(s.text[k]);
       }
       *returned = m_nEnumReplySize;
       return 0;

@@ -16,16 +16,16 @@ namespace suite {
 class TouchDriverSimulator {
  public:
   // The driver's control codes and their buffer sizes.
-  static constexpr std::uint32_t GET_VERSION = 0x9C40243C;     // 92 bytes
-  static constexpr std::uint32_t SET_ACCESS = 0x9C402438;      // 24
-  static constexpr std::uint32_t ENUM_SCREENS = 0x9C402400;    // 308
-  static constexpr std::uint32_t SEND_PENDING = 0x9C402010;    // 24
-  static constexpr std::uint32_t REPLY_AVAILABLE = 0x9C402014; // 24
-  static constexpr std::uint32_t BEGIN = 0x9C402018;          // 20
-  static constexpr std::uint32_t SET_MODE = 0x9C40201C;        // 24
-  static constexpr std::uint32_t GET_MODE = 0x9C402020;        // 24
-  static constexpr std::uint32_t SEND_PACKET = 0x9C402024;     // 28
-  static constexpr std::uint32_t RECEIVE_PACKET = 0x9C402028;  // 28
+  static constexpr std::uint32_t GET_VERSION = 0x9C40243C;      // 92 bytes
+  static constexpr std::uint32_t SET_ACCESS = 0x9C402438;       // 24
+  static constexpr std::uint32_t ENUM_SCREENS = 0x9C402400;     // 308
+  static constexpr std::uint32_t SEND_PENDING = 0x9C402010;     // 24
+  static constexpr std::uint32_t REPLY_AVAILABLE = 0x9C402014;  // 24
+  static constexpr std::uint32_t BEGIN = 0x9C402018;            // 20
+  static constexpr std::uint32_t SET_MODE = 0x9C40201C;         // 24
+  static constexpr std::uint32_t GET_MODE = 0x9C402020;         // 24
+  static constexpr std::uint32_t SEND_PACKET = 0x9C402024;      // 28
+  static constexpr std::uint32_t RECEIVE_PACKET = 0x9C402028;   // 28
   static constexpr unsigned CODE_COUNT = 10;
 
   // Error codes the device fails a request with (as GetLastError sees them).

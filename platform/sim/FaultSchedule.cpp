@@ -27,7 +27,9 @@ bool FaultSchedule::Next(int kind, long* code) {
   return fail;
 }
 
-void FaultSchedule::FailCall(int kind, int nth, long code) { m_faults.push_back(Fault{kind, Calls(kind) + nth, code}); }
+void FaultSchedule::FailCall(int kind, int nth, long code) {
+  m_faults.push_back(Fault{kind, Calls(kind) + nth, code});
+}
 
 void FaultSchedule::FailNthCall(int nth, long code) { m_faults.push_back(Fault{ANY_KIND, m_nTotal + nth, code}); }
 

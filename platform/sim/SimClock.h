@@ -24,7 +24,9 @@ class SimClock : public IClock {
   // Test side.
   void Advance(std::uint32_t milliseconds) { Sleep(milliseconds); }
   void At(std::uint32_t tick, std::function<void()> event);
-  void After(std::uint32_t milliseconds, std::function<void()> event) { At(m_nNow + milliseconds, std::move(event)); }
+  void After(std::uint32_t milliseconds, std::function<void()> event) {
+    At(m_nNow + milliseconds, std::move(event));
+  }
   // Virtual milliseconds that passed since construction.
   std::uint64_t Elapsed() const { return m_nElapsed; }
   std::uint64_t SleepCalls() const { return m_nSleepCalls; }

@@ -27,7 +27,7 @@ OsHandle SimDesktop::FindWindowByClass(const std::string& className, const std::
 }
 
 std::intptr_t SimDesktop::SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
-                                      std::intptr_t lParam) {
+                                            std::intptr_t lParam) {
   Message sentMessage{window, message, wParam, lParam};
   sent.push_back(sentMessage);
   auto it = m_windows.find(window);

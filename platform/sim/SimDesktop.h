@@ -41,7 +41,7 @@ class SimDesktop : public IDesktop {
   int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) override;
   OsHandle FindWindowByClass(const std::string& className, const std::string& title) override;
   std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override;
+                                  std::intptr_t lParam) override;
   OsHandle GetDesktopWindow() override { return DESKTOP_WINDOW; }
   bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
   int GetSystemMetrics(Metric metric) override;
@@ -55,8 +55,8 @@ class SimDesktop : public IDesktop {
   std::vector<Box> boxes;
   std::vector<Message> sent;
   std::vector<Execution> executions;
-  std::deque<int> boxAnswers;           // answers in order; IDOK when empty
-  std::function<void(const Box&)> onBox;  // runs while the box is "shown"
+  std::deque<int> boxAnswers;                       // answers in order; IDOK when empty
+  std::function<void(const Box&)> onBox;            // runs while the box is "shown"
   std::function<bool(const Execution&)> onExecute;  // result of ShellExecute; true when unset
   int findWindowCalls = 0;
   struct SystemParameter {
@@ -84,9 +84,11 @@ class SimDesktop : public IDesktop {
 
  private:
   std::map<OsHandle, Window> m_windows;
-  std::map<Metric, int> m_metrics{{Metric::CX_SCREEN, 1024}, {Metric::CY_SCREEN, 768},
-                                 {Metric::CY_CAPTION, 19},  {Metric::CX_DLG_FRAME, 3},
-                                 {Metric::CY_DLG_FRAME, 3}};
+  std::map<Metric, int> m_metrics{{Metric::CX_SCREEN, 1024},
+                                  {Metric::CY_SCREEN, 768},
+                                  {Metric::CY_CAPTION, 19},
+                                  {Metric::CX_DLG_FRAME, 3},
+                                  {Metric::CY_DLG_FRAME, 3}};
   OsHandle m_hNextWindow = 0x20000;
 };
 

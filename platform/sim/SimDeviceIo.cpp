@@ -11,7 +11,9 @@ void SimDeviceIo::AddDevice(const std::string& name, TouchDriverSimulator& drive
 
 void SimDeviceIo::RemoveDevice(const std::string& name) { m_devices.erase(name); }
 
-void SimDeviceIo::FailOpen(const std::string& name, int nth) { m_openFaults[name].push_back(m_openCalls[name] + nth); }
+void SimDeviceIo::FailOpen(const std::string& name, int nth) {
+  m_openFaults[name].push_back(m_openCalls[name] + nth);
+}
 
 OsHandle SimDeviceIo::Open(const std::string& name) {
   int call = ++m_openCalls[name];
@@ -47,8 +49,12 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
   // The record of the call is made only when someone looks at it: a fuzz
   // target sends millions of requests and keeps none.
   const bool kept = recordCalls || onControl;
-  Call call{kept && handle != m_handles.end() ? handle->second : std::string(), code,
-            kept ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>(), {}, 0, false};
+  Call call{kept && handle != m_handles.end() ? handle->second : std::string(),
+            code,
+            kept ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>(),
+            {},
+            0,
+            false};
   std::uint32_t error = ERR_INVALID_HANDLE;
   if (m_faults.Next(DeviceOp::CONTROL)) {
     error = ERR_GEN_FAILURE;

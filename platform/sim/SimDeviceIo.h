@@ -57,10 +57,10 @@ class SimDeviceIo : public IDeviceIo {
   // back whole, but the count says `count` bytes (at most the buffer size).
   void MisreportCount(const std::string& name, std::uint32_t count) { m_misreported[name] = count; }
 
-  std::vector<Call> calls;        // every control request, in order (while recordCalls)
+  std::vector<Call> calls;  // every control request, in order (while recordCalls)
   bool recordCalls = true;
-  std::vector<std::string> opened;  // every successful open, by name
-  std::vector<std::string> closed;  // every close of an open handle, by name
+  std::vector<std::string> opened;             // every successful open, by name
+  std::vector<std::string> closed;             // every close of an open handle, by name
   std::function<void(const Call&)> onControl;  // runs after each request
   std::size_t OpenHandles() const { return m_handles.size(); }
   bool IsOpen(const std::string& name) const;

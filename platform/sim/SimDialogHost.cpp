@@ -266,9 +266,8 @@ void SimDialogHost::RunScriptStep(CDialog& dialog, SimDialogView& view) {
 }
 
 void SimDialogHost::Tick(CDialog& dialog, SimDialogView& view) {
-  auto next = std::min_element(view.timers.begin(), view.timers.end(), [](const auto& a, const auto& b) {
-    return a.second.due < b.second.due;
-  });
+  auto next = std::min_element(view.timers.begin(), view.timers.end(),
+                               [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
   unsigned id = next->first;
   std::uint64_t due = next->second.due;
   if (due > m_clock.Elapsed()) m_clock.Advance(static_cast<std::uint32_t>(due - m_clock.Elapsed()));

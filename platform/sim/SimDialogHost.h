@@ -118,10 +118,10 @@ class SimDialogView : public IDialogView {
   const int templateId;
   const OsHandle handle;
   const OsHandle owner;
-  std::map<int, std::string> texts;                    // current text per control
-  std::map<int, std::vector<std::string>> history;     // every text set, per control
-  std::map<unsigned, Timer> timers;                    // running timers
-  std::vector<std::uint64_t> tickTimes;                // SimClock::Elapsed() at each tick
+  std::map<int, std::string> texts;                 // current text per control
+  std::map<int, std::vector<std::string>> history;  // every text set, per control
+  std::map<unsigned, Timer> timers;                 // running timers
+  std::vector<std::uint64_t> tickTimes;             // SimClock::Elapsed() at each tick
   std::map<int, Control> controls;
   std::vector<Tip> tips;  // in order of creation
   // Items appended to the system menu, in order; a separator has id 0 and
@@ -133,7 +133,7 @@ class SimDialogView : public IDialogView {
   };
   std::vector<MenuItem> systemMenuAdded;
   bool hasSystemMenu = true;
-  int focus = -1;         // 0: the dialog's window; an id: that control; -1: never set
+  int focus = -1;  // 0: the dialog's window; an id: that control; -1: never set
   int icon = 0;
   int width;
   int height;

@@ -15,9 +15,7 @@ bool SimFileSystem::Less::operator()(const std::string& a, const std::string& b)
 
 void SimFileSystem::FailCall(FileOp op, int nth) { m_faults.FailCall(op, nth); }
 
-void SimFileSystem::FailReadsFrom(const std::string& name, std::size_t offset) {
-  m_readLimit[name] = offset;
-}
+void SimFileSystem::FailReadsFrom(const std::string& name, std::size_t offset) { m_readLimit[name] = offset; }
 
 bool SimFileSystem::Fails(FileOp op) { return m_faults.Next(op); }
 

@@ -67,7 +67,8 @@ bool SimProcesses::StartByFileName(const std::string& fileName) {
 
 bool SimProcesses::Create(const std::string& fileName, const std::string& commandLine,
                           const std::string& programFile) {
-  bool created = !m_faults.Next(ProcessOp::START) && !programFile.empty() && CanOpenForRead(m_files, programFile) && unstartable.count(programFile) == 0;
+  bool created = !m_faults.Next(ProcessOp::START) && !programFile.empty() &&
+                 CanOpenForRead(m_files, programFile) && unstartable.count(programFile) == 0;
   std::uint32_t pid = created ? Add(BaseName(programFile)) : 0;
   starts.push_back(Start{fileName, commandLine, created, pid});
   if (created && onStarted) onStarted(pid, BaseName(programFile));
@@ -107,8 +108,9 @@ std::uint32_t SimProcesses::Add(const std::string& exeName) {
 }
 
 void SimProcesses::End(std::uint32_t pid) {
-  m_table.erase(std::remove_if(m_table.begin(), m_table.end(), [pid](const ProcessEntry& e) { return e.pid == pid; }),
-               m_table.end());
+  m_table.erase(
+      std::remove_if(m_table.begin(), m_table.end(), [pid](const ProcessEntry& e) { return e.pid == pid; }),
+      m_table.end());
 }
 
 bool SimProcesses::IsRunning(std::uint32_t pid) const {

@@ -44,7 +44,7 @@ class SimProcesses : public IProcesses {
 
   // Test side: the process table.
   std::uint32_t Add(const std::string& exeName);  // a running process; its pid
-  void End(std::uint32_t pid);                     // it ends by itself
+  void End(std::uint32_t pid);                    // it ends by itself
   bool IsRunning(std::uint32_t pid) const;
   int CountRunning(const std::string& exeName) const;  // exact name
   std::vector<ProcessEntry> Running() const { return m_table; }

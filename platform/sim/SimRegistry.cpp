@@ -74,7 +74,8 @@ bool SimRegistry::Fails(RegistryOp op, long* code) {
 
 void SimRegistry::FailCall(RegistryOp op, int nth, long code) { m_faults.FailCall(op, nth, code); }
 
-std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& from, const std::string& path) const {
+std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& from,
+                                                    const std::string& path) const {
   std::shared_ptr<Key> key = from;
   for (const std::string& part : Split(path)) {
     if (part.empty()) return nullptr;  // "a\\b" or a leading backslash names no key
@@ -236,7 +237,8 @@ bool SimRegistry::DeleteValue(const std::string& path, const std::string& name) 
   std::shared_ptr<Key> key = Find(m_pRoot, path);
   if (!key) return false;
   auto& values = key->values;
-  auto it = std::find_if(values.begin(), values.end(), [&](const auto& entry) { return SameName(entry.first, name); });
+  auto it =
+      std::find_if(values.begin(), values.end(), [&](const auto& entry) { return SameName(entry.first, name); });
   if (it == values.end()) return false;
   values.erase(it);
   return true;
@@ -274,7 +276,8 @@ void SimRegistry::DenyAccess(const std::string& path, std::uint32_t mask) { Crea
 
 std::vector<SimRegistry::OpenKeyInfo> SimRegistry::OpenHandles() const {
   std::vector<OpenKeyInfo> open;
-  for (const auto& entry : m_handles) open.push_back(OpenKeyInfo{entry.first, entry.second.path, entry.second.access});
+  for (const auto& entry : m_handles)
+    open.push_back(OpenKeyInfo{entry.first, entry.second.path, entry.second.access});
   return open;
 }
 

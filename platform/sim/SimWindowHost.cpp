@@ -32,8 +32,8 @@ OsHandle SimWindowHost::FindByTitle(const std::string& title) const {
 }
 
 int SimWindowHost::LiveWindows() const {
-  return static_cast<int>(std::count_if(m_windows.begin(), m_windows.end(),
-                                        [](const auto& entry) { return entry.second.alive; }));
+  return static_cast<int>(
+      std::count_if(m_windows.begin(), m_windows.end(), [](const auto& entry) { return entry.second.alive; }));
 }
 
 OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,

@@ -47,7 +47,8 @@ class SimWindowHost : public IWindowHost {
     bool lastEraseFlag = false;
   };
 
-  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass, const WindowSpec& shape) override;
+  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                             const WindowSpec& shape) override;
   bool ResizeWindow(OsHandle window, int width, int height) override;
   bool StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
   bool StopTimer(OsHandle window, std::uintptr_t id) override;
@@ -72,7 +73,7 @@ class SimWindowHost : public IWindowHost {
   int LiveWindows() const;
 
   int createCalls = 0;
-  int failCreates = 0;  // the next so many creations fail
+  int failCreates = 0;         // the next so many creations fail
   int callsOnDeadWindows = 0;  // operations on a handle that is not a live window
   int closeMessagesSent = 0;
   std::optional<int> quitCode;

@@ -185,17 +185,19 @@ OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
 
 std::string DialogHost::View::LoadResourceString(int id) {
   char text[256] = {0};
-  int length = LoadStringA(reinterpret_cast<HINSTANCE>(m_host.m_hInstance), static_cast<UINT>(id), text, sizeof text);
+  int length =
+      LoadStringA(reinterpret_cast<HINSTANCE>(m_host.m_hInstance), static_cast<UINT>(id), text, sizeof text);
   return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 void DialogHost::View::SetIcon(int resourceId) {
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_host.m_hInstance);
-  HICON bigIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
-                                            GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
-  HICON smallIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                              LR_SHARED));
+  HICON bigIcon =
+      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  HICON smallIcon =
+      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   m_hBigIcon = bigIcon;
   SendMessageA(m_hWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
   SendMessageA(m_hWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));

@@ -38,7 +38,7 @@ OsHandle Win32Desktop::FindWindowByClass(const std::string& className, const std
 }
 
 std::intptr_t Win32Desktop::SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
-                                        std::intptr_t lParam) {
+                                              std::intptr_t lParam) {
   return ::SendMessageA(ToHwnd(window), message, wParam, lParam);
 }
 

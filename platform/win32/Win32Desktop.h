@@ -10,7 +10,7 @@ class Win32Desktop : public IDesktop {
   int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) override;
   OsHandle FindWindowByClass(const std::string& className, const std::string& title) override;
   std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
-                            std::intptr_t lParam) override;
+                                  std::intptr_t lParam) override;
   OsHandle GetDesktopWindow() override;
   bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
   int GetSystemMetrics(Metric metric) override;

@@ -14,8 +14,8 @@ OsHandle Win32FileSystem::OpenRead(const std::string& name) {
 }
 
 OsHandle Win32FileSystem::CreateWrite(const std::string& name) {
-  HANDLE file = CreateFileA(name.c_str(), FILE_WRITE_DATA, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileA(name.c_str(), FILE_WRITE_DATA, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   return FromWin32(file);
 }
 

@@ -47,8 +47,8 @@ bool Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
     // szExeFile is meant to end in NUL; never read past the array if not.
     const void* end = std::memchr(entry.szExeFile, 0, sizeof entry.szExeFile);
-    std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - entry.szExeFile)
-                             : sizeof entry.szExeFile;
+    std::size_t length =
+        end ? static_cast<std::size_t>(static_cast<const char*>(end) - entry.szExeFile) : sizeof entry.szExeFile;
     entries.push_back(ProcessEntry{entry.th32ProcessID, std::string(entry.szExeFile, length)});
   }
   CloseHandle(snapshot);

@@ -11,9 +11,8 @@ static_assert(reg::SUCCESS == ERROR_SUCCESS && reg::FILE_NOT_FOUND == ERROR_FILE
                   reg::KEY_DELETED == ERROR_KEY_DELETED,
               "registry result codes");
 static_assert(reg::QUERY_VALUE == KEY_QUERY_VALUE && reg::SET_VALUE == KEY_SET_VALUE &&
-                  reg::CREATE_SUB_KEY == KEY_CREATE_SUB_KEY &&
-                  reg::ENUMERATE_SUB_KEYS == KEY_ENUMERATE_SUB_KEYS && reg::READ == KEY_READ &&
-                  reg::ALL_ACCESS == KEY_ALL_ACCESS &&
+                  reg::CREATE_SUB_KEY == KEY_CREATE_SUB_KEY && reg::ENUMERATE_SUB_KEYS == KEY_ENUMERATE_SUB_KEYS &&
+                  reg::READ == KEY_READ && reg::ALL_ACCESS == KEY_ALL_ACCESS &&
                   reg::READ_WRITE == (KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY),
               "registry access masks");
 static_assert(reg::TYPE_SZ == REG_SZ && reg::TYPE_BINARY == REG_BINARY && reg::TYPE_DWORD == REG_DWORD,

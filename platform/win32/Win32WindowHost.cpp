@@ -117,14 +117,15 @@ OsHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSp
     wc.lpfnWndProc = WindowProcedure;
     wc.hInstance = instance;
     wc.hCursor = windowClass.cursor == ClassCursor::ARROW ? ::LoadCursor(nullptr, IDC_ARROW) : nullptr;
-    wc.hbrBackground =
-        windowClass.background == ClassBackground::WHITE ? static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)) : nullptr;
+    wc.hbrBackground = windowClass.background == ClassBackground::WHITE
+                           ? static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))
+                           : nullptr;
     wc.lpszClassName = windowClass.name;
     if (!::RegisterClassA(&wc)) return NO_HANDLE;
   }
   window.SetCreating(true);
-  HWND hwnd = ::CreateWindowExA(shape.exStyle, windowClass.name, shape.title, shape.style, shape.x, shape.y, shape.width,
-                                shape.height, ToHwnd(shape.owner), nullptr, instance, &window);
+  HWND hwnd = ::CreateWindowExA(shape.exStyle, windowClass.name, shape.title, shape.style, shape.x, shape.y,
+                                shape.width, shape.height, ToHwnd(shape.owner), nullptr, instance, &window);
   window.SetCreating(false);
   if (!hwnd) window.Detach();
   return FromHwnd(hwnd);

@@ -10,7 +10,8 @@ class Win32WindowHost : public IWindowHost {
  public:
   Win32WindowHost();
 
-  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass, const WindowSpec& shape) override;
+  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                             const WindowSpec& shape) override;
   bool ResizeWindow(OsHandle window, int width, int height) override;
   bool StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
   bool StopTimer(OsHandle window, std::uintptr_t id) override;

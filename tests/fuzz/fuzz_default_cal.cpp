@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.WriteDefaults(screen);
   }
   FUZZ_CHECK(clock.Elapsed() - start <= CDefaultConfigWriter::KEY_WAIT_MS + CDefaultConfigWriter::VALUE_WAIT_MS +
-                                            CDefaultConfigWriter::HID_VALUE_WAIT_MS + 3 * CDefaultConfigWriter::POLL_MS);
+                                            CDefaultConfigWriter::HID_VALUE_WAIT_MS +
+                                            3 * CDefaultConfigWriter::POLL_MS);
   FUZZ_CHECK(registry.OpenHandles().empty());
   FUZZ_CHECK(files.OpenHandles() == 0);
   FUZZ_CHECK(files.Content(calPath) == content);

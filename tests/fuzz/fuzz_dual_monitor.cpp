@@ -52,8 +52,7 @@ std::string ExpectedLine(int index, const Screen& screen) {
 
 void CheckList(SimDialogView& view, int id) {
   const int selection = view.GetListSelection(id);
-  FUZZ_CHECK(selection >= NO_LIST_SELECTION &&
-             selection < static_cast<int>(view.controls[id].entries.size()));
+  FUZZ_CHECK(selection >= NO_LIST_SELECTION && selection < static_cast<int>(view.controls[id].entries.size()));
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ bool HoldsEveryOtherLine(const std::string& before, const std::string& after, co
     const std::string expected = line == "\n" ? "\r\n" : line;
     std::vector<std::size_t> next;
     if (reach.open) {
-      for (std::size_t p = after.find(expected, reach.from); p != std::string::npos; p = after.find(expected, p + 1)) {
+      for (std::size_t p = after.find(expected, reach.from); p != std::string::npos;
+           p = after.find(expected, p + 1)) {
         next.push_back(p + expected.size());
       }
     } else {

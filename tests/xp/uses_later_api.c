@@ -4,6 +4,9 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE a, HINSTANCE b, LPSTR c, int d) {
-  (void)a; (void)b; (void)c; (void)d;
+  (void)a;
+  (void)b;
+  (void)c;
+  (void)d;
   return (int)(GetTickCount64() & 1);
 }

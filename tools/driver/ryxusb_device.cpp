@@ -19,11 +19,11 @@ struct ryxusb_device {
 
 namespace {
 // Every control code of the device, for the failures a test asks for.
-const std::uint32_t CODES[] = {
-    TouchDriverSimulator::GET_VERSION,  TouchDriverSimulator::SET_ACCESS,      TouchDriverSimulator::ENUM_SCREENS,
-    TouchDriverSimulator::SEND_PENDING, TouchDriverSimulator::REPLY_AVAILABLE, TouchDriverSimulator::BEGIN,
-    TouchDriverSimulator::SET_MODE,     TouchDriverSimulator::GET_MODE,        TouchDriverSimulator::SEND_PACKET,
-    TouchDriverSimulator::RECEIVE_PACKET};
+const std::uint32_t CODES[] = {TouchDriverSimulator::GET_VERSION,     TouchDriverSimulator::SET_ACCESS,
+                               TouchDriverSimulator::ENUM_SCREENS,    TouchDriverSimulator::SEND_PENDING,
+                               TouchDriverSimulator::REPLY_AVAILABLE, TouchDriverSimulator::BEGIN,
+                               TouchDriverSimulator::SET_MODE,        TouchDriverSimulator::GET_MODE,
+                               TouchDriverSimulator::SEND_PACKET,     TouchDriverSimulator::RECEIVE_PACKET};
 }  // namespace
 
 extern "C" {

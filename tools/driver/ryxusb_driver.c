@@ -50,7 +50,8 @@ static BOOLEAN read_dword(HANDLE key, const WCHAR* name, ULONG* value) {
   } buffer;
   ULONG got = 0;
   NTSTATUS status = ZwQueryValueKey(key, &text, KeyValuePartialInformation, &buffer, sizeof buffer, &got);
-  if (!NT_SUCCESS(status) || buffer.info.Type != REG_DWORD || buffer.info.DataLength != sizeof(ULONG)) return FALSE;
+  if (!NT_SUCCESS(status) || buffer.info.Type != REG_DWORD || buffer.info.DataLength != sizeof(ULONG))
+    return FALSE;
   RtlCopyMemory(value, buffer.info.Data, sizeof(ULONG));
   return TRUE;
 }
@@ -187,10 +188,14 @@ static NTSTATUS dispatch_create_close(PDEVICE_OBJECT device, PIRP irp) {
 /* The status whose Windows error code is the device's error. */
 static NTSTATUS status_of(uint32_t error) {
   switch (error) {
-    case 0: return STATUS_SUCCESS;
-    case 1: return STATUS_INVALID_DEVICE_REQUEST; /* ERROR_INVALID_FUNCTION */
-    case 87: return STATUS_INVALID_PARAMETER;     /* ERROR_INVALID_PARAMETER */
-    default: return STATUS_UNSUCCESSFUL;          /* ERROR_GEN_FAILURE */
+    case 0:
+      return STATUS_SUCCESS;
+    case 1:
+      return STATUS_INVALID_DEVICE_REQUEST; /* ERROR_INVALID_FUNCTION */
+    case 87:
+      return STATUS_INVALID_PARAMETER; /* ERROR_INVALID_PARAMETER */
+    default:
+      return STATUS_UNSUCCESSFUL; /* ERROR_GEN_FAILURE */
   }
 }
 
@@ -247,7 +252,8 @@ NTSTATUS DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registry_path) {
   UNICODE_STRING device_name;
   RtlInitUnicodeString(&device_name, DEVICE_NAME);
   PDEVICE_OBJECT device;
-  NTSTATUS status = IoCreateDevice(driver, sizeof(driver_context), &device_name, FILE_DEVICE_UNKNOWN, 0, FALSE, &device);
+  NTSTATUS status =
+      IoCreateDevice(driver, sizeof(driver_context), &device_name, FILE_DEVICE_UNKNOWN, 0, FALSE, &device);
   if (!NT_SUCCESS(status)) return status;
   driver_context* context = context_of(device);
   RtlZeroMemory(context, sizeof *context);

@@ -54,27 +54,25 @@ const std::string LONG(1 << 20, 'x');  // a 1 MB line
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GetValueTest,
-    ::testing::Values(
-        GetCase{"ValueKeepsBlankAndCrLf", "Beep mode= 1\r\n", "Beep mode", " 1\r\n"},
-        GetCase{"RepeatedEqualsAreOneSeparator", "Key==5\n", "Key", "5\n"},
-        GetCase{"ValueStopsAtNextEquals", "Key= 5=7\r\n", "Key", " 5"},
-        GetCase{"LeadingEqualsSkipped", "=Key=9\n", "Key", "9\n"},
-        GetCase{"FirstOfTwoLinesWins", "Beep mode= 1\r\nBeep mode= 2\r\n", "Beep mode", " 1\r\n"},
-        GetCase{"PartOfLongerKeyFindsEarlierLine", "Beep mode= 1\r\nBeep= 2\r\n", "Beep", " 1\r\n"},
-        GetCase{"CaseMatters", "Beep mode= 1\r\n", "beep mode", ""},
-        GetCase{"KeyAbsent", "A= 1\r\nB= 2\r\n", "C", ""},
-        GetCase{"EmptyFile", "", "A", ""},
-        GetCase{"TextAfterLastLf", "A= 1\r\nB= 2", "B", " 2"},
-        GetCase{"EqualsOnlyAtEndOfLine", "Key=\r\n", "Key", "\r\n"},
-        GetCase{"LineWithoutEqualsHasNoValue", "Key\r\nKey= 3\r\n", "Key", ""},
-        GetCase{"EqualsAtEndOfFile", "Key=", "Key", ""},
-        GetCase{"NulIsAnOrdinaryByte", "A\0B= 7\n"s, "B", " 7\n"},
-        GetCase{"BinaryBytes", "\xff\x01K=\x80\x90\n", "K", "\x80\x90\n"},
-        GetCase{"CrOnlyLineEndings", "A= 1\rB= 2\rC= 3\r", "B", " 2\r"},
-        GetCase{"CrCrLfLineEndings", "A= 1\r\r\nB= 2\r\r\n", "B", " 2\r\r\n"},
-        GetCase{"LoneLfLines", "\n\nA= 4\n", "A", " 4\n"},
-        GetCase{"MegabyteLineFoundWhole", "A= 1\r\nKey=" + LONG + "\r\n", "Key", LONG + "\r\n"},
-        GetCase{"KeyAfterMegabyteLine", LONG + "\nKey= 6\r\n", "Key", " 6\r\n"}),
+    ::testing::Values(GetCase{"ValueKeepsBlankAndCrLf", "Beep mode= 1\r\n", "Beep mode", " 1\r\n"},
+                      GetCase{"RepeatedEqualsAreOneSeparator", "Key==5\n", "Key", "5\n"},
+                      GetCase{"ValueStopsAtNextEquals", "Key= 5=7\r\n", "Key", " 5"},
+                      GetCase{"LeadingEqualsSkipped", "=Key=9\n", "Key", "9\n"},
+                      GetCase{"FirstOfTwoLinesWins", "Beep mode= 1\r\nBeep mode= 2\r\n", "Beep mode", " 1\r\n"},
+                      GetCase{"PartOfLongerKeyFindsEarlierLine", "Beep mode= 1\r\nBeep= 2\r\n", "Beep", " 1\r\n"},
+                      GetCase{"CaseMatters", "Beep mode= 1\r\n", "beep mode", ""},
+                      GetCase{"KeyAbsent", "A= 1\r\nB= 2\r\n", "C", ""}, GetCase{"EmptyFile", "", "A", ""},
+                      GetCase{"TextAfterLastLf", "A= 1\r\nB= 2", "B", " 2"},
+                      GetCase{"EqualsOnlyAtEndOfLine", "Key=\r\n", "Key", "\r\n"},
+                      GetCase{"LineWithoutEqualsHasNoValue", "Key\r\nKey= 3\r\n", "Key", ""},
+                      GetCase{"EqualsAtEndOfFile", "Key=", "Key", ""},
+                      GetCase{"NulIsAnOrdinaryByte", "A\0B= 7\n"s, "B", " 7\n"},
+                      GetCase{"BinaryBytes", "\xff\x01K=\x80\x90\n", "K", "\x80\x90\n"},
+                      GetCase{"CrOnlyLineEndings", "A= 1\rB= 2\rC= 3\r", "B", " 2\r"},
+                      GetCase{"CrCrLfLineEndings", "A= 1\r\r\nB= 2\r\r\n", "B", " 2\r\r\n"},
+                      GetCase{"LoneLfLines", "\n\nA= 4\n", "A", " 4\n"},
+                      GetCase{"MegabyteLineFoundWhole", "A= 1\r\nKey=" + LONG + "\r\n", "Key", LONG + "\r\n"},
+                      GetCase{"KeyAfterMegabyteLine", LONG + "\nKey= 6\r\n", "Key", " 6\r\n"}),
     [](const ::testing::TestParamInfo<GetCase>& row) { return std::string(row.param.name); });
 
 TEST_F(KeyValueFileTest, MissingFileShowsTheProgramsBoxAndKeepsValue) {
@@ -247,15 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeyValueFileTest, RepeatedRewritesNeverGrowTheFile) {
   const std::string endings[] = {"\r\n", "\n", "\r", "\r\r\n", "\r\r\r\n"};
   for (const std::string& end : endings) {
-    const std::string before = "; settings" + end + "Polling Interval= 1" + end + "Contiguous Beams= 3" + end +
-                               "Live Update= 1" + end;
+    const std::string before =
+        "; settings" + end + "Polling Interval= 1" + end + "Contiguous Beams= 3" + end + "Live Update= 1" + end;
     files.Put("bbmcfg.txt", before);
     std::string after;
     for (int round = 0; round < 5; ++round) {
       ASSERT_TRUE(configurator.SetValue("bbmcfg.txt", "Contiguous Beams", round % 2 ? " 3" : " 4"));
       after = files.Content("bbmcfg.txt");
-      const std::string want = "; settings" + end + "Polling Interval= 1" + end + "Contiguous Beams=" +
-                               (round % 2 ? " 3" : " 4") + "\r\n" + "Live Update= 1" + end;
+      const std::string want = "; settings" + end + "Polling Interval= 1" + end +
+                               "Contiguous Beams=" + (round % 2 ? " 3" : " 4") + "\r\n" + "Live Update= 1" + end;
       ASSERT_EQ(after, want) << "round " << round;
     }
   }
@@ -275,10 +273,10 @@ TEST_F(KeyValueFileTest, SetValueOnMissingFileShowsBoxAndCreatesNothing) {
 struct FaultCase {
   const char* name;
   std::vector<std::pair<FileOp, int>> faults;  // READ: reads fail from the middle on
-  bool saved;          // SetValue reports the new content as in place
-  const char* box;     // expected box text, "" for none
-  bool fileIsNew;      // the settings file holds the new content
-  enum Temp { GONE, NEW, PARTIAL } temp;  // what remains as "temp.098"
+  bool saved;                                  // SetValue reports the new content as in place
+  const char* box;                             // expected box text, "" for none
+  bool fileIsNew;                              // the settings file holds the new content
+  enum Temp { GONE, NEW, PARTIAL } temp;       // what remains as "temp.098"
 };
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
@@ -314,15 +312,26 @@ TEST_P(SetValueFaultTest, SettingsAreNeverLost) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, SetValueFaultTest,
     ::testing::Values(
-        FaultCase{"OpenSettings", {{FileOp::OPEN_READ, 1}}, false, "Error opening bbmcfg.txt.", false, FaultCase::GONE},
-        FaultCase{"CreateTemp", {{FileOp::CREATE_WRITE, 1}}, false, "Error opening temp file.", false, FaultCase::GONE},
+        FaultCase{
+            "OpenSettings", {{FileOp::OPEN_READ, 1}}, false, "Error opening bbmcfg.txt.", false, FaultCase::GONE},
+        FaultCase{
+            "CreateTemp", {{FileOp::CREATE_WRITE, 1}}, false, "Error opening temp file.", false, FaultCase::GONE},
         FaultCase{"ReadMidway", {{FileOp::READ, 1}}, false, "Error reading bbmcfg.txt.", false, FaultCase::GONE},
         FaultCase{"FirstWrite", {{FileOp::WRITE, 1}}, false, "Error writing bbmcfg.txt.", false, FaultCase::GONE},
         FaultCase{"LastWrite", {{FileOp::WRITE, 3}}, false, "Error writing bbmcfg.txt.", false, FaultCase::GONE},
-        FaultCase{"WriteAndCleanupFail", {{FileOp::WRITE, 2}, {FileOp::DELETE_FILE, 1}}, false,
-                  "Error writing bbmcfg.txt.", false, FaultCase::PARTIAL},
+        FaultCase{"WriteAndCleanupFail",
+                  {{FileOp::WRITE, 2}, {FileOp::DELETE_FILE, 1}},
+                  false,
+                  "Error writing bbmcfg.txt.",
+                  false,
+                  FaultCase::PARTIAL},
         FaultCase{"RenameFallsBackToCopy", {{FileOp::REPLACE, 1}}, true, "", true, FaultCase::GONE},
-        FaultCase{"CopyThenDeleteFails", {{FileOp::REPLACE, 1}, {FileOp::DELETE_FILE, 1}}, true, "", true, FaultCase::NEW},
+        FaultCase{"CopyThenDeleteFails",
+                  {{FileOp::REPLACE, 1}, {FileOp::DELETE_FILE, 1}},
+                  true,
+                  "",
+                  true,
+                  FaultCase::NEW},
         FaultCase{"CloseFailureIgnored", {{FileOp::CLOSE, 1}}, true, "", true, FaultCase::GONE}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 

@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"NoExtensionFindsNothing", {"lumwatch.exe"}, "lumwatch", 0, -1},
         FindCase{"LongerNameFindsNothing", {"lumwatch.exe.old", "xlumwatch.exe"}, "lumwatch.exe", 0, -1},
         FindCase{"PathIsNotStripped", {"lumwatch.exe"}, "C:\\suite\\lumwatch.exe", 0, -1},
-        FindCase{"OnlyAsciiLettersFold", {"\xC4" "beep.exe"}, "\xE4" "beep.exe", 0, -1},
+        FindCase{"OnlyAsciiLettersFold",
+                 {"\xC4"
+                  "beep.exe"},
+                 "\xE4"
+                 "beep.exe",
+                 0,
+                 -1},
         // The configurator's single-instance test counts itself.
         FindCase{"SecondInstanceOfOne", {"ryxcfg.exe"}, "ryxcfg.exe", 1, -1},
         FindCase{"SecondInstanceOfTwo", {"ryxcfg.exe", "explorer.exe", "RYXCFG.EXE"}, "ryxcfg.exe", 1, 2},

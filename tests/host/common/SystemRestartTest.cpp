@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Accounts, SystemRestartTest,
                          ::testing::Values(RestartCase{"PrivilegeHeld", true, true, true},
                                            RestartCase{"PrivilegeNotHeld", true, false, false},
                                            RestartCase{"TokenCannotBeOpened", false, true, false}),
-                         [](const ::testing::TestParamInfo<RestartCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<RestartCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace suite

@@ -83,10 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     Registries, SearchTest,
     ::testing::Values(
         SearchCase{"NoEnumeratorKeys", {}, {}, {}},
-        SearchCase{"OnlyAbsentInstances",
-                   {{SERIAL, "1&2a&0&0001", false}, {USB_0A41, "5&1b&0&1", false}},
-                   {},
-                   {}},
+        SearchCase{"OnlyAbsentInstances", {{SERIAL, "1&2a&0&0001", false}, {USB_0A41, "5&1b&0&1", false}}, {}, {}},
         SearchCase{"SerialBeforeUsb",
                    {{USB_0A41, "5&1b&0&1", true}, {SERIAL, "1&2a&0&0001", true}},
                    {SERIAL + "\\1&2a&0&0001", USB_0A41 + "\\5&1b&0&1"},

@@ -39,7 +39,7 @@ struct Shown {
   bool down = false;
   bool up = false;
   bool downUp = false;
-  bool beeperControlsEnabled = false;  // all nine
+  bool beeperControlsEnabled = false;   // all nine
   bool beeperControlsDisabled = false;  // none of the nine
   int frequency = -1;
   int duration = -1;
@@ -166,39 +166,68 @@ const std::string FREQUENCY_ERROR = "Error reading current frequency setting fro
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BeeperConfigLoadTest,
-    ::testing::Values(
-        LoadCase{"TouchUp", BeepFile(" 2", " 20", " 10"), true, false, true, false, true, 40, 18, "Frequency= 500Hz",
-                 "Duration= 100ms", NO_BOXES},
-        LoadCase{"TouchDown", BeepFile(" 1", " 2", " 50"), true, true, false, false, true, 0, 0, "Frequency= 100Hz",
-                 "Duration= 10ms", NO_BOXES},
-        LoadCase{"DownAndUp", BeepFile(" 3", " 100", " 1"), true, false, false, true, true, 49, 98,
-                 "Frequency= 5000Hz", "Duration= 500ms", NO_BOXES},
-        LoadCase{"Off", BeepFile(" 0", " 4", " 3"), false, false, false, false, false, 47, 2, "Frequency= 1666Hz",
-                 "Duration= 20ms", NO_BOXES},
-        // A mode the dialog does not know leaves the mode controls as the
-        // resource made them; the sliders still load.
-        LoadCase{"Mode7", BeepFile(" 7", " 20", " 10"), false, false, false, false, true, 40, 18, "Frequency= 500Hz",
-                 "Duration= 100ms", NO_BOXES},
-        // Values beyond a slider's ends put it at the nearer end.
-        LoadCase{"OutOfRangeValues", BeepFile(" 2", " 1", " 0"), true, false, true, false, true, 49, 0,
-                 "Frequency= 5000Hz", "Duration= 10ms", NO_BOXES},
-        LoadCase{"HugeValues", BeepFile(" 2", " 99999999999", " 99999999999"), true, false, true, false, true, 0, 98,
-                 "Frequency= 100Hz", "Duration= 500ms", NO_BOXES},
-        // The three keys missing in turn: the missing one leaves its
-        // controls as the resource made them, the others still load.
-        LoadCase{"ModeMissing", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", false, false, false, false, true, 40,
-                 18, "Frequency= 500Hz", "Duration= 100ms", NO_BOXES},
-        LoadCase{"DurationMissing", "Beep mode= 3\r\nBeep Frequency= 10\r\n", true, false, false, true, true, 40, 0,
-                 "Frequency= 500Hz", "Duration= 10ms", NO_BOXES},
-        LoadCase{"FrequencyMissing", "Beep mode= 1\r\nBeep Duration= 20\r\n", true, true, false, false, true, 0, 18,
-                 "Frequency= 100Hz", "Duration= 100ms", {FREQUENCY_ERROR}},
-        LoadCase{"OnlyFrequency", "Beep Frequency= 10\r\n", false, false, false, false, true, 40, 0,
-                 "Frequency= 500Hz", "Duration= 10ms", NO_BOXES},
-        // Key lines without "=" give no value: as missing keys.
-        LoadCase{"LinesWithoutValues", "Beep mode\r\nBeep Duration= 20\r\nBeep Frequency\r\n", false, false, false,
-                 false, true, 0, 18, "Frequency= 100Hz", "Duration= 100ms", {FREQUENCY_ERROR}},
-        LoadCase{"FileMissing", "", false, false, false, false, true, 0, 0, "Frequency= 100Hz", "Duration= 10ms",
-                 {"GT - Error opening Beepcfg.txt."}}));
+    ::testing::Values(LoadCase{"TouchUp", BeepFile(" 2", " 20", " 10"), true, false, true, false, true, 40, 18,
+                               "Frequency= 500Hz", "Duration= 100ms", NO_BOXES},
+                      LoadCase{"TouchDown", BeepFile(" 1", " 2", " 50"), true, true, false, false, true, 0, 0,
+                               "Frequency= 100Hz", "Duration= 10ms", NO_BOXES},
+                      LoadCase{"DownAndUp", BeepFile(" 3", " 100", " 1"), true, false, false, true, true, 49, 98,
+                               "Frequency= 5000Hz", "Duration= 500ms", NO_BOXES},
+                      LoadCase{"Off", BeepFile(" 0", " 4", " 3"), false, false, false, false, false, 47, 2,
+                               "Frequency= 1666Hz", "Duration= 20ms", NO_BOXES},
+                      // A mode the dialog does not know leaves the mode controls as the
+                      // resource made them; the sliders still load.
+                      LoadCase{"Mode7", BeepFile(" 7", " 20", " 10"), false, false, false, false, true, 40, 18,
+                               "Frequency= 500Hz", "Duration= 100ms", NO_BOXES},
+                      // Values beyond a slider's ends put it at the nearer end.
+                      LoadCase{"OutOfRangeValues", BeepFile(" 2", " 1", " 0"), true, false, true, false, true, 49,
+                               0, "Frequency= 5000Hz", "Duration= 10ms", NO_BOXES},
+                      LoadCase{"HugeValues", BeepFile(" 2", " 99999999999", " 99999999999"), true, false, true,
+                               false, true, 0, 98, "Frequency= 100Hz", "Duration= 500ms", NO_BOXES},
+                      // The three keys missing in turn: the missing one leaves its
+                      // controls as the resource made them, the others still load.
+                      LoadCase{"ModeMissing", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", false, false, false,
+                               false, true, 40, 18, "Frequency= 500Hz", "Duration= 100ms", NO_BOXES},
+                      LoadCase{"DurationMissing", "Beep mode= 3\r\nBeep Frequency= 10\r\n", true, false, false,
+                               true, true, 40, 0, "Frequency= 500Hz", "Duration= 10ms", NO_BOXES},
+                      LoadCase{"FrequencyMissing",
+                               "Beep mode= 1\r\nBeep Duration= 20\r\n",
+                               true,
+                               true,
+                               false,
+                               false,
+                               true,
+                               0,
+                               18,
+                               "Frequency= 100Hz",
+                               "Duration= 100ms",
+                               {FREQUENCY_ERROR}},
+                      LoadCase{"OnlyFrequency", "Beep Frequency= 10\r\n", false, false, false, false, true, 40, 0,
+                               "Frequency= 500Hz", "Duration= 10ms", NO_BOXES},
+                      // Key lines without "=" give no value: as missing keys.
+                      LoadCase{"LinesWithoutValues",
+                               "Beep mode\r\nBeep Duration= 20\r\nBeep Frequency\r\n",
+                               false,
+                               false,
+                               false,
+                               false,
+                               true,
+                               0,
+                               18,
+                               "Frequency= 100Hz",
+                               "Duration= 100ms",
+                               {FREQUENCY_ERROR}},
+                      LoadCase{"FileMissing",
+                               "",
+                               false,
+                               false,
+                               false,
+                               false,
+                               true,
+                               0,
+                               0,
+                               "Frequency= 100Hz",
+                               "Duration= 10ms",
+                               {"GT - Error opening Beepcfg.txt."}}));
 
 TEST_F(BeeperConfigTest, BoxesSayWhoShowsThem) {
   files.Put("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\r\n");
@@ -232,7 +261,8 @@ TEST_P(BeeperConfigSliderTest, LabelFollowsAndApplyWritesTheValue) {
   const SliderCase& c = GetParam();
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
   Shown moved;
-  SimDialogView& view = Open({Slide(c.slider, c.position), NextTick(), Record(moved), Click(IDC_SETTINGS_APPLY_BUTTON)});
+  SimDialogView& view =
+      Open({Slide(c.slider, c.position), NextTick(), Record(moved), Click(IDC_SETTINGS_APPLY_BUTTON)});
   EXPECT_EQ(c.slider == IDC_FREQUENCY_SLIDER ? moved.frequencyLabel : moved.durationLabel, c.label);
   EXPECT_EQ(files.Content("Beepcfg.txt"), c.fileAfterApply);
   EXPECT_EQ(view.texts[c.slider == IDC_FREQUENCY_SLIDER ? IDC_FREQUENCY_LABEL : IDC_DURATION_LABEL], c.label);
@@ -293,7 +323,7 @@ TEST_F(BeeperConfigTest, SlidersToolTipsAndTimerAreSetUp) {
 
 struct ModeCase {
   const char* name;
-  std::string mode;  // in the file at opening
+  std::string mode;         // in the file at opening
   std::vector<int> clicks;  // check box and radio buttons, in order
   bool down;
   bool up;
@@ -327,14 +357,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Switching the beeper on always starts from touch up.
         ModeCase{"EnableSelectsTouchUp", " 0", {IDC_BEEPER_ENABLE_CHECK}, false, true, false, true, " 2"},
-        ModeCase{"ReEnableAfterDownAndUpSelectsTouchUp", " 3",
-                 {IDC_BEEPER_ENABLE_CHECK, IDC_BEEPER_ENABLE_CHECK}, false, true, false, true, " 2"},
+        ModeCase{"ReEnableAfterDownAndUpSelectsTouchUp",
+                 " 3",
+                 {IDC_BEEPER_ENABLE_CHECK, IDC_BEEPER_ENABLE_CHECK},
+                 false,
+                 true,
+                 false,
+                 true,
+                 " 2"},
         // A beeper switched off writes mode 0 whatever radio stays checked.
-        ModeCase{"DisabledWithTouchDownWritesMode0", " 1", {IDC_BEEPER_ENABLE_CHECK}, true, false, false, false,
-                 " 0"},
+        ModeCase{
+            "DisabledWithTouchDownWritesMode0", " 1", {IDC_BEEPER_ENABLE_CHECK}, true, false, false, false, " 0"},
         ModeCase{"RadioClearsTheOthers", " 1", {IDC_TOUCH_DOWN_UP_RADIO}, false, false, true, true, " 3"},
-        ModeCase{"RadiosInTurn", " 2", {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO, IDC_TOUCH_DOWN_RADIO}, true,
-                 false, false, true, " 1"},
+        ModeCase{"RadiosInTurn",
+                 " 2",
+                 {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO, IDC_TOUCH_DOWN_RADIO},
+                 true,
+                 false,
+                 false,
+                 true,
+                 " 1"},
         // Mode 7 loads nothing into the mode controls; Enable clear writes 0.
         ModeCase{"Mode7WritesMode0", " 7", {}, false, false, false, true, " 0"}));
 
@@ -441,8 +483,9 @@ TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {
 TEST_F(BeeperConfigTest, ApplyWithoutTheFileStillRunsTheLauncher) {
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
   Open({[&](CDialog&, SimDialogView&) { files.Delete("Beepcfg.txt"); }, Click(IDC_SETTINGS_APPLY_BUTTON)});
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening Beepcfg.txt.", "Error opening Beepcfg.txt.",
-                                                  "Error opening Beepcfg.txt.", "GT - Error opening Beepcfg.txt."}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"Error opening Beepcfg.txt.", "Error opening Beepcfg.txt.",
+                                      "Error opening Beepcfg.txt.", "GT - Error opening Beepcfg.txt."}));
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
   EXPECT_FALSE(files.Exists("Beepcfg.txt"));
   EXPECT_FALSE(files.Exists("temp.098"));
@@ -467,7 +510,7 @@ struct UnreadCase {
   const char* name;
   bool present;
   FileOp failing;
-  int failingCall;  // 0: none
+  int failingCall;            // 0: none
   std::vector<Action> steps;  // before Apply
   std::string fileAfter;
   std::vector<std::string> boxes;
@@ -506,23 +549,48 @@ const std::string REWRITE_ERROR = "Error opening Beepcfg.txt.";
 INSTANTIATE_TEST_SUITE_P(
     Faults, BeeperConfigUnreadTest,
     ::testing::Values(
-        UnreadCase{"NotOpened", true, FileOp::OPEN_READ, 1, {}, BeepFile(" 2", " 20", " 10"),
-                   {NOT_OPENED, NOT_WRITTEN}},
+        UnreadCase{
+            "NotOpened", true, FileOp::OPEN_READ, 1, {}, BeepFile(" 2", " 20", " 10"), {NOT_OPENED, NOT_WRITTEN}},
         UnreadCase{"NotRead", true, FileOp::READ, 1, {}, BeepFile(" 2", " 20", " 10"), {READ_ERROR, NOT_WRITTEN}},
         // The mode was read and is written; the two sliders were not.
-        UnreadCase{"DurationNotOpened", true, FileOp::OPEN_READ, 2, {RadioStep(IDC_TOUCH_DOWN_RADIO)},
-                   BeepFile(" 1", " 20", " 10"), {NOT_OPENED, NOT_WRITTEN}},
-        UnreadCase{"FrequencyNotRead", true, FileOp::READ, 3, {SlideStep(IDC_DURATION_SLIDER, 38)},
-                   BeepFile(" 2", " 40", " 10"), {READ_ERROR, NOT_WRITTEN}},
-        UnreadCase{"AllSetByTheTechnician", true, FileOp::OPEN_READ, 1,
-                   {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47), SlideStep(IDC_DURATION_SLIDER, 18)},
-                   BeepFile(" 2", " 20", " 3"), {NOT_OPENED}},
+        UnreadCase{"DurationNotOpened",
+                   true,
+                   FileOp::OPEN_READ,
+                   2,
+                   {RadioStep(IDC_TOUCH_DOWN_RADIO)},
+                   BeepFile(" 1", " 20", " 10"),
+                   {NOT_OPENED, NOT_WRITTEN}},
+        UnreadCase{"FrequencyNotRead",
+                   true,
+                   FileOp::READ,
+                   3,
+                   {SlideStep(IDC_DURATION_SLIDER, 38)},
+                   BeepFile(" 2", " 40", " 10"),
+                   {READ_ERROR, NOT_WRITTEN}},
+        UnreadCase{"AllSetByTheTechnician",
+                   true,
+                   FileOp::OPEN_READ,
+                   1,
+                   {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47),
+                    SlideStep(IDC_DURATION_SLIDER, 18)},
+                   BeepFile(" 2", " 20", " 3"),
+                   {NOT_OPENED}},
         // With Enable never read a radio button alone would write mode 0.
-        UnreadCase{"RadioAloneLeavesTheMode", true, FileOp::OPEN_READ, 1,
-                   {RadioStep(IDC_TOUCH_DOWN_RADIO), SlideStep(IDC_FREQUENCY_SLIDER, 47), SlideStep(IDC_DURATION_SLIDER, 18)},
-                   BeepFile(" 2", " 20", " 3"), {NOT_OPENED, NOT_WRITTEN}},
+        UnreadCase{"RadioAloneLeavesTheMode",
+                   true,
+                   FileOp::OPEN_READ,
+                   1,
+                   {RadioStep(IDC_TOUCH_DOWN_RADIO), SlideStep(IDC_FREQUENCY_SLIDER, 47),
+                    SlideStep(IDC_DURATION_SLIDER, 18)},
+                   BeepFile(" 2", " 20", " 3"),
+                   {NOT_OPENED, NOT_WRITTEN}},
         // A missing file: each rewrite says it cannot open it, as before.
-        UnreadCase{"MissingFileAsBefore", false, FileOp::OPEN_READ, 0, {}, "",
+        UnreadCase{"MissingFileAsBefore",
+                   false,
+                   FileOp::OPEN_READ,
+                   0,
+                   {},
+                   "",
                    {NOT_OPENED, REWRITE_ERROR, REWRITE_ERROR, REWRITE_ERROR, NOT_OPENED}}),
     [](const ::testing::TestParamInfo<UnreadCase>& row) { return std::string(row.param.name); });
 
@@ -537,7 +605,8 @@ struct MissingKeyCase {
 };
 void PrintTo(const MissingKeyCase& c, std::ostream* os) { *os << c.name; }
 
-class BeeperConfigMissingKeyTest : public BeeperConfigTest, public ::testing::WithParamInterface<MissingKeyCase> {};
+class BeeperConfigMissingKeyTest : public BeeperConfigTest,
+                                   public ::testing::WithParamInterface<MissingKeyCase> {};
 
 TEST_P(BeeperConfigMissingKeyTest, ApplyWritesOnlyKeysLoadedOrSet) {
   const MissingKeyCase& c = GetParam();
@@ -555,29 +624,50 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, BeeperConfigMissingKeyTest,
     ::testing::Values(
         // A stored frequency is never replaced by the slider's start.
-        MissingKeyCase{"DurationMissingKeepsTheFrequency", "Beep mode= 1\r\nBeep Frequency= 10\r\n", {},
-                       "Beep mode= 1\r\nBeep Frequency= 10\r\n", NO_BOXES},
-        MissingKeyCase{"ModeMissingKeepsTheSliders", "Beep Duration= 20\r\nBeep Frequency= 10\r\n", {},
-                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n", NO_BOXES},
-        MissingKeyCase{"ModeMissingASliderSetIsWritten", "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       {SlideStep(IDC_FREQUENCY_SLIDER, 47)}, "Beep Duration= 20\r\nBeep Frequency= 3\r\n", NO_BOXES},
-        MissingKeyCase{"FrequencyMissingOthersWrittenBack", "Beep mode= 3\r\nBeep Duration= 20\r\n",
-                       {SlideStep(IDC_DURATION_SLIDER, 38)}, "Beep mode= 3\r\nBeep Duration= 40\r\n",
+        MissingKeyCase{"DurationMissingKeepsTheFrequency",
+                       "Beep mode= 1\r\nBeep Frequency= 10\r\n",
+                       {},
+                       "Beep mode= 1\r\nBeep Frequency= 10\r\n",
+                       NO_BOXES},
+        MissingKeyCase{"ModeMissingKeepsTheSliders",
+                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       {},
+                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       NO_BOXES},
+        MissingKeyCase{"ModeMissingASliderSetIsWritten",
+                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       {SlideStep(IDC_FREQUENCY_SLIDER, 47)},
+                       "Beep Duration= 20\r\nBeep Frequency= 3\r\n",
+                       NO_BOXES},
+        MissingKeyCase{"FrequencyMissingOthersWrittenBack",
+                       "Beep mode= 3\r\nBeep Duration= 20\r\n",
+                       {SlideStep(IDC_DURATION_SLIDER, 38)},
+                       "Beep mode= 3\r\nBeep Duration= 40\r\n",
                        {FREQUENCY_ERROR, FREQUENCY_ERROR}},
         // Key lines without "=" keep their lines unless set.
-        MissingKeyCase{"LinesWithoutValuesKept", "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n", {},
-                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n", NO_BOXES},
-        MissingKeyCase{"LinesWithoutValuesSetByTheTechnician", "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
+        MissingKeyCase{"LinesWithoutValuesKept",
+                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
+                       {},
+                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
+                       NO_BOXES},
+        MissingKeyCase{"LinesWithoutValuesSetByTheTechnician",
+                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
                        {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_DURATION_SLIDER, 18)},
-                       "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n", NO_BOXES},
+                       "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       NO_BOXES},
         // A radio button alone does not set a missing mode (Enable stays clear).
-        MissingKeyCase{"RadioAloneAddsNoMode", "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       {RadioStep(IDC_TOUCH_DOWN_RADIO)}, "Beep Duration= 20\r\nBeep Frequency= 10\r\n", NO_BOXES},
+        MissingKeyCase{"RadioAloneAddsNoMode",
+                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       {RadioStep(IDC_TOUCH_DOWN_RADIO)},
+                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
+                       NO_BOXES},
         // Keys set by the technician but missing from the file are not added.
-        MissingKeyCase{"NoKeysNothingAdded", "; beeper\r\n",
+        MissingKeyCase{"NoKeysNothingAdded",
+                       "; beeper\r\n",
                        {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47),
                         SlideStep(IDC_DURATION_SLIDER, 18)},
-                       "; beeper\r\n", {FREQUENCY_ERROR, FREQUENCY_ERROR}}),
+                       "; beeper\r\n",
+                       {FREQUENCY_ERROR, FREQUENCY_ERROR}}),
     [](const ::testing::TestParamInfo<MissingKeyCase>& row) { return std::string(row.param.name); });
 
 struct BeeperProcessCase {
@@ -589,7 +679,8 @@ struct BeeperProcessCase {
 };
 void PrintTo(const BeeperProcessCase& c, std::ostream* os) { *os << c.name; }
 
-class BeeperConfigProcessTest : public BeeperConfigTest, public ::testing::WithParamInterface<BeeperProcessCase> {};
+class BeeperConfigProcessTest : public BeeperConfigTest,
+                                public ::testing::WithParamInterface<BeeperProcessCase> {};
 
 TEST_P(BeeperConfigProcessTest, StopsARunningBeeperProgramAndRestartsItOnClose) {
   const BeeperProcessCase& c = GetParam();
@@ -606,7 +697,8 @@ TEST_P(BeeperConfigProcessTest, StopsARunningBeeperProgramAndRestartsItOnClose) 
 
   EXPECT_EQ(runningWhileOpen, 0);
   EXPECT_TRUE(processes.IsRunning(monitor));
-  EXPECT_EQ(processes.terminated, c.runningAtOpen ? std::vector<std::uint32_t>{beeper} : std::vector<std::uint32_t>{});
+  EXPECT_EQ(processes.terminated,
+            c.runningAtOpen ? std::vector<std::uint32_t>{beeper} : std::vector<std::uint32_t>{});
   EXPECT_EQ(CommandLines(), c.restarted ? std::vector<std::string>{"6150beep.exe"} : std::vector<std::string>{});
   EXPECT_EQ(processes.CountRunning("6150beep.exe"), c.restarted || c.startedMeanwhile ? 1 : 0);
   EXPECT_TRUE(desktop.boxes.empty());

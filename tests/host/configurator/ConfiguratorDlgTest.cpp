@@ -250,11 +250,11 @@ TEST_P(LauncherWaitTest, AskAfterTwoMinutesAndNeverEndTheLauncher) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bound, LauncherWaitTest,
-    ::testing::Values(WaitCase{"EndsJustBeforeTheBound", 119900, {}, 0, 119900},
-                      WaitCase{"NeverEndsAndTheUserGoesOn", NEVER, {mb::ID_CANCEL}, 1, 120000},
-                      WaitCase{"UserWaitsOnceMore", 150000, {mb::ID_RETRY}, 1, 150000},
-                      WaitCase{"UserWaitsTwiceThenGoesOn", NEVER, {mb::ID_RETRY, mb::ID_RETRY, mb::ID_CANCEL}, 3,
-                               360000}),
+    ::testing::Values(
+        WaitCase{"EndsJustBeforeTheBound", 119900, {}, 0, 119900},
+        WaitCase{"NeverEndsAndTheUserGoesOn", NEVER, {mb::ID_CANCEL}, 1, 120000},
+        WaitCase{"UserWaitsOnceMore", 150000, {mb::ID_RETRY}, 1, 150000},
+        WaitCase{"UserWaitsTwiceThenGoesOn", NEVER, {mb::ID_RETRY, mb::ID_RETRY, mb::ID_CANCEL}, 3, 360000}),
     [](const ::testing::TestParamInfo<WaitCase>& row) { return std::string(row.param.name); });
 
 // --- Feature buttons, tooltips, system menu, icon ----------------------------
@@ -296,7 +296,9 @@ INSTANTIATE_TEST_SUITE_P(Files, FeatureButtonTest,
                          ::testing::Values(FeatureCase{"Both", true, true}, FeatureCase{"NoMonitor", false, true},
                                            FeatureCase{"NoBeeper", true, false},
                                            FeatureCase{"Neither", false, false}),
-                         [](const ::testing::TestParamInfo<FeatureCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<FeatureCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(PanelTest, ProgramThatCannotBeOpenedCountsAsMissing) {
   files.FailCall(FileOp::OPEN_READ);  // the first look: lumwatch.exe
@@ -331,14 +333,11 @@ TEST_P(DualButtonTest, EnabledFromTwoMonitorsWithTheTooltipThatSaysWhy) {
 const char* const DISABLED_TIP = "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
 const char* const ENABLED_TIP = "Click here to setup the multiple monitor configuration.";
 
-INSTANTIATE_TEST_SUITE_P(Monitors, DualButtonTest,
-                         ::testing::Values(MonitorCountCase{0, false, DISABLED_TIP},
-                                           MonitorCountCase{1, false, DISABLED_TIP},
-                                           MonitorCountCase{2, true, ENABLED_TIP},
-                                           MonitorCountCase{3, true, ENABLED_TIP}),
-                         [](const ::testing::TestParamInfo<MonitorCountCase>& row) {
-                           return std::to_string(row.param.monitors);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, DualButtonTest,
+    ::testing::Values(MonitorCountCase{0, false, DISABLED_TIP}, MonitorCountCase{1, false, DISABLED_TIP},
+                      MonitorCountCase{2, true, ENABLED_TIP}, MonitorCountCase{3, true, ENABLED_TIP}),
+    [](const ::testing::TestParamInfo<MonitorCountCase>& row) { return std::to_string(row.param.monitors); });
 
 TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
   Then([](CDialog& dialog, SimDialogView& view) { EXPECT_TRUE(view.ChooseSystemCommand(dialog, IDM_ABOUTBOX)); });
@@ -392,8 +391,8 @@ TEST_F(PanelTest, ButtonsOpenTheirDialogsOwnedByThePanelEachTime) {
     Click(ID_CANCEL_COMMAND);
   }
   Run("");
-  EXPECT_EQ(Opened(), (Ids{IDD_DUAL_MONITOR, IDD_BEEPER_CONFIG, IDD_MONITOR_CONFIG, IDD_DUAL_MONITOR,
-                           IDD_MONITOR_CONFIG}));
+  EXPECT_EQ(Opened(),
+            (Ids{IDD_DUAL_MONITOR, IDD_BEEPER_CONFIG, IDD_MONITOR_CONFIG, IDD_DUAL_MONITOR, IDD_MONITOR_CONFIG}));
   for (std::size_t i = 1; i < host.runs.size(); ++i) EXPECT_EQ(host.runs[i]->owner, Panel().handle);
   // A new dual-monitor dialog for each opening.
   EXPECT_EQ(dialogs.dualsMade, 2);
@@ -443,7 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"SecondOnXp", 2, 5, 1, {SECOND_INSTANCE}},
                       GateCase{"ThirdOnXp", 3, 5, 1, {SECOND_INSTANCE}},
                       GateCase{"AloneOnNt4", 1, 4, 0, {INVALID_OS}}, GateCase{"AloneOn98", 1, 4, 10, {INVALID_OS}},
-                      GateCase{"AloneOn2003", 1, 5, 2, {INVALID_OS}}, GateCase{"AloneOnVista", 1, 6, 0, {INVALID_OS}},
+                      GateCase{"AloneOn2003", 1, 5, 2, {INVALID_OS}},
+                      GateCase{"AloneOnVista", 1, 6, 0, {INVALID_OS}},
                       GateCase{"AloneOn10", 1, 10, 0, {INVALID_OS}},
                       GateCase{"SecondOn2003", 2, 5, 2, {SECOND_INSTANCE, INVALID_OS}}),
     [](const ::testing::TestParamInfo<GateCase>& row) { return std::string(row.param.name); });

@@ -54,8 +54,8 @@ void PrintTo(const Shown& s, std::ostream* os) {
 }
 bool operator==(const Shown& a, const Shown& b) {
   return a.line1 == b.line1 && a.line2 == b.line2 && a.entries1 == b.entries1 && a.entries2 == b.entries2 &&
-         a.selection1 == b.selection1 && a.selection2 == b.selection2 && a.list1 == b.list1 && a.list2 == b.list2 &&
-         a.swap == b.swap && a.apply == b.apply;
+         a.selection1 == b.selection1 && a.selection2 == b.selection2 && a.list1 == b.list1 &&
+         a.list2 == b.list2 && a.swap == b.swap && a.apply == b.apply;
 }
 
 class DualMonitorTest : public ::testing::Test {
@@ -65,7 +65,8 @@ class DualMonitorTest : public ::testing::Test {
     std::string path = enumKey + "\\" + name;
     registry.CreateKey(path + "\\Control");
     if (stored.kind != Stored::NO_KEY) registry.CreateKey(path + "\\Device Parameters");
-    if (stored.kind == Stored::VALUE) registry.PutValue(path + "\\Device Parameters", VALUE, stored.type, stored.data);
+    if (stored.kind == Stored::VALUE)
+      registry.PutValue(path + "\\Device Parameters", VALUE, stored.type, stored.data);
     return path;
   }
   std::optional<SimRegistry::Value> ValueOf(const std::string& path) {
@@ -147,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"Holding2And1",
                     {Number(2), Number(1)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", TWO, TWO, 1, 0,
-                     true, true, true, true}},
+                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", TWO, TWO, 1,
+                     0, true, true, true, true}},
         OpeningCase{"WithoutValuesFirstPreselects2SecondPreselects1",
                     {NO_VALUE, NO_VALUE},
                     2,
@@ -180,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"FirstByteOfAnyType",
                     {{Stored::VALUE, reg::TYPE_BINARY, {2, 7}}, Number(0x101)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", TWO, TWO, 1, 0,
-                     true, true, true, true}},
+                    {"Touch Interface:0 - Monitor Number:2", "Touch Interface:1 - Monitor Number:1", TWO, TWO, 1,
+                     0, true, true, true, true}},
         // More than the 10-byte buffer takes, and no bytes at all, cannot be read.
         OpeningCase{"UnreadableValuesAreNoNumber",
                     {{Stored::VALUE, reg::TYPE_BINARY, Bytes(11, 1)}, {Stored::VALUE, reg::TYPE_BINARY, {}}},
@@ -201,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"TenMonitorsInNumericOrder",
                     {Number(10), Number(9)},
                     10,
-                    {"Touch Interface:0 - Monitor Number:10", "Touch Interface:1 - Monitor Number:9",
+                    {"Touch Interface:0 - Monitor Number:10",
+                     "Touch Interface:1 - Monitor Number:9",
                      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
                      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
                      9,
@@ -255,7 +257,7 @@ TEST_F(DualMonitorTest, ThreeScreensAreCountedAfterTheLinesAndOnlyTwoAreWritten)
   EXPECT_EQ(desktop.boxes[0].owner, View().handle);
   EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   EXPECT_EQ(atBoxes[0].line2, "Touch Interface:1 - Monitor Number:1");  // shown before the count
-  EXPECT_EQ(desktop.boxes[2].text, counted);  // again after Apply's refresh
+  EXPECT_EQ(desktop.boxes[2].text, counted);                            // again after Apply's refresh
   // Apply wrote what the lists held (2 and 1) to the first two.
   ASSERT_EQ(registry.Writes().size(), 2u);
   EXPECT_EQ(registry.Writes()[0].path, first + "\\Device Parameters");
@@ -280,7 +282,8 @@ TEST_F(DualMonitorTest, SwapThenApplyWritesTheExchangedNumbersAndShowsThemReadBa
   EXPECT_EQ(ValueOf(second)->type, reg::TYPE_DWORD);
   EXPECT_EQ(ValueOf(second)->data, DwordBytes(2));
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "System must be restarted for changes to take effect.\nWould you like to restart?");
+  EXPECT_EQ(desktop.boxes[0].text,
+            "System must be restarted for changes to take effect.\nWould you like to restart?");
   EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>("Quelvar Advanced Touch Screen Configurator"));
   EXPECT_EQ(desktop.boxes[0].style, mb::YES_NO);
   EXPECT_EQ(desktop.boxes[0].owner, View().handle);
@@ -328,7 +331,8 @@ class ApplyTest : public DualMonitorTest, public ::testing::WithParamInterface<A
 TEST_P(ApplyTest, WritesWhatTheListsHoldAndLeavesAnUnselectedScreenAsItWas) {
   const ApplyCase& c = GetParam();
   std::vector<std::string> paths;
-  for (std::size_t i = 0; i < c.screens.size(); ++i) paths.push_back(AddScreen(SERIAL, "s" + std::to_string(i), c.screens[i]));
+  for (std::size_t i = 0; i < c.screens.size(); ++i)
+    paths.push_back(AddScreen(SERIAL, "s" + std::to_string(i), c.screens[i]));
   desktop.monitors = c.monitors;
   desktop.boxAnswers = {mb::ID_NO};
   Open({Click(IDC_APPLY_BUTTON)});
@@ -349,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // With one monitor the first list has no entry "2" to preselect:
         // no number is made up for it.
-        ApplyCase{"OneMonitorLeavesTheUnselectedFirstWithoutValue", {NO_VALUE, NO_VALUE}, 1, {NO_VALUE, Number(1)}},
+        ApplyCase{
+            "OneMonitorLeavesTheUnselectedFirstWithoutValue", {NO_VALUE, NO_VALUE}, 1, {NO_VALUE, Number(1)}},
         // A till mapped to monitor 2 that shows one monitor today keeps its 2.
         ApplyCase{"OneMonitorKeepsAStoredTwo", {Number(2), Number(1)}, 1, {Number(2), Number(1)}},
         ApplyCase{"NumberBeyondTheListIsKept", {Number(2), Number(3)}, 2, {Number(2), Number(3)}},
@@ -432,10 +437,9 @@ TEST_P(WriteFailureTest, IsReportedAndApplyGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registry, WriteFailureTest,
-    ::testing::Values(FailureCase{"KeyCannotBeOpened", true, false,
-                                  "Error changing monitor association - Open Key Error"},
-                      FailureCase{"ValueCannotBeSet", false, true,
-                                  "Error changing monitor association - Open Changing Value"}),
+    ::testing::Values(
+        FailureCase{"KeyCannotBeOpened", true, false, "Error changing monitor association - Open Key Error"},
+        FailureCase{"ValueCannotBeSet", false, true, "Error changing monitor association - Open Changing Value"}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DualMonitorTest, KeysAreOpenedWithAllAccess) {

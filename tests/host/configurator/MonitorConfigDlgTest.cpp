@@ -89,7 +89,8 @@ struct RoundTripCase {
 };
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
-class MonitorConfigRoundTripTest : public MonitorConfigTest, public ::testing::WithParamInterface<RoundTripCase> {};
+class MonitorConfigRoundTripTest : public MonitorConfigTest,
+                                   public ::testing::WithParamInterface<RoundTripCase> {};
 
 // Load, Apply without changes, load again: the file keeps its settings and
 // the dialog shows the same values both times.
@@ -120,47 +121,51 @@ TEST_P(MonitorConfigRoundTripTest, ShowsTheFileAndApplyWritesItBackWithoutDrift)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MonitorConfigRoundTripTest,
-    ::testing::Values(
-        RoundTripCase{"Installed", INSTALLED, 9, 2, true, false, INSTALLED},
-        RoundTripCase{"ListEnds", "Polling Interval= 1\r\nContiguous Beams= 96\r\nLive Update= 0\r\n"
-                                  "Automatic beam fail reset= 1\r\n",
-                      0, 95, false, true,
-                      "Polling Interval= 1\r\nContiguous Beams= 96\r\nLive Update= 0\r\n"
-                      "Automatic beam fail reset= 1\r\n"},
-        // 0 and 97 are not offered: no selection, and their lines stay as
-        // they are (the monitor reads 0 as 1 and 97 as 97). Any non-zero
-        // number checks a box, which then writes 1.
-        RoundTripCase{"ZeroAnd97NotOffered", "Polling Interval= 0\r\nContiguous Beams= 97\r\nLive Update= 2\r\n"
-                                             "Automatic beam fail reset=7\n",
-                      NONE, NONE, true, true,
-                      "Polling Interval= 0\r\nContiguous Beams= 97\r\nLive Update= 1\r\n"
-                      "Automatic beam fail reset= 1\r\n"},
-        // Keys as the monitor's reader accepts them: spaces around "=", a
-        // number followed by letters, no number at all, a number too large.
-        RoundTripCase{"LooseValues", "Polling Interval =  30 s\r\nContiguous Beams=5abc\r\nLive Update= -1\r\n"
-                                     "Automatic beam fail reset= 99999999999999999999\r\n",
-                      29, 4, false, true,
-                      "Polling Interval = 30\r\nContiguous Beams= 5\r\nLive Update= 0\r\n"
-                      "Automatic beam fail reset= 1\r\n"},
-        // Missing keys stay missing; the others are still rewritten.
-        RoundTripCase{"MissingKeys", "; only two keys\r\nContiguous Beams= 4\r\nLive Update= 1\r\n", NONE, 3, true,
-                      false, "; only two keys\r\nContiguous Beams= 4\r\nLive Update= 1\r\n"},
-        // A key without a value shows as the monitor reads it (no
-        // selection, clear); a list line keeps having no value, a check
-        // box line gets the 0 that the monitor already assumed.
-        RoundTripCase{"KeysWithoutValue", "Polling Interval=\r\nContiguous Beams\r\nLive Update=\r\n"
-                                          "Automatic beam fail reset= 1\r\n",
-                      NONE, NONE, false, true,
-                      "Polling Interval=\r\nContiguous Beams\r\nLive Update= 0\r\n"
-                      "Automatic beam fail reset= 1\r\n"}));
+    ::testing::Values(RoundTripCase{"Installed", INSTALLED, 9, 2, true, false, INSTALLED},
+                      RoundTripCase{"ListEnds",
+                                    "Polling Interval= 1\r\nContiguous Beams= 96\r\nLive Update= 0\r\n"
+                                    "Automatic beam fail reset= 1\r\n",
+                                    0, 95, false, true,
+                                    "Polling Interval= 1\r\nContiguous Beams= 96\r\nLive Update= 0\r\n"
+                                    "Automatic beam fail reset= 1\r\n"},
+                      // 0 and 97 are not offered: no selection, and their lines stay as
+                      // they are (the monitor reads 0 as 1 and 97 as 97). Any non-zero
+                      // number checks a box, which then writes 1.
+                      RoundTripCase{"ZeroAnd97NotOffered",
+                                    "Polling Interval= 0\r\nContiguous Beams= 97\r\nLive Update= 2\r\n"
+                                    "Automatic beam fail reset=7\n",
+                                    NONE, NONE, true, true,
+                                    "Polling Interval= 0\r\nContiguous Beams= 97\r\nLive Update= 1\r\n"
+                                    "Automatic beam fail reset= 1\r\n"},
+                      // Keys as the monitor's reader accepts them: spaces around "=", a
+                      // number followed by letters, no number at all, a number too large.
+                      RoundTripCase{"LooseValues",
+                                    "Polling Interval =  30 s\r\nContiguous Beams=5abc\r\nLive Update= -1\r\n"
+                                    "Automatic beam fail reset= 99999999999999999999\r\n",
+                                    29, 4, false, true,
+                                    "Polling Interval = 30\r\nContiguous Beams= 5\r\nLive Update= 0\r\n"
+                                    "Automatic beam fail reset= 1\r\n"},
+                      // Missing keys stay missing; the others are still rewritten.
+                      RoundTripCase{"MissingKeys", "; only two keys\r\nContiguous Beams= 4\r\nLive Update= 1\r\n",
+                                    NONE, 3, true, false,
+                                    "; only two keys\r\nContiguous Beams= 4\r\nLive Update= 1\r\n"},
+                      // A key without a value shows as the monitor reads it (no
+                      // selection, clear); a list line keeps having no value, a check
+                      // box line gets the 0 that the monitor already assumed.
+                      RoundTripCase{"KeysWithoutValue",
+                                    "Polling Interval=\r\nContiguous Beams\r\nLive Update=\r\n"
+                                    "Automatic beam fail reset= 1\r\n",
+                                    NONE, NONE, false, true,
+                                    "Polling Interval=\r\nContiguous Beams\r\nLive Update= 0\r\n"
+                                    "Automatic beam fail reset= 1\r\n"}));
 
 TEST_F(MonitorConfigTest, ApplyWritesTheUsersChoicesInTheFileFormat) {
   files.Put("bbmcfg.txt", "Polling Interval= 0\r\n" + INSTALLED.substr(INSTALLED.find("Contiguous")));
   dialog.m_bMonitorEnabled = true;
   Shown applied;
-  SimDialogView& view = Open({Pick(IDC_POLLING_LIST, 29), Pick(IDC_CONTIGUOUS_LIST, 95),
-                              Toggle(IDC_LIVE_UPDATE_CHECK), Toggle(IDC_AUTOMATIC_RESET_CHECK),
-                              Click(IDC_SETTINGS_APPLY_BUTTON), Record(applied)});
+  SimDialogView& view =
+      Open({Pick(IDC_POLLING_LIST, 29), Pick(IDC_CONTIGUOUS_LIST, 95), Toggle(IDC_LIVE_UPDATE_CHECK),
+            Toggle(IDC_AUTOMATIC_RESET_CHECK), Click(IDC_SETTINGS_APPLY_BUTTON), Record(applied)});
   EXPECT_EQ(files.Content("bbmcfg.txt"),
             "Polling Interval= 30\r\nContiguous Beams= 96\r\nLive Update= 0\r\nAutomatic beam fail reset= 1\r\n");
   EXPECT_EQ(applied.polling, 29);
@@ -216,8 +221,8 @@ TEST_F(MonitorConfigTest, MissingFileIsReportedAndNeverCreated) {
     if (running != nullptr) applyEnabledAtBox.push_back(running->IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
   };
   Shown opened;
-  SimDialogView& view = Open({[&](CDialog&, SimDialogView& v) { running = &v; }, Record(opened),
-                              Click(IDC_SETTINGS_APPLY_BUTTON)});
+  SimDialogView& view =
+      Open({[&](CDialog&, SimDialogView& v) { running = &v; }, Record(opened), Click(IDC_SETTINGS_APPLY_BUTTON)});
   EXPECT_EQ(opened.polling, NONE);
   EXPECT_EQ(opened.contiguous, NONE);
   EXPECT_FALSE(opened.live);
@@ -258,7 +263,8 @@ struct MonitorUnreadCase {
 };
 void PrintTo(const MonitorUnreadCase& c, std::ostream* os) { *os << c.name; }
 
-class MonitorConfigUnreadTest : public MonitorConfigTest, public ::testing::WithParamInterface<MonitorUnreadCase> {};
+class MonitorConfigUnreadTest : public MonitorConfigTest,
+                                public ::testing::WithParamInterface<MonitorUnreadCase> {};
 
 TEST_P(MonitorConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
   const MonitorUnreadCase& c = GetParam();
@@ -279,12 +285,23 @@ const std::string MONITOR_NOT_WRITTEN =
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MonitorConfigUnreadTest,
-    ::testing::Values(
-        MonitorUnreadCase{"LiveUpdateNotOpened", FileOp::OPEN_READ, 3, {}, INSTALLED,
-                          {"GT - Error opening bbmcfg.txt.", MONITOR_NOT_WRITTEN}},
-        MonitorUnreadCase{"LiveUpdateNotRead", FileOp::READ, 3, {}, INSTALLED,
-                          {"Error reading current settings from bbmcfg.txt", MONITOR_NOT_WRITTEN}},
-        MonitorUnreadCase{"ResetSetByTheTechnician", FileOp::OPEN_READ, 4, {ToggleStep(IDC_AUTOMATIC_RESET_CHECK)},
+    ::testing::Values(MonitorUnreadCase{"LiveUpdateNotOpened",
+                                        FileOp::OPEN_READ,
+                                        3,
+                                        {},
+                                        INSTALLED,
+                                        {"GT - Error opening bbmcfg.txt.", MONITOR_NOT_WRITTEN}},
+                      MonitorUnreadCase{"LiveUpdateNotRead",
+                                        FileOp::READ,
+                                        3,
+                                        {},
+                                        INSTALLED,
+                                        {"Error reading current settings from bbmcfg.txt", MONITOR_NOT_WRITTEN}},
+                      MonitorUnreadCase{
+                          "ResetSetByTheTechnician",
+                          FileOp::OPEN_READ,
+                          4,
+                          {ToggleStep(IDC_AUTOMATIC_RESET_CHECK)},
                           INSTALLED.substr(0, INSTALLED.find("Automatic")) + "Automatic beam fail reset= 1\r\n",
                           {"GT - Error opening bbmcfg.txt."}}),
     [](const ::testing::TestParamInfo<MonitorUnreadCase>& row) { return std::string(row.param.name); });
@@ -353,7 +370,8 @@ TEST_P(MonitorConfigProcessTest, StopsARunningMonitorAndRestartsItOnClose) {
 
   EXPECT_EQ(runningWhileOpen, 0);
   EXPECT_TRUE(processes.IsRunning(other));
-  EXPECT_EQ(processes.terminated, c.runningAtOpen ? std::vector<std::uint32_t>{monitor} : std::vector<std::uint32_t>{});
+  EXPECT_EQ(processes.terminated,
+            c.runningAtOpen ? std::vector<std::uint32_t>{monitor} : std::vector<std::uint32_t>{});
   if (c.restarted) {
     ASSERT_EQ(processes.starts.size(), 1u);
     EXPECT_EQ(processes.starts[0].commandLine, "lumwatch.exe");

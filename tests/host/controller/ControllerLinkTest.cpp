@@ -185,7 +185,9 @@ TEST_P(SerialConfigureFaultTest, ReleasesThePortAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Faults, SerialConfigureFaultTest,
                          testing::Values(ConfigureFault{"Configure", SerialOp::CONFIGURE},
                                          ConfigureFault{"SetTimeouts", SerialOp::SET_TIMEOUTS}),
-                         [](const testing::TestParamInfo<ConfigureFault>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<ConfigureFault>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(SerialLinkTest, CloseTwiceRepeatsOnlyTheHarmlessSteps) {
   world.AddXyLoader();
@@ -231,8 +233,7 @@ TEST_F(SerialLinkTest, PacketsTravelFramedAndSilenceEndsAReceiveAfter200Ms) {
   CControllerLink link(world.ports);
   ASSERT_TRUE(link.Open(SerialInfo()));
   ASSERT_TRUE(link.SendPacket(MakeSyncCommand()));
-  EXPECT_EQ(world.serialPorts.Written("COM1"),
-            (std::vector<std::uint8_t>{0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60}));
+  EXPECT_EQ(world.serialPorts.Written("COM1"), (std::vector<std::uint8_t>{0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60}));
   ControllerPacket packet;
   ASSERT_TRUE(link.ReceivePacket(packet));
   EXPECT_EQ(packet.Letter(), 'A');
@@ -262,9 +263,9 @@ TEST_F(SerialLinkTest, ReceiveResynchronisesAndGivesUpOnNoise) {
 // that is waited for. Each operation ends within its own limit.
 struct StreamCase {
   const char* name;
-  bool flood;                    // else valid frames with other letters
-  bool receives;                 // ReceivePacket gets a packet
-  std::uint64_t receiveMaxMs;    // a failing ReceivePacket ends within this
+  bool flood;                  // else valid frames with other letters
+  bool receives;               // ReceivePacket gets a packet
+  std::uint64_t receiveMaxMs;  // a failing ReceivePacket ends within this
   std::uint64_t requestMinMs, requestMaxMs;
 };
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
@@ -319,15 +320,17 @@ TEST_P(EndlessStreamTest, ReceiveWaitAndRequestEndWithinTheirLimits) {
   EXPECT_EQ(records[0][3], 32);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, EndlessStreamTest,
-    // 500 bytes at 9600 baud take 521 ms: the receive, and with it the
-    // request, gives up after them. Good frames keep a receive succeeding,
-    // so the request runs to its own limit. A request first sends its
-    // 10-byte frame (10 ms).
-    testing::Values(StreamCase{"LeadBytes", true, false, 522, 530, 532},
-                    StreamCase{"FramesWithOtherLetters", false, true, 11, REQUEST_MAX_MS + 10, REQUEST_MAX_MS + 12}),
-    [](const testing::TestParamInfo<StreamCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, EndlessStreamTest,
+                         // 500 bytes at 9600 baud take 521 ms: the receive, and with it the
+                         // request, gives up after them. Good frames keep a receive succeeding,
+                         // so the request runs to its own limit. A request first sends its
+                         // 10-byte frame (10 ms).
+                         testing::Values(StreamCase{"LeadBytes", true, false, 522, 530, 532},
+                                         StreamCase{"FramesWithOtherLetters", false, true, 11, REQUEST_MAX_MS + 10,
+                                                    REQUEST_MAX_MS + 12}),
+                         [](const testing::TestParamInfo<StreamCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(SerialLinkTest, WriteFailureFailsTheSend) {
   CControllerLink link(world.ports);
@@ -436,9 +439,9 @@ TEST_P(TypeCodeTest, IdentifyMapsTheTypeBytePerTransport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypeCodeTest,
-    testing::Values(TypeCase{0, 2, 2}, TypeCase{1, 2, 2}, TypeCase{2, 2, 2}, TypeCase{3, 3, 3}, TypeCase{4, 9999, 9999},
-                    TypeCase{5, 4, 4}, TypeCase{6, 5, 5}, TypeCase{7, 9999, 6}, TypeCase{8, 9999, 9},
-                    TypeCase{9, 9999, 10}, TypeCase{10, 11, 11}, TypeCase{11, 9999, 9999},
+    testing::Values(TypeCase{0, 2, 2}, TypeCase{1, 2, 2}, TypeCase{2, 2, 2}, TypeCase{3, 3, 3},
+                    TypeCase{4, 9999, 9999}, TypeCase{5, 4, 4}, TypeCase{6, 5, 5}, TypeCase{7, 9999, 6},
+                    TypeCase{8, 9999, 9}, TypeCase{9, 9999, 10}, TypeCase{10, 11, 11}, TypeCase{11, 9999, 9999},
                     TypeCase{0x30, 9999, 12}, TypeCase{0x31, 13, 13}, TypeCase{0xFF, 9999, 9999}),
     [](const testing::TestParamInfo<TypeCase>& row) { return "Byte" + std::to_string(row.param.typeByte); });
 
@@ -589,9 +592,9 @@ TEST_F(DriverLinkTest, OpenTakesScreenZeroAndCloseRestoresIt) {
   CControllerLink link(world.ports);
   ASSERT_TRUE(link.Open(DriverInfo()));
   EXPECT_EQ(Codes(world.devices),
-            (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_VERSION, IOCTL_TOUCH_ENUM_SCREENS, IOCTL_TOUCH_ENUM_SCREENS,
-                                        IOCTL_TOUCH_GET_MODE, IOCTL_TOUCH_SET_MODE, IOCTL_TOUCH_BEGIN,
-                                        IOCTL_TOUCH_SET_ACCESS}));
+            (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_VERSION, IOCTL_TOUCH_ENUM_SCREENS,
+                                        IOCTL_TOUCH_ENUM_SCREENS, IOCTL_TOUCH_GET_MODE, IOCTL_TOUCH_SET_MODE,
+                                        IOCTL_TOUCH_BEGIN, IOCTL_TOUCH_SET_ACCESS}));
   for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(Word(world.devices.calls[i].in, 12), 0x21) << i;
   EXPECT_EQ(world.devices.calls[4].in[20], 1);
   EXPECT_EQ(world.usbDriver.ScreenMode(0), 1);

@@ -18,13 +18,10 @@ std::vector<std::uint8_t> FrameOf(const ControllerPacket& packet, int checksumDe
 }
 
 TEST(ControllerPacketTest, TemplatesAndTheAFrame) {
-  EXPECT_EQ(FrameOf(MakeSyncCommand()),
-            (std::vector<std::uint8_t>{0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60}));
-  EXPECT_EQ(FrameOf(MakeIdentifyCommand()),
-            (std::vector<std::uint8_t>{0x55, 0x69, 0, 0, 0, 0, 0, 0, 0, 0x68}));
+  EXPECT_EQ(FrameOf(MakeSyncCommand()), (std::vector<std::uint8_t>{0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60}));
+  EXPECT_EQ(FrameOf(MakeIdentifyCommand()), (std::vector<std::uint8_t>{0x55, 0x69, 0, 0, 0, 0, 0, 0, 0, 0x68}));
   // "uC" with index 2: 0xFF + 0x75 + 0x43 + 2 = 0x1B9 -> 0xB9.
-  EXPECT_EQ(FrameOf(MakeStatusRequest(2)),
-            (std::vector<std::uint8_t>{0x55, 0x75, 0x43, 2, 0, 0, 0, 0, 0, 0xB9}));
+  EXPECT_EQ(FrameOf(MakeStatusRequest(2)), (std::vector<std::uint8_t>{0x55, 0x75, 0x43, 2, 0, 0, 0, 0, 0, 0xB9}));
 }
 
 ControllerPacket Data(std::uint8_t letter, std::uint8_t fill) {
@@ -53,9 +50,9 @@ std::vector<std::uint8_t> Join(std::initializer_list<std::vector<std::uint8_t>> 
 struct ReceiveCase {
   const char* name;
   std::vector<std::uint8_t> line;
-  bool packet;              // true: a packet, false: gives up
-  std::size_t endsAtByte;   // 1-based position of the byte that ends the receive
-  std::uint8_t letter;      // of the packet
+  bool packet;             // true: a packet, false: gives up
+  std::size_t endsAtByte;  // 1-based position of the byte that ends the receive
+  std::uint8_t letter;     // of the packet
   std::uint8_t byte1;
 };
 void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
@@ -87,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReceiveCase{"PlainFrame", FrameOf(ACK), true, 10, 'A', 0},
         ReceiveCase{"LeadByteInsideData", FrameOf(LEAD_INSIDE), true, 10, 'u', 0x55},
-        ReceiveCase{"WrongChecksumThenGoodFrame", Join({FrameOf(Data('x', 1), 1), FrameOf(ACK)}), true, 20, 'A', 0},
+        ReceiveCase{"WrongChecksumThenGoodFrame", Join({FrameOf(Data('x', 1), 1), FrameOf(ACK)}), true, 20, 'A',
+                    0},
         ReceiveCase{"Stray499ThenFrame", Join({Stray(499), FrameOf(ACK)}), true, 509, 'A', 0},
         ReceiveCase{"Stray500", Join({Stray(500), FrameOf(ACK)}), false, 500, 0, 0},
         // The budget is not given back by a bad frame in between, and the
@@ -98,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         // a good frame, 50 end the receive.
         ReceiveCase{"FortyNineBadFramesThenGood", Join({Repeat(FrameOf(Data('x', 1), 1), 49), FrameOf(ACK)}), true,
                     500, 'A', 0},
-        ReceiveCase{"FiftyBadFrames", Join({Repeat(FrameOf(Data('x', 1), 1), 50), FrameOf(ACK)}), false, 500, 0, 0},
+        ReceiveCase{"FiftyBadFrames", Join({Repeat(FrameOf(Data('x', 1), 1), 50), FrameOf(ACK)}), false, 500, 0,
+                    0},
         // A line that sends nothing but 0x55: every frame fails its checksum
         // (0xFF + 8 x 0x55 is 0xA7).
         ReceiveCase{"EndlessLeadBytes", std::vector<std::uint8_t>(100000, 0x55), false, 500, 0, 0},

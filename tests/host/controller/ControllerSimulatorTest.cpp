@@ -375,14 +375,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"AllWords",
                                 "reset; beams 40 30; block x 1,3-5; unblock x 4; clear; type 0x31; dsr off; "
                                 "touch 2; silent off; ignore 1; noack off; cut off; cut 3; stray 499; "
-                                "badcopy on; flood on; flood off; corrupt 2; drop 3; garble 0x10; pending forever; pending 5; delay 0; delay forever",
+                                "badcopy on; flood on; flood off; corrupt 2; drop 3; garble 0x10; pending "
+                                "forever; pending 5; delay 0; delay forever",
                                 0},
                     CommandCase{"UnknownWord", "beams 1 1\nfly away\nbeams 2 2", 2},
-                    CommandCase{"CountTooLarge", "beams 256 1", 1},
-                    CommandCase{"MissingArgument", "type", 1}, CommandCase{"ExtraArgument", "dsr on off", 1},
-                    CommandCase{"BadAxis", "block z 1", 1}, CommandCase{"BeamOutOfRange", "block y 255", 1},
-                    CommandCase{"ReversedRange", "block x 9-3", 1}, CommandCase{"BadNumber", "stray 12a", 1}, CommandCase{"DropWithoutCount", "drop", 1},
-                    CommandCase{"Overflow", "stray 4294967296", 1}, CommandCase{"BadSwitch", "dsr maybe", 1}),
+                    CommandCase{"CountTooLarge", "beams 256 1", 1}, CommandCase{"MissingArgument", "type", 1},
+                    CommandCase{"ExtraArgument", "dsr on off", 1}, CommandCase{"BadAxis", "block z 1", 1},
+                    CommandCase{"BeamOutOfRange", "block y 255", 1},
+                    CommandCase{"ReversedRange", "block x 9-3", 1}, CommandCase{"BadNumber", "stray 12a", 1},
+                    CommandCase{"DropWithoutCount", "drop", 1}, CommandCase{"Overflow", "stray 4294967296", 1},
+                    CommandCase{"BadSwitch", "dsr maybe", 1}),
     [](const testing::TestParamInfo<CommandCase>& row) { return std::string(row.param.name); });
 
 TEST(SimulatorCommandsTest, CommandsChangeTheController) {

@@ -166,8 +166,8 @@ TEST_F(TouchDriverTest, TableKeepsTheFirstSixteenScreensOfBothDevices) {
   ASSERT_TRUE(driver.IsUsbDriverOpen() && driver.IsSerialDriverOpen());
   EXPECT_EQ(driver.EnumerateDriverScreens(), DRIVER_OK);
   ASSERT_EQ(driver.ScreenCount(), MAX_DRIVER_SCREENS);
-  EXPECT_EQ(driver.Screen(9).screenNumber, 0x10 + 9);   // USB screens first
-  EXPECT_EQ(driver.Screen(10).screenNumber, 0x100);      // then the serial ones
+  EXPECT_EQ(driver.Screen(9).screenNumber, 0x10 + 9);  // USB screens first
+  EXPECT_EQ(driver.Screen(10).screenNumber, 0x100);    // then the serial ones
   EXPECT_EQ(driver.Screen(15).screenNumber, 0x105);
   EXPECT_EQ(world.serialDriver.Requests(TouchDriverSimulator::ENUM_SCREENS), 6u);  // no 17th request
 }
@@ -187,9 +187,9 @@ TEST_F(TouchDriverTest, DriverWithMoreThanSixteenScreens) {
 // says, and the count only bounds the text.
 struct ReplyCase {
   const char* name;
-  std::string text;          // as the driver holds it (up to 20 bytes)
-  std::uint32_t count;       // bytes the driver reports as written
-  bool filled;               // true: the whole reply comes back anyway
+  std::string text;     // as the driver holds it (up to 20 bytes)
+  std::uint32_t count;  // bytes the driver reports as written
+  bool filled;          // true: the whole reply comes back anyway
   std::size_t entries;
   std::uint16_t number;      // screen number of entry 0
   std::uint32_t thirdValue;  // of entry 0
@@ -222,16 +222,16 @@ TEST_P(EnumerationReplyTest, FieldsComeFromTheBufferAndTheCountBoundsOnlyTheText
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, EnumerationReplyTest,
-    testing::Values(
-        ReplyCase{"FullReply", "Touch 1", 308, false, 1, 0x10, 3, "Touch 1"},
-        ReplyCase{"TextFillsTheReplyWithoutNul", "ABCDEFGHIJKLMNOPQRST", 308, false, 1, 0x10, 3,
-                  "ABCDEFGHIJKLMNOPQRST"},
-        // A driver that fills the reply but reports no bytes, or too few.
-        ReplyCase{"FilledButCountSaysZero", "Touch 1", 0, true, 1, 0x10, 3, ""},
-        ReplyCase{"FilledButCountSaysThirteen", "Touch 1", 13, true, 1, 0x10, 3, ""},
-        ReplyCase{"FilledButCountEndsInsideTheText", "ABCDEFGHIJKLMNOPQRST", 295, true, 1, 0x10, 3, "ABCDEFG"},
-        // Bytes that really did not come back are the zeros of the request.
-        ReplyCase{"ReplyEndsInsideTheValues", "Touch 1", 28, false, 1, 0x10, 0, ""}),
+    testing::Values(ReplyCase{"FullReply", "Touch 1", 308, false, 1, 0x10, 3, "Touch 1"},
+                    ReplyCase{"TextFillsTheReplyWithoutNul", "ABCDEFGHIJKLMNOPQRST", 308, false, 1, 0x10, 3,
+                              "ABCDEFGHIJKLMNOPQRST"},
+                    // A driver that fills the reply but reports no bytes, or too few.
+                    ReplyCase{"FilledButCountSaysZero", "Touch 1", 0, true, 1, 0x10, 3, ""},
+                    ReplyCase{"FilledButCountSaysThirteen", "Touch 1", 13, true, 1, 0x10, 3, ""},
+                    ReplyCase{"FilledButCountEndsInsideTheText", "ABCDEFGHIJKLMNOPQRST", 295, true, 1, 0x10, 3,
+                              "ABCDEFG"},
+                    // Bytes that really did not come back are the zeros of the request.
+                    ReplyCase{"ReplyEndsInsideTheValues", "Touch 1", 28, false, 1, 0x10, 0, ""}),
     [](const testing::TestParamInfo<ReplyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TouchDriverTest, AccessGoesToTheSerialDeviceThenTheUsbDevice) {

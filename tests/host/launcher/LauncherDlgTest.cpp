@@ -28,8 +28,8 @@ const std::string CONFIGURING = "Configuring the Quelvar 6150 beeper - ";
 const Lines MONITOR_STOPPED = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
                                "Stopping the Blocked Beam Monitor - [ OK ]"};
 const Lines ONBOARD_BEEPER_STOPPED = {"Instance of Quelvar 6150 onboard beeper found.",
-                                     "Stopping the Quelvar 6150 onboard beeper - ",
-                                     "Stopping the Quelvar 6150 onboard beeper - [ OK ]"};
+                                      "Stopping the Quelvar 6150 onboard beeper - ",
+                                      "Stopping the Quelvar 6150 onboard beeper - [ OK ]"};
 const Lines BEEPER_STOPPED = {"The Quelvar 6150 beeper configuration process is running.",
                               "Stopping the Quelvar 6150 beeper configuration process - ",
                               "Stopping the Quelvar 6150 beeper configuration process - [ OK ]"};
@@ -108,20 +108,54 @@ struct ModeCase {
   std::vector<int> endedAtStart;  // indexes into running of the processes ended
   int monitorsAtEnd = 0;
   int beepersAtEnd = 0;
-  bool help = false;            // the help dialog was shown
+  bool help = false;             // the help dialog was shown
   std::uint64_t closedAtMs = 0;  // virtual time when the window closed
 
-  ModeCase& WithoutMonitorFile() { monitorFile = false; return *this; }
-  ModeCase& WithoutBeeperFile() { beeperFile = false; return *this; }
-  ModeCase& Running(std::vector<std::string> names) { running = std::move(names); return *this; }
-  ModeCase& BeeperRunsMs(int ms) { beeperRunsMs = ms; return *this; }
-  ModeCase& Status(Lines lines) { status = std::move(lines); return *this; }
-  ModeCase& Boxes(std::vector<std::pair<std::string, unsigned>> shown) { boxes = std::move(shown); return *this; }
-  ModeCase& Started(Lines files) { started = std::move(files); return *this; }
-  ModeCase& Ended(std::vector<int> indexes) { endedAtStart = std::move(indexes); return *this; }
-  ModeCase& AtEnd(int monitors, int beepers) { monitorsAtEnd = monitors; beepersAtEnd = beepers; return *this; }
-  ModeCase& Help() { help = true; return *this; }
-  ModeCase& ClosedAt(std::uint64_t ms) { closedAtMs = ms; return *this; }
+  ModeCase& WithoutMonitorFile() {
+    monitorFile = false;
+    return *this;
+  }
+  ModeCase& WithoutBeeperFile() {
+    beeperFile = false;
+    return *this;
+  }
+  ModeCase& Running(std::vector<std::string> names) {
+    running = std::move(names);
+    return *this;
+  }
+  ModeCase& BeeperRunsMs(int ms) {
+    beeperRunsMs = ms;
+    return *this;
+  }
+  ModeCase& Status(Lines lines) {
+    status = std::move(lines);
+    return *this;
+  }
+  ModeCase& Boxes(std::vector<std::pair<std::string, unsigned>> shown) {
+    boxes = std::move(shown);
+    return *this;
+  }
+  ModeCase& Started(Lines files) {
+    started = std::move(files);
+    return *this;
+  }
+  ModeCase& Ended(std::vector<int> indexes) {
+    endedAtStart = std::move(indexes);
+    return *this;
+  }
+  ModeCase& AtEnd(int monitors, int beepers) {
+    monitorsAtEnd = monitors;
+    beepersAtEnd = beepers;
+    return *this;
+  }
+  ModeCase& Help() {
+    help = true;
+    return *this;
+  }
+  ModeCase& ClosedAt(std::uint64_t ms) {
+    closedAtMs = ms;
+    return *this;
+  }
 };
 ModeCase Mode(const char* name, std::string args) {
   ModeCase c;
@@ -164,7 +198,8 @@ TEST_P(LauncherModeTest, RunsTheSequenceOfTheMode) {
   for (const auto& start : processes.starts) started.push_back(start.fileName);
   EXPECT_EQ(started, c.started);
   for (std::size_t i = 0; i < pids.size(); ++i) {
-    bool ended = std::find(c.endedAtStart.begin(), c.endedAtStart.end(), static_cast<int>(i)) != c.endedAtStart.end();
+    bool ended =
+        std::find(c.endedAtStart.begin(), c.endedAtStart.end(), static_cast<int>(i)) != c.endedAtStart.end();
     EXPECT_EQ(processes.IsRunning(pids[i]), !ended) << "process " << i << " " << c.running[i];
   }
   EXPECT_EQ(processes.CountRunning("lumwatch.exe"), c.monitorsAtEnd);
@@ -183,39 +218,155 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, LauncherModeTest,
     ::testing::Values(
         // Monitor sequence: started at 2 s, 29 down to 0 a tick apart, OK at the tick after 0.
-        Mode("Mode1NothingRunning", "1").WithoutBeeperFile().Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).AtEnd(1, 0).ClosedAt(33000),
-        Mode("Mode1EndsBeeperThenMonitor", "1").Running({"lumwatch.exe", "6150beep.exe"}).Status(Join({ONBOARD_BEEPER_STOPPED, MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).Ended({0, 1}).AtEnd(1, 0).ClosedAt(39000),
-        Mode("Mode1TwoMonitorsOnlyFirstEnded", "1").WithoutBeeperFile().Running({"lumwatch.exe", "lumwatch.exe"}).Status(Join({MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).Ended({0}).AtEnd(2, 0).ClosedAt(36000),
-        Mode("Args10AreMode1", "10").WithoutBeeperFile().Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).AtEnd(1, 0).ClosedAt(33000),
-        Mode("Mode1WithoutMonitorFile", "1").WithoutMonitorFile().Running({"lumwatch.exe"}).Boxes({{MONITOR_MISSING, mb::OK}}).AtEnd(1, 0).ClosedAt(1000),
+        Mode("Mode1NothingRunning", "1")
+            .WithoutBeeperFile()
+            .Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}}))
+            .Started({"lumwatch.exe"})
+            .AtEnd(1, 0)
+            .ClosedAt(33000),
+        Mode("Mode1EndsBeeperThenMonitor", "1")
+            .Running({"lumwatch.exe", "6150beep.exe"})
+            .Status(Join({ONBOARD_BEEPER_STOPPED, MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}))
+            .Started({"lumwatch.exe"})
+            .Ended({0, 1})
+            .AtEnd(1, 0)
+            .ClosedAt(39000),
+        Mode("Mode1TwoMonitorsOnlyFirstEnded", "1")
+            .WithoutBeeperFile()
+            .Running({"lumwatch.exe", "lumwatch.exe"})
+            .Status(Join({MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}))
+            .Started({"lumwatch.exe"})
+            .Ended({0})
+            .AtEnd(2, 0)
+            .ClosedAt(36000),
+        Mode("Args10AreMode1", "10")
+            .WithoutBeeperFile()
+            .Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}}))
+            .Started({"lumwatch.exe"})
+            .AtEnd(1, 0)
+            .ClosedAt(33000),
+        Mode("Mode1WithoutMonitorFile", "1")
+            .WithoutMonitorFile()
+            .Running({"lumwatch.exe"})
+            .Boxes({{MONITOR_MISSING, mb::OK}})
+            .AtEnd(1, 0)
+            .ClosedAt(1000),
         // Beeper sequence: the first wait status shows 59.
-        Mode("Mode2NoMonitor", "2").BeeperRunsMs(3500).Status(Join({Timeouts(59, 56), {CONFIGURING + "[ OK ]"}})).Started({"6150beep.exe"}).ClosedAt(7000),
-        Mode("Mode2EndsRunningBeeperFirst", "2").Running({"6150beep.exe"}).Status(Join({BEEPER_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}})).Started({"6150beep.exe"}).Ended({0}).ClosedAt(8000),
-        Mode("Mode2RestartsTheMonitor", "2").Running({"lumwatch.exe"}).Status(Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]", RESTARTING}, CountDown(RESTARTING), {RESTARTING + "[ OK ]"}})).Started({"6150beep.exe", "lumwatch.exe"}).Ended({0}).AtEnd(1, 0).ClosedAt(40000),
-        Mode("Mode2BeeperNeverEnds", "2").BeeperRunsMs(NEVER).Status(Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}})).Boxes({{TIMEOUT_WARNING, WARNING_STYLE}}).Started({"6150beep.exe"}).ClosedAt(63000),
-        Mode("Mode2BeeperNeverEndsMonitorRestarted", "2").Running({"lumwatch.exe"}).BeeperRunsMs(NEVER).Status(Join({MONITOR_STOPPED, Timeouts(59, 0), {CONFIGURING + "[ Failed ]", RESTARTING}, CountDown(RESTARTING), {RESTARTING + "[ OK ]"}})).Boxes({{TIMEOUT_WARNING, WARNING_STYLE}}).Started({"6150beep.exe", "lumwatch.exe"}).Ended({0}).AtEnd(1, 0).ClosedAt(98000),
-        Mode("Mode2WithoutBeeperFile", "2").WithoutBeeperFile().Running({"lumwatch.exe"}).Boxes({{BEEPER_MISSING, mb::OK}}).AtEnd(1, 0).ClosedAt(1000),
+        Mode("Mode2NoMonitor", "2")
+            .BeeperRunsMs(3500)
+            .Status(Join({Timeouts(59, 56), {CONFIGURING + "[ OK ]"}}))
+            .Started({"6150beep.exe"})
+            .ClosedAt(7000),
+        Mode("Mode2EndsRunningBeeperFirst", "2")
+            .Running({"6150beep.exe"})
+            .Status(Join({BEEPER_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}))
+            .Started({"6150beep.exe"})
+            .Ended({0})
+            .ClosedAt(8000),
+        Mode("Mode2RestartsTheMonitor", "2")
+            .Running({"lumwatch.exe"})
+            .Status(Join({MONITOR_STOPPED,
+                          Timeouts(59, 58),
+                          {CONFIGURING + "[ OK ]", RESTARTING},
+                          CountDown(RESTARTING),
+                          {RESTARTING + "[ OK ]"}}))
+            .Started({"6150beep.exe", "lumwatch.exe"})
+            .Ended({0})
+            .AtEnd(1, 0)
+            .ClosedAt(40000),
+        Mode("Mode2BeeperNeverEnds", "2")
+            .BeeperRunsMs(NEVER)
+            .Status(Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}}))
+            .Boxes({{TIMEOUT_WARNING, WARNING_STYLE}})
+            .Started({"6150beep.exe"})
+            .ClosedAt(63000),
+        Mode("Mode2BeeperNeverEndsMonitorRestarted", "2")
+            .Running({"lumwatch.exe"})
+            .BeeperRunsMs(NEVER)
+            .Status(Join({MONITOR_STOPPED,
+                          Timeouts(59, 0),
+                          {CONFIGURING + "[ Failed ]", RESTARTING},
+                          CountDown(RESTARTING),
+                          {RESTARTING + "[ OK ]"}}))
+            .Boxes({{TIMEOUT_WARNING, WARNING_STYLE}})
+            .Started({"6150beep.exe", "lumwatch.exe"})
+            .Ended({0})
+            .AtEnd(1, 0)
+            .ClosedAt(98000),
+        Mode("Mode2WithoutBeeperFile", "2")
+            .WithoutBeeperFile()
+            .Running({"lumwatch.exe"})
+            .Boxes({{BEEPER_MISSING, mb::OK}})
+            .AtEnd(1, 0)
+            .ClosedAt(1000),
         // Mode 3: the beeper sequence hands over to the monitor sequence;
         // a half whose program file is missing is left out without a box.
-        Mode("Mode3Both", "3").Running({"lumwatch.exe"}).Status(Join({MONITOR_STOPPED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}, CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"6150beep.exe", "lumwatch.exe"}).Ended({0}).AtEnd(1, 0).ClosedAt(40000),
-        Mode("Mode3OnlyMonitorFile", "3").WithoutBeeperFile().Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}})).Started({"lumwatch.exe"}).AtEnd(1, 0).ClosedAt(33000),
-        Mode("Mode3OnlyBeeperFile", "3").WithoutMonitorFile().Status(Join({Timeouts(59, 58), {CONFIGURING + "[ OK ]"}})).Started({"6150beep.exe"}).ClosedAt(5000),
+        Mode("Mode3Both", "3")
+            .Running({"lumwatch.exe"})
+            .Status(Join({MONITOR_STOPPED,
+                          Timeouts(59, 58),
+                          {CONFIGURING + "[ OK ]"},
+                          CountDown(STARTING),
+                          {STARTING + "[ OK ]"}}))
+            .Started({"6150beep.exe", "lumwatch.exe"})
+            .Ended({0})
+            .AtEnd(1, 0)
+            .ClosedAt(40000),
+        Mode("Mode3OnlyMonitorFile", "3")
+            .WithoutBeeperFile()
+            .Status(Join({CountDown(STARTING), {STARTING + "[ OK ]"}}))
+            .Started({"lumwatch.exe"})
+            .AtEnd(1, 0)
+            .ClosedAt(33000),
+        Mode("Mode3OnlyBeeperFile", "3")
+            .WithoutMonitorFile()
+            .Status(Join({Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}))
+            .Started({"6150beep.exe"})
+            .ClosedAt(5000),
         // With no monitor ended before, a time-out ends mode 3 without the monitor.
-        Mode("Mode3BeeperTimeoutNoMonitor", "3").BeeperRunsMs(NEVER).Status(Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}})).Boxes({{TIMEOUT_WARNING, WARNING_STYLE}}).Started({"6150beep.exe"}).ClosedAt(63000),
+        Mode("Mode3BeeperTimeoutNoMonitor", "3")
+            .BeeperRunsMs(NEVER)
+            .Status(Join({Timeouts(59, 0), {CONFIGURING + "[ Failed ]"}}))
+            .Boxes({{TIMEOUT_WARNING, WARNING_STYLE}})
+            .Started({"6150beep.exe"})
+            .ClosedAt(63000),
         // Stop sequence.
-        Mode("Mode4EndsBoth", "4").Running({"lumwatch.exe", "6150beep.exe"}).Status({"Stopping the Quelvar 6150 beeper configurator - ", "Stopping the Quelvar 6150 beeper configurator - [ OK ]", "Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}).Ended({0, 1}).ClosedAt(4000),
+        Mode("Mode4EndsBoth", "4")
+            .Running({"lumwatch.exe", "6150beep.exe"})
+            .Status({"Stopping the Quelvar 6150 beeper configurator - ",
+                     "Stopping the Quelvar 6150 beeper configurator - [ OK ]",
+                     "Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"})
+            .Ended({0, 1})
+            .ClosedAt(4000),
         Mode("Mode4NothingRunning", "4").Status({"No active instances found."}).ClosedAt(3000),
-        Mode("Mode4TwoMonitorsOnlyFirstEnded", "4").WithoutMonitorFile().WithoutBeeperFile().Running({"lumwatch.exe", "lumwatch.exe"}).Status({"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"}).Ended({0}).AtEnd(1, 0).ClosedAt(3000),
+        Mode("Mode4TwoMonitorsOnlyFirstEnded", "4")
+            .WithoutMonitorFile()
+            .WithoutBeeperFile()
+            .Running({"lumwatch.exe", "lumwatch.exe"})
+            .Status({"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"})
+            .Ended({0})
+            .AtEnd(1, 0)
+            .ClosedAt(3000),
         // Help: no mode digit, or more than one.
         Mode("Args12ShowHelp", "12").Running({"lumwatch.exe"}).AtEnd(1, 0).Help().ClosedAt(1000),
-        Mode("Args5ShowHelp", "5").Help().ClosedAt(1000),
-        Mode("Args0ShowHelp", "0").Help().ClosedAt(1000),
+        Mode("Args5ShowHelp", "5").Help().ClosedAt(1000), Mode("Args0ShowHelp", "0").Help().ClosedAt(1000),
         Mode("EmptyArgsShowHelp", "").Help().ClosedAt(1000),
         // The boxes of the missing files come first; the close they ask
         // for waits until the tick is over, so the help still shows.
-        Mode("Args12WithoutFilesBoxesThenHelp", "12").WithoutMonitorFile().WithoutBeeperFile().Boxes({{MONITOR_MISSING, mb::OK}, {BEEPER_MISSING, mb::OK}}).Help().ClosedAt(1000),
-        Mode("DigitAfter255CharactersIsNotSeen", std::string(255, 'x') + "1").WithoutBeeperFile().Help().ClosedAt(1000),
-        Mode("DigitAt255thCharacterIsSeen", std::string(254, 'x') + "4").WithoutBeeperFile().Status({"No active instances found."}).ClosedAt(3000)),
+        Mode("Args12WithoutFilesBoxesThenHelp", "12")
+            .WithoutMonitorFile()
+            .WithoutBeeperFile()
+            .Boxes({{MONITOR_MISSING, mb::OK}, {BEEPER_MISSING, mb::OK}})
+            .Help()
+            .ClosedAt(1000),
+        Mode("DigitAfter255CharactersIsNotSeen", std::string(255, 'x') + "1")
+            .WithoutBeeperFile()
+            .Help()
+            .ClosedAt(1000),
+        Mode("DigitAt255thCharacterIsSeen", std::string(254, 'x') + "4")
+            .WithoutBeeperFile()
+            .Status({"No active instances found."})
+            .ClosedAt(3000)),
     [](const ::testing::TestParamInfo<ModeCase>& row) { return std::string(row.param.name); });
 
 // The beeper program cannot be started although its file is there. The
@@ -259,15 +410,25 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, BeeperStartFailureTest,
     ::testing::Values(
         StartFailureCase{"Mode2NoMonitor", "2", false, {CONFIGURING + "[ Failed ]"}, {}, 0, 2000},
-        StartFailureCase{"Mode2MonitorRestarted", "2", true,
-                         Join({MONITOR_STOPPED, {CONFIGURING + "[ Failed ]", RESTARTING}, CountDown(RESTARTING),
+        StartFailureCase{"Mode2MonitorRestarted",
+                         "2",
+                         true,
+                         Join({MONITOR_STOPPED,
+                               {CONFIGURING + "[ Failed ]", RESTARTING},
+                               CountDown(RESTARTING),
                                {RESTARTING + "[ OK ]"}}),
-                         {"lumwatch.exe"}, 1, 37000},
+                         {"lumwatch.exe"},
+                         1,
+                         37000},
         StartFailureCase{"Mode3NoMonitor", "3", false, {CONFIGURING + "[ Failed ]"}, {}, 0, 2000},
-        StartFailureCase{"Mode3MonitorInstalled", "3", true,
-                         Join({MONITOR_STOPPED, {CONFIGURING + "[ Failed ]"}, CountDown(STARTING),
-                               {STARTING + "[ OK ]"}}),
-                         {"lumwatch.exe"}, 1, 37000}),
+        StartFailureCase{
+            "Mode3MonitorInstalled",
+            "3",
+            true,
+            Join({MONITOR_STOPPED, {CONFIGURING + "[ Failed ]"}, CountDown(STARTING), {STARTING + "[ OK ]"}}),
+            {"lumwatch.exe"},
+            1,
+            37000}),
     [](const ::testing::TestParamInfo<StartFailureCase>& row) { return std::string(row.param.name); });
 
 // A running program that cannot be ended, or a process list that cannot be
@@ -284,10 +445,10 @@ const std::string BEEPER_NOT_STOPPED =
 const std::string BEEPER_NOT_LISTED =
     "The running programs could not be listed, so the Quelvar 6150 beeper configurator was not started.";
 const Lines BEEPER_NOT_ENDED = {"The Quelvar 6150 beeper configuration process is running.",
-                               "Stopping the Quelvar 6150 beeper configuration process - ",
-                               "Stopping the Quelvar 6150 beeper configuration process - [ Failed ]"};
+                                "Stopping the Quelvar 6150 beeper configuration process - ",
+                                "Stopping the Quelvar 6150 beeper configuration process - [ Failed ]"};
 const Lines MONITOR_NOT_ENDED = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
-                                "Stopping the Blocked Beam Monitor - [ Failed ]"};
+                                 "Stopping the Blocked Beam Monitor - [ Failed ]"};
 
 struct StopFailureCase {
   const char* name;
@@ -338,42 +499,107 @@ const std::string MONITOR_FAILED = STARTING + "[ Failed ]";
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, StopFailureTest,
-    ::testing::Values(
-        StopFailureCase{"Mode1MonitorCannotBeEnded", "1", {"lumwatch.exe"}, ProcessOp::TERMINATE, 0,
-                        Join({MONITOR_NOT_ENDED, {MONITOR_FAILED}}), {{MONITOR_NOT_STOPPED, WARNING_STYLE}}, {}, 1, 0},
-        StopFailureCase{"Mode1ListUnreadableWhenLookingForTheMonitor", "1", {"6150beep.exe", "lumwatch.exe"},
-                        ProcessOp::SNAPSHOT, 2, Join({ONBOARD_BEEPER_STOPPED, {MONITOR_FAILED}}),
-                        {{LIST_ERROR, mb::OK}, {MONITOR_NOT_LISTED, WARNING_STYLE}}, {}, 1, 0},
-        // The beeper program that runs on does not keep the monitor from starting.
-        StopFailureCase{"Mode1BeeperCannotBeEnded", "1", {"6150beep.exe", "lumwatch.exe"}, ProcessOp::TERMINATE, 1,
-                        Join({{"Instance of Quelvar 6150 onboard beeper found.",
-                               "Stopping the Quelvar 6150 onboard beeper - ",
-                               "Stopping the Quelvar 6150 onboard beeper - [ Failed ]"},
-                              MONITOR_STOPPED, CountDown(STARTING), {STARTING + "[ OK ]"}}),
-                        {}, {"lumwatch.exe"}, 1, 1},
-        // Mode 3 tries in both halves; the beeper half runs, no monitor is started.
-        StopFailureCase{"Mode3MonitorCannotBeEnded", "3", {"lumwatch.exe"}, ProcessOp::TERMINATE, 0,
-                        Join({MONITOR_NOT_ENDED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}, MONITOR_NOT_ENDED,
-                              {MONITOR_FAILED}}),
-                        {{MONITOR_NOT_STOPPED, WARNING_STYLE}}, {"6150beep.exe"}, 1, 0},
-        // Mode 2: the monitor that ran on is not started a second time.
-        StopFailureCase{"Mode2MonitorCannotBeEnded", "2", {"lumwatch.exe"}, ProcessOp::TERMINATE, 0,
-                        Join({MONITOR_NOT_ENDED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}), {}, {"6150beep.exe"},
-                        1, 0},
-        // Mode 2: a beeper program that runs on is not joined by a second one;
-        // the monitor ended before comes back.
-        StopFailureCase{"Mode2BeeperCannotBeEnded", "2", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::TERMINATE, 2,
-                        Join({MONITOR_STOPPED, BEEPER_NOT_ENDED, {CONFIGURING + "[ Failed ]", RESTARTING},
-                              CountDown(RESTARTING), {RESTARTING + "[ OK ]"}}),
-                        {{BEEPER_NOT_STOPPED, WARNING_STYLE}}, {"lumwatch.exe"}, 1, 1},
-        StopFailureCase{"Mode2ListUnreadableWhenLookingForTheBeeper", "2", {"6150beep.exe"}, ProcessOp::SNAPSHOT, 2,
-                        {CONFIGURING + "[ Failed ]"}, {{LIST_ERROR, mb::OK}, {BEEPER_NOT_LISTED, WARNING_STYLE}}, {},
-                        0, 1},
-        StopFailureCase{"Mode4NeitherCanBeEnded", "4", {"lumwatch.exe", "6150beep.exe"}, ProcessOp::TERMINATE, 0,
-                        {"Stopping the Quelvar 6150 beeper configurator - ",
-                         "Stopping the Quelvar 6150 beeper configurator - [ Failed ]",
-                         "Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ Failed ]"},
-                        {}, {}, 1, 1}),
+    ::testing::Values(StopFailureCase{"Mode1MonitorCannotBeEnded",
+                                      "1",
+                                      {"lumwatch.exe"},
+                                      ProcessOp::TERMINATE,
+                                      0,
+                                      Join({MONITOR_NOT_ENDED, {MONITOR_FAILED}}),
+                                      {{MONITOR_NOT_STOPPED, WARNING_STYLE}},
+                                      {},
+                                      1,
+                                      0},
+                      StopFailureCase{"Mode1ListUnreadableWhenLookingForTheMonitor",
+                                      "1",
+                                      {"6150beep.exe", "lumwatch.exe"},
+                                      ProcessOp::SNAPSHOT,
+                                      2,
+                                      Join({ONBOARD_BEEPER_STOPPED, {MONITOR_FAILED}}),
+                                      {{LIST_ERROR, mb::OK}, {MONITOR_NOT_LISTED, WARNING_STYLE}},
+                                      {},
+                                      1,
+                                      0},
+                      // The beeper program that runs on does not keep the monitor from starting.
+                      StopFailureCase{"Mode1BeeperCannotBeEnded",
+                                      "1",
+                                      {"6150beep.exe", "lumwatch.exe"},
+                                      ProcessOp::TERMINATE,
+                                      1,
+                                      Join({{"Instance of Quelvar 6150 onboard beeper found.",
+                                             "Stopping the Quelvar 6150 onboard beeper - ",
+                                             "Stopping the Quelvar 6150 onboard beeper - [ Failed ]"},
+                                            MONITOR_STOPPED,
+                                            CountDown(STARTING),
+                                            {STARTING + "[ OK ]"}}),
+                                      {},
+                                      {"lumwatch.exe"},
+                                      1,
+                                      1},
+                      // Mode 3 tries in both halves; the beeper half runs, no monitor is started.
+                      StopFailureCase{"Mode3MonitorCannotBeEnded",
+                                      "3",
+                                      {"lumwatch.exe"},
+                                      ProcessOp::TERMINATE,
+                                      0,
+                                      Join({MONITOR_NOT_ENDED,
+                                            Timeouts(59, 58),
+                                            {CONFIGURING + "[ OK ]"},
+                                            MONITOR_NOT_ENDED,
+                                            {MONITOR_FAILED}}),
+                                      {{MONITOR_NOT_STOPPED, WARNING_STYLE}},
+                                      {"6150beep.exe"},
+                                      1,
+                                      0},
+                      // Mode 2: the monitor that ran on is not started a second time.
+                      StopFailureCase{"Mode2MonitorCannotBeEnded",
+                                      "2",
+                                      {"lumwatch.exe"},
+                                      ProcessOp::TERMINATE,
+                                      0,
+                                      Join({MONITOR_NOT_ENDED, Timeouts(59, 58), {CONFIGURING + "[ OK ]"}}),
+                                      {},
+                                      {"6150beep.exe"},
+                                      1,
+                                      0},
+                      // Mode 2: a beeper program that runs on is not joined by a second one;
+                      // the monitor ended before comes back.
+                      StopFailureCase{"Mode2BeeperCannotBeEnded",
+                                      "2",
+                                      {"lumwatch.exe", "6150beep.exe"},
+                                      ProcessOp::TERMINATE,
+                                      2,
+                                      Join({MONITOR_STOPPED,
+                                            BEEPER_NOT_ENDED,
+                                            {CONFIGURING + "[ Failed ]", RESTARTING},
+                                            CountDown(RESTARTING),
+                                            {RESTARTING + "[ OK ]"}}),
+                                      {{BEEPER_NOT_STOPPED, WARNING_STYLE}},
+                                      {"lumwatch.exe"},
+                                      1,
+                                      1},
+                      StopFailureCase{"Mode2ListUnreadableWhenLookingForTheBeeper",
+                                      "2",
+                                      {"6150beep.exe"},
+                                      ProcessOp::SNAPSHOT,
+                                      2,
+                                      {CONFIGURING + "[ Failed ]"},
+                                      {{LIST_ERROR, mb::OK}, {BEEPER_NOT_LISTED, WARNING_STYLE}},
+                                      {},
+                                      0,
+                                      1},
+                      StopFailureCase{"Mode4NeitherCanBeEnded",
+                                      "4",
+                                      {"lumwatch.exe", "6150beep.exe"},
+                                      ProcessOp::TERMINATE,
+                                      0,
+                                      {"Stopping the Quelvar 6150 beeper configurator - ",
+                                       "Stopping the Quelvar 6150 beeper configurator - [ Failed ]",
+                                       "Stopping the Blocked Beam Monitor - ",
+                                       "Stopping the Blocked Beam Monitor - [ Failed ]"},
+                                      {},
+                                      {},
+                                      1,
+                                      1}),
     [](const ::testing::TestParamInfo<StopFailureCase>& row) { return std::string(row.param.name); });
 
 // "enumcomp.dat" found during a count-down ends it: that tick leaves the
@@ -416,7 +642,9 @@ TEST_P(SignalFileTest, EndsTheCountDownAtTheNextTick) {
 INSTANTIATE_TEST_SUITE_P(Countdowns, SignalFileTest,
                          ::testing::Values(SignalCase{"MonitorStart", "1", false, STARTING},
                                            SignalCase{"MonitorRestart", "2", true, RESTARTING}),
-                         [](const ::testing::TestParamInfo<SignalCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<SignalCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(LauncherTest, SignalFileLeftFromBeforeIsDeletedAtStartAndDoesNotCutTheCountDown) {
   Install(true, false);

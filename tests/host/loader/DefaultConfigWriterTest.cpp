@@ -47,27 +47,81 @@ Expected DB(const std::string& name, const std::string& hex) {
 
 // With CAL_CONTENT: RS232 1A0, 0x20, fff, 10; USB 200, 0X1f, 180, 8.
 const std::vector<Expected> SERIAL_LIST = {
-    D("BeepFlag", 0), D("BeepFreq", 768), D("BeepTime", 20), Z("ClippingBounds", 1536),
-    D("DefaultDragDelay", 16), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
-    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0),
+    D("BeepFlag", 0),
+    D("BeepFreq", 768),
+    D("BeepTime", 20),
+    Z("ClippingBounds", 1536),
+    D("DefaultDragDelay", 16),
+    Z("EdgeAccelerationBounds", 24),
+    D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0),
+    D("EnableQuickTouch", 0),
+    D("ExclusionFlag", 0),
     B("FullScreenBounds", "AD FF 00 00 51 00 00 00 91 FF 00 00 6D 00 00 00 00 00 00 00 00 00 00 00"),
-    D("FullScreenVmode", 2), D("LeftHandedUser", 0), D("MaxDragDelay", 2500), D("Migrated", 1),
-    D("MinDragDelay", 0), D("MouseMode", 1), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0),
-    D("QuickTouchDy", 0), D("SwapXY", 0), D("VirtualDeskMode", 1), D("WindowsMonitorNumber", 1),
-    D("X_RyxDx", 416), D("X_Offset", 32), D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0),
-    D("xVirtScrCoord", 0), D("xVirtScrSize", 800), D("Y_RyxDx", 4095), D("Y_Offset", 16), D("Y_Resolution", 600),
-    D("Y_ScrDx", 49151), D("yMonLocn", 0), D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0),
-    D("Z_Offset", 800), DB("Z_ScrDx", "14 10 00 10"),
+    D("FullScreenVmode", 2),
+    D("LeftHandedUser", 0),
+    D("MaxDragDelay", 2500),
+    D("Migrated", 1),
+    D("MinDragDelay", 0),
+    D("MouseMode", 1),
+    D("Num_Bounds", 0),
+    D("PacketEnable", 1),
+    D("QuickTouchDx", 0),
+    D("QuickTouchDy", 0),
+    D("SwapXY", 0),
+    D("VirtualDeskMode", 1),
+    D("WindowsMonitorNumber", 1),
+    D("X_RyxDx", 416),
+    D("X_Offset", 32),
+    D("X_Resolution", 800),
+    D("X_ScrDx", 49151),
+    D("xMonLocn", 0),
+    D("xVirtScrCoord", 0),
+    D("xVirtScrSize", 800),
+    D("Y_RyxDx", 4095),
+    D("Y_Offset", 16),
+    D("Y_Resolution", 600),
+    D("Y_ScrDx", 49151),
+    D("yMonLocn", 0),
+    D("yVirtScrCoord", 0),
+    D("yVirtScrSize", 600),
+    D("Z_RyxDx", 0),
+    D("Z_Offset", 800),
+    DB("Z_ScrDx", "14 10 00 10"),
 };
 const std::vector<Expected> USB_LIST = {
-    Z("ClippingBounds", 1536), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
-    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0), D("ExtPropDescSemaphore", 1),
+    Z("ClippingBounds", 1536),
+    Z("EdgeAccelerationBounds", 24),
+    D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0),
+    D("EnableQuickTouch", 0),
+    D("ExclusionFlag", 0),
+    D("ExtPropDescSemaphore", 1),
     B("FullScreenBounds", "93 8F 00 00 23 00 00 00 A9 FF 00 00 55 00 00 00 00 00 00 00 00 00 00 00"),
-    D("FullScreenVmode", 2), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0), D("QuickTouchDy", 0),
-    D("SwapXY", 0), D("VDeskMode", 0), D("WindowsMonitorNumber", 1), D("X_RyxDx", 512), D("X_Offset", 31),
-    D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0), D("xVirtScrCoord", 0), D("xVirtScrSize", 800),
-    D("Y_RyxDx", 384), D("Y_Offset", 8), D("Y_Resolution", 600), D("Y_ScrDx", 49151), D("yMonLocn", 0),
-    D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0), D("Z_Offset", 800),
+    D("FullScreenVmode", 2),
+    D("Num_Bounds", 0),
+    D("PacketEnable", 1),
+    D("QuickTouchDx", 0),
+    D("QuickTouchDy", 0),
+    D("SwapXY", 0),
+    D("VDeskMode", 0),
+    D("WindowsMonitorNumber", 1),
+    D("X_RyxDx", 512),
+    D("X_Offset", 31),
+    D("X_Resolution", 800),
+    D("X_ScrDx", 49151),
+    D("xMonLocn", 0),
+    D("xVirtScrCoord", 0),
+    D("xVirtScrSize", 800),
+    D("Y_RyxDx", 384),
+    D("Y_Offset", 8),
+    D("Y_Resolution", 600),
+    D("Y_ScrDx", 49151),
+    D("yMonLocn", 0),
+    D("yVirtScrCoord", 0),
+    D("yVirtScrSize", 600),
+    D("Z_RyxDx", 0),
+    D("Z_Offset", 800),
     DB("Z_ScrDx", "14 14 00 10"),
 };
 const std::vector<Expected> HID_LIST = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
@@ -154,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Buses, ValueListTest,
                          ::testing::Values(ListCase{"Serial41", SERIAL_ENUM, &SERIAL_LIST},
                                            ListCase{"Usb33Pid0a41", USB_ENUM41, &USB_LIST},
                                            ListCase{"Usb33Pid0a42", USB_ENUM42, &USB_LIST}),
-                         [](const ::testing::TestParamInfo<ListCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<ListCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(ValueListSizes, SerialHas41AndUsb33) {
   EXPECT_EQ(SERIAL_LIST.size(), 41u);
@@ -167,7 +223,7 @@ TEST(ValueListSizes, SerialHas41AndUsb33) {
 struct PathCase {
   const char* name;
   std::string path;
-  std::string awaited;  // put into the key so the wait is satisfied
+  std::string awaited;                // put into the key so the wait is satisfied
   const std::vector<Expected>* list;  // nullptr: no list
 };
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
@@ -220,17 +276,15 @@ TEST_P(HexTest, ReadsTheValueTextAsStrtoulBase16) {
   EXPECT_EQ(value, GetParam().found ? GetParam().value : 12345u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, HexTest,
-                         ::testing::Values(HexCase{"1A0", true, 416}, HexCase{"1a0\r\n", true, 416},
-                                           HexCase{"  \t1A0\r\n", true, 416}, HexCase{"0x1A0", true, 416},
-                                           HexCase{"0X1a0\n", true, 416}, HexCase{"1A0 ; comment", true, 416},
-                                           HexCase{"1A0G", true, 416}, HexCase{"0", true, 0},
-                                           HexCase{"0x", true, 0}, HexCase{"0xZ", true, 0},
-                                           HexCase{"FFFFFFFF", true, 0xFFFFFFFFu},
-                                           HexCase{"123456789", true, 0xFFFFFFFFu},
-                                           HexCase{"-1", true, 0xFFFFFFFFu}, HexCase{"+10", true, 16},
-                                           HexCase{"", false, 0}, HexCase{"\r\n", false, 0},
-                                           HexCase{"zz", false, 0}, HexCase{"- 1", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, HexTest,
+    ::testing::Values(HexCase{"1A0", true, 416}, HexCase{"1a0\r\n", true, 416}, HexCase{"  \t1A0\r\n", true, 416},
+                      HexCase{"0x1A0", true, 416}, HexCase{"0X1a0\n", true, 416},
+                      HexCase{"1A0 ; comment", true, 416}, HexCase{"1A0G", true, 416}, HexCase{"0", true, 0},
+                      HexCase{"0x", true, 0}, HexCase{"0xZ", true, 0}, HexCase{"FFFFFFFF", true, 0xFFFFFFFFu},
+                      HexCase{"123456789", true, 0xFFFFFFFFu}, HexCase{"-1", true, 0xFFFFFFFFu},
+                      HexCase{"+10", true, 16}, HexCase{"", false, 0}, HexCase{"\r\n", false, 0},
+                      HexCase{"zz", false, 0}, HexCase{"- 1", false, 0}));
 
 TEST_F(WriterTest, MissingCalKeysLeaveTheirValuesAloneAndOneBoxNamesThem) {
   files.Put(CAL_PATH, "RS232XOFFSET=20\r\nRS232YDX=zz\r\nRS232YOFFSET=10\r\n");
@@ -246,7 +300,8 @@ TEST_F(WriterTest, MissingCalKeysLeaveTheirValuesAloneAndOneBoxNamesThem) {
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
             "default.cal holds no hexadecimal value for:\nRS232XDX (X_RyxDx)\nRS232YDX (Y_RyxDx)\n"
-            "These values were left as they were in\n" + Params(path) + ".");
+            "These values were left as they were in\n" +
+                Params(path) + ".");
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
@@ -448,18 +503,42 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, WaitTest,
     ::testing::Values(
         WaitCase{"BeepFlagLate", SERIAL_ENUM, false, 2450, true, 2500, {"Waiting for BeepFlag...", "(over)"}, ""},
-        WaitCase{"QuickTouchDxLate", USB_ENUM41, false, 100, true, 100, {"Waiting for QuickTouchDx...", "(over)"},
+        WaitCase{
+            "QuickTouchDxLate", USB_ENUM41, false, 100, true, 100, {"Waiting for QuickTouchDx...", "(over)"}, ""},
+        WaitCase{"BeepFlagAtTheLastPoll",
+                 SERIAL_ENUM,
+                 false,
+                 30000,
+                 true,
+                 30000,
+                 {"Waiting for BeepFlag...", "(over)"},
                  ""},
-        WaitCase{"BeepFlagAtTheLastPoll", SERIAL_ENUM, false, 30000, true, 30000,
-                 {"Waiting for BeepFlag...", "(over)"}, ""},
-        WaitCase{"BeepFlagNever", SERIAL_ENUM, false, -1, false, 30000, {"Waiting for BeepFlag...", "(over)"},
+        WaitCase{"BeepFlagNever",
+                 SERIAL_ENUM,
+                 false,
+                 -1,
+                 false,
+                 30000,
+                 {"Waiting for BeepFlag...", "(over)"},
                  "The touch driver did not write BeepFlag into\n" + SERIAL_PARAMS + "\nwithin 30 seconds."},
-        WaitCase{"QuickTouchDxNever", USB_ENUM41, false, -1, false, 30000,
+        WaitCase{"QuickTouchDxNever",
+                 USB_ENUM41,
+                 false,
+                 -1,
+                 false,
+                 30000,
                  {"Waiting for QuickTouchDx...", "(over)"},
                  "The touch driver did not write QuickTouchDx into\n" + USB_PARAMS + "\nwithin 30 seconds."},
         // The key and its value come together: the key wait ends, the value is there.
-        WaitCase{"KeyLate", SERIAL_ENUM, true, 5000, true, 5000, {"Waiting for the screen's key...", "(over)"}, ""},
-        WaitCase{"KeyNever", USB_ENUM41, true, -1, false, 30000, {"Waiting for the screen's key...", "(over)"},
+        WaitCase{
+            "KeyLate", SERIAL_ENUM, true, 5000, true, 5000, {"Waiting for the screen's key...", "(over)"}, ""},
+        WaitCase{"KeyNever",
+                 USB_ENUM41,
+                 true,
+                 -1,
+                 false,
+                 30000,
+                 {"Waiting for the screen's key...", "(over)"},
                  "The settings key of the touch screen\n" + USB_PARAMS + "\ndid not open within 30 seconds."}),
     [](const ::testing::TestParamInfo<WaitCase>& row) { return std::string(row.param.name); });
 
@@ -525,9 +604,9 @@ TEST_F(WriterTest, OpensTheSettingsKeysForReadSetValueAndCreateSubKeyAndTheHidKe
   EXPECT_TRUE(recorded.WriteDefaults(path));
 
   using Open = std::pair<std::string, std::uint32_t>;
-  EXPECT_EQ(recording.opens, (std::vector<Open>{{Params(path), 0x2001Fu},
-                                                {HID_KEY, 0x20019u},
-                                                {"(sub) a\\Device Parameters", 0x2001Fu}}));
+  EXPECT_EQ(recording.opens,
+            (std::vector<Open>{
+                {Params(path), 0x2001Fu}, {HID_KEY, 0x20019u}, {"(sub) a\\Device Parameters", 0x2001Fu}}));
 }
 
 // ---- The version gate of Apply ----

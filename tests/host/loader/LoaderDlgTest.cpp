@@ -186,9 +186,9 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
 
   Run();
 
-  EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Waiting for BeepFlag...", "Loading Touch Screen 1 of 2",
-                             "Loading Touch Screen 2 of 2", "Waiting for QuickTouchDx...",
-                             "Loading Touch Screen 2 of 2"}));
+  EXPECT_EQ(Status(),
+            (Lines{"Loading Touch Screen 1 of 2", "Waiting for BeepFlag...", "Loading Touch Screen 1 of 2",
+                   "Loading Touch Screen 2 of 2", "Waiting for QuickTouchDx...", "Loading Touch Screen 2 of 2"}));
   EXPECT_TRUE(WritesTo(stuck + "\\Device Parameters").empty());
   EXPECT_EQ(WritesTo(late + "\\Device Parameters").size(), 33u);
   ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -209,9 +209,10 @@ TEST_F(LoaderTest, AScreenWhoseWriteFailsStopsThereAndTheNextScreenIsWrittenWhol
   EXPECT_EQ(WritesTo(serial + "\\Device Parameters").size(), 4u);
   EXPECT_EQ(WritesTo(usb + "\\Device Parameters").size(), 33u);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error writing DefaultDragDelay into\n" + serial +
-                                       "\\Device Parameters.\nThe default values after it were not written to this "
-                                       "touch screen.");
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Error writing DefaultDragDelay into\n" + serial +
+                "\\Device Parameters.\nThe default values after it were not written to this "
+                "touch screen.");
   // Only the screen that was written whole sets the double-click settings.
   EXPECT_EQ(desktop.systemParameters.size(), 3u);
   EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
@@ -270,7 +271,9 @@ INSTANTIATE_TEST_SUITE_P(Menus, LoaderMenuTest,
                          ::testing::Values(MenuCase{"TextAndMenu", true, true, 2},
                                            MenuCase{"TheProgressDialogHasNoSystemMenu", true, false, 0},
                                            MenuCase{"NoText", false, true, 0}),
-                         [](const ::testing::TestParamInfo<MenuCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<MenuCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Commands, LoaderSysCommandTest,
                          ::testing::Values(SysCommandCase{16, true}, SysCommandCase{16 | 0xF, true},

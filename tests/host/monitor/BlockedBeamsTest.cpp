@@ -46,24 +46,24 @@ TEST_P(PlaceCloseBoxTest, CentresTheBoxOnTheWidestStretch) {
   EXPECT_EQ(PlaceCloseBox(flags.data(), c.count, c.spacing, c.extent), c.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, PlaceCloseBoxTest,
-    ::testing::Values(
-        // Stretches 0..2, 3..6, 7..9: the middle one wins, centre 4.5.
-        PlacementCase{"TenBeamsThreeAndSevenBlocked", 10, {3, 7}, 100.0, 1000, 425},
-        PlacementCase{"NoneBlockedCentres", 10, {}, 100.0, 1000, 425},
-        // 7.5 x 1018 / 15 is just under 509: truncation gives 483, not 484.
-        PlacementCase{"NoneBlockedOnTheRealScreenTruncates", 16, {}, 1018.0 / 15, 1018, 483},
-        PlacementCase{"AllBlockedGoesToZero", 10, Range(0, 9), 100.0, 1000, 0},
-        PlacementCase{"OnlyBeamZeroBlockedCentres", 10, {0}, 100.0, 1000, 425},
-        PlacementCase{"OnlyLastBlockedTakesZeroToNMinusTwo", 10, {9}, 100.0, 1000, 375},
-        // 0..4 and 5..9 are equally long: the first wins, centre 2.
-        PlacementCase{"TieGoesToTheFirstStretch", 10, {5}, 100.0, 1000, 175},
-        // Stretch 38..39, centre 38.5: 979 would pass the right edge.
-        PlacementCase{"RightEdgeClampsToExtentMinus50", 40, Range(0, 38), 1018.0 / 39, 1018, 968},
-        // Stretch 0..1, centre 0.5: 13 - 25 is below 0.
-        PlacementCase{"LeftEdgeClampsToZero", 40, Range(2, 39), 1018.0 / 39, 1018, 0},
-        PlacementCase{"NoBeamsAtAll", 0, {}, 0.0, 1018, 0}));
+INSTANTIATE_TEST_SUITE_P(Axes, PlaceCloseBoxTest,
+                         ::testing::Values(
+                             // Stretches 0..2, 3..6, 7..9: the middle one wins, centre 4.5.
+                             PlacementCase{"TenBeamsThreeAndSevenBlocked", 10, {3, 7}, 100.0, 1000, 425},
+                             PlacementCase{"NoneBlockedCentres", 10, {}, 100.0, 1000, 425},
+                             // 7.5 x 1018 / 15 is just under 509: truncation gives 483, not 484.
+                             PlacementCase{"NoneBlockedOnTheRealScreenTruncates", 16, {}, 1018.0 / 15, 1018, 483},
+                             PlacementCase{"AllBlockedGoesToZero", 10, Range(0, 9), 100.0, 1000, 0},
+                             PlacementCase{"OnlyBeamZeroBlockedCentres", 10, {0}, 100.0, 1000, 425},
+                             PlacementCase{"OnlyLastBlockedTakesZeroToNMinusTwo", 10, {9}, 100.0, 1000, 375},
+                             // 0..4 and 5..9 are equally long: the first wins, centre 2.
+                             PlacementCase{"TieGoesToTheFirstStretch", 10, {5}, 100.0, 1000, 175},
+                             // Stretch 38..39, centre 38.5: 979 would pass the right edge.
+                             PlacementCase{"RightEdgeClampsToExtentMinus50", 40, Range(0, 38), 1018.0 / 39, 1018,
+                                           968},
+                             // Stretch 0..1, centre 0.5: 13 - 25 is below 0.
+                             PlacementCase{"LeftEdgeClampsToZero", 40, Range(2, 39), 1018.0 / 39, 1018, 0},
+                             PlacementCase{"NoBeamsAtAll", 0, {}, 0.0, 1018, 0}));
 
 class FakeParent : public IBlockedBeamsParent {
  public:
@@ -94,9 +94,9 @@ class BlockedBeamsTest : public ::testing::Test {
     return surface.calls[0].segments;
   }
   static std::vector<LineSegment> CloseBox(int bx, int by) {
-    return {{{bx, by}, {bx + 50, by}},           {{bx + 50, by}, {bx + 50, by + 50}},
-            {{bx + 50, by + 50}, {bx, by + 50}}, {{bx, by + 50}, {bx, by}},
-            {{bx + 5, by + 5}, {bx + 45, by + 45}}, {{bx + 5, by + 45}, {bx + 45, by + 5}}};
+    return {
+        {{bx, by}, {bx + 50, by}}, {{bx + 50, by}, {bx + 50, by + 50}},    {{bx + 50, by + 50}, {bx, by + 50}},
+        {{bx, by + 50}, {bx, by}}, {{bx + 5, by + 5}, {bx + 45, by + 45}}, {{bx + 5, by + 45}, {bx + 45, by + 5}}};
   }
 
   SimWindowHost host;
@@ -160,10 +160,9 @@ TEST_F(BlockedBeamsTest, DrawsEachBlockedBeamWithArrowHeadsAndTheCloseBox) {
   // Box: X stretches 0..0 and 1..2 give centre 1.5 -> 738; Y stretch 0..2, centre 1 -> 229.
   EXPECT_EQ(alert->GetCloseBox(), (Point{738, 229}));
   std::vector<LineSegment> expected = {
-      {{509, 0}, {509, 762}},   {{509, 0}, {514, 20}},    {{509, 0}, {504, 20}},
-      {{509, 762}, {514, 742}}, {{509, 762}, {504, 742}}, {{0, 762}, {1018, 762}},
-      {{0, 762}, {20, 767}},    {{0, 762}, {20, 757}},    {{1018, 762}, {998, 767}},
-      {{1018, 762}, {998, 757}}};
+      {{509, 0}, {509, 762}},    {{509, 0}, {514, 20}},    {{509, 0}, {504, 20}}, {{509, 762}, {514, 742}},
+      {{509, 762}, {504, 742}},  {{0, 762}, {1018, 762}},  {{0, 762}, {20, 767}}, {{0, 762}, {20, 757}},
+      {{1018, 762}, {998, 767}}, {{1018, 762}, {998, 757}}};
   for (const LineSegment& s : CloseBox(738, 229)) expected.push_back(s);
   EXPECT_EQ(Painted(), expected);
   EXPECT_EQ(host.Find(window)->invalidations, 1);
@@ -245,15 +244,13 @@ TEST_P(BlockedBeamsTapTest, OnlyATapOnTheBoxClosesTheWindow) {
   EXPECT_EQ(parent.closed, c.closes ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, BlockedBeamsTapTest,
-                         ::testing::Values(TapCase{"Centre", 25, 25, true}, TapCase{"TopLeftCorner", 0, 0, true},
-                                           TapCase{"BottomRightCorner", 50, 50, true},
-                                           TapCase{"LeftOutline", 0, 30, true}, TapCase{"RightOutline", 50, 30, true},
-                                           TapCase{"OnePixelLeft", -1, 25, false},
-                                           TapCase{"OnePixelRight", 51, 25, false},
-                                           TapCase{"OnePixelAbove", 25, -1, false},
-                                           TapCase{"OnePixelBelow", 25, 51, false},
-                                           TapCase{"FarAway", -400, 300, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, BlockedBeamsTapTest,
+    ::testing::Values(TapCase{"Centre", 25, 25, true}, TapCase{"TopLeftCorner", 0, 0, true},
+                      TapCase{"BottomRightCorner", 50, 50, true}, TapCase{"LeftOutline", 0, 30, true},
+                      TapCase{"RightOutline", 50, 30, true}, TapCase{"OnePixelLeft", -1, 25, false},
+                      TapCase{"OnePixelRight", 51, 25, false}, TapCase{"OnePixelAbove", 25, -1, false},
+                      TapCase{"OnePixelBelow", 25, 51, false}, TapCase{"FarAway", -400, 300, false}));
 
 TEST_F(BlockedBeamsTest, DeletedByItsOwnerItNeitherNotifiesNorDeletesItselfAgain) {
   delete alert;  // the automatic reset

@@ -286,23 +286,32 @@ TEST_P(RunDetectionTest, OpensTheAlertExactlyWhenARunReachesTheThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RunDetectionTest,
-    ::testing::Values(
-        RunCase{"CarriedFromLastXIntoFirstY", 4, 16, {14, 15}, 12, {0, 1}, true},
-        RunCase{"BrokenAcrossTheAxes", 4, 16, {14}, 12, {0, 1}, false},
-        RunCase{"OneShortBrokenByAClearBeam", 4, 16, {2, 3, 4, 6, 7, 8}, 12, {}, false},
-        RunCase{"ExactlyTheThreshold", 4, 16, {2, 3, 4, 5}, 12, {}, true},
-        RunCase{"ThresholdOneAnySingleBeam", 1, 16, {}, 12, {11}, true},
-        RunCase{"ThresholdOneNothingBlocked", 1, 16, {}, 12, {}, false},
-        RunCase{"ThresholdAboveAllBeams", 29, 16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 12,
-                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false},
-        RunCase{"ThresholdEqualToAllBeams", 28, 16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 12,
-                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true},
-        RunCase{"NoXBeams", 2, 0, {}, 12, {4, 5}, true},
-        RunCase{"NoYBeams", 2, 16, {4, 5}, 0, {}, true},
-        RunCase{"NoBeamsAtAll", 1, 0, {}, 0, {}, false},
-        // 255 + 255 beams: the last Y beam is bit 509, in record 15.
-        RunCase{"LastOfTheLargestController", 1, 255, {}, 255, {254}, true},
-        RunCase{"FirstYAfterARecordBoundary", 2, 31, {30}, 5, {0}, true}));
+    ::testing::Values(RunCase{"CarriedFromLastXIntoFirstY", 4, 16, {14, 15}, 12, {0, 1}, true},
+                      RunCase{"BrokenAcrossTheAxes", 4, 16, {14}, 12, {0, 1}, false},
+                      RunCase{"OneShortBrokenByAClearBeam", 4, 16, {2, 3, 4, 6, 7, 8}, 12, {}, false},
+                      RunCase{"ExactlyTheThreshold", 4, 16, {2, 3, 4, 5}, 12, {}, true},
+                      RunCase{"ThresholdOneAnySingleBeam", 1, 16, {}, 12, {11}, true},
+                      RunCase{"ThresholdOneNothingBlocked", 1, 16, {}, 12, {}, false},
+                      RunCase{"ThresholdAboveAllBeams",
+                              29,
+                              16,
+                              {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                              12,
+                              {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                              false},
+                      RunCase{"ThresholdEqualToAllBeams",
+                              28,
+                              16,
+                              {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                              12,
+                              {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                              true},
+                      RunCase{"NoXBeams", 2, 0, {}, 12, {4, 5}, true},
+                      RunCase{"NoYBeams", 2, 16, {4, 5}, 0, {}, true},
+                      RunCase{"NoBeamsAtAll", 1, 0, {}, 0, {}, false},
+                      // 255 + 255 beams: the last Y beam is bit 509, in record 15.
+                      RunCase{"LastOfTheLargestController", 1, 255, {}, 255, {254}, true},
+                      RunCase{"FirstYAfterARecordBoundary", 2, 31, {30}, 5, {0}, true}));
 
 TEST_F(MainWndTest, UnpacksTheBitsXBeamsFirstThenYBeams) {
   // 32 X and 24 Y beams: X beam 31 is the last bit of record 0, Y beam 0 the
@@ -314,8 +323,8 @@ TEST_F(MainWndTest, UnpacksTheBitsXBeamsFirstThenYBeams) {
   ASSERT_EQ(lines.size(), 15u);
   // X beam 31 at 31 x 1018 / 31, which in doubles is just under 1018.
   EXPECT_EQ(lines[0], (LineSegment{{1017, 0}, {1017, 762}}));
-  EXPECT_EQ(lines[5], (LineSegment{{0, 0}, {1018, 0}}));        // Y beam 0 on the top edge
-  EXPECT_EQ(lines[10], (LineSegment{{0, 762}, {1018, 762}}));   // Y beam 23 on the bottom edge
+  EXPECT_EQ(lines[5], (LineSegment{{0, 0}, {1018, 0}}));       // Y beam 0 on the top edge
+  EXPECT_EQ(lines[10], (LineSegment{{0, 762}, {1018, 762}}));  // Y beam 23 on the bottom edge
 }
 
 // --- Discovery and the link -------------------------------------------------
@@ -440,7 +449,9 @@ TEST_P(ThrowingCycleTest, TheNextTickPollsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Where, ThrowingCycleTest,
                          ::testing::Values(ThrowCase{"InDiscovery", true}, ThrowCase{"WhenTheLinkOpens", false}),
-                         [](const ::testing::TestParamInfo<ThrowCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<ThrowCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // --- End of session ---------------------------------------------------------
 

@@ -49,9 +49,10 @@ const Expected DEFAULTS{1, 1, false, false};
 INSTANTIATE_TEST_SUITE_P(
     Files, MonitorSettingsLoadTest,
     ::testing::Values(
-        LoadCase{"AsTheConfiguratorWrites",
-                 "Polling Interval= 5\r\nContiguous Beams= 3\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n",
-                 {5, 3, true, true}},
+        LoadCase{
+            "AsTheConfiguratorWrites",
+            "Polling Interval= 5\r\nContiguous Beams= 3\r\nLive Update= 1\r\nAutomatic beam fail reset= 1\r\n",
+            {5, 3, true, true}},
         LoadCase{"BareLfLines", "Polling Interval= 6\nContiguous Beams= 4\n", {6, 4, false, false}},
         LoadCase{"PollingZeroGivesOne", "Polling Interval= 0\r\n", {1, 1, false, false}},
         LoadCase{"Polling150GivesNinetyNine", "Polling Interval= 150\r\n", {99, 1, false, false}},
@@ -64,13 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"SpacesAroundEquals", "Polling Interval = 5\r\n", {5, 1, false, false}},
         LoadCase{"LeadingSpaceIgnored", " Polling Interval= 5\r\n", DEFAULTS},
         LoadCase{"NothingAfterEqualsIgnored", "Polling Interval=\r\n", DEFAULTS},
-        LoadCase{"SingleSpaceAfterEqualsIsZero", "Polling Interval= \r\nContiguous Beams= 9\r\n",
-                 {1, 9, false, false}},
+        LoadCase{
+            "SingleSpaceAfterEqualsIsZero", "Polling Interval= \r\nContiguous Beams= 9\r\n", {1, 9, false, false}},
         LoadCase{"ManySpacesThenNumber", "Contiguous Beams=     8\r\n", {1, 8, false, false}},
         LoadCase{"CommentSkipped", "; Polling Interval= 9\r\n", DEFAULTS},
         LoadCase{"LaterLineOverrides", "Contiguous Beams= 2\r\nContiguous Beams= 6\r\n", {1, 6, false, false}},
-        LoadCase{"EmptyFile", "", DEFAULTS},
-        LoadCase{"OnlyComments", ";a\r\n;b\r\n", DEFAULTS},
+        LoadCase{"EmptyFile", "", DEFAULTS}, LoadCase{"OnlyComments", ";a\r\n;b\r\n", DEFAULTS},
         LoadCase{"KeyMayGoOnAfterName", "pollingfoo=4\r\nlivelihood=1\r\n", {4, 1, true, false}},
         LoadCase{"OneCharacterKeyIsEmpty", "p=4\r\n", DEFAULTS},
         LoadCase{"EqualsFirstIsEmptyKey", "=4\r\n", DEFAULTS},
@@ -83,11 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"LastLineWithoutLf", "Polling Interval= 3\r\nContiguous Beams= 7", {3, 7, false, false}},
         // Every line ending the configurator reads ends a line here too.
         LoadCase{"LfEndings", "Polling Interval= 3\nContiguous Beams= 7\nLive Update= 1\n", {3, 7, true, false}},
-        LoadCase{"CrEndings", "Polling Interval= 3\rContiguous Beams= 7\rAutomatic beam fail reset= 1\r",
+        LoadCase{"CrEndings",
+                 "Polling Interval= 3\rContiguous Beams= 7\rAutomatic beam fail reset= 1\r",
                  {3, 7, false, true}},
         LoadCase{"CrEndingsLastWithoutCr", "Polling Interval= 3\rLive Update= 1", {3, 1, true, false}},
         LoadCase{"CrCrLfIsOneEnding", "Polling Interval= 3\r\r\nContiguous Beams= 7\r\r\n", {3, 7, false, false}},
-        LoadCase{"MixedEndings", "Polling Interval= 3\r\nContiguous Beams= 7\rLive Update= 1\nAutomatic= 1\r",
+        LoadCase{"MixedEndings",
+                 "Polling Interval= 3\r\nContiguous Beams= 7\rLive Update= 1\nAutomatic= 1\r",
                  {3, 7, true, true}},
         // A comment ends at its lone CR: the key after it counts.
         LoadCase{"CommentEndsAtCr", "; Polling Interval= 9\rPolling Interval= 4\r", {4, 1, false, false}},
@@ -175,9 +177,18 @@ TEST(ParseDecimalTest, ConvertsLikeStrtolWithin32Bits) {
   struct {
     const char* text;
     std::int32_t value;
-  } cases[] = {{"42", 42},           {"  -17x", -17},        {"+3", 3},  {"", 0}, {"-", 0}, {"abc", 0},
-               {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"-2147483648", INT32_MIN},
-               {"-2147483649", INT32_MIN}, {"\v\f\r\n\t 9", 9}, {"0009", 9}};
+  } cases[] = {{"42", 42},
+               {"  -17x", -17},
+               {"+3", 3},
+               {"", 0},
+               {"-", 0},
+               {"abc", 0},
+               {"2147483647", 2147483647},
+               {"2147483648", 2147483647},
+               {"-2147483648", INT32_MIN},
+               {"-2147483649", INT32_MIN},
+               {"\v\f\r\n\t 9", 9},
+               {"0009", 9}};
   for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
 }
 

@@ -137,12 +137,14 @@ TEST_P(EndlessStreamPollTest, EachTickEndsAndTheNextTickPollsAgain) {
   EXPECT_TRUE(AlertOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, EndlessStreamPollTest,
-    // Lead bytes: the first receive gives up after 500 bytes (521 ms).
-    // Frames: the beam-count request runs to its limit of 10 s.
-    ::testing::Values(StreamPollCase{"LeadBytes", true, 600}, StreamPollCase{"FramesWithOtherLetters", false, 10100}),
-    [](const ::testing::TestParamInfo<StreamPollCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, EndlessStreamPollTest,
+                         // Lead bytes: the first receive gives up after 500 bytes (521 ms).
+                         // Frames: the beam-count request runs to its limit of 10 s.
+                         ::testing::Values(StreamPollCase{"LeadBytes", true, 600},
+                                           StreamPollCase{"FramesWithOtherLetters", false, 10100}),
+                         [](const ::testing::TestParamInfo<StreamPollCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(DiscoveryWithAFloodedPortTest, TheSearchEndsAndFindsTheControllerOnTheNextPort) {
   ControllerWorld world;

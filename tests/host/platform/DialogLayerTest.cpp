@@ -143,9 +143,9 @@ TEST_F(DialogLayerTest, UserWorksTheControlsAndTheDialogHearsOfIt) {
   act([&](SimDialogView& view) { return view.ClickButton(dialog, ID_OK_COMMAND); });
   EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_OK_COMMAND);
   EXPECT_EQ(results, (std::vector<bool>{true, true, true, true, false, true, false, true}));
-  EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 10 0", "command 10 0", "command 11 0", "command 20 1",
-                                                  "hscroll 30 4 at 0", "hscroll 30 8 at 0", "command 1 0",
-                                                  "destroy"}));
+  EXPECT_EQ(dialog.log,
+            (std::vector<std::string>{"command 10 0", "command 10 0", "command 11 0", "command 20 1",
+                                      "hscroll 30 4 at 0", "hscroll 30 8 at 0", "command 1 0", "destroy"}));
   SimDialogView& view = *host.runs[0];
   EXPECT_FALSE(view.IsChecked(10));  // clicked twice
   EXPECT_TRUE(view.IsChecked(11));
@@ -202,9 +202,7 @@ TEST_F(DialogLayerTest, TooltipsAreRecordedPerControlWithTheirSettings) {
 TEST_F(DialogLayerTest, ScriptedActionsInterleaveWithTicks) {
   ScriptedDialog dialog(200);
   dialog.init = [](IDialogView& view) { view.StartTimer(0, 10); };
-  dialog.tick = [](IDialogView& view) {
-    view.SetItemText(50, std::to_string(view.GetSliderPosition(30)));
-  };
+  dialog.tick = [](IDialogView& view) { view.SetItemText(50, std::to_string(view.GetSliderPosition(30))); };
   host.script.push_back([&](CDialog&, SimDialogView& view) { view.MoveSlider(dialog, 30, 7); });
   host.script.push_back([&](CDialog&, SimDialogView& view) {
     EXPECT_EQ(view.GetItemText(50), "7");

@@ -191,9 +191,9 @@ TEST(SimRegistryTest, TheNthCallOfAnOperationFailsWithTheGivenCode) {
     int nth;
     long code;
   } cases[] = {
-      {RegistryOp::OPEN_KEY, 2, reg::ACCESS_DENIED},   {RegistryOp::OPEN_SUB_KEY, 1, reg::FILE_NOT_FOUND},
-      {RegistryOp::ENUM_SUB_KEY, 2, reg::MORE_DATA},    {RegistryOp::QUERY_VALUE, 1, reg::ACCESS_DENIED},
-      {RegistryOp::SET_VALUE, 2, reg::ACCESS_DENIED},  {RegistryOp::CLOSE_KEY, 1, reg::INVALID_HANDLE},
+      {RegistryOp::OPEN_KEY, 2, reg::ACCESS_DENIED},  {RegistryOp::OPEN_SUB_KEY, 1, reg::FILE_NOT_FOUND},
+      {RegistryOp::ENUM_SUB_KEY, 2, reg::MORE_DATA},  {RegistryOp::QUERY_VALUE, 1, reg::ACCESS_DENIED},
+      {RegistryOp::SET_VALUE, 2, reg::ACCESS_DENIED}, {RegistryOp::CLOSE_KEY, 1, reg::INVALID_HANDLE},
   };
   for (const Case& c : cases) {
     SimRegistry registry;

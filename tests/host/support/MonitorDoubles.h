@@ -77,7 +77,9 @@ class FakeLink : public IControllerLink {
     const int beams = nX + nY;
     m_stateReply.assign(beams == 0 ? 1 : (beams + 31) / 32, ControllerPacket{});
     for (ControllerPacket& p : m_stateReply) p.bytes[0] = 'u';
-    auto set = [&](int k) { m_stateReply[k / 32].bytes[3 + (k % 32) / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8)); };
+    auto set = [&](int k) {
+      m_stateReply[k / 32].bytes[3 + (k % 32) / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8));
+    };
     for (int i : blockedX) set(i);
     for (int j : blockedY) set(nX + j);
   }

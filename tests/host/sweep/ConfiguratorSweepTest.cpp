@@ -61,7 +61,8 @@ constexpr std::uint64_t DIALOG_BOUND_MS = 200000;
 
 class DialogRun : public SweepRun {
  public:
-  DialogRun(const DialogCase& c, std::shared_ptr<std::string> cleanResult) : m_case(c), m_pCleanResult(cleanResult) {
+  DialogRun(const DialogCase& c, std::shared_ptr<std::string> cleanResult)
+      : m_case(c), m_pCleanResult(cleanResult) {
     files.Put(c.settingsFile, c.installed);
     files.Put("launcher.exe", "MZ");
     files.Put("6150beep.exe", "MZ");
@@ -140,13 +141,15 @@ TEST_P(ConfiguratorSweepTest, EveryCallOfOpenChangeApplyCloseFailing) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, ConfiguratorSweepTest,
     ::testing::Values(
-        DialogCase{"MonitorSettings", "bbmcfg.txt",
+        DialogCase{"MonitorSettings",
+                   "bbmcfg.txt",
                    "; Blocked Beam Monitor settings\r\nPolling Interval= 10\r\nContiguous Beams= 3\r\n"
                    "Live Update= 1\r\nAutomatic beam fail reset= 0\r\n",
                    false,
                    {Pick(IDC_POLLING_LIST, 4), Pick(IDC_CONTIGUOUS_LIST, 5), Toggle(IDC_LIVE_UPDATE_CHECK),
                     Toggle(IDC_AUTOMATIC_RESET_CHECK), Click(IDC_SETTINGS_APPLY_BUTTON)}},
-        DialogCase{"BeeperSettings", "Beepcfg.txt",
+        DialogCase{"BeeperSettings",
+                   "Beepcfg.txt",
                    "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n",
                    true,
                    {Radio(IDC_TOUCH_UP_RADIO), Slide(IDC_FREQUENCY_SLIDER, 47), Slide(IDC_DURATION_SLIDER, 37),

@@ -31,7 +31,8 @@ class DualMonitorRun : public SweepRun {
     desktop.boxAnswers = {restart ? mb::ID_YES : mb::ID_NO};  // the restart question
   }
   std::vector<Port> Ports() override {
-    return {{"registry", &registry.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
+    return {
+        {"registry", &registry.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
   }
   void Play() override {
     CDualMonitorDlg dialog(platform, registry, processes);

@@ -55,7 +55,7 @@ struct ControlSpec {
   const char* text;
   DWORD styleMask;
   DWORD style;
-  RECT units;  // left, top, width, height in dialog units
+  RECT units;     // left, top, width, height in dialog units
   bool dropDown;  // its window height is the dropped list's, not the template's
 };
 
@@ -158,23 +158,37 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItSto
     EXPECT_TRUE(wine::WaitForEnd(monitor, 5000, &code));
     EXPECT_EQ(code, 1u);
 
-    CheckResource(window, MONITOR_CONFIG_CAPTION, 224, 137,
-                  {
-                      {IDC_MONITOR_ENABLE_CHECK, "Button", "Enable the Infrared Blocked Beam Monitor", BUTTON_TYPE,
-                       BS_AUTOCHECKBOX, {7, 7, 182, 9}, false},
-                      {IDC_POLLING_LABEL, "Static", "Polling Interval(sec)", 0, 0, {50, 22, 65, 10}, false},
-                      {IDC_POLLING_LIST, "ComboBox", "10", LIST_STYLE, CBS_DROPDOWNLIST, {135, 22, 25, 52}, true},
-                      {IDC_CONTIGUOUS_LABEL, "Static", "Number of Contiguous Blocked Beams", 0, 0, {50, 38, 80, 18},
-                       false},
-                      {IDC_CONTIGUOUS_LIST, "ComboBox", "", LIST_STYLE, CBS_DROPDOWNLIST, {136, 40, 24, 48}, true},
-                      {IDC_LIVE_UPDATE_CHECK, "Button", "Live Update", BUTTON_TYPE, BS_AUTOCHECKBOX,
-                       {50, 72, 55, 10}, false},
-                      {IDC_AUTOMATIC_RESET_CHECK, "Button", "Automatic Blocked Beam Reset", BUTTON_TYPE,
-                       BS_AUTOCHECKBOX, {50, 84, 116, 10}, false},
-                      {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", BUTTON_TYPE, BS_PUSHBUTTON, {76, 116, 35, 14},
-                       false},
-                      {IDCANCEL, "Button", "Close", BUTTON_TYPE, BS_PUSHBUTTON, {121, 116, 35, 14}, false},
-                  });
+    CheckResource(
+        window, MONITOR_CONFIG_CAPTION, 224, 137,
+        {
+            {IDC_MONITOR_ENABLE_CHECK,
+             "Button",
+             "Enable the Infrared Blocked Beam Monitor",
+             BUTTON_TYPE,
+             BS_AUTOCHECKBOX,
+             {7, 7, 182, 9},
+             false},
+            {IDC_POLLING_LABEL, "Static", "Polling Interval(sec)", 0, 0, {50, 22, 65, 10}, false},
+            {IDC_POLLING_LIST, "ComboBox", "10", LIST_STYLE, CBS_DROPDOWNLIST, {135, 22, 25, 52}, true},
+            {IDC_CONTIGUOUS_LABEL, "Static", "Number of Contiguous Blocked Beams", 0, 0, {50, 38, 80, 18}, false},
+            {IDC_CONTIGUOUS_LIST, "ComboBox", "", LIST_STYLE, CBS_DROPDOWNLIST, {136, 40, 24, 48}, true},
+            {IDC_LIVE_UPDATE_CHECK,
+             "Button",
+             "Live Update",
+             BUTTON_TYPE,
+             BS_AUTOCHECKBOX,
+             {50, 72, 55, 10},
+             false},
+            {IDC_AUTOMATIC_RESET_CHECK,
+             "Button",
+             "Automatic Blocked Beam Reset",
+             BUTTON_TYPE,
+             BS_AUTOCHECKBOX,
+             {50, 84, 116, 10},
+             false},
+            {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", BUTTON_TYPE, BS_PUSHBUTTON, {76, 116, 35, 14}, false},
+            {IDCANCEL, "Button", "Close", BUTTON_TYPE, BS_PUSHBUTTON, {121, 116, 35, 14}, false},
+        });
 
     // The lists hold 1 to 96 in that order; 97 is not among them.
     for (int list : {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST}) {
@@ -242,18 +256,50 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItSto
 }
 
 const std::vector<ControlSpec> BEEPER_CONTROLS = {
-    {IDC_BEEPER_ENABLE_CHECK, "Button", "Enable Onboard Beeper", BUTTON_TYPE, BS_AUTOCHECKBOX, {32, 7, 92, 10},
+    {IDC_BEEPER_ENABLE_CHECK,
+     "Button",
+     "Enable Onboard Beeper",
+     BUTTON_TYPE,
+     BS_AUTOCHECKBOX,
+     {32, 7, 92, 10},
      false},
-    {IDC_TOUCH_DOWN_RADIO, "Button", "Beep on Touch Down", BUTTON_TYPE | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
-     {32, 21, 100, 8}, false},
-    {IDC_TOUCH_UP_RADIO, "Button", "Beep on Touch Up", BUTTON_TYPE | WS_GROUP, BS_AUTORADIOBUTTON | WS_GROUP,
-     {32, 31, 100, 8}, false},
-    {IDC_TOUCH_DOWN_UP_RADIO, "Button", "Beep on Touch Down and Up", BUTTON_TYPE | WS_GROUP,
-     BS_AUTORADIOBUTTON | WS_GROUP, {32, 41, 110, 8}, false},
+    {IDC_TOUCH_DOWN_RADIO,
+     "Button",
+     "Beep on Touch Down",
+     BUTTON_TYPE | WS_GROUP,
+     BS_AUTORADIOBUTTON | WS_GROUP,
+     {32, 21, 100, 8},
+     false},
+    {IDC_TOUCH_UP_RADIO,
+     "Button",
+     "Beep on Touch Up",
+     BUTTON_TYPE | WS_GROUP,
+     BS_AUTORADIOBUTTON | WS_GROUP,
+     {32, 31, 100, 8},
+     false},
+    {IDC_TOUCH_DOWN_UP_RADIO,
+     "Button",
+     "Beep on Touch Down and Up",
+     BUTTON_TYPE | WS_GROUP,
+     BS_AUTORADIOBUTTON | WS_GROUP,
+     {32, 41, 110, 8},
+     false},
     {IDC_FREQUENCY_RANGE, "Static", "100Hz                          5KHz", 0, 0, {105, 58, 94, 8}, false},
-    {IDC_FREQUENCY_SLIDER, "msctls_trackbar32", "", SLIDER_STYLE, TBS_TOP | TBS_AUTOTICKS, {103, 66, 92, 14}, false},
+    {IDC_FREQUENCY_SLIDER,
+     "msctls_trackbar32",
+     "",
+     SLIDER_STYLE,
+     TBS_TOP | TBS_AUTOTICKS,
+     {103, 66, 92, 14},
+     false},
     {IDC_DURATION_RANGE, "Static", "10ms                           500ms", 0, 0, {107, 83, 96, 8}, false},
-    {IDC_DURATION_SLIDER, "msctls_trackbar32", "", SLIDER_STYLE, TBS_TOP | TBS_AUTOTICKS, {105, 92, 92, 14}, false},
+    {IDC_DURATION_SLIDER,
+     "msctls_trackbar32",
+     "",
+     SLIDER_STYLE,
+     TBS_TOP | TBS_AUTOTICKS,
+     {105, 92, 92, 14},
+     false},
     {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", BUTTON_TYPE, BS_PUSHBUTTON, {77, 123, 35, 14}, false},
     {IDCANCEL, "Button", "Close", BUTTON_TYPE, BS_PUSHBUTTON, {123, 123, 35, 14}, false},
 };
@@ -274,8 +320,8 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTh
   scratch.Write("6150beep.run", "Run ms= -1\r\n");
   Child beeper = scratch.Start("6150beep.exe");
   ASSERT_NE(beeper.process, nullptr);
-  ASSERT_TRUE(wine::WaitUntil([&] { return scratch.Read("6150beep.log").find("Beep Frequency=10") != std::string::npos; },
-                              5000));
+  ASSERT_TRUE(wine::WaitUntil(
+      [&] { return scratch.Read("6150beep.log").find("Beep Frequency=10") != std::string::npos; }, 5000));
   scratch.Write("6150beep.run", "Run ms= 300\r\n");
 
   CBeeperConfigDlg dialog(platform, processes);
@@ -309,9 +355,10 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTh
     EXPECT_EQ(tips[IDC_BEEPER_ENABLE_CHECK],
               "Check this checkbox to enable the 6150 on-board beeper.\r\n"
               "Uncheck this checkbox to disable the 6150 on-board beeper.");
-    EXPECT_EQ(tips[IDC_TOUCH_DOWN_UP_RADIO],
-              "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when "
-              "it is lifted from the screen.");
+    EXPECT_EQ(
+        tips[IDC_TOUCH_DOWN_UP_RADIO],
+        "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when "
+        "it is lifted from the screen.");
     EXPECT_EQ(tips[IDC_FREQUENCY_SLIDER], "Use this slider to adjust the frequency of the beep.");
     EXPECT_EQ(tips[IDC_DURATION_SLIDER], "Use this slider to adjust the duration of the beep.");
 
@@ -386,7 +433,8 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogLeavesAFileItCouldNotReadAsItIs) {
   const std::string installed = "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n";
   scratch.Write("Beepcfg.txt", installed);
   scratch.Write("6150beep.run", "Run ms= 300\r\n");
-  HANDLE lock = CreateFileA("Beepcfg.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE lock =
+      CreateFileA("Beepcfg.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
 
   CBeeperConfigDlg dialog(platform, processes);

@@ -103,8 +103,9 @@ class ConfiguratorWineTest : public ::testing::Test {
     }
     // The beeper stand-in, should something start it, ends at once.
     scratch.Write("6150beep.run", "Run ms= 0\r\n");
-    scratch.Write("bbmcfg.txt", "Polling Interval= 2\r\nContiguous Beams= 3\r\nLive Update= 1\r\n"
-                                "Automatic beam fail reset= 1\r\n");
+    scratch.Write("bbmcfg.txt",
+                  "Polling Interval= 2\r\nContiguous Beams= 3\r\nLive Update= 1\r\n"
+                  "Automatic beam fail reset= 1\r\n");
     scratch.Write("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 5\r\n");
   }
   void TearDown() override { wine::EndAll("ryxcfg.exe"); }
@@ -396,7 +397,9 @@ TEST_P(OsGateWineTest, OnlyWindows2000AndXpOpenThePanel) {
 INSTANTIATE_TEST_SUITE_P(Versions, OsGateWineTest,
                          ::testing::Values(OsCase{"win2k", true}, OsCase{"win2003", false}, OsCase{"win7", false},
                                            OsCase{"win98", false}),
-                         [](const ::testing::TestParamInfo<OsCase>& row) { return std::string(row.param.version); });
+                         [](const ::testing::TestParamInfo<OsCase>& row) {
+                           return std::string(row.param.version);
+                         });
 
 TEST_F(ConfiguratorWineTest, DualConfigOpensTheDualMonitorDialogAtOnceThenEnds) {
   Child configurator = StartPanel("DUALCONFIG");

@@ -38,13 +38,13 @@ class ControllerLinkDriverTest : public ::testing::Test {
     ASSERT_NE(device, NO_HANDLE);
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
     std::uint32_t returned = 0;
-    ASSERT_TRUE(m_controller.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE,
-                                                 &returned));
+    ASSERT_TRUE(m_controller.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(),
+                                                  ENUM_BUFFER_SIZE, &returned));
     std::uint16_t number = wine::Word(buffer, BUFFER_SCREEN_OFFSET);
     buffer = DriverRequest(MODE_BUFFER_SIZE, number);
     buffer[BUFFER_PAYLOAD_OFFSET] = mode;
     EXPECT_TRUE(m_controller.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE,
-                                                 &returned));
+                                                  &returned));
     m_controller.GetDevices().Close(device);
   }
 
@@ -139,7 +139,8 @@ TEST_P(DriverIdentifyTest, IdentifyYieldsTheTypeCodeOfTheDriverTable) {
 INSTANTIATE_TEST_SUITE_P(TypeBytes, DriverIdentifyTest,
                          ::testing::Values(TypeCase{"Byte9", 9, 10}, TypeCase{"Byte0x30", 0x30, 12},
                                            TypeCase{"Byte0x31", 0x31, 13}, TypeCase{"Byte7", 7, 6},
-                                           TypeCase{"Byte8", 8, 9}, TypeCase{"Byte0x42", 0x42, CONTROLLER_TYPE_UNKNOWN}),
+                                           TypeCase{"Byte8", 8, 9},
+                                           TypeCase{"Byte0x42", 0x42, CONTROLLER_TYPE_UNKNOWN}),
                          [](const ::testing::TestParamInfo<TypeCase>& row) { return row.param.name; });
 
 class DriverRequestTest : public ControllerLinkDriverTest, public ::testing::WithParamInterface<BeamCase> {};

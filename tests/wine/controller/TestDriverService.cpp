@@ -42,8 +42,8 @@ void TestDriverService::SetUp() {
   m_hManager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
   ASSERT_NE(m_hManager, nullptr) << "error " << GetLastError();
   m_hService = CreateServiceA(m_hManager, SERVICE_NAME, SERVICE_NAME, SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
-                            SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, image.c_str(), nullptr, nullptr, nullptr,
-                            nullptr, nullptr);
+                              SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, image.c_str(), nullptr, nullptr, nullptr,
+                              nullptr, nullptr);
   if (m_hService == nullptr && GetLastError() == ERROR_SERVICE_EXISTS) {
     // Left by an earlier run that did not end cleanly.
     m_hService = OpenServiceA(m_hManager, SERVICE_NAME, SERVICE_ALL_ACCESS);
@@ -86,7 +86,8 @@ namespace {
 class ParametersKeyHandle {
  public:
   explicit ParametersKeyHandle(const std::string& path) {
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &m_hKey) != ERROR_SUCCESS) m_hKey = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &m_hKey) != ERROR_SUCCESS)
+      m_hKey = nullptr;
   }
   ~ParametersKeyHandle() {
     if (m_hKey != nullptr) RegCloseKey(m_hKey);

@@ -41,7 +41,8 @@ TEST_F(Win32DeviceIoTest, ControlPassesOneBufferBothWays) {
   ASSERT_TRUE(TestDriverService::SetSetting("ReturnValue", 0x01020304));
   std::vector<std::uint8_t> buffer = DriverRequest(VERSION_BUFFER_SIZE);
   std::uint32_t returned = 0;
-  ASSERT_TRUE(m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
+  ASSERT_TRUE(
+      m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
   EXPECT_EQ(returned, VERSION_BUFFER_SIZE);
   EXPECT_EQ(Word(buffer, BUFFER_VERSION_OFFSET), 11u);
   EXPECT_EQ(Dword(buffer, BUFFER_RESULT_OFFSET), 0x01020304u);
@@ -53,7 +54,8 @@ TEST_F(Win32DeviceIoTest, EnumerationReportsEachScreenThenTheEndMarker) {
   for (std::uint16_t index = 0; index < 3; ++index) {
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, index);
     std::uint32_t returned = 0;
-    ASSERT_TRUE(m_devices.Control(m_hDevice, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
+    ASSERT_TRUE(
+        m_devices.Control(m_hDevice, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(), ENUM_BUFFER_SIZE, &returned));
     if (index < 2) {
       EXPECT_EQ(Dword(buffer, BUFFER_RESULT_OFFSET), 0u) << "screen " << index;
       numbers[index] = Word(buffer, BUFFER_SCREEN_OFFSET);
@@ -72,7 +74,8 @@ TEST_F(Win32DeviceIoTest, FailedRequestLeavesItsErrorForLastError) {
 
   ASSERT_TRUE(TestDriverService::FailRequests(IOCTL_TOUCH_GET_VERSION));
   buffer = DriverRequest(VERSION_BUFFER_SIZE);
-  EXPECT_FALSE(m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
+  EXPECT_FALSE(
+      m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
   EXPECT_EQ(m_devices.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_FUNCTION));
 }
 

@@ -209,8 +209,9 @@ TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
   HWND widthTip = nullptr;
   HWND titleTip = nullptr;
   HWND plainTip = nullptr;
-  const std::string longText = "Check this checkbox to enable the 6150 on-board beeper.\r\n"
-                               "Uncheck this checkbox to disable the 6150 on-board beeper.";
+  const std::string longText =
+      "Check this checkbox to enable the 6150 on-board beeper.\r\n"
+      "Uncheck this checkbox to disable the 6150 on-board beeper.";
   dialog.init = [&](IDialogView& view) {
     widthTip = ToHwnd(view.CreateBalloonTip(IDC_CHECK, longText));
     view.SetTipMaxWidth(FromHwnd(widthTip), 300);

@@ -217,10 +217,12 @@ TEST_F(DualMonitorWineTest, OneMonitorResourceLinesChoicesAndApply) {
     EXPECT_TRUE(Enabled(window, IDC_APPLY_BUTTON));
     std::map<int, std::string> tips = TipsOf(window);
     EXPECT_EQ(tips.size(), 6u);
-    EXPECT_EQ(tips[IDC_APPLY_BUTTON], "Click this button to apply any changes made. NOTE: A reboot will be required.");
-    EXPECT_EQ(tips[IDC_SWAP_BUTTON],
-              "Pressing this button reverses the monitor association of touchscreen 1 with the monitor association "
-              "of touchscreen 2 and vise versa.");
+    EXPECT_EQ(tips[IDC_APPLY_BUTTON],
+              "Click this button to apply any changes made. NOTE: A reboot will be required.");
+    EXPECT_EQ(
+        tips[IDC_SWAP_BUTTON],
+        "Pressing this button reverses the monitor association of touchscreen 1 with the monitor association "
+        "of touchscreen 2 and vise versa.");
     EXPECT_EQ(tips[IDC_SECOND_MONITOR_LIST],
               "Select the new monitor association from the list of enumerated monitors below.");
 

@@ -76,8 +76,8 @@ TEST_F(Win32FilesTest, SetValueReplacesWhileAnotherReaderHasTheFileOpen) {
   // The monitor may hold its settings file open for reading (shared) while
   // the configurator rewrites it.
   WriteFile("bbmcfg.txt", "Polling Interval= 1\r\n");
-  HANDLE reader = CreateFileA("bbmcfg.txt", FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE reader = CreateFileA("bbmcfg.txt", FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
   CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
   bool saved = kv.SetValue("bbmcfg.txt", "Polling Interval", " 9");
@@ -122,7 +122,8 @@ TEST_F(Win32FilesTest, PortSharingAndReplace) {
 }
 
 TEST_F(Win32FilesTest, MonitorSettingsFromRealFile) {
-  WriteFile("bbmcfg.txt", "Polling Interval= 4\r\nContiguous Beams= 6\r\nLive Update= 1\r\nAutomatic beam fail reset= 0\r\n");
+  WriteFile("bbmcfg.txt",
+            "Polling Interval= 4\r\nContiguous Beams= 6\r\nLive Update= 1\r\nAutomatic beam fail reset= 0\r\n");
   CMonitorSettings settings(files);
   ASSERT_TRUE(settings.Load());
   EXPECT_EQ(settings.GetPollingInterval(), 4);

@@ -163,10 +163,10 @@ TEST_F(LauncherWineTest, Mode2StopsTheMonitorRunsTheBeeperAndStartsTheMonitorAga
   Child launcher = scratch.Start("launcher.exe", "2");
   TextLog log = FollowStatus(launcher, 30000, SignalAt(RESTARTING + "[ 29 ]"));
   ASSERT_TRUE(log.ended);
-  EXPECT_TRUE(wine::InOrder(log.lines, {"Instance of Blocked Beam Monitor found.",
-                                        "Stopping the Blocked Beam Monitor - [ OK ]",
-                                        CONFIGURING + "[ Timeout in 59 ] ", CONFIGURING + "[ OK ]",
-                                        RESTARTING, RESTARTING + "[ 29 ]", RESTARTING + "[ OK ]"}))
+  EXPECT_TRUE(
+      wine::InOrder(log.lines, {"Instance of Blocked Beam Monitor found.",
+                                "Stopping the Blocked Beam Monitor - [ OK ]", CONFIGURING + "[ Timeout in 59 ] ",
+                                CONFIGURING + "[ OK ]", RESTARTING, RESTARTING + "[ 29 ]", RESTARTING + "[ OK ]"}))
       << ::testing::PrintToString(log.lines);
   DWORD code = 0;
   ASSERT_TRUE(wine::WaitForEnd(monitor, 0, &code));

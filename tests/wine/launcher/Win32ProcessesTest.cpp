@@ -69,7 +69,7 @@ TEST_F(Win32ProcessesTest, FindsInstancesInListOrderIgnoringCaseAndKillsWithExit
   DWORD code = 0;
   ASSERT_TRUE(wine::WaitForEnd(killed, 5000, &code));
   EXPECT_EQ(code, 1u);
-  EXPECT_TRUE(finder.KillProcess(pid));  // ended already: nothing to do, and it is gone
+  EXPECT_TRUE(finder.KillProcess(pid));               // ended already: nothing to do, and it is gone
   EXPECT_TRUE(processes.TerminateById(0xFFFFFFF0u));  // no such process
   Child other = pid == first.pid ? second : first;
   EXPECT_EQ(WaitForSingleObject(other.process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -79,8 +79,8 @@ TEST_F(Win32ProcessesTest, FindsInstancesInListOrderIgnoringCaseAndKillsWithExit
 TEST_F(Win32ProcessesTest, StartProgramRunsTheFileOfTheCurrentFolderWithoutArguments) {
   EXPECT_FALSE(finder.StartProgram("lumwatch.exe"));  // not in this folder
   ASSERT_TRUE(finder.StartProgram("6150beep.exe"));
-  ASSERT_TRUE(wine::WaitUntil([&] { return scratch.Read("6150beep.log").find("Beep mode") != std::string::npos; },
-                              5000));
+  ASSERT_TRUE(
+      wine::WaitUntil([&] { return scratch.Read("6150beep.log").find("Beep mode") != std::string::npos; }, 5000));
   std::string log = scratch.Read("6150beep.log");
   std::size_t at = log.find("cmdline=");
   ASSERT_NE(at, std::string::npos);
@@ -97,8 +97,8 @@ TEST_F(Win32ProcessesTest, LaunchProcessPassesTheCommandLineOrShowsItsBox) {
   EXPECT_FALSE(desktop.boxes[0].caption.has_value());
 
   ASSERT_TRUE(finder.LaunchProcess("6150beep.exe extra words"));
-  ASSERT_TRUE(wine::WaitUntil([&] { return scratch.Read("6150beep.log").find("Beep mode") != std::string::npos; },
-                              5000));
+  ASSERT_TRUE(
+      wine::WaitUntil([&] { return scratch.Read("6150beep.log").find("Beep mode") != std::string::npos; }, 5000));
   EXPECT_NE(scratch.Read("6150beep.log").find("6150beep.exe extra words"), std::string::npos);
   EXPECT_EQ(desktop.boxes.size(), 1u);
 }

@@ -62,27 +62,82 @@ Expected B(const std::string& name, const std::string& hex) {
 }
 
 const std::vector<Expected> SERIAL_LIST = {
-    D("BeepFlag", 0), D("BeepFreq", 768), D("BeepTime", 20), Z("ClippingBounds", 1536),
-    D("DefaultDragDelay", 16), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
-    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0),
+    D("BeepFlag", 0),
+    D("BeepFreq", 768),
+    D("BeepTime", 20),
+    Z("ClippingBounds", 1536),
+    D("DefaultDragDelay", 16),
+    Z("EdgeAccelerationBounds", 24),
+    D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0),
+    D("EnableQuickTouch", 0),
+    D("ExclusionFlag", 0),
     B("FullScreenBounds", "AD FF 00 00 51 00 00 00 91 FF 00 00 6D 00 00 00 00 00 00 00 00 00 00 00"),
-    D("FullScreenVmode", 2), D("LeftHandedUser", 0), D("MaxDragDelay", 2500), D("Migrated", 1),
-    D("MinDragDelay", 0), D("MouseMode", 1), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0),
-    D("QuickTouchDy", 0), D("SwapXY", 0), D("VirtualDeskMode", 1), D("WindowsMonitorNumber", 1),
-    D("X_RyxDx", 416), D("X_Offset", 32), D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0),
-    D("xVirtScrCoord", 0), D("xVirtScrSize", 800), D("Y_RyxDx", 4095), D("Y_Offset", 16), D("Y_Resolution", 600),
-    D("Y_ScrDx", 49151), D("yMonLocn", 0), D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0),
-    D("Z_Offset", 800), D("Z_ScrDx", 0x10001014),
+    D("FullScreenVmode", 2),
+    D("LeftHandedUser", 0),
+    D("MaxDragDelay", 2500),
+    D("Migrated", 1),
+    D("MinDragDelay", 0),
+    D("MouseMode", 1),
+    D("Num_Bounds", 0),
+    D("PacketEnable", 1),
+    D("QuickTouchDx", 0),
+    D("QuickTouchDy", 0),
+    D("SwapXY", 0),
+    D("VirtualDeskMode", 1),
+    D("WindowsMonitorNumber", 1),
+    D("X_RyxDx", 416),
+    D("X_Offset", 32),
+    D("X_Resolution", 800),
+    D("X_ScrDx", 49151),
+    D("xMonLocn", 0),
+    D("xVirtScrCoord", 0),
+    D("xVirtScrSize", 800),
+    D("Y_RyxDx", 4095),
+    D("Y_Offset", 16),
+    D("Y_Resolution", 600),
+    D("Y_ScrDx", 49151),
+    D("yMonLocn", 0),
+    D("yVirtScrCoord", 0),
+    D("yVirtScrSize", 600),
+    D("Z_RyxDx", 0),
+    D("Z_Offset", 800),
+    D("Z_ScrDx", 0x10001014),
 };
 const std::vector<Expected> USB_LIST = {
-    Z("ClippingBounds", 1536), Z("EdgeAccelerationBounds", 24), D("EdgeAccelerationEnable", 0),
-    D("EdgeAccelerationScale", 0), D("EnableQuickTouch", 0), D("ExclusionFlag", 0), D("ExtPropDescSemaphore", 1),
+    Z("ClippingBounds", 1536),
+    Z("EdgeAccelerationBounds", 24),
+    D("EdgeAccelerationEnable", 0),
+    D("EdgeAccelerationScale", 0),
+    D("EnableQuickTouch", 0),
+    D("ExclusionFlag", 0),
+    D("ExtPropDescSemaphore", 1),
     B("FullScreenBounds", "93 8F 00 00 23 00 00 00 A9 FF 00 00 55 00 00 00 00 00 00 00 00 00 00 00"),
-    D("FullScreenVmode", 2), D("Num_Bounds", 0), D("PacketEnable", 1), D("QuickTouchDx", 0), D("QuickTouchDy", 0),
-    D("SwapXY", 0), D("VDeskMode", 0), D("WindowsMonitorNumber", 1), D("X_RyxDx", 512), D("X_Offset", 31),
-    D("X_Resolution", 800), D("X_ScrDx", 49151), D("xMonLocn", 0), D("xVirtScrCoord", 0), D("xVirtScrSize", 800),
-    D("Y_RyxDx", 384), D("Y_Offset", 8), D("Y_Resolution", 600), D("Y_ScrDx", 49151), D("yMonLocn", 0),
-    D("yVirtScrCoord", 0), D("yVirtScrSize", 600), D("Z_RyxDx", 0), D("Z_Offset", 800), D("Z_ScrDx", 0x10001414),
+    D("FullScreenVmode", 2),
+    D("Num_Bounds", 0),
+    D("PacketEnable", 1),
+    D("QuickTouchDx", 0),
+    D("QuickTouchDy", 0),
+    D("SwapXY", 0),
+    D("VDeskMode", 0),
+    D("WindowsMonitorNumber", 1),
+    D("X_RyxDx", 512),
+    D("X_Offset", 31),
+    D("X_Resolution", 800),
+    D("X_ScrDx", 49151),
+    D("xMonLocn", 0),
+    D("xVirtScrCoord", 0),
+    D("xVirtScrSize", 800),
+    D("Y_RyxDx", 384),
+    D("Y_Offset", 8),
+    D("Y_Resolution", 600),
+    D("Y_ScrDx", 49151),
+    D("yMonLocn", 0),
+    D("yVirtScrCoord", 0),
+    D("yVirtScrSize", 600),
+    D("Z_RyxDx", 0),
+    D("Z_Offset", 800),
+    D("Z_ScrDx", 0x10001414),
 };
 const std::vector<Expected> HID_LIST = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
                                         D("MinDragDelay", 50)};
@@ -126,7 +181,8 @@ std::string MouseSetting(const char* name) {
   DWORD size = sizeof text - 1;
   DWORD type = 0;
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Mouse", 0, KEY_READ, &key) != ERROR_SUCCESS) return "(none)";
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Mouse", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return "(none)";
   LONG result = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
   RegCloseKey(key);
   if (result != ERROR_SUCCESS || type != REG_SZ) return "(none)";
@@ -337,7 +393,9 @@ TEST_P(LoaderAnswerTest, EndsThePromptAndTheProgramWithoutARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, LoaderAnswerTest,
                          ::testing::Values(AnswerCase{"No", false}, AnswerCase{"Escape", true}),
-                         [](const ::testing::TestParamInfo<AnswerCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<AnswerCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // "No touch screens found." and nothing written: no screen present, or a
 // Windows version other than 2000 or XP (set for RyxVa.exe alone).
@@ -365,8 +423,9 @@ TEST_P(LoaderNoScreenTest, SaysNoTouchScreensFoundAndEndsWithoutWriting) {
   SeedScreen(ABSENT_SCREEN, false, "QuickTouchDx");
   if (c.version != nullptr) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, APP_DEFAULTS, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, APP_DEFAULTS, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.version),
                    static_cast<DWORD>(std::strlen(c.version) + 1));
     RegCloseKey(key);

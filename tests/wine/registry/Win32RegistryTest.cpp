@@ -63,7 +63,7 @@ TEST_F(Win32RegistryTest, ANameFitsTheBufferOnlyWithItsTerminatingZero) {
     std::size_t nameLength;
     std::size_t bufferSize;
     long result;
-  } cases[] = {{2, 3, reg::SUCCESS}, {2, 2, reg::MORE_DATA}, {2, 1, reg::MORE_DATA},
+  } cases[] = {{2, 3, reg::SUCCESS},     {2, 2, reg::MORE_DATA},     {2, 1, reg::MORE_DATA},
                {254, 255, reg::SUCCESS}, {255, 255, reg::MORE_DATA}, {256, 255, reg::MORE_DATA}};
   for (const Case& c : cases) {
     std::string parent = Path("Len" + std::to_string(c.nameLength));

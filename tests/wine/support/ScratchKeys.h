@@ -53,7 +53,8 @@ class CScratchKeys {
   bool CreateChild(const std::string& parent, const std::string& name) {
     if (!Create(parent)) return false;
     HKEY key = nullptr, child = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, parent.c_str(), 0, KEY_CREATE_SUB_KEY, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, parent.c_str(), 0, KEY_CREATE_SUB_KEY, &key) != ERROR_SUCCESS)
+      return false;
     LONG result = RegCreateKeyExA(key, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr);
     if (result == ERROR_SUCCESS) RegCloseKey(child);
     RegCloseKey(key);
@@ -90,7 +91,8 @@ class CScratchKeys {
   }
 
   // Reads a value with the system's own calls, past the port under test.
-  static bool Read(const std::string& path, const std::string& name, DWORD* type, std::vector<std::uint8_t>* data) {
+  static bool Read(const std::string& path, const std::string& name, DWORD* type,
+                   std::vector<std::uint8_t>* data) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
     DWORD size = 0;

@@ -22,7 +22,9 @@ std::string Environment(const char* name) {
 }  // namespace
 
 SimulatedController::SimulatedController()
-    : m_strCom(Environment("CTLSIM_COM")), m_strControl(Environment("CTLSIM_CONTROL")), m_strAck(Environment("CTLSIM_ACK")) {}
+    : m_strCom(Environment("CTLSIM_COM")),
+      m_strControl(Environment("CTLSIM_CONTROL")),
+      m_strAck(Environment("CTLSIM_ACK")) {}
 
 bool SimulatedController::ReadAck(std::uint32_t* applied, std::uint32_t* refused) const {
   std::ifstream in(m_strAck);

@@ -42,8 +42,8 @@ void Poll(bool driver) {
   unsigned long long t1 = w.Now();
   int states = link.Request(2, g_records, POLL_REPLY_CAPACITY);
   unsigned long long t2 = w.Now();
-  std::printf("%s, 255+255 beams: request 0 -> %d record(s) in %llu ms, request 2 -> %d records in %llu ms\n", name,
-              counts, t1 - t0, states, t2 - t1);
+  std::printf("%s, 255+255 beams: request 0 -> %d record(s) in %llu ms, request 2 -> %d records in %llu ms\n",
+              name, counts, t1 - t0, states, t2 - t1);
   w.controller.SetNeverAcknowledge(true);
   std::uint32_t sent = w.controller.PacketsSent();
   unsigned long long t3 = w.Now();
@@ -62,7 +62,8 @@ void Discovery() {
   CControllerFinder finder(w.ports);
   unsigned long long t0 = w.Now();
   int found = finder.Find(FIND_SERIAL_PORTS | FIND_DRIVER);
-  std::printf("Find(7), driver and COM2 answering, other ports absent: %d found in %llu ms\n", found, w.Now() - t0);
+  std::printf("Find(7), driver and COM2 answering, other ports absent: %d found in %llu ms\n", found,
+              w.Now() - t0);
 
   SimClock silentClock;
   SimControllerWorld s(silentClock);

@@ -126,7 +126,8 @@ class ControlFile {
     }
     close(file);
     std::string::size_type start = 0;
-    for (std::string::size_type end; (end = m_strPartial.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::string::size_type end; (end = m_strPartial.find('\n', start)) != std::string::npos;
+         start = end + 1) {
       lines.push_back(m_strPartial.substr(start, end - start));
     }
     m_strPartial.erase(0, start);
@@ -306,9 +307,8 @@ class PtyServer {
     }
     close(file);
     m_nInotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_nInotify < 0 ||
-        inotify_add_watch(m_nInotify, DirectoryOf(m_options.control).c_str(),
-                          IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO) < 0) {
+    if (m_nInotify < 0 || inotify_add_watch(m_nInotify, DirectoryOf(m_options.control).c_str(),
+                                            IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO) < 0) {
       Complain("cannot watch " + m_options.control);
       return false;
     }
@@ -318,7 +318,8 @@ class PtyServer {
   bool MakeLink() {
     std::string temporary = m_options.link + ".new";
     unlink(temporary.c_str());
-    if (symlink(m_strPtyPath.c_str(), temporary.c_str()) != 0 || rename(temporary.c_str(), m_options.link.c_str()) != 0) {
+    if (symlink(m_strPtyPath.c_str(), temporary.c_str()) != 0 ||
+        rename(temporary.c_str(), m_options.link.c_str()) != 0) {
       Complain("cannot link " + m_options.link);
       return false;
     }
@@ -418,7 +419,8 @@ class PtyServer {
     if (streaming && !Streaming()) FlushStream();
     if (!m_strDsrFile.empty() && m_nMaster >= 0 && m_controller.Dsr() != m_bDsrWritten) WriteDsr();
     if (!m_options.ack.empty()) {
-      WriteFileAtomically(m_options.ack, std::to_string(m_nLinesApplied) + " " + std::to_string(m_nLinesRefused) + "\n");
+      WriteFileAtomically(m_options.ack,
+                          std::to_string(m_nLinesApplied) + " " + std::to_string(m_nLinesRefused) + "\n");
     }
   }
 

@@ -150,10 +150,11 @@ bool Measure(int count, double* worstPercent) {
   for (double ms : work) total += ms;
   double worst = *std::max_element(work.begin(), work.end());
   *worstPercent = 100.0 * worst / CLoaderDlg::SCREEN_PAUSE_MS;
-  std::printf("%2d screen(s): work per screen mean %.2f ms, worst %.2f ms = %.2f %% of the %u ms pause "
-              "(pauses counted, not slept: %llu ms)\n",
-              count, total / static_cast<double>(work.size()), worst, *worstPercent, CLoaderDlg::SCREEN_PAUSE_MS,
-              static_cast<unsigned long long>(paused));
+  std::printf(
+      "%2d screen(s): work per screen mean %.2f ms, worst %.2f ms = %.2f %% of the %u ms pause "
+      "(pauses counted, not slept: %llu ms)\n",
+      count, total / static_cast<double>(work.size()), worst, *worstPercent, CLoaderDlg::SCREEN_PAUSE_MS,
+      static_cast<unsigned long long>(paused));
   return true;
 }
 
@@ -172,9 +173,11 @@ int main(int argc, char** argv) {
   bool madeCal = GetFileAttributesA(cal.c_str()) == INVALID_FILE_ATTRIBUTES;
   if (madeCal) {
     CreateDirectoryA(folder.c_str(), nullptr);
-    HANDLE file = CreateFileA(cal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const char text[] = "RS232XDX=1A0\r\nRS232XOFFSET=20\r\nRS232YDX=fff\r\nRS232YOFFSET=10\r\n"
-                        "USBXDX=200\r\nUSBXOFFSET=1f\r\nUSBYDX=180\r\nUSBYOFFSET=8\r\n";
+    HANDLE file =
+        CreateFileA(cal.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const char text[] =
+        "RS232XDX=1A0\r\nRS232XOFFSET=20\r\nRS232YDX=fff\r\nRS232YOFFSET=10\r\n"
+        "USBXDX=200\r\nUSBXOFFSET=1f\r\nUSBYDX=180\r\nUSBYOFFSET=8\r\n";
     DWORD written = 0;
     WriteFile(file, text, sizeof text - 1, &written, nullptr);
     CloseHandle(file);

@@ -107,12 +107,14 @@ int main(int argc, char** argv) {
   double median = walls[walls.size() / 2];
   int bytes = frames * 10;
   double wire = bytes * 10.0 / baud;  // 8N1: a start bit, 8 data bits, a stop bit
-  std::printf("polls measured:      %d on %s at %d baud (one more before, not counted)\n", polls, port.c_str(), baud);
+  std::printf("polls measured:      %d on %s at %d baud (one more before, not counted)\n", polls, port.c_str(),
+              baud);
   std::printf("bytes per poll:      %d (%d frames of 10 bytes)\n", bytes, frames);
   std::printf("wire time per poll:  %.2f ms (10 bits per byte)\n", wire * 1e3);
   std::printf("wall time per poll:  mean %.2f ms, median %.2f ms, min %.2f ms, max %.2f ms\n", mean * 1e3,
               median * 1e3, walls.front() * 1e3, walls.back() * 1e3);
-  std::printf("wall / wire:         %.3f (mean), %.3f (median); target at most 1.10\n", mean / wire, median / wire);
+  std::printf("wall / wire:         %.3f (mean), %.3f (median); target at most 1.10\n", mean / wire,
+              median / wire);
   std::printf("CPU time per poll:   %.2f ms (user + kernel of this process)\n", cpu * 1e3);
   return 0;
 }

@@ -91,7 +91,8 @@ bool CountSystemHandles(DWORD pid, unsigned long long* count, DWORD* error) {
   std::vector<unsigned char> buffer(1u << 16);
   for (;;) {
     ULONG needed = 0;
-    LONG status = query(SYSTEM_HANDLE_INFORMATION_CLASS, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    LONG status =
+        query(SYSTEM_HANDLE_INFORMATION_CLASS, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
     if (status == STATUS_INFO_LENGTH_MISMATCH_CODE && buffer.size() < HANDLE_LIST_LIMIT) {
       std::size_t next = buffer.size() * 2;
       if (needed > next) next = needed + 4096;
@@ -152,7 +153,8 @@ bool CountGdiTable(HANDLE process, unsigned long long* count, DWORD* error) {
   }
   ULONG_PTR table = 0;
   SIZE_T got = 0;
-  if (!ReadProcessMemory(process, static_cast<const char*>(basic.peb) + PEB_GDI_TABLE, &table, sizeof table, &got) ||
+  if (!ReadProcessMemory(process, static_cast<const char*>(basic.peb) + PEB_GDI_TABLE, &table, sizeof table,
+                         &got) ||
       got != sizeof table || table == 0) {
     *error = table == 0 ? ERROR_NOT_FOUND : GetLastError();
     return false;
@@ -252,8 +254,9 @@ void Probe(const Target& target, const char* mainClass, const char* alertTitle) 
   PROCESS_MEMORY_COUNTERS_EX memory;
   std::memset(&memory, 0, sizeof memory);
   memory.cb = sizeof memory;
-  bool memoryOk = process != nullptr &&
-                  GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+  bool memoryOk =
+      process != nullptr &&
+      GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
   DWORD memoryError = memoryOk ? 0 : (process == nullptr ? openError : GetLastError());
   if (process != nullptr) CloseHandle(process);
 
@@ -268,14 +271,15 @@ void Probe(const Target& target, const char* mainClass, const char* alertTitle) 
   if (count.main != nullptr) {
     DWORD_PTR result = 0;
     DWORD start = GetTickCount();
-    LRESULT ok = SendMessageTimeoutA(count.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, ANSWER_TIMEOUT_MS,
-                                     &result);
+    LRESULT ok =
+        SendMessageTimeoutA(count.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_NORMAL, ANSWER_TIMEOUT_MS, &result);
     answerMs = GetTickCount() - start;
     answers = ok != 0 ? "1" : "0";
   }
 
   std::printf(
-      "pid=%lu threads=%lu handles=%s system_handles=%s gdi=%s gdi_table=%s user=%s private=%s working_set=%s windows=%u "
+      "pid=%lu threads=%lu handles=%s system_handles=%s gdi=%s gdi_table=%s user=%s private=%s working_set=%s "
+      "windows=%u "
       "all_windows=%u alerts=%u visible_alerts=%u answers=%s answer_ms=%lu\n",
       static_cast<unsigned long>(target.pid), static_cast<unsigned long>(target.threads),
       Figure(handlesOk, handles, handlesError).c_str(),
