@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "loader/LoaderRes.h"
+#include "tests/common/LoaderValues.h"
 #include "tests/wine/support/FollowText.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
@@ -44,103 +45,11 @@ const std::string CAL =
 
 // ---- Expected values ----
 
-struct Expected {
-  std::string name;
-  DWORD type;
-  std::vector<BYTE> data;
-};
-Expected D(const std::string& name, DWORD n) {
-  return {name, REG_DWORD, {BYTE(n), BYTE(n >> 8), BYTE(n >> 16), BYTE(n >> 24)}};
-}
-Expected Z(const std::string& name, std::size_t size) { return {name, REG_BINARY, std::vector<BYTE>(size, 0)}; }
-Expected B(const std::string& name, const std::string& hex) {
-  std::istringstream in(hex);
-  std::vector<BYTE> bytes;
-  unsigned byte = 0;
-  while (in >> std::hex >> byte) bytes.push_back(static_cast<BYTE>(byte));
-  return {name, REG_BINARY, bytes};
-}
-
-const std::vector<Expected> SERIAL_LIST = {
-    D("BeepFlag", 0),
-    D("BeepFreq", 768),
-    D("BeepTime", 20),
-    Z("ClippingBounds", 1536),
-    D("DefaultDragDelay", 16),
-    Z("EdgeAccelerationBounds", 24),
-    D("EdgeAccelerationEnable", 0),
-    D("EdgeAccelerationScale", 0),
-    D("EnableQuickTouch", 0),
-    D("ExclusionFlag", 0),
-    B("FullScreenBounds", "AD FF 00 00 51 00 00 00 91 FF 00 00 6D 00 00 00 00 00 00 00 00 00 00 00"),
-    D("FullScreenVmode", 2),
-    D("LeftHandedUser", 0),
-    D("MaxDragDelay", 2500),
-    D("Migrated", 1),
-    D("MinDragDelay", 0),
-    D("MouseMode", 1),
-    D("Num_Bounds", 0),
-    D("PacketEnable", 1),
-    D("QuickTouchDx", 0),
-    D("QuickTouchDy", 0),
-    D("SwapXY", 0),
-    D("VirtualDeskMode", 1),
-    D("WindowsMonitorNumber", 1),
-    D("X_RyxDx", 416),
-    D("X_Offset", 32),
-    D("X_Resolution", 800),
-    D("X_ScrDx", 49151),
-    D("xMonLocn", 0),
-    D("xVirtScrCoord", 0),
-    D("xVirtScrSize", 800),
-    D("Y_RyxDx", 4095),
-    D("Y_Offset", 16),
-    D("Y_Resolution", 600),
-    D("Y_ScrDx", 49151),
-    D("yMonLocn", 0),
-    D("yVirtScrCoord", 0),
-    D("yVirtScrSize", 600),
-    D("Z_RyxDx", 0),
-    D("Z_Offset", 800),
-    D("Z_ScrDx", 0x10001014),
-};
-const std::vector<Expected> USB_LIST = {
-    Z("ClippingBounds", 1536),
-    Z("EdgeAccelerationBounds", 24),
-    D("EdgeAccelerationEnable", 0),
-    D("EdgeAccelerationScale", 0),
-    D("EnableQuickTouch", 0),
-    D("ExclusionFlag", 0),
-    D("ExtPropDescSemaphore", 1),
-    B("FullScreenBounds", "93 8F 00 00 23 00 00 00 A9 FF 00 00 55 00 00 00 00 00 00 00 00 00 00 00"),
-    D("FullScreenVmode", 2),
-    D("Num_Bounds", 0),
-    D("PacketEnable", 1),
-    D("QuickTouchDx", 0),
-    D("QuickTouchDy", 0),
-    D("SwapXY", 0),
-    D("VDeskMode", 0),
-    D("WindowsMonitorNumber", 1),
-    D("X_RyxDx", 512),
-    D("X_Offset", 31),
-    D("X_Resolution", 800),
-    D("X_ScrDx", 49151),
-    D("xMonLocn", 0),
-    D("xVirtScrCoord", 0),
-    D("xVirtScrSize", 800),
-    D("Y_RyxDx", 384),
-    D("Y_Offset", 8),
-    D("Y_Resolution", 600),
-    D("Y_ScrDx", 49151),
-    D("yMonLocn", 0),
-    D("yVirtScrCoord", 0),
-    D("yVirtScrSize", 600),
-    D("Z_RyxDx", 0),
-    D("Z_Offset", 800),
-    D("Z_ScrDx", 0x10001414),
-};
-const std::vector<Expected> HID_LIST = {D("BeepFlag", 0), D("MouseMode", 1), D("MaxDragDelay", 2500),
-                                        D("MinDragDelay", 50)};
+using Expected = testvalues::ExpectedValue;
+using testvalues::D;
+using testvalues::HID_LIST;
+using testvalues::SERIAL_LIST;
+using testvalues::USB_LIST;
 
 // Every value of a key, in the registry's order.
 std::vector<Expected> ValuesOf(const std::string& path) {
@@ -154,7 +63,8 @@ std::vector<Expected> ValuesOf(const std::string& path) {
     DWORD dataSize = sizeof data;
     DWORD type = 0;
     if (RegEnumValueA(key, index, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
-    values.push_back({std::string(name, nameSize), type, std::vector<BYTE>(data, data + dataSize)});
+    values.push_back({std::string(name, nameSize), static_cast<std::uint32_t>(type),
+                      std::vector<std::uint8_t>(data, data + dataSize)});
   }
   RegCloseKey(key);
   return values;
