@@ -18,6 +18,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -47,7 +48,7 @@ struct Shown {
   std::string durationLabel;
 };
 
-class BeeperConfigTest : public ::testing::Test {
+class BeeperConfigTest : public ::testing::Test, public hosttest::DialogWorld {
  protected:
   BeeperConfigTest() {
     files.Put("launcher.exe", "MZ");
@@ -114,12 +115,6 @@ class BeeperConfigTest : public ::testing::Test {
     return lines;
   }
 
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
   CBeeperConfigDlg dialog{platform, processes};
   int launcherRunsMs = 3000;
 };

@@ -19,6 +19,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "platform/sim/SimVersionSource.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -61,7 +62,7 @@ class FakeDialogs : public IConfiguratorDialogs {
 
 constexpr int NEVER = -1;
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public ::testing::Test, public hosttest::DialogWorld {
  protected:
   PanelTest() {
     for (const char* program : {"launcher.exe", "lumwatch.exe", "6150beep.exe", "ryxcfg.exe"}) {
@@ -115,12 +116,6 @@ class PanelTest : public ::testing::Test {
     Then([id](CDialog& dialog, SimDialogView& view) { EXPECT_TRUE(view.ClickButton(dialog, id)) << id; });
   }
 
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
   FakeDialogs dialogs;
   SimVersionSource versions;  // 5.1, Windows XP
   COsVersion osVersion{versions};

@@ -18,6 +18,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "platform/sim/SimRegistry.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -58,7 +59,7 @@ bool operator==(const Shown& a, const Shown& b) {
          a.list2 == b.list2 && a.swap == b.swap && a.apply == b.apply;
 }
 
-class DualMonitorTest : public ::testing::Test {
+class DualMonitorTest : public ::testing::Test, public hosttest::DialogWorld {
  protected:
   // Installs a present screen under the enumerator key; returns its path.
   std::string AddScreen(const std::string& enumKey, const std::string& name, const Stored& stored) {
@@ -108,12 +109,6 @@ class DualMonitorTest : public ::testing::Test {
   }
 
   SimRegistry registry;
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
   CDualMonitorDlg dialog{platform, registry, processes};
 };
 

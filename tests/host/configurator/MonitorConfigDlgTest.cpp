@@ -17,6 +17,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -27,7 +28,7 @@ const int SETTINGS_CONTROLS[] = {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE
 
 using Action = std::function<void(CDialog&, SimDialogView&)>;
 
-class MonitorConfigTest : public ::testing::Test {
+class MonitorConfigTest : public ::testing::Test, public hosttest::DialogWorld {
  protected:
   // Runs one opening of the dialog: the actions, then Escape.
   SimDialogView& Open(std::vector<Action> actions = {}) {
@@ -61,12 +62,6 @@ class MonitorConfigTest : public ::testing::Test {
     };
   }
 
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
   CMonitorConfigDlg dialog{platform, processes};
 };
 

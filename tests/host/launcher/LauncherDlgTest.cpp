@@ -15,6 +15,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -60,7 +61,7 @@ Lines Join(std::initializer_list<Lines> parts) {
 
 constexpr int NEVER = -1;
 
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public ::testing::Test, public hosttest::DialogWorld {
  protected:
   LauncherTest() {
     // A started beeper program ends by itself after beeperRunsMs.
@@ -82,12 +83,6 @@ class LauncherTest : public ::testing::Test {
   Lines Status() { return Main().history[IDC_STATUS_LINE]; }
   std::uint64_t ClosedAt() { return clock.Elapsed(); }
 
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
   int beeperRunsMs = 1500;
 };
 

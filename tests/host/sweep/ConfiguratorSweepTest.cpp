@@ -15,6 +15,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "tests/host/sweep/Sweep.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -59,7 +60,7 @@ void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 // launcher it started, which gives up after its own bounds.
 constexpr std::uint64_t DIALOG_BOUND_MS = 200000;
 
-class DialogRun : public SweepRun {
+class DialogRun : public SweepRun, public hosttest::DialogWorld {
  public:
   DialogRun(const DialogCase& c, std::shared_ptr<std::string> cleanResult)
       : m_case(c), m_pCleanResult(cleanResult) {
@@ -116,13 +117,6 @@ class DialogRun : public SweepRun {
     EXPECT_NE(*m_pCleanResult, m_case.installed) << "Apply changed the settings";
     EXPECT_EQ(Lines(*m_pCleanResult).size(), Lines(m_case.installed).size());
   }
-
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
 
  private:
   const DialogCase& m_case;

@@ -12,6 +12,7 @@
 #include "platform/sim/SimProcesses.h"
 #include "platform/sim/SimRegistry.h"
 #include "tests/host/sweep/Sweep.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -20,7 +21,7 @@ const std::string SERIAL = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\
 const std::string USB = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41\\u1";
 const char* const VALUE = "WindowsMonitorNumber";
 
-class DualMonitorRun : public SweepRun {
+class DualMonitorRun : public SweepRun, public hosttest::DialogWorld {
  public:
   explicit DualMonitorRun(bool restart) : m_bRestart(restart) {
     desktop.monitors = 2;
@@ -66,12 +67,6 @@ class DualMonitorRun : public SweepRun {
   }
 
   SimRegistry registry;
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
 
  private:
   bool m_bRestart;

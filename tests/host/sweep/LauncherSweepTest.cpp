@@ -12,6 +12,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "tests/host/sweep/Sweep.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 // ticks, the monitor's start count-down takes 30, plus the steps between.
 constexpr std::uint64_t LAUNCHER_BOUND_MS = (60 + 30 + 15) * CLauncherDlg::TIMER_INTERVAL_MS;
 
-class LauncherRun : public SweepRun {
+class LauncherRun : public SweepRun, public hosttest::DialogWorld {
  public:
   explicit LauncherRun(std::string mode) : m_strMode(std::move(mode)) {
     files.Put("lumwatch.exe", "MZ");
@@ -73,13 +74,6 @@ class LauncherRun : public SweepRun {
     EXPECT_EQ(processes.starts.empty(), m_strMode == "4");
     EXPECT_EQ(processes.CountRunning("lumwatch.exe"), m_strMode == "4" ? 0 : 1);
   }
-
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
 
  private:
   std::string m_strMode;

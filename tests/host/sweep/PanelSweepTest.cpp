@@ -16,6 +16,7 @@
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimVersionSource.h"
 #include "tests/host/sweep/Sweep.h"
+#include "tests/host/support/DialogWorld.h"
 
 namespace suite {
 namespace {
@@ -28,7 +29,7 @@ const std::string SERIAL = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\
 // started), each wait giving up after LAUNCHER_WAIT_MS.
 constexpr std::uint64_t PANEL_BOUND_MS = 2 * LAUNCHER_WAIT_MS;
 
-class PanelRun : public SweepRun {
+class PanelRun : public SweepRun, public hosttest::DialogWorld {
  public:
   PanelRun() {
     for (const char* program : {"launcher.exe", "lumwatch.exe", "6150beep.exe", "ryxcfg.exe"}) {
@@ -80,12 +81,6 @@ class PanelRun : public SweepRun {
   }
 
   SimRegistry registry;
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
   SimVersionSource versions;
   COsVersion osVersion{versions};
 };
