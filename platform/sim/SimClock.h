@@ -42,4 +42,24 @@ class SimClock : public IClock {
   std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> m_events;
 };
 
+// Time that passes in steps shorter than a millisecond (bytes on a simulated
+// serial line, requests to a simulated device): the microseconds are summed,
+// the clock moves by the whole milliseconds and the rest waits for the next
+// step, so a thousand 1 us steps cost exactly 1 ms.
+class SimMicroTime {
+ public:
+  explicit SimMicroTime(SimClock& clock) : m_clock(clock) {}
+  void Pass(std::uint64_t micros) {
+    m_nMicros += micros;
+    if (m_nMicros >= 1000) {
+      m_clock.Advance(static_cast<std::uint32_t>(m_nMicros / 1000));
+      m_nMicros %= 1000;
+    }
+  }
+
+ private:
+  SimClock& m_clock;
+  std::uint64_t m_nMicros = 0;  // time owed to the clock below 1 ms
+};
+
 }  // namespace suite

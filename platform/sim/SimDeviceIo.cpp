@@ -39,11 +39,7 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
                           std::uint32_t* returned) {
   *returned = 0;
   ++m_counts[code];
-  m_nMicros += m_nCostMicros;
-  if (m_nMicros >= 1000) {
-    m_clock.Advance(static_cast<std::uint32_t>(m_nMicros / 1000));
-    m_nMicros %= 1000;
-  }
+  m_time.Pass(m_nCostMicros);
   auto handle = m_handles.find(device);
   std::uint8_t* bytes = static_cast<std::uint8_t*>(buffer);
   // The record of the call is made only when someone looks at it: a fuzz

@@ -37,7 +37,7 @@ class SimDeviceIo : public IDeviceIo {
     bool ok;
   };
 
-  explicit SimDeviceIo(SimClock& clock) : m_clock(clock) {}
+  explicit SimDeviceIo(SimClock& clock) : m_time(clock) {}
 
   OsHandle Open(const std::string& name) override;
   bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
@@ -72,7 +72,6 @@ class SimDeviceIo : public IDeviceIo {
   FaultSchedule& Faults() { return m_faults; }
 
  private:
-  SimClock& m_clock;
   std::map<std::string, TouchDriverSimulator*> m_devices;
   std::map<OsHandle, std::string> m_handles;
   std::map<std::uint32_t, std::size_t> m_counts;
@@ -83,7 +82,7 @@ class SimDeviceIo : public IDeviceIo {
   OsHandle m_hNext = 0x500;
   std::uint32_t m_nLastError = 0;
   std::uint32_t m_nCostMicros = 100;
-  std::uint64_t m_nMicros = 0;
+  SimMicroTime m_time;                 // each request costs virtual time
   std::vector<std::uint8_t> m_system;  // the copy the device works on
 };
 

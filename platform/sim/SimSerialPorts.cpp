@@ -52,13 +52,7 @@ void SimSerialPorts::SetNoModemLines(const std::string& name, bool none) {
   if (port != nullptr) port->noModemLines = none;
 }
 
-void SimSerialPorts::PassMicros(std::uint64_t micros) {
-  m_nMicros += micros;
-  if (m_nMicros >= 1000) {
-    m_clock.Advance(static_cast<std::uint32_t>(m_nMicros / 1000));
-    m_nMicros %= 1000;
-  }
-}
+void SimSerialPorts::PassMicros(std::uint64_t micros) { m_time.Pass(micros); }
 
 void SimSerialPorts::LineTime(const Port& port, std::size_t bytes) {
   std::uint64_t baud = port.line && port.line->baudRate != 0 ? port.line->baudRate : DEFAULT_BAUD;

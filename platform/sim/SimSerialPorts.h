@@ -29,7 +29,7 @@ enum class SerialOp { OPEN, CONFIGURE, SET_TIMEOUTS, READ, WRITE, GET_MODEM_STAT
 // open port fails, as on Windows.
 class SimSerialPorts : public ISerialPorts {
  public:
-  explicit SimSerialPorts(SimClock& clock) : m_clock(clock) {}
+  explicit SimSerialPorts(SimClock& clock) : m_time(clock) {}
 
   OsHandle Open(const std::string& name) override;
   bool Configure(OsHandle port, const SerialLineSettings& line) override;
@@ -86,11 +86,10 @@ class SimSerialPorts : public ISerialPorts {
   void LineTime(const Port& port, std::size_t bytes);
   void PassMicros(std::uint64_t micros);
 
-  SimClock& m_clock;
   std::vector<Port> m_ports;
   std::map<OsHandle, std::size_t> m_handles;  // handle -> index into m_ports
   OsHandle m_hNext = 0x300;
-  std::uint64_t m_nMicros = 0;  // time owed to the clock below 1 ms
+  SimMicroTime m_time;  // bytes on the line and read time-outs cost virtual time
   FaultSchedule m_faults;
 };
 
