@@ -263,23 +263,32 @@ void CLauncherDlg::MonitorNotStarted(Stop stop) {
 
 void CLauncherDlg::StopSequence() {
   int ended = 0;
+  // A process list that could not be read (the finder's box has said so)
+  // is no proof that nothing runs.
+  bool unlisted = false;
   std::uint32_t pid = 0;
-  if (m_processFinder.FindProcess(BEEPER_EXE, pid)) {
+  if (Search(BEEPER_EXE, pid, unlisted)) {
     Status(CONFIGURATOR_STOPPING);
     bool gone = m_processFinder.KillProcess(pid);
     Status(std::string(CONFIGURATOR_STOPPING) + (gone ? OK_MARK : FAILED_MARK));
     SleepOneSecond();
     ended = 1;
   }
-  if (m_processFinder.FindProcess(MONITOR_EXE, pid)) {
+  if (Search(MONITOR_EXE, pid, unlisted)) {
     Status(MONITOR_STOPPING);
     bool gone = m_processFinder.KillProcess(pid);
     Status(std::string(MONITOR_STOPPING) + (gone ? OK_MARK : FAILED_MARK));
     ++ended;
   }
-  if (ended == 0) Status(NO_INSTANCES);
+  if (ended == 0 && !unlisted) Status(NO_INSTANCES);
   SleepOneSecond();
   Close();
+}
+
+bool CLauncherDlg::Search(const char* exeName, std::uint32_t& pid, bool& unlisted) {
+  CProcessFinder::Search found = m_processFinder.SearchProcess(exeName, pid);
+  if (found == CProcessFinder::Search::LIST_UNREADABLE) unlisted = true;
+  return found == CProcessFinder::Search::FOUND;
 }
 
 void CLauncherDlg::CountDown(const std::string& prefix) {

@@ -51,6 +51,8 @@ class CLauncherDlg : public CDialog {
   // stopping and stopping + "[ OK ]" (or "[ Failed ]" when it runs on), a
   // second apart. NOT_LISTED when the process list could not be read.
   Stop StopInstance(const char* exeName, const std::string& found, const std::string& stopping);
+  // Whether exeName runs; sets unlisted when the process list could not be read.
+  bool Search(const char* exeName, std::uint32_t& pid, bool& unlisted);
   // The monitor sequence ends without starting a monitor: the one that
   // runs could not be ended, or whether one runs could not be seen.
   void MonitorNotStarted(Stop stop);
