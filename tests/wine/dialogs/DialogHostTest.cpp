@@ -15,6 +15,7 @@
 #include "platform/win32/DialogHost.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handle.h"
+#include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
 namespace {
@@ -183,15 +184,7 @@ ToolSeen FirstTool(HWND tip) {
     seen.control = tool.hwnd;
     seen.flags = tool.uFlags;
     seen.rect = tool.rect;
-    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
-    WCHAR wide[1024] = {};
-    TTTOOLINFOW toolW = {};
-    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
-    toolW.hwnd = tool.hwnd;
-    toolW.uId = tool.uId;
-    toolW.lpszText = wide;
-    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
-    for (const WCHAR* c = wide; *c != 0; ++c) seen.text += static_cast<char>(*c);
+    seen.text = wine::WholeToolText(tip, tool.hwnd, tool.uId);
   }
   return seen;
 }

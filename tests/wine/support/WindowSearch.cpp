@@ -117,22 +117,28 @@ std::vector<OwnTip> OwnTips(HWND dialog) {
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.lpszText = narrow;
     if (!SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) continue;
-    // The ANSI messages copy at most 80 characters; TTM_GETTEXTW copies all.
-    WCHAR wide[1024] = {};
-    TTTOOLINFOW toolW = {};
-    toolW.cbSize = TTTOOLINFOW_V2_SIZE;
-    toolW.hwnd = tool.hwnd;
-    toolW.uId = tool.uId;
-    toolW.lpszText = wide;
-    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&toolW));
     OwnTip own;
-    for (const WCHAR* c = wide; *c != 0; ++c) own.text += static_cast<char>(*c);
+    own.text = WholeToolText(tip, tool.hwnd, tool.uId);
     own.id = GetDlgCtrlID(tool.hwnd);
     own.balloon = (GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON) != 0;
     own.maxWidth = SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0);
     tips.push_back(own);
   }
   return tips;
+}
+
+std::string WholeToolText(HWND tip, HWND control, UINT_PTR id) {
+  const std::size_t chars = 1024;
+  WCHAR wide[chars + 1] = {};
+  TTTOOLINFOW tool = {};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = control;
+  tool.uId = id;
+  tool.lpszText = wide;
+  SendMessageW(tip, TTM_GETTEXTW, chars, reinterpret_cast<LPARAM>(&tool));
+  std::string text;
+  for (const WCHAR* c = wide; *c != 0; ++c) text += static_cast<char>(*c);
+  return text;
 }
 
 }  // namespace wine

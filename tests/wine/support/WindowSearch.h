@@ -70,6 +70,9 @@ struct OwnTip {
   LRESULT maxWidth = 0;
 };
 std::vector<OwnTip> OwnTips(HWND dialog);
+// The whole text of a tool of a tooltip of this process: the ANSI messages
+// copy at most 80 characters, TTM_GETTEXTW copies all.
+std::string WholeToolText(HWND tip, HWND control, UINT_PTR id);
 
 }  // namespace wine
 }  // namespace suite
