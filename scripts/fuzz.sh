@@ -102,7 +102,7 @@ ledger_sum() {
 run_target() {
   local target=$1 length=$2 runs=$3
   local work="$campaign/$target" run_id
-  run_id=$(date +%Y%m%d-%H%M%S)
+  run_id=$(date +%Y%m%d-%H%M%S)-$$
   local found="$work/found/$run_id"
   mkdir -p "$work/corpus" "$found"
   local inputs=("$work/corpus" "$SUITE_ROOT/tests/fuzz/corpus/$target")
@@ -116,13 +116,16 @@ run_target() {
   say "$target: up to ${length} s$bound (${flags[*]})"
   local status=0 start end
   start=$(date +%s)
+  # Each run writes a log of its own, so that campaigns side by side never
+  # read each other's figures; "log" is a copy of the latest.
+  local log="$work/log.$run_id"
   "$SUITE_BUILD/fuzz/bin/$target" -max_total_time="$length" "${flags[@]}" -print_final_stats=1 \
-    -artifact_prefix="$found/" "${inputs[@]}" >"$work/log" 2>&1 || status=$?
+    -artifact_prefix="$found/" "${inputs[@]}" >"$log" 2>&1 || status=$?
   end=$(date +%s)
-  cp "$work/log" "$work/log.$run_id"
+  cp "$log" "$work/log"
   local executed last cov ft how=ok
-  executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
-  last=$(grep -E '^#[0-9]+.*cov: ' "$work/log" | tail -1 || true)
+  executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  last=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   for kind in crash leak timeout oom; do
@@ -133,9 +136,9 @@ run_target() {
   rmdir "$found" 2>/dev/null || true
   summary_line "$target"
   if [ "$status" -ne 0 ]; then
-    grep -E 'check failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY' "$work/log" | head -5 || true
+    grep -E 'check failed|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|SUMMARY' "$log" | head -5 || true
     find "$found" -type f 2>/dev/null | sed 's/^/   input: /'
-    echo "   log: $work/log.$run_id"
+    echo "   log: $log"
     return 1
   fi
 }
