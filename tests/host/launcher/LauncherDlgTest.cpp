@@ -772,12 +772,12 @@ struct LauncherOutcome {
 };
 
 LauncherOutcome RunLauncher(const std::string& args, int failingStart) {
-  SimFileSystem files;
-  SimClock clock;
-  SimDesktop desktop;
-  SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
-  SimDialogHost host{clock, desktop};
+  hosttest::DialogWorld world;
+  SimFileSystem& files = world.files;
+  SimClock& clock = world.clock;
+  SimDesktop& desktop = world.desktop;
+  SimProcesses& processes = world.processes;
+  SimDialogHost& host = world.host;
   files.Put("lumwatch.exe", "MZ");
   files.Put("6150beep.exe", "MZ");
   processes.Add("lumwatch.exe");
@@ -790,7 +790,7 @@ LauncherOutcome RunLauncher(const std::string& args, int failingStart) {
   } else if (failingStart > 0) {
     host.Faults().FailCall(DialogOp::START_TIMER, failingStart);
   }
-  CLauncherApp app(platform, processes, host);
+  CLauncherApp app(world.platform, processes, host);
   app.InitInstance(args);
   LauncherOutcome outcome;
   const SimDialogView& main = *host.runs.at(0);
