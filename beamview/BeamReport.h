@@ -21,11 +21,13 @@
 //   "none found": none of them.
 //
 // The other lines are free in form: the date and time, the suite's version,
-// the Windows version and computer name; the poll counts; per poll its
-// blocked ranges ("poll 3: X 5-7,12; Y none", or "poll 3: no answer"); per
-// beam the polls that saw it blocked ("blocked polls X: 5-7=10,20=3", beams
-// not listed never blocked); whether the monitor was running and its
-// settings; the touch screens in the registry with their monitor numbers.
+// the Windows version and computer name; the polls asked, answered and
+// counted (the answered ones since the beam counts last changed, over which
+// the blocked lines and per-beam counts go); per poll its blocked ranges
+// ("poll 3: X 5-7,12; Y none", or "poll 3: no answer"); per beam the polls
+// that saw it blocked ("blocked polls X: 5-7=10,20=3", beams not listed
+// never blocked); whether the monitor was running and its settings; the
+// touch screens in the registry with their monitor numbers.
 #pragma once
 
 #include <cstdint>
