@@ -200,7 +200,7 @@ TEST_F(PanelTest, RunningMonitorIsStoppedThroughMode4BeforeThePanelGoesOn) {
   EXPECT_TRUE(desktop.boxes.empty()) << BoxTexts()[0];
 }
 
-// The panel looks for the launcher every 100 ms (Part 3.1, step 4): the
+// The panel looks for the launcher every 100 ms: the
 // sleeps of the wait, and when it went on, tell the interval, whatever the
 // launcher's run.
 struct PollCase {
