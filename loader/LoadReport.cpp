@@ -5,9 +5,13 @@
 
 namespace suite {
 
+std::vector<CLoadReport::Problem>::iterator CLoadReport::Find(const std::string& what) {
+  return std::find_if(m_problems.begin(), m_problems.end(),
+                      [&](const Problem& entry) { return entry.first == what; });
+}
+
 void CLoadReport::Add(const std::string& what, const std::string& where) {
-  auto problem =
-      std::find_if(m_problems.begin(), m_problems.end(), [&](const auto& entry) { return entry.first == what; });
+  auto problem = Find(what);
   if (problem == m_problems.end()) {
     m_problems.push_back({what, {where}});
     return;
@@ -17,8 +21,7 @@ void CLoadReport::Add(const std::string& what, const std::string& where) {
 }
 
 void CLoadReport::Withdraw(const std::string& what, const std::string& where) {
-  auto problem =
-      std::find_if(m_problems.begin(), m_problems.end(), [&](const auto& entry) { return entry.first == what; });
+  auto problem = Find(what);
   if (problem == m_problems.end()) return;
   std::vector<std::string>& entries = problem->second;
   entries.erase(std::remove(entries.begin(), entries.end(), where), entries.end());

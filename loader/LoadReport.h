@@ -27,7 +27,10 @@ class CLoadReport {
   std::string Text() const;
 
  private:
-  std::vector<std::pair<std::string, std::vector<std::string>>> m_problems;
+  using Problem = std::pair<std::string, std::vector<std::string>>;
+  std::vector<Problem>::iterator Find(const std::string& what);
+
+  std::vector<Problem> m_problems;
 };
 
 }  // namespace suite

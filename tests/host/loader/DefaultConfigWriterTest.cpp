@@ -365,12 +365,15 @@ TEST_F(WriterTest, AFailedHidWriteShowsTheHidBoxAndTheScreenStillFinishes) {
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
+// The HID walk alone: every instance's value is there, no pause is made.
+struct NoWait : IDriverValueWait {
+  bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
+  void Pause(std::uint32_t) override {}
+};
+
 TEST(HidInstances, NoHidKeyAndAFailingEnumerationDoNotStopTheUpdate) {
   hosttest::LoaderWorld world;
-  struct NoWait : IDriverValueWait {
-    bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
-    void Pause(std::uint32_t) override {}
-  } wait;
+  NoWait wait;
   EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
   std::string a = world.AddHidInstance("a");
   std::string b = world.AddHidInstance("b");
@@ -392,10 +395,7 @@ class HidReadFailureTest : public ::testing::TestWithParam<HidReadCase> {};
 
 TEST_P(HidReadFailureTest, TheWalkEndsAfter16FailedReadsInARow) {
   hosttest::LoaderWorld world;
-  struct NoWait : IDriverValueWait {
-    bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
-    void Pause(std::uint32_t) override {}
-  } wait;
+  NoWait wait;
   std::string a = world.AddHidInstance("a");
   world.AddHidInstance("b");
   // Index 0 reads; every read after it fails, 100 times over: the walk must
