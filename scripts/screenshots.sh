@@ -22,9 +22,10 @@ export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-screenshots
 unset DISPLAY
 
 shots=$(realpath -m "${1:-$SUITE_ROOT/docs/screenshots}")
-bin=$SUITE_BUILD/win64/bin
-programs=(lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe 6150beep.exe window-driver.exe)
-for file in "${programs[@]/#/$bin/}" "$SUITE_BUILD/host/bin/ctlsim-pty"; do
+programs=(lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe)
+tools=(6150beep.exe window-driver.exe)
+programs=("${programs[@]/#/$SUITE_WIN64_PROGRAMS/}" "${tools[@]/#/$SUITE_WIN64_TOOLS/}")
+for file in "${programs[@]}" "$SUITE_BUILD/host/bin/ctlsim-pty"; do
   [ -f "$file" ] || { echo "no $file: build the suite first (./scripts/run.sh)" >&2; exit 1; }
 done
 suite_check_commands || exit 1
@@ -196,9 +197,9 @@ wine_server_restart
 tell "display $DISPLAY (${SCREEN_W}x$SCREEN_H), Wine prefix $WINEPREFIX"
 mkdir -p "$shots" "$till" "$bare" || exit 1
 rm -f "$shots"/*.failed.png
-for program in "${programs[@]}"; do cp "$bin/$program" "$till/"; done
+cp "${programs[@]}" "$till/"
 cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$till/"
-cp "$bin/launcher.exe" "$bin/ryxcfg.exe" "$bin/window-driver.exe" "$bare/"
+cp "$SUITE_WIN64_PROGRAMS"/{launcher,ryxcfg}.exe "$SUITE_WIN64_TOOLS/window-driver.exe" "$bare/"
 cal_dir="$WINEPREFIX/drive_c/Program Files/RyxTavinor"
 
 say "no touch screen in the registry"
