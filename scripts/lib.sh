@@ -69,17 +69,19 @@ suite_check_commands() {
   fi
 }
 
-# configure_and_build <dir> <cmake args...>
-suite_build_tree() {
+# suite_configure_tree <dir> <cmake args...>
+suite_configure_tree() {
   local dir=$1
   shift
+  mkdir -p "$(dirname "$dir")"
   cmake -S "$SUITE_ROOT" -B "$dir" "$@" >"$dir.configure.log" 2>&1 || {
-    mkdir -p "$(dirname "$dir")"
     cat "$dir.configure.log"
     return 1
   }
-  cmake --build "$dir" -j"$JOBS"
 }
+
+# suite_build_tree <dir> <cmake args...>: configure, then build all.
+suite_build_tree() { suite_configure_tree "$@" && cmake --build "$1" -j"$JOBS"; }
 
 suite_build_host() {
   mkdir -p "$SUITE_BUILD"
@@ -111,21 +113,14 @@ suite_fuzz_targets() {
   done
 }
 
-suite_configure_win64() {
-  mkdir -p "$SUITE_BUILD"
-  cmake -S "$SUITE_ROOT" -B "$SUITE_WIN64" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-x86_64.cmake" >"$SUITE_WIN64.configure.log" 2>&1 || {
-    cat "$SUITE_WIN64.configure.log"
-    return 1
-  }
-}
+SUITE_WIN64_CONFIG=(-DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-x86_64.cmake")
 
 # Brings these targets of the Wine-test tree up to date, configuring it
 # first when needed. shipped_programs: the x86_64 programs (and the tools
 # that run their code) in SUITE_WIN64_PROGRAMS; any other name: a tool or
 # test program in SUITE_WIN64_TOOLS.
 suite_build_win64_targets() {
-  [ -f "$SUITE_WIN64/CMakeCache.txt" ] || suite_configure_win64 || return 1
+  [ -f "$SUITE_WIN64/CMakeCache.txt" ] || suite_configure_tree "$SUITE_WIN64" "${SUITE_WIN64_CONFIG[@]}" || return 1
   local names=() target
   for target in "$@"; do names+=(--target "$target"); done
   cmake --build "$SUITE_WIN64" -j"$JOBS" "${names[@]}"
@@ -133,7 +128,7 @@ suite_build_win64_targets() {
 
 suite_build_windows() {
   say "Windows x86_64 build: the programs the way they ship, the Wine tests around them"
-  suite_configure_win64 && cmake --build "$SUITE_WIN64" -j"$JOBS" || return 1
+  suite_build_tree "$SUITE_WIN64" "${SUITE_WIN64_CONFIG[@]}" || return 1
   say "Windows i686 build (the executables that ship, for Windows XP)"
   suite_build_tree "$SUITE_WIN32_XP" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-i686.cmake"
