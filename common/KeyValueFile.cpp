@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/LineReader.h"
+
 namespace suite {
 
 namespace {
@@ -122,15 +124,6 @@ bool CKeyValueFile::SetValue(const std::string& fileName, const std::string& key
   // "temp.098" still holds the complete new content.
   Box(WRITE_ERROR, fileName);
   return false;
-}
-
-CKeyValueLineReader::CKeyValueLineReader(IFileSystem& files, OsHandle handle) : m_reader(files, handle, true, 1) {}
-
-CKeyValueLineReader::~CKeyValueLineReader() = default;
-
-int CKeyValueLineReader::ReadLine(std::string& line) {
-  if (m_reader.Next(line) != LineReader::Result::LINE) return 0;
-  return static_cast<int>(line.size());
 }
 
 }  // namespace suite

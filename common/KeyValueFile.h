@@ -5,7 +5,6 @@
 
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
-#include "platform/LineReader.h"
 
 namespace suite {
 
@@ -63,24 +62,6 @@ class CKeyValueFile {
   IFileSystem& m_files;
   IDesktop& m_desktop;
   std::string m_strOpenErrorFormat;
-};
-
-// Reads one file open for reading line by line, from its start, one byte per
-// system read (ReadLine). The bytes read past a lone CR to tell that it was
-// one are the start of the next line: they belong to this reader, which
-// lives for one pass over one file, and never reach another file that gets
-// the same handle value later.
-class CKeyValueLineReader {
- public:
-  CKeyValueLineReader(IFileSystem& files, OsHandle handle);
-  ~CKeyValueLineReader();
-
-  // The next line; returns its length including its line ending (at least
-  // 1), or 0 at the end of the file or on a read error.
-  int ReadLine(std::string& line);
-
- private:
-  LineReader m_reader;
 };
 
 }  // namespace suite

@@ -92,7 +92,7 @@ void CDualMonitorDlg::ShowScreens() {
   // Only the first two screens have a half of the dialog.
   for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
     const Half& half = HALVES[i];
-    int number = ReadMonitorNumber(m_touchScreens.m_screens[i].path);
+    int number = ReadMonitorNumber(m_touchScreens.Entry(i).path);
     View().SetItemText(half.line, number != 0 ? Format(LINE_FORMAT, i, number) : Format(LINE_NO_NUMBER_FORMAT, i));
     View().EnableItem(half.list, true);
     if (m_bFirstFill && m_nMonitors >= 1) {
@@ -137,7 +137,7 @@ void CDualMonitorDlg::OnApply() {
   // text would read as 0 and wipe a number the driver still uses.
   for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
     if (View().GetListSelection(HALVES[i].list) == NO_LIST_SELECTION) continue;
-    WriteMonitorNumber(m_touchScreens.m_screens[i].path, ListNumber(HALVES[i].list));
+    WriteMonitorNumber(m_touchScreens.Entry(i).path, ListNumber(HALVES[i].list));
   }
   if (View().ShowMessageBox(RESTART_TEXT, CONFIGURATOR_CAPTION, mb::YES_NO) == mb::ID_YES) {
     m_systemRestart.RestartWindows();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/SystemRestart.h"
-#include "common/TouchScreenList.h"
+#include "configurator/TouchScreenList.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"

@@ -66,7 +66,7 @@ CDefaultConfigWriter::CDefaultConfigWriter(Platform& platform, IRegistry& regist
 CDefaultConfigWriter::~CDefaultConfigWriter() = default;
 
 bool CDefaultConfigWriter::Apply(const std::string& path) {
-  if (!m_screenList.m_bSupportedOs) return false;
+  if (!m_screenList.IsSupportedOs()) return false;
   return WriteDefaults(path);
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/DriverValueWait.h"
 #include "common/KeyValueFile.h"
-#include "common/TouchScreenList.h"
 #include "loader/DefaultConfigValues.h"
+#include "loader/DriverValueWait.h"
 #include "loader/LoadReport.h"
+#include "loader/TouchScreenList.h"
 #include "platform/Platform.h"
 #include "platform/Registry.h"
 #include "platform/VersionSource.h"

@@ -63,11 +63,11 @@ void CLoaderDlg::OnTimer(unsigned /*id*/) {
   View().StopTimer(TIMER_ID);
   if (m_bLoadPending) {
     // The count is read again before every screen.
-    for (m_nCurrent = 1; m_nCurrent <= m_screenList.m_nScreens; ++m_nCurrent) {
+    for (m_nCurrent = 1; m_nCurrent <= m_screenList.Count(); ++m_nCurrent) {
       ShowLoading();
       // A screen whose writing stopped early goes into the writer's
       // report; the walk goes on with the next one.
-      m_writer.Apply(m_screenList.m_screens[static_cast<std::size_t>(m_nCurrent - 1)].path);
+      m_writer.Apply(m_screenList.Entry(m_nCurrent - 1).path);
       m_bLoadPending = false;
       m_ports.platform.clock.Sleep(SCREEN_PAUSE_MS);
     }
@@ -93,7 +93,7 @@ bool CLoaderDlg::OnSysCommand(unsigned command) {
 void CLoaderDlg::ShowLoading() {
   std::string text = LOADING;
   text.replace(text.find("%i"), 2, std::to_string(m_nCurrent));
-  text.replace(text.find("%i"), 2, std::to_string(m_screenList.m_nScreens));
+  text.replace(text.find("%i"), 2, std::to_string(m_screenList.Count()));
   View().SetItemText(IDC_LOAD_STATUS, text);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/ProcessFinder.h"
-#include "common/TouchScreenList.h"
 #include "loader/DefaultConfigWriter.h"
 #include "loader/RestartDlg.h"
+#include "loader/TouchScreenList.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LineReader.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 
@@ -120,70 +121,16 @@ TEST_F(KeyValueFileTest, MissTellsAnAbsentKeyFromAFileThatCannotBeOpened) {
   EXPECT_EQ(desktop.boxes.size(), 1u);
 }
 
-TEST_F(KeyValueFileTest, ReadLineDeliversLinesWithEndingsThenZero) {
-  files.Put("f.txt", "a\r\n\nb\rc\r\nd\r\r\ntail"s);
-  OsHandle handle = files.OpenRead("f.txt");
-  ASSERT_NE(handle, NO_HANDLE);
-  CKeyValueLineReader reader(files, handle);
-  std::string line;
-  const char* expected[] = {"a\r\n", "\n", "b\r", "c\r\n", "d\r\r\n", "tail"};
-  for (const char* want : expected) {
-    EXPECT_EQ(reader.ReadLine(line), static_cast<int>(std::string(want).size()));
-    EXPECT_EQ(line, want);
-  }
-  EXPECT_EQ(reader.ReadLine(line), 0);
-  EXPECT_EQ(reader.ReadLine(line), 0);
-  files.Close(handle);
-}
-
-TEST_F(KeyValueFileTest, ReadLineAsksOneByteAtATime) {
-  files.Put("f.txt", "ab\ncd\n");
-  OsHandle handle = files.OpenRead("f.txt");
-  CKeyValueLineReader reader(files, handle);
-  std::string line;
-  ASSERT_EQ(reader.ReadLine(line), 3);
-  // Exactly the bytes of the first line were taken from the file.
-  char rest[8] = {};
-  std::size_t got = 0;
-  ASSERT_TRUE(files.Read(handle, rest, sizeof rest, &got));
-  EXPECT_EQ(std::string(rest, got), "cd\n");
-  files.Close(handle);
-}
-
-TEST_F(KeyValueFileTest, ReadLineReportsReadErrorAsZero) {
-  files.Put("f.txt", "abc\n");
-  files.FailReadsFrom("f.txt", 2);
-  OsHandle handle = files.OpenRead("f.txt");
-  CKeyValueLineReader reader(files, handle);
-  std::string line;
-  EXPECT_EQ(reader.ReadLine(line), 0);
-  files.Close(handle);
-}
-
-TEST_F(KeyValueFileTest, TheByteAfterALoneCrStaysWithItsOwnFile) {
-  // A pass that stops after a lone CR has read the next line's first byte.
-  // The next file opened gets the same handle value, as on Windows; its
-  // first line must be its own.
+// A pass over a file that stops after a lone CR has read the next line's
+// first byte; the next file opened gets the same handle value, as on
+// Windows. GetValue finds that file's own value.
+TEST_F(KeyValueFileTest, AValueIsFoundAfterAPassThatStoppedAfterALoneCr) {
   files.Put("first.txt", "A= 1\rXDX\r\n");
   files.Put("default.cal", "USBXDX=1A0\r\n");
   OsHandle first = files.OpenRead("first.txt");
-  {
-    CKeyValueLineReader reader(files, first);
-    std::string line;
-    ASSERT_EQ(reader.ReadLine(line), 5);
-    EXPECT_EQ(line, "A= 1\r");
-  }
-  files.Close(first);
-  OsHandle second = files.OpenRead("default.cal");
-  ASSERT_EQ(second, first);
-  CKeyValueLineReader reader(files, second);
   std::string line;
-  EXPECT_EQ(reader.ReadLine(line), 12);
-  EXPECT_EQ(line, "USBXDX=1A0\r\n");
-  files.Close(second);
-  // GetValue after such a pass finds the file's own value.
-  first = files.OpenRead("first.txt");
-  CKeyValueLineReader(files, first).ReadLine(line);
+  ASSERT_EQ(LineReader(files, first, true, 1).Next(line), LineReader::Result::LINE);
+  ASSERT_EQ(line, "A= 1\r");
   files.Close(first);
   std::string value;
   EXPECT_EQ(loader.GetValue("default.cal", "USBXDX", value), 5);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/LineReader.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimFileSystem.h"
 #include "tests/common/OpenAppendContract.h"
@@ -79,26 +78,6 @@ TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
   files.Close(second);
   EXPECT_EQ(files.OpenRead("a"), second);  // the last closed comes back first
   EXPECT_EQ(files.CreateWrite("c"), first);
-}
-
-TEST(LineReaderTest, DeliversEveryByteAcrossChunkBorders) {
-  SimFileSystem files;
-  const std::string content = "ab\r\ncd\re\n\nx\r\r\ny\r\rz\r\r";
-  // With lone CRs ending lines; a run of CRs before an LF is one ending.
-  const std::vector<std::string> crLines = {"ab\r\n", "cd\r", "e\n", "\n", "x\r\r\n", "y\r", "\r", "z\r", "\r"};
-  const std::vector<std::string> lfLines = {"ab\r\n", "cd\re\n", "\n", "x\r\r\n", "y\r\rz\r\r"};
-  files.Put("f", content);
-  for (std::size_t chunk : {1u, 2u, 3u, 4096u}) {
-    for (bool loneCr : {false, true}) {
-      OsHandle file = files.OpenRead("f");
-      LineReader reader(files, file, loneCr, chunk);
-      std::string line;
-      std::vector<std::string> lines;
-      while (reader.Next(line) == LineReader::Result::LINE) lines.push_back(line);
-      files.Close(file);
-      EXPECT_EQ(lines, loneCr ? crLines : lfLines) << "chunk " << chunk;
-    }
-  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/HidInstances.h"
+#include "loader/HidInstances.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
@@ -14,13 +14,11 @@
 #include "platform/sim/SimProcesses.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimVersionSource.h"
+#include "tests/host/support/TouchScreenKeys.h"
 
 namespace suite {
 namespace hosttest {
 
-const std::string SERIAL_ENUM = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
-const std::string USB_ENUM42 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a42";
-const std::string USB_ENUM41 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41";
 const std::string HID_KEY = "SYSTEM\\CurrentControlSet\\Enum\\HID\\Vid_7f3d&PID_0a41";
 const std::string CAL_PATH = "C:\\Program Files\\RyxTavinor\\default.cal";
 const std::string CAL_CONTENT =

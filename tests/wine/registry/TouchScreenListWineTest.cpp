@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/OsVersion.h"
-#include "common/TouchScreenList.h"
+#include "common/TouchScreenSearch.h"
+#include "configurator/TouchScreenList.h"
+#include "loader/TouchScreenList.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32VersionSource.h"
@@ -32,8 +34,8 @@ TEST(TouchScreenListWineTest, ListsThePresentScreensOfTheRealRegistryInSearchOrd
   Win32Registry registry;
   configurator::CTouchScreenList cfgList(registry);
   EXPECT_EQ(cfgList.Enumerate(), 2);
-  EXPECT_EQ(cfgList.m_screens[0].path, SERIAL + "\\1&2a&0&0001");
-  EXPECT_EQ(cfgList.m_screens[1].path, USB_0A41 + "\\6&2f&0&1");
+  EXPECT_EQ(cfgList.Entry(0).path, SERIAL + "\\1&2a&0&0001");
+  EXPECT_EQ(cfgList.Entry(1).path, USB_0A41 + "\\6&2f&0&1");
 
   Win32FileSystem files;
   Win32VersionSource version;
@@ -41,12 +43,12 @@ TEST(TouchScreenListWineTest, ListsThePresentScreensOfTheRealRegistryInSearchOrd
   {
     loader::CTouchScreenList first(registry, files, version);
     loader::CTouchScreenList second(registry, files, version);
-    ASSERT_TRUE(first.m_bSupportedOs) << "the prefix should report Windows XP";
+    ASSERT_TRUE(first.IsSupportedOs()) << "the prefix should report Windows XP";
     EXPECT_EQ(first.EnumerateIfSupported(), 2);
-    EXPECT_EQ(first.m_screens[0].bus, "RS-232");
-    EXPECT_EQ(first.m_screens[1].bus, "USB");
-    EXPECT_NE(first.m_listFile, NO_HANDLE);
-    EXPECT_NE(second.m_listFile, NO_HANDLE);
+    EXPECT_EQ(first.Entry(0).bus, "RS-232");
+    EXPECT_EQ(first.Entry(1).bus, "USB");
+    EXPECT_TRUE(first.HoldsListFile());
+    EXPECT_TRUE(second.HoldsListFile());
   }
   WIN32_FILE_ATTRIBUTE_DATA data{};
   ASSERT_TRUE(GetFileAttributesExA("clist.dat", GetFileExInfoStandard, &data));

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "common/TouchScreenList.h"
 #include "loader/DefaultConfigWriter.h"
 #include "loader/LoaderDlg.h"
+#include "loader/TouchScreenList.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -134,9 +134,9 @@ bool Measure(int count, double* worstPercent) {
       std::printf("found %d screens instead of %d (is the prefix set to Windows XP?)\n", found, count);
     } else {
       CDefaultConfigWriter writer(platform, registry, version);
-      for (int i = 0; i < list.m_nScreens; ++i) {
+      for (int i = 0; i < list.Count(); ++i) {
         double start = Now();
-        writer.Apply(list.m_screens[static_cast<std::size_t>(i)].path);
+        writer.Apply(list.Entry(i).path);
         work.push_back(Now() - start);
         clock.Sleep(CLoaderDlg::SCREEN_PAUSE_MS);  // the walk's own pause, not slept here
       }

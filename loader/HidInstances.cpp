@@ -1,7 +1,7 @@
 // The HID instances of the USB touch controller.
-#include "common/HidInstances.h"
+#include "loader/HidInstances.h"
 
-#include "common/TouchScreenList.h"
+#include "common/TouchScreenSearch.h"
 
 namespace suite {
 

@@ -1,5 +1,6 @@
-// The touch-screen search in both builds, and the Windows version class.
-#include "common/TouchScreenList.h"
+// The touch-screen search, through the two lists that share it: the
+// configurator's and the loader's.
+#include "common/TouchScreenSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -7,42 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "common/OsVersion.h"
+#include "configurator/TouchScreenList.h"
+#include "loader/TouchScreenList.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimVersionSource.h"
+#include "tests/host/support/TouchScreenKeys.h"
 
 namespace suite {
 namespace {
 
-const std::string SERIAL = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL";
-const std::string USB_0A42 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a42";
-const std::string USB_0A41 = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41";
+using hosttest::Install;
+using hosttest::Instance;
+const std::string SERIAL = hosttest::SERIAL_ENUM;
+const std::string USB_0A42 = hosttest::USB_ENUM42;
+const std::string USB_0A41 = hosttest::USB_ENUM41;
 
-// An instance key as Windows leaves it: present ones have a Control subkey.
-struct Instance {
-  std::string enumKey;  // as the registry spells it
-  std::string name;
-  bool present;
-};
-
-void Install(SimRegistry& registry, const Instance& instance) {
-  std::string path = instance.enumKey + "\\" + instance.name;
-  registry.CreateKey(path + "\\Device Parameters");
-  if (instance.present) registry.CreateKey(path + "\\Control");
-}
-
-// Both builds over one registry.
-class TouchScreenListTest : public ::testing::Test {
+// Both lists over one registry.
+class TouchScreenSearchTest : public ::testing::Test {
  protected:
   std::vector<std::string> Paths(const CTouchScreenSearch& list) {
     std::vector<std::string> paths;
-    for (int i = 0; i < list.m_nScreens; ++i) paths.push_back(list.m_screens[i].path);
+    for (int i = 0; i < list.Count(); ++i) paths.push_back(list.Entry(i).path);
     return paths;
   }
   std::vector<std::string> Buses(const CTouchScreenSearch& list) {
     std::vector<std::string> buses;
-    for (int i = 0; i < list.m_nScreens; ++i) buses.push_back(list.m_screens[i].bus);
+    for (int i = 0; i < list.Count(); ++i) buses.push_back(list.Entry(i).bus);
     return buses;
   }
 
@@ -59,7 +51,7 @@ struct SearchCase {
 };
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
-class SearchTest : public TouchScreenListTest, public ::testing::WithParamInterface<SearchCase> {};
+class SearchTest : public TouchScreenSearchTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(SearchTest, ListsPresentInstancesInTableThenRegistryOrder) {
   const SearchCase& c = GetParam();
@@ -114,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const ::testing::TestParamInfo<SearchCase>& row) { return std::string(row.param.name); });
 
-TEST_F(TouchScreenListTest, AScreenComesBackWhenItsDeviceIsPresentAgainAndASearchStartsAfresh) {
+TEST_F(TouchScreenSearchTest, AScreenComesBackWhenItsDeviceIsPresentAgainAndASearchStartsAfresh) {
   Install(registry, {SERIAL, "1", true});
   Install(registry, {USB_0A41, "2", false});
   configurator::CTouchScreenList list(registry);
@@ -127,10 +119,10 @@ TEST_F(TouchScreenListTest, AScreenComesBackWhenItsDeviceIsPresentAgainAndASearc
   registry.DeleteKey(SERIAL + "\\1\\Control");
   EXPECT_EQ(list.Enumerate(), 1);
   EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\2"}));
-  EXPECT_TRUE(list.m_screens[1].path.empty());
+  EXPECT_TRUE(list.Entry(1).path.empty());
 }
 
-TEST_F(TouchScreenListTest, KeysAreOpenedForReadingOnly) {
+TEST_F(TouchScreenSearchTest, KeysAreOpenedForReadingOnly) {
   Install(registry, {SERIAL, "1", true});
   // A key that refuses anything but reading still lists its screens.
   registry.DenyAccess(SERIAL, reg::ALL_ACCESS & ~reg::READ);
@@ -146,7 +138,7 @@ struct LimitCase {
 };
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.present << " present"; }
 
-class LimitTest : public TouchScreenListTest, public ::testing::WithParamInterface<LimitCase> {};
+class LimitTest : public TouchScreenSearchTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(LimitTest, LoaderKeepsElevenConfiguratorTwenty) {
   const LimitCase& c = GetParam();
@@ -167,7 +159,7 @@ TEST_P(LimitTest, LoaderKeepsElevenConfiguratorTwenty) {
   EXPECT_EQ(loaderList.EnumerateIfSupported(), c.loaderCount);
   EXPECT_EQ(Paths(loaderList), std::vector<std::string>(expected.begin(), expected.begin() + c.loaderCount));
   for (int i = c.loaderCount; i < CTouchScreenSearch::MAX_SCREENS; ++i) {
-    EXPECT_TRUE(loaderList.m_screens[i].path.empty()) << i;
+    EXPECT_TRUE(loaderList.Entry(i).path.empty()) << i;
   }
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
@@ -176,27 +168,27 @@ INSTANTIATE_TEST_SUITE_P(Counts, LimitTest,
                          ::testing::Values(LimitCase{2, 2, 2}, LimitCase{11, 11, 11}, LimitCase{12, 11, 12},
                                            LimitCase{20, 11, 20}, LimitCase{21, 11, 20}, LimitCase{30, 11, 20}));
 
-TEST_F(TouchScreenListTest, AddStopsAtTheLimitOfEachBuild) {
+TEST_F(TouchScreenSearchTest, AddStopsAtTheLimitOfEachBuild) {
   loader::CTouchScreenList loaderList(registry, files, version);
   for (int i = 0; i < 11; ++i) EXPECT_TRUE(loaderList.Add("p" + std::to_string(i), "USB"));
   EXPECT_FALSE(loaderList.Add("p11", "USB"));
-  EXPECT_EQ(loaderList.m_nScreens, 11);
-  EXPECT_EQ(loaderList.m_screens[10].path, "p10");
-  EXPECT_EQ(loaderList.m_screens[10].bus, "USB");
+  EXPECT_EQ(loaderList.Count(), 11);
+  EXPECT_EQ(loaderList.Entry(10).path, "p10");
+  EXPECT_EQ(loaderList.Entry(10).bus, "USB");
 
   configurator::CTouchScreenList cfgList(registry);
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(cfgList.Add("p" + std::to_string(i)));
   EXPECT_FALSE(cfgList.Add("p20"));
-  EXPECT_EQ(cfgList.m_nScreens, 20);
+  EXPECT_EQ(cfgList.Count(), 20);
   cfgList.Clear();
-  EXPECT_EQ(cfgList.m_nScreens, 0);
-  EXPECT_TRUE(cfgList.m_screens[19].path.empty());
+  EXPECT_EQ(cfgList.Count(), 0);
+  EXPECT_TRUE(cfgList.Entry(19).path.empty());
 }
 
 // Instance names up to the longest the registry holds are listed, with the
 // whole path even past 255 characters; a name the registry reports as too
 // long for the buffer is skipped without losing its neighbours.
-TEST_F(TouchScreenListTest, LongNamesAreListedWholeOrSkippedNeverCut) {
+TEST_F(TouchScreenSearchTest, LongNamesAreListedWholeOrSkippedNeverCut) {
   const std::string longest(255, 'L');
   const std::string shorter(254, 'S');
   const std::string tooLong(256, 'T');  // only a simulated registry holds it
@@ -214,11 +206,11 @@ TEST_F(TouchScreenListTest, LongNamesAreListedWholeOrSkippedNeverCut) {
   EXPECT_EQ(Paths(cfgList), expected);
   EXPECT_EQ(loaderList.EnumerateIfSupported(), 4);
   EXPECT_EQ(Paths(loaderList), expected);
-  EXPECT_EQ(cfgList.m_screens[1].path.size(), SERIAL.size() + 1 + 255);
+  EXPECT_EQ(cfgList.Entry(1).path.size(), SERIAL.size() + 1 + 255);
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
-TEST_F(TouchScreenListTest, AFailedReadSkipsOneNameAndAKeyThatKeepsFailingIsLeft) {
+TEST_F(TouchScreenSearchTest, AFailedReadSkipsOneNameAndAKeyThatKeepsFailingIsLeft) {
   Install(registry, {SERIAL, "1", true});
   Install(registry, {SERIAL, "2", true});
   Install(registry, {SERIAL, "3", true});
@@ -242,111 +234,13 @@ TEST_F(TouchScreenListTest, AFailedReadSkipsOneNameAndAKeyThatKeepsFailingIsLeft
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
-TEST_F(TouchScreenListTest, AnEnumeratorKeyThatCannotBeOpenedAddsNothing) {
+TEST_F(TouchScreenSearchTest, AnEnumeratorKeyThatCannotBeOpenedAddsNothing) {
   Install(registry, {SERIAL, "1", true});
   Install(registry, {USB_0A41, "u", true});
   registry.DenyAccess(SERIAL, reg::READ);
   configurator::CTouchScreenList list(registry);
   EXPECT_EQ(list.Enumerate(), 1);
   EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\u"}));
-}
-
-struct VersionCase {
-  const char* name;
-  std::uint32_t major;
-  std::uint32_t minor;
-  bool queryFails;
-  int expected;
-};
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
-
-class VersionTest : public TouchScreenListTest, public ::testing::WithParamInterface<VersionCase> {};
-
-TEST_P(VersionTest, ClassifiesAndGatesTheLoadersSearch) {
-  const VersionCase& c = GetParam();
-  version.major = c.major;
-  version.minor = c.minor;
-  version.fails = c.queryFails;
-  COsVersion os(version);
-  EXPECT_EQ(os.GetOsVersion(), c.expected);
-
-  Install(registry, {SERIAL, "1", true});
-  loader::CTouchScreenList loaderList(registry, files, version);
-  bool supported = c.expected == 2 || c.expected == 3;
-  EXPECT_EQ(loaderList.m_bSupportedOs, supported);
-  EXPECT_EQ(loaderList.EnumerateIfSupported(), supported ? 1 : 0);
-  // Not a key is read on a system the loader does not run on.
-  EXPECT_EQ(registry.Calls(RegistryOp::OPEN_KEY), supported ? 3 : 0);
-
-  // The configurator's list has no gate.
-  configurator::CTouchScreenList cfgList(registry);
-  EXPECT_EQ(cfgList.Enumerate(), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Versions, VersionTest,
-    ::testing::Values(VersionCase{"Nt4OrWin95", 4, 0, false, 1}, VersionCase{"Win98", 4, 10, false, 0},
-                      VersionCase{"WinMe", 4, 90, false, 0}, VersionCase{"Win2000", 5, 0, false, 2},
-                      VersionCase{"WinXp", 5, 1, false, 3}, VersionCase{"Server2003", 5, 2, false, 0},
-                      VersionCase{"Vista", 6, 0, false, 0}, VersionCase{"Win7", 6, 1, false, 0},
-                      VersionCase{"Win10", 10, 0, false, 0}, VersionCase{"Nt351", 3, 51, false, 0},
-                      VersionCase{"QueryFails", 5, 1, true, 0}),
-    [](const ::testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
-
-TEST_F(TouchScreenListTest, TheLoadersListCreatesClistDatEmptyAndHoldsItOpen) {
-  {
-    loader::CTouchScreenList first(registry, files, version);
-    loader::CTouchScreenList second(registry, files, version);  // the loader holds two
-    EXPECT_TRUE(files.Exists("clist.dat"));
-    EXPECT_EQ(files.Content("clist.dat"), "");
-    EXPECT_NE(first.m_listFile, NO_HANDLE);
-    EXPECT_NE(second.m_listFile, NO_HANDLE);
-    EXPECT_EQ(files.OpenHandles(), 2u);
-    first.EnumerateIfSupported();
-  }
-  EXPECT_EQ(files.OpenHandles(), 0u);
-  EXPECT_EQ(files.Content("clist.dat"), "");
-  EXPECT_EQ(files.Calls(FileOp::WRITE), 0);
-}
-
-TEST_F(TouchScreenListTest, AnExistingClistDatIsKeptAsItIs) {
-  files.Put("CLIST.DAT", "left by an earlier tool");
-  {
-    loader::CTouchScreenList list(registry, files, version);
-    EXPECT_NE(list.m_listFile, NO_HANDLE);
-  }
-  EXPECT_EQ(files.Content("clist.dat"), "left by an earlier tool");
-  EXPECT_EQ(files.Calls(FileOp::CREATE_WRITE), 0);
-}
-
-// An account that may write "clist.dat" but not read it: the file is held
-// as "a+" holds it or not at all, never created anew over its content.
-TEST_F(TouchScreenListTest, AClistDatThatCannotBeReadIsNeverEmptied) {
-  files.Put("clist.dat", "left by an earlier tool");
-  files.DenyRead("clist.dat");
-  {
-    loader::CTouchScreenList first(registry, files, version);
-    loader::CTouchScreenList second(registry, files, version);
-  }
-  EXPECT_EQ(files.Content("clist.dat"), "left by an earlier tool");
-  EXPECT_EQ(files.Calls(FileOp::CREATE_WRITE), 0);
-  EXPECT_EQ(files.OpenHandles(), 0u);
-}
-
-TEST_F(TouchScreenListTest, AClistDatThatCannotBeHadIsIgnored) {
-  files.FailCall(FileOp::OPEN_APPEND);
-  Install(registry, {USB_0A42, "1", true});
-  loader::CTouchScreenList list(registry, files, version);
-  EXPECT_EQ(list.m_listFile, NO_HANDLE);
-  EXPECT_EQ(list.EnumerateIfSupported(), 1);
-  EXPECT_EQ(files.OpenHandles(), 0u);
-}
-
-// The configurator's list writes no side file.
-TEST_F(TouchScreenListTest, TheConfiguratorsListTouchesNoFile) {
-  configurator::CTouchScreenList list(registry);
-  list.Enumerate();
-  EXPECT_TRUE(files.Names().empty());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The touch screens installed and present, found in the registry's device
-// enumeration keys. Two builds of the list share the search: the
-// configurator's (key paths only, up to 20) and the loader's (paths with bus
-// tags, at most 11, only on Windows 2000 and XP, holding "clist.dat" open).
+// The search for the touch screens installed and present in the registry's
+// device enumeration keys, which the configurator's and the loader's lists of
+// touch screens share (configurator/TouchScreenList.h, loader/TouchScreenList.h).
 #pragma once
 
 #include <array>
@@ -9,9 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/DriverValueWait.h"
-#include "common/OsVersion.h"
-#include "platform/FileSystem.h"
 #include "platform/Handle.h"
 #include "platform/Registry.h"
 
@@ -42,8 +38,8 @@ constexpr std::array<TouchScreenEnumerator, 3> TOUCH_SCREEN_ENUMERATORS{{
     {"SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid_0a41", BUS_USB},
 }};
 
-// The search and the entries both builds share. Callers read m_nScreens and
-// the entries 0 to m_nScreens - 1 directly after a search.
+// The search and the entries both lists share. After a search, Count() screens
+// are listed, as Entry(0) to Entry(Count() - 1).
 //
 // Long names: an instance name is read into a buffer that holds the longest
 // key name the registry allows (255 characters and the zero), so no
@@ -68,14 +64,17 @@ class CTouchScreenSearch {
 
   // Empties the list and searches the enumerator keys in order, listing
   // every instance that has a "Control" subkey (Windows keeps it only for a
-  // device that is present and started). Returns m_nScreens. Keys are
-  // opened for reading only and closed again on every path.
+  // device that is present and started). Returns Count(). Keys are opened
+  // for reading only and closed again on every path.
   int Enumerate();
-  // Releases every entry's texts; m_nScreens = 0.
+  // Releases every entry's texts; Count() is then 0.
   void Clear();
 
-  std::int32_t m_nScreens = 0;
-  std::array<TouchScreenEntry, MAX_SCREENS> m_screens;
+  // The number of screens listed.
+  int Count() const { return m_nScreens; }
+  // Entry index of the list; an index past Count() (or outside the list)
+  // gives an empty entry.
+  const TouchScreenEntry& Entry(int index) const;
 
  protected:
   explicit CTouchScreenSearch(IRegistry& registry);
@@ -89,60 +88,9 @@ class CTouchScreenSearch {
 
  private:
   void SearchEnumerator(const TouchScreenEnumerator& enumerator);
+
+  std::int32_t m_nScreens = 0;
+  std::array<TouchScreenEntry, MAX_SCREENS> m_screens;
 };
 
-namespace configurator {
-
-// The configurator's list: key paths alone, up to 20, no version gate.
-class CTouchScreenList : public CTouchScreenSearch {
- public:
-  explicit CTouchScreenList(IRegistry& registry);
-  ~CTouchScreenList() override;
-
-  // Stores a copy of path in the next of the 20 entries; false when all 20
-  // are filled.
-  bool Add(const std::string& path);
-
- protected:
-  bool AddFound(const std::string& path, const char* bus) override;
-};
-
-}  // namespace configurator
-
-namespace loader {
-
-// The loader's list: paths with bus tags, at most 11, searched only on
-// Windows 2000 and XP; "clist.dat" is held open from construction to
-// destruction (created empty when missing, never written).
-class CTouchScreenList : public CTouchScreenSearch {
- public:
-  static constexpr int MAX_LOADER_SCREENS = 11;
-  static constexpr const char* LIST_FILE_NAME = "clist.dat";
-
-  CTouchScreenList(IRegistry& registry, IFileSystem& files, IVersionSource& version);
-  ~CTouchScreenList() override;
-
-  // Stores path and bus tag in the next entry; false, with the list left at
-  // 11, when 11 entries are filled.
-  bool Add(const std::string& path, const std::string& bus);
-  // 0 without reading any key when the system is not Windows 2000 or XP;
-  // otherwise Enumerate.
-  int EnumerateIfSupported();
-  // Writes the HID settings into every HID device instance of the USB
-  // controller once the driver has set each one up (UpdateHidInstances);
-  // wait does the waiting. True when every instance reached was written or
-  // there was nothing to write; false when a write failed.
-  bool UpdateHidScreens(IDriverValueWait& wait);
-
-  COsVersion m_osVersion;
-  bool m_bSupportedOs = false;
-  OsHandle m_listFile = NO_HANDLE;  // "clist.dat" while it is open
-
- protected:
-  bool AddFound(const std::string& path, const char* bus) override;
-
-  IFileSystem& m_files;
-};
-
-}  // namespace loader
 }  // namespace suite

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "common/DriverValueWait.h"
+#include "loader/DriverValueWait.h"
 #include "platform/Registry.h"
 
 namespace suite {

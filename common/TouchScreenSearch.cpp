@@ -1,0 +1,60 @@
+// The search for the touch screens installed and present in the registry.
+#include "common/TouchScreenSearch.h"
+
+namespace suite {
+
+CTouchScreenSearch::CTouchScreenSearch(IRegistry& registry) : m_registry(registry) {}
+
+CTouchScreenSearch::~CTouchScreenSearch() = default;
+
+int CTouchScreenSearch::Enumerate() {
+  Clear();
+  for (const TouchScreenEnumerator& enumerator : TOUCH_SCREEN_ENUMERATORS) SearchEnumerator(enumerator);
+  return m_nScreens;
+}
+
+void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerator) {
+  OsHandle enumKey = NO_HANDLE;
+  if (m_registry.OpenKey(enumerator.key, reg::READ, &enumKey) != reg::SUCCESS) return;
+  int failedInARow = 0;
+  for (std::uint32_t index = 0;; ++index) {
+    std::string name;
+    long result = m_registry.EnumSubKey(enumKey, index, NAME_BUFFER_CHARS, &name);
+    if (result == reg::NO_MORE_ITEMS) break;
+    if (result != reg::SUCCESS) {
+      if (++failedInARow >= MAX_FAILED_READS_IN_A_ROW) break;
+      continue;
+    }
+    failedInARow = 0;
+    OsHandle control = NO_HANDLE;
+    if (m_registry.OpenSubKey(enumKey, name + "\\Control", reg::READ, &control) != reg::SUCCESS) continue;
+    AddFound(std::string(enumerator.key) + "\\" + name, enumerator.bus);
+    m_registry.CloseKey(control);
+  }
+  m_registry.CloseKey(enumKey);
+}
+
+void CTouchScreenSearch::Clear() {
+  for (TouchScreenEntry& entry : m_screens) {
+    std::string().swap(entry.path);
+    std::string().swap(entry.bus);
+  }
+  m_nScreens = 0;
+}
+
+const TouchScreenEntry& CTouchScreenSearch::Entry(int index) const {
+  static const TouchScreenEntry NONE;
+  if (index < 0 || index >= MAX_SCREENS) return NONE;
+  return m_screens[static_cast<std::size_t>(index)];
+}
+
+bool CTouchScreenSearch::Store(const std::string& path, const std::string& bus, int limit) {
+  if (m_nScreens >= limit || m_nScreens >= MAX_SCREENS) return false;
+  TouchScreenEntry& entry = m_screens[static_cast<std::size_t>(m_nScreens)];
+  entry.path = path;
+  entry.bus = bus;
+  ++m_nScreens;
+  return true;
+}
+
+}  // namespace suite

@@ -1,0 +1,28 @@
+// The configurator's list of touch screens: the key paths of the screens
+// installed and present, up to 20, found by the shared search.
+#pragma once
+
+#include <string>
+
+#include "common/TouchScreenSearch.h"
+#include "platform/Registry.h"
+
+namespace suite {
+namespace configurator {
+
+// Key paths alone (no bus tags), up to 20, no version gate, no side file.
+class CTouchScreenList : public CTouchScreenSearch {
+ public:
+  explicit CTouchScreenList(IRegistry& registry);
+  ~CTouchScreenList() override;
+
+  // Stores a copy of path in the next of the 20 entries; false when all 20
+  // are filled.
+  bool Add(const std::string& path);
+
+ protected:
+  bool AddFound(const std::string& path, const char* bus) override;
+};
+
+}  // namespace configurator
+}  // namespace suite
