@@ -4,6 +4,45 @@
 # the headers. Test programs and stand-ins may ask for more on their own.
 set(SUITE_XP_DEFINITIONS _WIN32_WINNT=0x0501 WINVER=0x0501 _WIN32_IE=0x0600 NOMINMAX WIN32_LEAN_AND_MEAN)
 
+# The programs that ship, from package/programs.txt: SUITE_PROGRAMS, the
+# names of their executables, and SUITE_PROGRAM_FOLDERS, the folders of their
+# sources, in the list's order; and ShippedPrograms.h in the build tree,
+# the same list for the Wine tests (suite::SHIPPED_PROGRAMS).
+function(suite_read_program_list)
+  set(list ${PROJECT_SOURCE_DIR}/package/programs.txt)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} lines)
+  set(names)
+  set(folders)
+  set(entries "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(REGEX MATCHALL "[^ \t]+" fields "${line}")
+    list(LENGTH fields count)
+    if(count EQUAL 0)
+      continue()
+    endif()
+    list(GET fields 0 name)
+    if(NOT count EQUAL 3 OR NOT name MATCHES "\\.exe$")
+      message(FATAL_ERROR "package/programs.txt: '${line}' is not an executable, a folder and a component number")
+    endif()
+    list(GET fields 1 folder)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${folder}/win32/CMakeLists.txt)
+      message(FATAL_ERROR "package/programs.txt: ${name} is built in ${folder}/win32, which has no CMakeLists.txt")
+    endif()
+    list(APPEND names ${name})
+    list(APPEND folders ${folder})
+    string(APPEND entries "    \"${name}\",\n")
+  endforeach()
+  set(SUITE_PROGRAMS ${names} PARENT_SCOPE)
+  set(SUITE_PROGRAM_FOLDERS ${folders} PARENT_SCOPE)
+  file(WRITE ${PROJECT_BINARY_DIR}/ShippedPrograms.h.new
+       "// The programs that ship, written by CMake from package/programs.txt.\n"
+       "#pragma once\n\nnamespace suite {\n\n"
+       "constexpr const char* SHIPPED_PROGRAMS[] = {\n${entries}};\n\n}  // namespace suite\n")
+  configure_file(${PROJECT_BINARY_DIR}/ShippedPrograms.h.new ${PROJECT_BINARY_DIR}/ShippedPrograms.h COPYONLY)
+endfunction()
+
 # A static library of one folder's .cpp files (the folder's subfolders are
 # separate libraries). Further arguments are libraries it depends on.
 function(suite_portable_library name dir)
@@ -93,8 +132,8 @@ function(suite_x86_64_programs_tree)
   set(SUITE_PROGRAMS_DIR ${tree}/bin CACHE INTERNAL "The x86_64 programs that the Wine tests run")
   # Programs that this tree built itself before it took them from programs/
   # must not be found by mistake.
-  foreach(old lumwatch launcher RyxVa ryxcfg minimal-dialog measure-loader measure-serial-poll)
-    file(REMOVE ${CMAKE_BINARY_DIR}/bin/${old}.exe)
+  foreach(old ${SUITE_PROGRAMS} minimal-dialog.exe measure-loader.exe measure-serial-poll.exe)
+    file(REMOVE ${CMAKE_BINARY_DIR}/bin/${old})
   endforeach()
 endfunction()
 

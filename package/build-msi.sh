@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one Windows Installer package of the suite from package/suite.wxs.
-#   build-msi.sh x86|x64 <version> <folder with the four programs> <output.msi>
-# The settings files come from package/. wixl writes the tables; the few
+#   build-msi.sh x86|x64 <version> <folder with the programs> <output.msi>
+# The programs are those of package/programs.txt, each with its component
+# number there; the settings files come from package/. wixl writes the tables; the few
 # things its WiX reader leaves out are then set in the tables with msibuild:
 #  - the settings files' components are never overwritten once installed
 #    (a repair or an upgrade keeps the technician's changes);
@@ -19,6 +20,7 @@
 set -euo pipefail
 arch=$1 version=$2 programs=$3 output=$4
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib/suite.sh"
 
 case $arch in
   # The programs that the custom actions run come from the system folder of
@@ -27,7 +29,7 @@ case $arch in
   x64) attributes=384 system=System64Folder ;;  # ... | msidbComponentAttributes64bit
   *) echo "build-msi.sh: arch must be x86 or x64, not '$arch'" >&2; exit 2 ;;
 esac
-for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
+for f in "${SUITE_PROGRAMS[@]}"; do
   [ -f "$programs/$f" ] || { echo "build-msi.sh: $programs/$f is missing" >&2; exit 1; }
 done
 
@@ -38,7 +40,25 @@ rm -f "$output"
 # staging folder first.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp "$programs"/{lumwatch,launcher,ryxcfg,RyxVa}.exe "$here"/bbmcfg.txt "$here"/Beepcfg.txt "$here"/suite.wxs "$stage/"
+cp "${SUITE_PROGRAMS[@]/#/$programs/}" "$here"/bbmcfg.txt "$here"/Beepcfg.txt "$here"/suite.wxs "$stage/"
+# The programs' components and the feature's references to them.
+{
+  echo '<?xml version="1.0" encoding="utf-8"?>'
+  echo '<Include>'
+  suite_program_table | while read -r name _ number; do
+    [[ $number =~ ^[0-9a-fA-F]{2}$ ]] || { echo "build-msi.sh: $name: component number '$number' is not two hexadecimal digits" >&2; exit 1; }
+    echo "  <Component Id=\"$name\" Guid=\"\$(var.ComponentGuid)$number\$(var.GuidTail)\" Win64=\"\$(var.Win64)\">"
+    echo "    <File Id=\"$name\" Name=\"$name\" Source=\"\$(var.SourceDir)/$name\" KeyPath=\"yes\" />"
+    echo '  </Component>'
+  done
+  echo '</Include>'
+} >"$stage/programs.wxi"
+{
+  echo '<?xml version="1.0" encoding="utf-8"?>'
+  echo '<Include>'
+  for name in "${SUITE_PROGRAMS[@]}"; do echo "  <ComponentRef Id=\"$name\" />"; done
+  echo '</Include>'
+} >"$stage/program-refs.wxi"
 # wixl names the WiX attributes it does not know on stderr; those are the
 # ones set below, so only a failure shows its output.
 if ! (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D Version="$version" -D SourceDir=. \

@@ -7,8 +7,8 @@
 # Usage: demo-configurator.sh [FOLDER]   (after the suite is built; default
 # out/configurator)
 set -uo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
 
 shots=$(realpath -m "${1:-$SUITE_OUT/configurator}")
 programs=$SUITE_WIN64_PROGRAMS

@@ -8,8 +8,8 @@
 # Usage: demo-loader.sh [FOLDER]   (after the suite is built; default out/loader)
 # Uses the display in DISPLAY, or a virtual one (Xvfb) when none is set.
 set -uo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
 # A prefix of its own: the seeded screens must not meet a test run.
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-demo}
 

@@ -7,9 +7,9 @@
 # Uses the display in DISPLAY, or a virtual one (Xvfb) when none is set.
 # Not -e: the sourced helpers use failing tests as answers.
 set -uo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
-source "$SUITE_ROOT/scripts/monitor-lib.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
+source "$SUITE_ROOT/scripts/lib/monitor.sh"
 
 demo=$SUITE_OUT/demo
 shot=$(realpath -m "${1:-$demo/blocked-beams.png}")

@@ -27,7 +27,7 @@ set -euo pipefail
 # A campaign runs long: the whole script is read before it starts, so a
 # checkout meanwhile cannot change what runs.
 main() {
-  source "$(dirname "$0")/lib.sh"
+  source "$(dirname "$0")/lib/suite.sh"
   local seconds=60 goal=10000000 slice=600 until="" mode=time
   targets=()
   while [ $# -gt 0 ]; do

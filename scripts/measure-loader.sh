@@ -6,8 +6,8 @@
 # the pause (goal: under 5 % at every count).
 # Usage: measure-loader.sh [COUNT...]
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
 # A prefix of its own, so that a test run in the shared one is not disturbed.
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 

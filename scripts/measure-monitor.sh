@@ -8,9 +8,9 @@
 #     with the live controller and no blockage, and its peak working set.
 # Usage: measure-monitor.sh [TRIALS]   (default 5; builds what it needs)
 set -uo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
-source "$SUITE_ROOT/scripts/monitor-lib.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
+source "$SUITE_ROOT/scripts/lib/monitor.sh"
 # A prefix of its own, so that a test run in the shared one is not disturbed.
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 trials=${1:-5}

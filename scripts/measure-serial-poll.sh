@@ -6,9 +6,9 @@
 # exchanged, their ratio (target: at most 1.10) and the CPU time per poll.
 # Usage: measure-serial-poll.sh [POLLS]
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
-source "$SUITE_ROOT/scripts/ctlsim.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
+source "$SUITE_ROOT/scripts/lib/ctlsim.sh"
 polls=${1:-20}
 
 suite_install_packages

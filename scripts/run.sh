@@ -4,7 +4,7 @@
 # simulated touch controller (scripts/demo-monitor.sh).
 # Usage: run.sh [SCREENSHOT.png]   (default: out/demo/blocked-beams.png)
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/suite.sh"
 
 suite_install_packages
 suite_build_host

@@ -12,20 +12,19 @@
 # Usage: screenshots.sh [FOLDER]   (after the suite is built; default
 # docs/screenshots)
 set -uo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
 # On a busy machine the simulator may take many seconds to open its pty.
 CTLSIM_WAIT_TENTHS=${CTLSIM_WAIT_TENTHS:-300}
-source "$SUITE_ROOT/scripts/monitor-lib.sh"
+source "$SUITE_ROOT/scripts/lib/monitor.sh"
 # A prefix of its own (its touch screens and window frames must not meet a
 # test run) and always a virtual 1024 x 768 display, whatever DISPLAY says.
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-screenshots}
 unset DISPLAY
 
 shots=$(realpath -m "${1:-$SUITE_ROOT/docs/screenshots}")
-programs=(lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe)
 tools=(6150beep.exe window-driver.exe)
-till_files=("${programs[@]/#/$SUITE_WIN64_PROGRAMS/}" "${tools[@]/#/$SUITE_WIN64_TOOLS/}")
+till_files=("${SUITE_PROGRAMS[@]/#/$SUITE_WIN64_PROGRAMS/}" "${tools[@]/#/$SUITE_WIN64_TOOLS/}")
 for file in "${till_files[@]}" "$SUITE_BUILD/host/bin/ctlsim-pty"; do
   [ -f "$file" ] || { echo "no $file: build the suite first (./scripts/run.sh)" >&2; exit 1; }
 done
@@ -63,10 +62,7 @@ cleanup() {
   fi
   wine_env_stop
   ctlsim_stop shots
-  if [ -n "$xephyr" ]; then
-    kill "$xephyr" 2>/dev/null
-    wait "$xephyr" 2>/dev/null
-  fi
+  [ -n "$xephyr" ] && display_stop "$xephyr"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -292,13 +288,9 @@ usb_driver_done
 say "the configurator, on a display with two monitors"
 # An Xephyr with two heads and no RandR, nested in the virtual display:
 # there Wine lists two monitors (see tests/wine/dualmonitor/two-displays.sh).
-n=150
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xephyr ":$n" -screen 1024x768 -screen 1024x768 +xinerama -extension RANDR -nolisten tcp >/dev/null 2>&1 &
-xephyr=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-if [ -e "/tmp/.X11-unix/X$n" ]; then
-  export DISPLAY=":$n"
+if display_start 150 Xephyr -screen 1024x768 -screen 1024x768 +xinerama -extension RANDR; then
+  xephyr=$DISPLAY_STARTED_PID
+  export DISPLAY=$DISPLAY_STARTED
   screen_size
   wine_server_restart
   tell "display $DISPLAY (${SCREEN_W}x$SCREEN_H)"
@@ -344,7 +336,7 @@ if [ -e "/tmp/.X11-unix/X$n" ]; then
   export DISPLAY=$screen_display
   wine_server_restart
 else
-  fail "Xephyr :$n did not start"
+  fail "Xephyr $DISPLAY_STARTED did not start"
 fi
 
 if [ "$failures" -ne 0 ]; then

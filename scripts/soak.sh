@@ -46,9 +46,9 @@
 # cleared, the monitor polling again after every trouble and still
 # answering. The exit status is 1 when any of that failed.
 set -uo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
-source "$SUITE_ROOT/scripts/monitor-lib.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
+source "$SUITE_ROOT/scripts/lib/monitor.sh"
 
 hours=${1:-1}
 report_minutes=${SOAK_REPORT_MINUTES:-10}

@@ -8,8 +8,8 @@
 # shipped ones, and the check that the shipped 32-bit executables load on
 # Windows XP.
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
-source "$SUITE_ROOT/scripts/wine-env.sh"
+source "$(dirname "$0")/lib/suite.sh"
+source "$SUITE_ROOT/scripts/lib/wine-env.sh"
 
 suite_install_packages
 suite_build_host

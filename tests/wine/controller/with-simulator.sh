@@ -15,7 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SUITE_BUILD=$(dirname "$host_build")
 CTLSIM_BIN=$host_build/bin
 CTLSIM_LIB=$host_build/lib
-source "$here/../../../scripts/ctlsim.sh"
+source "$here/../../../scripts/lib/ctlsim.sh"
 
 trap "ctlsim_stop wine-tests" EXIT
 # A serial controller that the monitor accepts (type byte 0x31, code 13),

@@ -19,29 +19,27 @@ command -v Xephyr >/dev/null || {
   exit 1
 }
 outer=$DISPLAY
-n=150
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xephyr ":$n" -screen 1024x768 -screen 1024x768 +xinerama -extension RANDR -nolisten tcp >/dev/null 2>&1 &
-xephyr=$!
+lib=$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib
+source "$lib/display.sh"
+source "$lib/wine-server.sh"
+if ! display_start 150 Xephyr -screen 1024x768 -screen 1024x768 +xinerama -extension RANDR; then
+  echo "two-displays.sh: Xephyr $DISPLAY_STARTED did not start" >&2
+  exit 1
+fi
+xephyr=$DISPLAY_STARTED_PID
+inner=$DISPLAY_STARTED
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-server.sh"
 server_on() { DISPLAY=$1 wine_server_restart; }
 back_on_the_test_display() {
   server_on "$outer"
-  kill "$xephyr" 2>/dev/null
-  wait "$xephyr" 2>/dev/null
+  display_stop "$xephyr"
 }
 trap back_on_the_test_display EXIT
 
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-if [ ! -e "/tmp/.X11-unix/X$n" ]; then
-  echo "two-displays.sh: Xephyr :$n did not start" >&2
-  exit 1
-fi
-server_on ":$n"
+server_on "$inner"
 log=$(mktemp)
 # Into a file, not a pipe: a process the tests leave behind must not hold it open.
-DISPLAY=":$n" SUITE_EXPECT_MONITORS=2 "$@" --gtest_filter='*TwoMonitors*' >"$log" 2>&1 || status=1
+DISPLAY=$inner SUITE_EXPECT_MONITORS=2 "$@" --gtest_filter='*TwoMonitors*' >"$log" 2>&1 || status=1
 tr -d '\r' <"$log"
 # A filter that matches nothing passes: the two-monitor tests must have run.
 if grep -q '^\[==========\] 0 tests' "$log"; then

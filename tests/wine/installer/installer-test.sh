@@ -17,7 +17,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "installer-test.sh: needs DISPLAY (run it through scripts/test.sh)" >&2; exit 1; }
 SUITE_BUILD=$(dirname "$host_build")
-source "$root/scripts/lib.sh"
+source "$root/scripts/lib/suite.sh"
 
 version=$(suite_version)
 x86_msi=$out/$SUITE_PACKAGE_NAME-$version-x86.msi
@@ -33,7 +33,7 @@ CTLSIM_RUN=$work/ctlsim
 # On a busy machine the simulator may take more than the default 5 s to
 # open its pty.
 CTLSIM_WAIT_TENTHS=300
-source "$root/scripts/monitor-lib.sh"
+source "$root/scripts/lib/monitor.sh"
 
 finish() {
   ctlsim_stop installer 2>/dev/null
@@ -66,12 +66,12 @@ same_files() {  # same_files MSI PROGRAMS_FOLDER
   rm -rf "$dir"
   mkdir -p "$dir"
   (cd "$dir" && msiextract "$1" >/dev/null) || return 1
-  for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe bbmcfg.txt Beepcfg.txt; do
+  for f in "${SUITE_PROGRAMS[@]}" bbmcfg.txt Beepcfg.txt; do
     case $f in *.txt) from=$root/package/$f ;; *) from=$2/$f ;; esac
     found=$(find "$dir" -type f -name "$f")
     [ -n "$found" ] && cmp -s "$found" "$from" || { echo "  $f differs from $from"; return 1; }
   done
-  [ "$(find "$dir" -type f | wc -l)" -eq 6 ]
+  [ "$(find "$dir" -type f | wc -l)" -eq $((${#SUITE_PROGRAMS[@]} + 2)) ]
 }
 check "the x86 package holds exactly out/dist's programs and the settings files" same_files "$x86_msi" "$out/dist"
 check "the x64 package holds exactly out/x86_64's programs and the settings files" same_files "$x64_msi" "$out/x86_64"
@@ -106,7 +106,7 @@ find_link() { find "$WINEPREFIX/drive_c" -type f -name "$1.lnk" 2>/dev/null; }
 link_field() { python3 "$here/read_lnk.py" "$1" "$2"; }
 
 check "silent install of the x64 package" msi /i "$(winpath "$x64_msi")"
-for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
+for f in "${SUITE_PROGRAMS[@]}"; do
   check "$f installed under Program Files, as built" cmp -s "$folder/$f" "$out/x86_64/$f"
 done
 for f in bbmcfg.txt Beepcfg.txt; do
@@ -173,7 +173,7 @@ upgrade=$work/upgrade-$higher-x64.msi
 check "upgrade to $higher" msi /i "$(winpath "$upgrade")"
 check "  ... keeps the changed bbmcfg.txt" cmp -s "$folder/bbmcfg.txt" "$work/changed-bbmcfg.txt"
 check "  ... keeps Beepcfg.txt" cmp -s "$folder/Beepcfg.txt" "$root/package/Beepcfg.txt"
-for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
+for f in "${SUITE_PROGRAMS[@]}"; do
   check "  ... $f still installed" cmp -s "$folder/$f" "$out/x86_64/$f"
 done
 check "  ... one Add/Remove Programs entry, version $higher" \

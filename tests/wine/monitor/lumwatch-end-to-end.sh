@@ -17,7 +17,7 @@ root=$(cd "$here/../../.." && pwd)
   exit 1
 }
 SUITE_BUILD=$(dirname "$host_build")  # the simulator's tools are in its host/
-source "$root/scripts/monitor-lib.sh"
+source "$root/scripts/lib/monitor.sh"
 
 finish() {
   monitor_stop

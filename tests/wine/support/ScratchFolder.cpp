@@ -4,13 +4,15 @@
 #include <cstring>
 #include <fstream>
 
+#include "ShippedPrograms.h"
 #include "tests/wine/support/TextFiles.h"
 
 namespace suite {
 namespace wine {
 
 namespace {
-const char* const PROGRAMS_RUN[] = {"launcher.exe", "lumwatch.exe", "6150beep.exe"};
+// The stand-ins of programs outside the suite that the programs start.
+const char* const STAND_INS_RUN[] = {"6150beep.exe"};
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
@@ -28,7 +30,8 @@ ScratchFolder::ScratchFolder() {
 }
 
 ScratchFolder::~ScratchFolder() {
-  for (const char* name : PROGRAMS_RUN) EndAll(name);
+  for (const char* name : SHIPPED_PROGRAMS) EndAll(name);
+  for (const char* name : STAND_INS_RUN) EndAll(name);
   for (HANDLE child : m_children) {
     WaitForSingleObject(child, 5000);
     CloseHandle(child);

@@ -16,7 +16,8 @@ class ScratchFolder {
  public:
   // Creates an empty folder and makes it the current directory.
   ScratchFolder();
-  // Ends every program the tests run (by name), then removes the folder.
+  // Ends every program that ships and every stand-in the programs start (by
+  // name, wherever they run), then removes the folder.
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -1,7 +1,7 @@
 # Shared by the scripts: where things are, installing, building.
 # Sourced, never run.
 
-SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 SUITE_BUILD=${SUITE_BUILD:-$SUITE_ROOT/build}
 SUITE_OUT=${SUITE_OUT:-$SUITE_ROOT/out}
 JOBS=${JOBS:-2}
@@ -134,14 +134,13 @@ suite_build_windows() {
     -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-i686.cmake"
 }
 
-# The programs that ship, one a line. Only finished programs belong here:
-# out/dist is what a technician installs on a till.
-SUITE_PROGRAMS=(
-  lumwatch.exe
-  launcher.exe
-  RyxVa.exe
-  ryxcfg.exe
-)
+# The programs that ship, as package/programs.txt lists them (only finished
+# programs belong there: out/dist is what a technician installs on a till).
+# suite_program_table prints its lines without the comments: executable,
+# folder, component number.
+SUITE_PROGRAM_LIST=$SUITE_ROOT/package/programs.txt
+suite_program_table() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$SUITE_PROGRAM_LIST"; }
+mapfile -t SUITE_PROGRAMS < <(suite_program_table | awk '{ print $1 }')
 
 # out/x86_64: the programs as the Wine tests run them: built like the ones
 #             that ship, for x86_64.

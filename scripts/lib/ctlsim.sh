@@ -1,6 +1,6 @@
 # Simulated touch controllers on pseudo-terminals, seen by Wine programs as
-# COM ports. Sourced, never run; needs SUITE_BUILD (scripts/lib.sh) and, for
-# the COM-port and Wine functions, WINEPREFIX (scripts/wine-env.sh).
+# COM ports. Sourced, never run; needs SUITE_BUILD (suite.sh) and, for
+# the COM-port and Wine functions, WINEPREFIX (wine-env.sh).
 #
 #   ctlsim_start NAME [--baud N] [--com N] [COMMAND...]
 #       Starts the simulator NAME (ctlsim-pty) on a new pty, applies the

@@ -2,7 +2,7 @@
 # at it from outside, as a technician would: its alert window on the X
 # display, screenshots, taps with the real pointer. Shared by the demo
 # (run.sh), the end-to-end Wine test and measure-monitor.sh. Sourced, never
-# run, after SUITE_BUILD is set (lib.sh); brings in ctlsim.sh. Its functions
+# run, after SUITE_BUILD is set (suite.sh); brings in ctlsim.sh. Its functions
 # need WINEPREFIX and DISPLAY (wine-env.sh).
 
 source "$(dirname "${BASH_SOURCE[0]}")/ctlsim.sh"

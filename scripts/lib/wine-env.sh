@@ -1,6 +1,7 @@
 # Sourced by the scripts that run Windows programs: a private Wine prefix,
 # an X display (Xvfb unless one is set) and one wineserver kept alive.
 
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/wine-server.sh"
 
 WINE_ENV_STARTED_XVFB=""
@@ -10,12 +11,12 @@ wine_env_start() {
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml,winemenubuilder.exe="}
   if [ -z "${DISPLAY:-}" ]; then
-    local n=90
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    WINE_ENV_STARTED_XVFB=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    display_start 90 Xvfb -screen 0 1024x768x24 || {
+      say "the virtual display (Xvfb) did not start"
+      return 1
+    }
+    WINE_ENV_STARTED_XVFB=$DISPLAY_STARTED_PID
+    export DISPLAY=$DISPLAY_STARTED
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     say "creating the Wine prefix $WINEPREFIX"
@@ -29,8 +30,7 @@ wine_env_start() {
 wine_env_stop() {
   wine_server_stop
   if [ -n "$WINE_ENV_STARTED_XVFB" ]; then
-    kill "$WINE_ENV_STARTED_XVFB" 2>/dev/null || true
-    wait "$WINE_ENV_STARTED_XVFB" 2>/dev/null || true
+    display_stop "$WINE_ENV_STARTED_XVFB"
     WINE_ENV_STARTED_XVFB=""
   fi
 }
