@@ -39,6 +39,11 @@ printf 'Run ms= 0\r\n' >"$till/6150beep.run"
 mkdir -p "$shots" || exit 1
 
 driver() { (cd "$till" && wine window-driver.exe "$@") >/dev/null 2>&1; }
+# The panel's buttons and its About command, as its resource header numbers them.
+ids=configurator/ConfiguratorRes.h
+about_command=$(suite_resource_id $ids IDM_ABOUTBOX)
+monitor_button=$(suite_resource_id $ids IDC_MONITOR_BUTTON)
+beeper_button=$(suite_resource_id $ids IDC_BEEPER_BUTTON)
 
 # shot CAPTION FILE: a screenshot of the display once the window with this
 # title is on it (the pointer out of the way, so that no tooltip covers it).
@@ -71,9 +76,9 @@ tell "display $DISPLAY, Wine prefix $WINEPREFIX, till folder $till"
 configurator=$!
 if driver wait "$panel"; then
   shot "$panel" panel.png
-  open_dialog "Infrared Blocked Beam Monitor Configuration" monitor-settings.png 2 click "$panel" 1018
-  open_dialog "Quelvar 6150 Onboard Beeper Configuration" beeper-settings.png 2 click "$panel" 1016
-  open_dialog "About $panel" about.png 1 syscommand "$panel" 16
+  open_dialog "Infrared Blocked Beam Monitor Configuration" monitor-settings.png 2 click "$panel" "$monitor_button"
+  open_dialog "Quelvar 6150 Onboard Beeper Configuration" beeper-settings.png 2 click "$panel" "$beeper_button"
+  open_dialog "About $panel" about.png 1 syscommand "$panel" "$about_command"
   driver click "$panel" 2 || fail "the panel's Close did not take"
 else
   fail "the panel did not open (see $shots/wine.log)"

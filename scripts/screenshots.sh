@@ -75,6 +75,15 @@ start() {
 }
 # driver VERB CAPTION ...: tools/win32/window-driver on the programs' dialogs.
 driver() { (cd "$till" && wine window-driver.exe "$@") >/dev/null 2>&1; }
+# The configurator's controls and its About command, as its resource header
+# numbers them.
+ids=configurator/ConfiguratorRes.h
+about_command=$(suite_resource_id $ids IDM_ABOUTBOX)
+monitor_button=$(suite_resource_id $ids IDC_MONITOR_BUTTON)
+beeper_button=$(suite_resource_id $ids IDC_BEEPER_BUTTON)
+dual_button=$(suite_resource_id $ids IDC_DUAL_MONITOR_BUTTON)
+monitor_enable=$(suite_resource_id $ids IDC_MONITOR_ENABLE_CHECK)
+dual_apply=$(suite_resource_id $ids IDC_APPLY_BUTTON)
 # Ends every program of the prefix: the next picture starts from nothing.
 end_programs() { wine_server_restart; }
 
@@ -297,18 +306,18 @@ if display_start 150 Xephyr -screen 1024x768 -screen 1024x768 +xinerama -extensi
   start "$till" ryxcfg.exe
   if driver wait "$panel"; then
     shot "$panel" ryxcfg-panel.png
-    driver syscommand "$panel" 16
+    driver syscommand "$panel" "$about_command"
     shot "About $panel" ryxcfg-about.png
     driver click "About $panel" 1
     driver gone "About $panel"
-    driver click "$panel" 1018
+    driver click "$panel" "$monitor_button"
     driver wait "Infrared Blocked Beam Monitor Configuration"
     # Enable ticked, as on a till where the monitor runs.
-    driver click "Infrared Blocked Beam Monitor Configuration" 1051
+    driver click "Infrared Blocked Beam Monitor Configuration" "$monitor_enable"
     shot "Infrared Blocked Beam Monitor Configuration" ryxcfg-monitor-settings.png
     driver click "Infrared Blocked Beam Monitor Configuration" 2
     driver gone "Infrared Blocked Beam Monitor Configuration"
-    driver click "$panel" 1016
+    driver click "$panel" "$beeper_button"
     shot "Quelvar 6150 Onboard Beeper Configuration" ryxcfg-beeper-settings.png
     driver click "Quelvar 6150 Onboard Beeper Configuration" 2
     driver gone "Quelvar 6150 Onboard Beeper Configuration"
@@ -316,11 +325,11 @@ if display_start 150 Xephyr -screen 1024x768 -screen 1024x768 +xinerama -extensi
     shot "Quelvar Advanced Touchscreen Configurator" ryxcfg-second-instance.png
     driver click "Quelvar Advanced Touchscreen Configurator" 1
     driver gone "Quelvar Advanced Touchscreen Configurator"
-    driver click "$panel" 1017
+    driver click "$panel" "$dual_button"
     shot "Dual Monitor Mapping Configuration" ryxcfg-dual-monitor.png
     # The question has the panel's caption.
     shown=$(named "$panel")
-    driver click "Dual Monitor Mapping Configuration" 1015
+    driver click "Dual Monitor Mapping Configuration" "$dual_apply"
     shot "$panel" ryxcfg-restart-question.png "$shown"
   else
     fail "the panel did not open (see $work/wine.log)"
@@ -328,7 +337,7 @@ if display_start 150 Xephyr -screen 1024x768 -screen 1024x768 +xinerama -extensi
   end_programs
   start "$bare" ryxcfg.exe
   if driver wait "$panel"; then
-    driver click "$panel" 1018
+    driver click "$panel" "$monitor_button"
     shot "Error" ryxcfg-no-bbmcfg.png
   else
     fail "the panel did not open in a folder without settings files"

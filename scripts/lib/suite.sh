@@ -157,6 +157,11 @@ suite_assemble_output() {
   suite_build_packages
 }
 
+# suite_resource_id HEADER NAME: the number that a program's resource header
+# (HEADER, from the top of the tree: configurator/ConfiguratorRes.h, ...)
+# defines for NAME, as the scripts that drive a program's controls need it.
+suite_resource_id() { sed -n "s/^#define $2 \([0-9][0-9a-fA-Fx]*\).*/\1/p" "$SUITE_ROOT/$1"; }
+
 # The suite's version, as the project version of the Windows build.
 suite_version() { cat "$SUITE_WIN32_XP/suite-version.txt"; }
 

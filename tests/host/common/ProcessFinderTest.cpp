@@ -10,6 +10,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "tests/common/UserTexts.h"
 
 namespace suite {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ProcessFinderTest, FindAndKillUntilNotFoundEndsEveryInstanceOnePerPass) {
 TEST_F(ProcessFinderTest, LaunchProcessStartsACommandLineOrSaysItCannot) {
   EXPECT_FALSE(finder.LaunchProcess("launcher.exe 4"));
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error launching process");
+  EXPECT_EQ(desktop.boxes[0].text, texts::LAUNCH_ERROR);
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_FALSE(desktop.boxes[0].caption.has_value());
   EXPECT_EQ(desktop.boxes[0].style, mb::OK);

@@ -18,6 +18,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/DialogWorld.h"
 
 namespace suite {
@@ -157,7 +158,7 @@ TEST_P(BeeperConfigLoadTest, OpensWithTheFilesSettings) {
 }
 
 const std::vector<std::string> NO_BOXES;
-const std::string FREQUENCY_ERROR = "Error reading current frequency setting from Beepcfg.txt";
+const std::string FREQUENCY_ERROR = texts::FREQUENCY_NOT_READ;
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BeeperConfigLoadTest,
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                "Frequency= 100Hz",
                                "Duration= 10ms",
-                               {"GT - Error opening Beepcfg.txt."}}));
+                               {texts::BEEPCFG_NOT_OPENED}}));
 
 TEST_F(BeeperConfigTest, BoxesSayWhoShowsThem) {
   files.Put("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\r\n");
@@ -294,19 +295,10 @@ TEST_F(BeeperConfigTest, SlidersToolTipsAndTimerAreSetUp) {
   EXPECT_EQ(view.tickTimes[1] - view.tickTimes[0], 10u);
 
   const std::vector<std::pair<int, std::string>> tips = {
-      {IDC_BEEPER_ENABLE_CHECK,
-       "Check this checkbox to enable the 6150 on-board beeper.\r\n"
-       "Uncheck this checkbox to disable the 6150 on-board beeper."},
-      {IDC_TOUCH_DOWN_RADIO,
-       "Selecting this option causes the 6150 to beep when your finger initially touches the screen."},
-      {IDC_TOUCH_UP_RADIO,
-       "Selecting this option causes the 6150 to beep when your finger is lifted from the screen."},
-      {IDC_TOUCH_DOWN_UP_RADIO,
-       "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when it "
-       "is lifted from the screen."},
-      {IDC_DURATION_SLIDER, "Use this slider to adjust the duration of the beep."},
-      {IDC_FREQUENCY_SLIDER, "Use this slider to adjust the frequency of the beep."},
-      {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made."},
+      {IDC_BEEPER_ENABLE_CHECK, texts::BEEPER_ENABLE_TIP}, {IDC_TOUCH_DOWN_RADIO, texts::TOUCH_DOWN_TIP},
+      {IDC_TOUCH_UP_RADIO, texts::TOUCH_UP_TIP},           {IDC_TOUCH_DOWN_UP_RADIO, texts::TOUCH_DOWN_UP_TIP},
+      {IDC_DURATION_SLIDER, texts::DURATION_TIP},          {IDC_FREQUENCY_SLIDER, texts::FREQUENCY_TIP},
+      {IDC_SETTINGS_APPLY_BUTTON, texts::APPLY_TIP},
   };
   ASSERT_EQ(view.tips.size(), tips.size());
   for (std::size_t i = 0; i < tips.size(); ++i) {
@@ -450,7 +442,7 @@ TEST_F(BeeperConfigTest, ApplyWaitsForTheLauncherBoundedAndLeavesItRunning) {
       "the beeper gets them at the next start of the beeper program (6150beep.exe).";
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{stillRunning, stillRunning, saved}));
   for (const auto& box : desktop.boxes) EXPECT_EQ(box.owner, view.handle);
-  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Quelvar Advanced Touchscreen Configurator");
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), texts::PANEL_BOX_CAPTION);
   EXPECT_EQ(desktop.boxes[0].style, mb::RETRY_CANCEL | mb::ICON_EXCLAMATION);
   EXPECT_EQ(desktop.boxes[2].caption.value_or("(none)"), "ryxcfg");
   EXPECT_EQ(desktop.boxes[2].style, mb::OK | mb::ICON_ASTERISK);
@@ -510,7 +502,7 @@ TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {
     sleptAfter = clock.SleptMilliseconds();
   }});
   EXPECT_EQ(sleptAfter, sleptBefore);
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error launching process"}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{texts::LAUNCH_ERROR}));
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
 }
 
@@ -519,9 +511,8 @@ TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {
 TEST_F(BeeperConfigTest, ApplyWithoutTheFileStillRunsTheLauncher) {
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
   Open({[&](CDialog&, SimDialogView&) { files.Delete("Beepcfg.txt"); }, Click(IDC_SETTINGS_APPLY_BUTTON)});
-  EXPECT_EQ(BoxTexts(),
-            (std::vector<std::string>{"Error opening Beepcfg.txt.", "Error opening Beepcfg.txt.",
-                                      "Error opening Beepcfg.txt.", "GT - Error opening Beepcfg.txt."}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening Beepcfg.txt.", "Error opening Beepcfg.txt.",
+                                                  "Error opening Beepcfg.txt.", texts::BEEPCFG_NOT_OPENED}));
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
   EXPECT_FALSE(files.Exists("Beepcfg.txt"));
   EXPECT_FALSE(files.Exists("temp.098"));
@@ -576,10 +567,9 @@ TEST_P(BeeperConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
 }
 
-const std::string NOT_OPENED = "GT - Error opening Beepcfg.txt.";
+const std::string NOT_OPENED = texts::BEEPCFG_NOT_OPENED;
 const std::string READ_ERROR = "Error reading current settings from Beepcfg.txt";
-const std::string NOT_WRITTEN =
-    "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.";
+const std::string NOT_WRITTEN = texts::BEEPCFG_LEFT_AS_IT_IS;
 const std::string REWRITE_ERROR = "Error opening Beepcfg.txt.";
 
 INSTANTIATE_TEST_SUITE_P(

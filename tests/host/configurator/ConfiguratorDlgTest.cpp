@@ -21,6 +21,7 @@
 #include "platform/sim/SimProcesses.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimVersionSource.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/DialogWorld.h"
 
 namespace suite {
@@ -29,13 +30,10 @@ namespace {
 using Texts = std::vector<std::string>;
 using Ids = std::vector<int>;
 
-const std::string BOX_CAPTION = "Quelvar Advanced Touchscreen Configurator";
-const std::string SECOND_INSTANCE =
-    "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
-    "be open at a time.";
-const std::string INVALID_OS =
-    "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
-const std::string LAUNCH_ERROR = "Error launching process";
+const std::string BOX_CAPTION = texts::PANEL_BOX_CAPTION;
+using texts::INVALID_OS;
+using texts::LAUNCH_ERROR;
+using texts::SECOND_INSTANCE;
 const std::string STOP_ALL = "launcher.exe 4";
 const std::string START_MONITOR = "launcher.exe 1";
 
@@ -71,7 +69,7 @@ class PanelTest : public ::testing::Test, public hosttest::DialogWorld {
       files.Put(program, "MZ");
     }
     processes.Add("ryxcfg.exe");  // the configurator itself
-    host.strings[IDS_ABOUTBOX] = "&About ryxcfg...";
+    host.strings[IDS_ABOUTBOX] = texts::ABOUT_ENTRY;
     // A launcher in mode 4 ends the monitor and the beeper program and then
     // itself, launcherRunsMs after its start; in mode 1 it starts the monitor.
     processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
@@ -321,13 +319,13 @@ TEST_P(FeatureButtonTest, ButtonOfAMissingProgramIsDisabledAndKeepsItsTooltip) {
   EXPECT_EQ(files.OpenHandles(), 0u);
   auto beeperTips = Panel().TipsOf(IDC_BEEPER_BUTTON);
   ASSERT_EQ(beeperTips.size(), 1u);
-  EXPECT_EQ(beeperTips[0]->text, "Click here to setup the Quelvar 6150 onboard beeper.");
+  EXPECT_EQ(beeperTips[0]->text, texts::BEEPER_TIP);
   EXPECT_EQ(beeperTips[0]->title, "Quelvar 6150 Onboard Beeper");
   EXPECT_EQ(beeperTips[0]->titleIcon, tti::INFO);
   EXPECT_EQ(beeperTips[0]->maxWidth, -1);
   auto monitorTips = Panel().TipsOf(IDC_MONITOR_BUTTON);
   ASSERT_EQ(monitorTips.size(), 1u);
-  EXPECT_EQ(monitorTips[0]->text, "Click here to setup the blocked beam monitor.");
+  EXPECT_EQ(monitorTips[0]->text, texts::MONITOR_TIP);
   EXPECT_EQ(monitorTips[0]->title, "Blocked Beam Monitor");
   EXPECT_EQ(monitorTips[0]->titleIcon, tti::INFO);
   EXPECT_EQ(monitorTips[0]->maxWidth, -1);
@@ -351,7 +349,7 @@ TEST_F(PanelTest, ProgramThatCannotBeOpenedCountsAsMissing) {
 struct MonitorCountCase {
   int monitors;
   bool enabled;
-  const char* tip;
+  std::string tip;
 };
 
 std::ostream& operator<<(std::ostream& out, const MonitorCountCase& c) { return out << c.monitors << " monitors"; }
@@ -371,14 +369,17 @@ TEST_P(DualButtonTest, EnabledFromTwoMonitorsWithTheTooltipThatSaysWhy) {
   EXPECT_EQ(tips[0]->maxWidth, -1);
 }
 
-const char* const DISABLED_TIP = "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
-const char* const ENABLED_TIP = "Click here to setup the multiple monitor configuration.";
+using texts::DUAL_MONITOR_TIP;
+using texts::DUAL_MONITOR_TIP_DISABLED;
 
-INSTANTIATE_TEST_SUITE_P(
-    Monitors, DualButtonTest,
-    ::testing::Values(MonitorCountCase{0, false, DISABLED_TIP}, MonitorCountCase{1, false, DISABLED_TIP},
-                      MonitorCountCase{2, true, ENABLED_TIP}, MonitorCountCase{3, true, ENABLED_TIP}),
-    [](const ::testing::TestParamInfo<MonitorCountCase>& row) { return std::to_string(row.param.monitors); });
+INSTANTIATE_TEST_SUITE_P(Monitors, DualButtonTest,
+                         ::testing::Values(MonitorCountCase{0, false, DUAL_MONITOR_TIP_DISABLED},
+                                           MonitorCountCase{1, false, DUAL_MONITOR_TIP_DISABLED},
+                                           MonitorCountCase{2, true, DUAL_MONITOR_TIP},
+                                           MonitorCountCase{3, true, DUAL_MONITOR_TIP}),
+                         [](const ::testing::TestParamInfo<MonitorCountCase>& row) {
+                           return std::to_string(row.param.monitors);
+                         });
 
 TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
   Then([](CDialog& dialog, SimDialogView& view) { EXPECT_TRUE(view.ChooseSystemCommand(dialog, IDM_ABOUTBOX)); });
@@ -389,7 +390,7 @@ TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
   EXPECT_TRUE(menu[0].separator);
   EXPECT_FALSE(menu[1].separator);
   EXPECT_EQ(menu[1].id, 16u);
-  EXPECT_EQ(menu[1].text, "&About ryxcfg...");
+  EXPECT_EQ(menu[1].text, texts::ABOUT_ENTRY);
   EXPECT_EQ(Opened(), Ids{IDD_ABOUTBOX});
   EXPECT_EQ(host.runs[1]->owner, Panel().handle);
   EXPECT_EQ(host.runs[1]->result, ID_OK_COMMAND);

@@ -18,6 +18,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "platform/sim/SimRegistry.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/DialogWorld.h"
 
 namespace suite {
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"OneScreen",
                     {Number(2)},
                     2,
-                    {"Touch Interface:0 - Monitor Number:2", "Second panel not found", TWO, NO_ENTRIES, 1, NONE,
+                    {"Touch Interface:0 - Monitor Number:2", texts::SECOND_NOT_FOUND, TWO, NO_ENTRIES, 1, NONE,
                      true, false, false, true}},
         OpeningCase{"NumberLargerThanTheMonitorsSelectsNothing",
                     {Number(3), Number(2)},
@@ -224,11 +225,11 @@ TEST_F(DualMonitorTest, NoScreensSaysSoAndLeavesNothingToChoose) {
   Shown shown;
   Open({Record(shown)});
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "No touch screens found. Please ensure the proper drivers are installed");
-  EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>("Quelvar Advanced Touch Screen Configuration"));
+  EXPECT_EQ(desktop.boxes[0].text, texts::NO_SCREENS);
+  EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>(texts::NO_SCREENS_CAPTION));
   EXPECT_EQ(desktop.boxes[0].owner, View().handle);
   EXPECT_EQ(desktop.boxes[0].style, mb::OK);
-  EXPECT_EQ(shown, (Shown{"First panel not found", "Second panel not found", NO_ENTRIES, NO_ENTRIES, NONE, NONE,
+  EXPECT_EQ(shown, (Shown{texts::FIRST_NOT_FOUND, texts::SECOND_NOT_FOUND, NO_ENTRIES, NO_ENTRIES, NONE, NONE,
                           false, false, false, false}));
   EXPECT_FALSE(View().ClickButton(dialog, IDC_APPLY_BUTTON));
   EXPECT_FALSE(View().ClickButton(dialog, IDC_SWAP_BUTTON));
@@ -277,9 +278,8 @@ TEST_F(DualMonitorTest, SwapThenApplyWritesTheExchangedNumbersAndShowsThemReadBa
   EXPECT_EQ(ValueOf(second)->type, reg::TYPE_DWORD);
   EXPECT_EQ(ValueOf(second)->data, DwordBytes(2));
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text,
-            "System must be restarted for changes to take effect.\nWould you like to restart?");
-  EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>("Quelvar Advanced Touch Screen Configurator"));
+  EXPECT_EQ(desktop.boxes[0].text, texts::RESTART_QUESTION);
+  EXPECT_EQ(desktop.boxes[0].caption, std::optional<std::string>(texts::PANEL_CAPTION));
   EXPECT_EQ(desktop.boxes[0].style, mb::YES_NO);
   EXPECT_EQ(desktop.boxes[0].owner, View().handle);
   EXPECT_EQ(processes.reboots, 0);
@@ -401,7 +401,7 @@ struct FailureCase {
   const char* name;
   bool firstKeyMissing;
   bool firstWriteFails;
-  const char* message;
+  std::string message;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -421,7 +421,7 @@ TEST_P(WriteFailureTest, IsReportedAndApplyGoesOn) {
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_EQ(desktop.boxes[0].caption, std::nullopt);
   EXPECT_EQ(desktop.boxes[0].style, mb::OK);
-  EXPECT_EQ(desktop.boxes[1].caption, std::optional<std::string>("Quelvar Advanced Touch Screen Configurator"));
+  EXPECT_EQ(desktop.boxes[1].caption, std::optional<std::string>(texts::PANEL_CAPTION));
   EXPECT_EQ(ValueOf(second)->data, DwordBytes(1));
   if (c.firstKeyMissing) {
     EXPECT_FALSE(registry.KeyExists(first + "\\Device Parameters"));  // never made by a write
@@ -432,9 +432,9 @@ TEST_P(WriteFailureTest, IsReportedAndApplyGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registry, WriteFailureTest,
-    ::testing::Values(
-        FailureCase{"KeyCannotBeOpened", true, false, "Error changing monitor association - Open Key Error"},
-        FailureCase{"ValueCannotBeSet", false, true, "Error changing monitor association - Open Changing Value"}),
+    ::testing::Values(FailureCase{"KeyCannotBeOpened", true, false, texts::OPEN_KEY_ERROR},
+                      FailureCase{"ValueCannotBeSet", false, true,
+                                  "Error changing monitor association - Open Changing Value"}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DualMonitorTest, KeysAreOpenedWithAllAccess) {
@@ -448,7 +448,7 @@ TEST_F(DualMonitorTest, KeysAreOpenedWithAllAccess) {
   Open({Record(shown), Click(IDC_APPLY_BUTTON)});
   EXPECT_EQ(shown.line1, "Touch Interface:0 - Monitor Number:N/A");
   ASSERT_FALSE(desktop.boxes.empty());
-  EXPECT_EQ(desktop.boxes[0].text, "Error changing monitor association - Open Key Error");
+  EXPECT_EQ(desktop.boxes[0].text, texts::OPEN_KEY_ERROR);
 }
 
 struct EndCase {
@@ -481,17 +481,15 @@ TEST_F(DualMonitorTest, SixTooltipsThreeHundredWide) {
   Open();
   struct Expected {
     int control;
-    const char* text;
+    std::string text;
   };
   const Expected expected[] = {
-      {IDC_APPLY_BUTTON, "Click this button to apply any changes made. NOTE: A reboot will be required."},
+      {IDC_APPLY_BUTTON, texts::DUAL_APPLY_TIP},
       {IDC_FIRST_SCREEN_LINE, "Shown below is the first enumerated touch screen and its monitor association."},
       {IDC_SECOND_SCREEN_LINE, "Shown below is the second enumerated touch screen and its monitor association."},
-      {IDC_FIRST_MONITOR_LIST, "Select the new monitor association from the list of enumerated monitors below."},
-      {IDC_SECOND_MONITOR_LIST, "Select the new monitor association from the list of enumerated monitors below."},
-      {IDC_SWAP_BUTTON,
-       "Pressing this button reverses the monitor association of touchscreen 1 with the monitor association of "
-       "touchscreen 2 and vise versa."},
+      {IDC_FIRST_MONITOR_LIST, texts::MONITOR_LIST_TIP},
+      {IDC_SECOND_MONITOR_LIST, texts::MONITOR_LIST_TIP},
+      {IDC_SWAP_BUTTON, texts::SWAP_TIP},
   };
   ASSERT_EQ(View().tips.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {

@@ -17,6 +17,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/DialogWorld.h"
 
 namespace suite {
@@ -181,20 +182,12 @@ TEST_F(MonitorConfigTest, ListsOfferOneTo96AndEveryControlHasItsTip) {
   EXPECT_EQ(view.controls[IDC_CONTIGUOUS_LIST].entries, numbers);
 
   const std::vector<std::pair<int, std::string>> tips = {
-      {IDC_MONITOR_ENABLE_CHECK, "Check this checkbox to enable the Infrared Blocked Beam monitor."},
-      {IDC_POLLING_LIST,
-       "This setting controls the polling interval of the beam monitor. It is not recommended that this setting "
-       "be less than 10 seconds."},
-      {IDC_CONTIGUOUS_LIST,
-       "This number of contiguous beams which must be blocked before the blocked beam monitor will signal a "
-       "blockage."},
-      {IDC_LIVE_UPDATE_CHECK,
-       "Check this checkbox to allow the blocked beam monitor to continuously update the status of the beams "
-       "during a failure."},
-      {IDC_AUTOMATIC_RESET_CHECK,
-       "Check this checkbox to allow the blocked beam monitor to clear the failure when the blockage has been "
-       "removed."},
-      {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made."},
+      {IDC_MONITOR_ENABLE_CHECK, texts::MONITOR_ENABLE_TIP},
+      {IDC_POLLING_LIST, texts::POLLING_TIP},
+      {IDC_CONTIGUOUS_LIST, texts::CONTIGUOUS_TIP},
+      {IDC_LIVE_UPDATE_CHECK, texts::LIVE_UPDATE_TIP},
+      {IDC_AUTOMATIC_RESET_CHECK, texts::AUTOMATIC_RESET_TIP},
+      {IDC_SETTINGS_APPLY_BUTTON, texts::APPLY_TIP},
   };
   ASSERT_EQ(view.tips.size(), tips.size());
   for (const auto& [id, text] : tips) {
@@ -393,7 +386,7 @@ TEST_F(MonitorConfigTest, FailedRestartShowsTheLaunchError) {
   ASSERT_EQ(processes.starts.size(), 1u);
   EXPECT_FALSE(processes.starts[0].created);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error launching process");
+  EXPECT_EQ(desktop.boxes[0].text, texts::LAUNCH_ERROR);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/DialogWorld.h"
 
 namespace suite {
@@ -22,19 +23,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string CAPTION = "Quelvar Advanced Touch Screen Configurator";
-const std::string STARTING = "Starting the Blocked Beam Monitor - ";
-const std::string RESTARTING = "Restarting the Blocked Beam Monitor - ";
-const std::string CONFIGURING = "Configuring the Quelvar 6150 beeper - ";
-const Lines MONITOR_STOPPED = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
-                               "Stopping the Blocked Beam Monitor - [ OK ]"};
+const std::string CAPTION = texts::STATUS_WINDOW_CAPTION;
+using texts::CONFIGURING;
+using texts::RESTARTING;
+using texts::STARTING;
+const Lines MONITOR_STOPPED = {texts::MONITOR_FOUND, texts::MONITOR_STOPPING, texts::MONITOR_STOPPED};
 const Lines ONBOARD_BEEPER_STOPPED = {"Instance of Quelvar 6150 onboard beeper found.",
                                       "Stopping the Quelvar 6150 onboard beeper - ",
                                       "Stopping the Quelvar 6150 onboard beeper - [ OK ]"};
 const Lines BEEPER_STOPPED = {"The Quelvar 6150 beeper configuration process is running.",
                               "Stopping the Quelvar 6150 beeper configuration process - ",
                               "Stopping the Quelvar 6150 beeper configuration process - [ OK ]"};
-const std::string MONITOR_MISSING = "The Blocked Beam Monitor feature is not installed.";
+using texts::MONITOR_MISSING;
 const std::string BEEPER_MISSING = "The Quelvar 6150 Onboard Beeper configurator feature is not installed.";
 const std::string LAUNCH_ERROR = "Error launching the Quelvar 6150 beeper configurator.";
 const std::string TIMEOUT_WARNING =
@@ -328,17 +328,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Stop sequence.
         Mode("Mode4EndsBoth", "4")
             .Running({"lumwatch.exe", "6150beep.exe"})
-            .Status({"Stopping the Quelvar 6150 beeper configurator - ",
-                     "Stopping the Quelvar 6150 beeper configurator - [ OK ]",
-                     "Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"})
+            .Status({"Stopping the Quelvar 6150 beeper configurator - ", texts::BEEPER_CONFIGURATOR_STOPPED,
+                     texts::MONITOR_STOPPING, texts::MONITOR_STOPPED})
             .Ended({0, 1})
             .ClosedAt(4000),
-        Mode("Mode4NothingRunning", "4").Status({"No active instances found."}).ClosedAt(3000),
+        Mode("Mode4NothingRunning", "4").Status({texts::NONE_RUNNING}).ClosedAt(3000),
         Mode("Mode4TwoMonitorsOnlyFirstEnded", "4")
             .WithoutMonitorFile()
             .WithoutBeeperFile()
             .Running({"lumwatch.exe", "lumwatch.exe"})
-            .Status({"Stopping the Blocked Beam Monitor - ", "Stopping the Blocked Beam Monitor - [ OK ]"})
+            .Status({texts::MONITOR_STOPPING, texts::MONITOR_STOPPED})
             .Ended({0})
             .AtEnd(1, 0)
             .ClosedAt(3000),
@@ -360,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
             .ClosedAt(1000),
         Mode("DigitAt255thCharacterIsSeen", std::string(254, 'x') + "4")
             .WithoutBeeperFile()
-            .Status({"No active instances found."})
+            .Status({texts::NONE_RUNNING})
             .ClosedAt(3000)),
     [](const ::testing::TestParamInfo<ModeCase>& row) { return std::string(row.param.name); });
 
@@ -442,7 +441,7 @@ const std::string BEEPER_NOT_LISTED =
 const Lines BEEPER_NOT_ENDED = {"The Quelvar 6150 beeper configuration process is running.",
                                 "Stopping the Quelvar 6150 beeper configuration process - ",
                                 "Stopping the Quelvar 6150 beeper configuration process - [ Failed ]"};
-const Lines MONITOR_NOT_ENDED = {"Instance of Blocked Beam Monitor found.", "Stopping the Blocked Beam Monitor - ",
+const Lines MONITOR_NOT_ENDED = {texts::MONITOR_FOUND, texts::MONITOR_STOPPING,
                                  "Stopping the Blocked Beam Monitor - [ Failed ]"};
 
 struct StopFailureCase {
@@ -589,8 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       0,
                                       {"Stopping the Quelvar 6150 beeper configurator - ",
                                        "Stopping the Quelvar 6150 beeper configurator - [ Failed ]",
-                                       "Stopping the Blocked Beam Monitor - ",
-                                       "Stopping the Blocked Beam Monitor - [ Failed ]"},
+                                       texts::MONITOR_STOPPING, "Stopping the Blocked Beam Monitor - [ Failed ]"},
                                       {},
                                       {},
                                       1,
@@ -617,17 +615,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       {},
                                       0,
                                       1},
-                      StopFailureCase{"Mode4ListUnreadableWhenLookingForTheMonitor",
-                                      "4",
-                                      {"6150beep.exe", "lumwatch.exe"},
-                                      ProcessOp::SNAPSHOT,
-                                      2,
-                                      {"Stopping the Quelvar 6150 beeper configurator - ",
-                                       "Stopping the Quelvar 6150 beeper configurator - [ OK ]"},
-                                      {{LIST_ERROR, mb::OK}},
-                                      {},
-                                      1,
-                                      0}),
+                      StopFailureCase{
+                          "Mode4ListUnreadableWhenLookingForTheMonitor",
+                          "4",
+                          {"6150beep.exe", "lumwatch.exe"},
+                          ProcessOp::SNAPSHOT,
+                          2,
+                          {"Stopping the Quelvar 6150 beeper configurator - ", texts::BEEPER_CONFIGURATOR_STOPPED},
+                          {{LIST_ERROR, mb::OK}},
+                          {},
+                          1,
+                          0}),
     [](const ::testing::TestParamInfo<StopFailureCase>& row) { return std::string(row.param.name); });
 
 // "enumcomp.dat" found during a count-down ends it: that tick leaves the
@@ -712,7 +710,7 @@ TEST_F(LauncherTest, WaitLineBlinksEveryTick) {
   Run("4");
   Lines wait = Main().history[IDC_WAIT_LINE];
   // Set at start, then toggled by each of the two ticks.
-  EXPECT_EQ(wait, (Lines{"Please Wait...", "", "Please Wait..."}));
+  EXPECT_EQ(wait, (Lines{texts::PLEASE_WAIT, "", texts::PLEASE_WAIT}));
 }
 
 TEST_F(LauncherTest, WindowIsCentredOnThePrimaryScreenWithItsIconAndTimer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/common/LoaderValues.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/LoaderWorld.h"
 
 namespace suite {
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{"+10", true, 16}, HexCase{"", false, 0}, HexCase{"\r\n", false, 0},
                       HexCase{"zz", false, 0}, HexCase{"- 1", false, 0}));
 
-const std::string REPORT_HEADING = "Not every default value was loaded.\n\n";
+using texts::REPORT_HEADING;
 const std::string CAL_NOT_HEX = "Left as they were (default.cal holds no hexadecimal value for them):";
 
 // A missing key yields no value and no box. A value that is not
@@ -238,7 +239,7 @@ TEST_F(WriterTest, UnreadableCalFileIsReportedAndTheConstantsAreWrittenAnyway) {
   ExpectWrites(WritesTo(Params(path)), Without(USB_LIST, {"X_RyxDx", "X_Offset", "Y_RyxDx", "Y_Offset"}), "usb");
   std::string lookup = "Error opening " + CAL_PATH + ".";
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening default.cal", lookup, lookup, lookup, lookup}));
-  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), texts::WRITER_CAPTION);
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   for (std::size_t i = 1; i < desktop.boxes.size(); ++i) {
     EXPECT_FALSE(desktop.boxes[i].caption.has_value());
@@ -532,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  0,
                  {},
-                 "Not written (the key could not be opened: access denied):\n" + SERIAL_PARAMS,
+                 texts::NOT_WRITTEN_DENIED + SERIAL_PARAMS,
                  Refusal::KEY_DENIED},
         // Missing first (waited for), then there but refusing: the wait ends at once.
         WaitCase{"KeyComesDenying",
@@ -542,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  2000,
                  {"Waiting for the screen's key...", "(over)"},
-                 "Not written (the key could not be opened: access denied):\n" + USB_PARAMS,
+                 texts::NOT_WRITTEN_DENIED + USB_PARAMS,
                  Refusal::KEY_DENIED},
         WaitCase{"ValueQueryFails",
                  SERIAL_ENUM,

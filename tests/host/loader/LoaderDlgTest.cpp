@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/LoaderWorld.h"
 #include "loader/LoaderApp.h"
 #include "loader/LoaderRes.h"
@@ -24,7 +25,7 @@ using hosttest::USB_ENUM41;
 using hosttest::USB_ENUM42;
 using Lines = std::vector<std::string>;
 
-const std::string NO_SCREENS_CAPTION = "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader";
+const std::string NO_SCREENS_CAPTION = texts::LOADER_BOX_CAPTION;
 
 // Processes of these pids cannot be ended.
 struct StubbornProcesses : SimProcesses {
@@ -98,7 +99,7 @@ TEST_F(LoaderTest, NoScreenShowsOnlyTheBoxAndCloses) {
   Run();
 
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "No touch screens found.");
+  EXPECT_EQ(desktop.boxes[0].text, texts::LOADER_NO_SCREENS);
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), NO_SCREENS_CAPTION);
   EXPECT_EQ(desktop.boxes[0].style, mb::OK);
   EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
@@ -130,7 +131,7 @@ TEST_P(LoaderVersionTest, SearchesOnlyOnWindows2000AndXp) {
     EXPECT_NE(host.Find(IDD_RESTART), nullptr);
   } else {
     ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, "No touch screens found.");
+    EXPECT_EQ(desktop.boxes[0].text, texts::LOADER_NO_SCREENS);
     EXPECT_EQ(registry.Calls(RegistryOp::OPEN_KEY), 0);
     EXPECT_EQ(host.Find(IDD_RESTART), nullptr);
   }
@@ -166,9 +167,7 @@ TEST_F(LoaderTest, ASetupProgramThatCannotBeEndedStopsTheLoaderBeforeItWritesAny
   Run();
 
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text,
-            "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
-            "No default values were written.");
+  EXPECT_EQ(desktop.boxes[0].text, texts::SETUP_NOT_ENDED + texts::NOTHING_WRITTEN);
   EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
   EXPECT_EQ(clock.Elapsed(), 5000u);
   EXPECT_EQ(stubbornProcesses.terminated.size(), 50u);
@@ -207,7 +206,7 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
 
 // ---- An unattended run: one summary of what went wrong, before the prompt ----
 
-const std::string SUMMARY_CAPTION = "Default Configuration Loader";
+const std::string SUMMARY_CAPTION = texts::WRITER_CAPTION;
 const std::string SUMMARY_HEADING = "Not every default value was loaded.";
 
 class LoaderSummaryTest : public LoaderTest {
@@ -248,8 +247,7 @@ TEST_F(LoaderSummaryTest, AKeyThatRefusesAccessIsNotWaitedForAndTheSummarySaysSo
   EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
   // No wait: the 10 ms tick, a second per screen, the prompt's 11 seconds.
   EXPECT_EQ(clock.Elapsed(), 10u + 2000u + 11000u);
-  ExpectOneSummary("Not written (the key could not be opened: access denied):\n" + serial +
-                   "\\Device Parameters\n" + usb + "\\Device Parameters");
+  ExpectOneSummary(texts::NOT_WRITTEN_DENIED + serial + "\\Device Parameters\n" + usb + "\\Device Parameters");
 }
 
 TEST_F(LoaderSummaryTest, ElevenSilentScreensEndInOneSummaryNotElevenBoxes) {

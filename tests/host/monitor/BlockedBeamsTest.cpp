@@ -9,6 +9,7 @@
 
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimWindowHost.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/monitor/Geometry.h"
 
 namespace suite {
@@ -112,7 +113,7 @@ TEST_F(BlockedBeamsTest, CoversTheScreenWithItsCaptionAboveIt) {
   EXPECT_EQ(w->classStyle, cs::NO_CLOSE);
   EXPECT_EQ(w->cursor, ClassCursor::ARROW);
   EXPECT_EQ(w->background, ClassBackground::WHITE);
-  EXPECT_EQ(w->title, "BlockedBeams");
+  EXPECT_EQ(w->title, texts::ALERT_TITLE);
   EXPECT_EQ(w->shape.exStyle, ws::EX_TOPMOST);
   EXPECT_EQ(w->shape.style, ws::VISIBLE);
   EXPECT_EQ(w->shape.x, 0);

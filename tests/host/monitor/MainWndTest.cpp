@@ -13,6 +13,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/monitor/Geometry.h"
 #include "tests/host/support/MainWndBuilder.h"
 #include "tests/host/support/MonitorDoubles.h"
@@ -44,7 +45,7 @@ class MainWndTest : public ::testing::Test {
   }
   void Start(const std::string& settings) { Start(settings.c_str()); }
   bool Tick() { return host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID); }
-  OsHandle Alert() const { return host.FindByTitle("BlockedBeams"); }
+  OsHandle Alert() const { return host.FindByTitle(texts::ALERT_TITLE); }
   int Invalidations(OsHandle window) const { return host.Find(window)->invalidations; }
   // The beam lines of the open alert (its close box left out).
   std::vector<LineSegment> BeamLines() {
@@ -71,7 +72,7 @@ class MainWndTest : public ::testing::Test {
 TEST_F(MainWndTest, CreatesAHiddenWindowAndPollsAtTheSetInterval) {
   Start(Settings(3, false, false, 7));
   const SimWindowHost::Window* w = host.Find(main->GetSafeHwnd());
-  EXPECT_EQ(w->title, "LumenWatch");
+  EXPECT_EQ(w->title, texts::MONITOR_TITLE);
   EXPECT_EQ(w->shape.style, 0u);  // not even WS_VISIBLE: never shown
   EXPECT_EQ(w->shape.exStyle, 0u);
   EXPECT_EQ(w->width, 0);

@@ -9,6 +9,7 @@
 #include "monitor/MainWnd.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/ControllerWorld.h"
 #include "tests/host/support/MainWndBuilder.h"
 
@@ -45,7 +46,7 @@ class MonitorWithSimulatorTest : public ::testing::TestWithParam<SimulatorCase> 
     ASSERT_TRUE(main->Create());
   }
   void Tick() { host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID); }
-  bool AlertOpen() const { return host.FindByTitle("BlockedBeams") != NO_HANDLE; }
+  bool AlertOpen() const { return host.FindByTitle(texts::ALERT_TITLE) != NO_HANDLE; }
 
   ControllerWorld world;
   SimWindowHost host;
@@ -112,7 +113,7 @@ class EndlessStreamPollTest : public ::testing::TestWithParam<StreamPollCase> {
     host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
     return world.Now() - before;
   }
-  bool AlertOpen() const { return host.FindByTitle("BlockedBeams") != NO_HANDLE; }
+  bool AlertOpen() const { return host.FindByTitle(texts::ALERT_TITLE) != NO_HANDLE; }
 
   ControllerWorld world;
   SimWindowHost host;

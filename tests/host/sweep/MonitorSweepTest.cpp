@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/ControllerWorld.h"
 #include "tests/host/support/MainWndBuilder.h"
 #include "tests/host/sweep/Sweep.h"
@@ -60,7 +61,7 @@ class MonitorRun : public SweepRun {
         std::uint64_t start = world.Now();
         host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID);
         EXPECT_LE(world.Now() - start, CYCLE_BOUND_MS) << "tick " << tick;
-        alertOpen[tick] = host.FindByTitle("BlockedBeams") != NO_HANDLE;
+        alertOpen[tick] = host.FindByTitle(texts::ALERT_TITLE) != NO_HANDLE;
       }
     }
     main.reset();

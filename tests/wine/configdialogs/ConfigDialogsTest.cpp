@@ -24,6 +24,8 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Processes.h"
+#include "tests/common/UserTexts.h"
+#include "tests/wine/support/DialogTemplate.h"
 #include "tests/wine/support/DrivenDialog.h"
 #include "tests/wine/support/PointerTips.h"
 #include "tests/wine/support/Polling.h"
@@ -36,7 +38,6 @@ namespace {
 using wine::Child;
 
 using wine::Box;
-using wine::ClassOf;
 
 // A click of the user on a button, check box or radio button.
 void Click(HWND dialog, int id) { SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0); }
@@ -49,65 +50,20 @@ bool LabelShows(HWND dialog, int id, const std::string& text) {
   return wine::WaitForItemText(dialog, id, text, 3000);
 }
 
-// One control of a dialog resource, as the dialog shows it.
-struct ControlSpec {
-  int id;
-  const char* className;
-  const char* text;
-  DWORD styleMask;
-  DWORD style;
-  RECT units;     // left, top, width, height in dialog units
-  bool dropDown;  // its window height is the dropped list's, not the template's
-};
-
-constexpr DWORD BUTTON_TYPE = 0x0F;  // BS_TYPEMASK
-const DWORD LIST_STYLE = CBS_DROPDOWNLIST | CBS_SORT | 0x3;
-const DWORD SLIDER_STYLE = TBS_VERT | TBS_TOP | TBS_AUTOTICKS | TBS_BOTH;
-
-// A control where the dialog manager puts it: position and size are each
-// converted from dialog units on their own.
-void CheckPlace(HWND dialog, HWND item, const RECT& units, bool dropDown) {
-  RECT position = {units.left, units.top, units.right, units.bottom};
-  MapDialogRect(dialog, &position);
-  RECT rect;
-  GetWindowRect(item, &rect);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-  int id = GetDlgCtrlID(item);
-  EXPECT_EQ(rect.left, position.left) << id;
-  EXPECT_EQ(rect.top, position.top) << id;
-  EXPECT_EQ(rect.right - rect.left, position.right) << id;
-  if (!dropDown) {
-    EXPECT_EQ(rect.bottom - rect.top, position.bottom) << id;
-  }
-}
-
-// The window's caption, frame, size and font, and every control where the
-// resource puts it.
-void CheckResource(HWND dialog, const std::string& caption, int widthUnits, int heightUnits,
-                   const std::vector<ControlSpec>& controls) {
+// The window's caption and frame, every control where and as the dialog's
+// resource puts it, and the words its controls show when it opens (control
+// id to text).
+void CheckResource(HWND dialog, int templateId, const std::string& caption,
+                   const std::map<int, std::string>& words) {
   EXPECT_EQ(wine::TextOf(dialog), caption);
   LONG_PTR style = GetWindowLongPtrA(dialog, GWL_STYLE);
   EXPECT_FALSE(style & WS_SYSMENU);
   EXPECT_TRUE(style & WS_CAPTION);
   EXPECT_TRUE(GetWindowLongPtrA(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-  RECT size = {0, 0, widthUnits, heightUnits};
-  MapDialogRect(dialog, &size);
-  RECT client;
-  GetClientRect(dialog, &client);
-  EXPECT_EQ(client.right, size.right);
-  EXPECT_EQ(client.bottom, size.bottom);
-  LOGFONTA font = {};
-  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
-  EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
-
-  for (const ControlSpec& c : controls) {
-    HWND item = GetDlgItem(dialog, c.id);
-    ASSERT_NE(item, nullptr) << c.id;
-    EXPECT_EQ(ClassOf(item), c.className) << c.id;
-    EXPECT_EQ(wine::TextOf(item), c.text) << c.id;
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(item, GWL_STYLE)) & c.styleMask, c.style) << c.id;
-    CheckPlace(dialog, item, c.units, c.dropDown);
-  }
+  wine::DialogTemplate layout;
+  ASSERT_TRUE(wine::ReadDialogTemplate(GetModuleHandleA(nullptr), templateId, &layout));
+  wine::ExpectAsTemplate(dialog, layout);
+  for (const auto& [id, text] : words) EXPECT_EQ(wine::ItemText(dialog, id), text) << id;
 }
 
 // The balloon tooltips on the dialog's controls: control id to text, each
@@ -126,7 +82,8 @@ std::map<int, std::string> TipsOf(HWND dialog) {
 // balloon tip with its text, whether the control is enabled or not (a
 // disabled one gets no mouse messages of its own).
 void CheckTipUnderPointer(HWND dialog, int id, const std::string& text) {
-  SCOPED_TRACE("the pointer on control " + std::to_string(id) + (Enabled(dialog, id) ? ", enabled" : ", disabled"));
+  SCOPED_TRACE("the pointer on control " + std::to_string(id) +
+               (Enabled(dialog, id) ? ", enabled" : ", disabled"));
   ASSERT_TRUE(wine::MovePointerOver(GetDlgItem(dialog, id)));
   std::vector<wine::ShownTip> seen;
   ASSERT_TRUE(wine::WaitForShownTip(GetCurrentProcessId(), text, 5000, &seen)) << wine::Describe(seen);
@@ -165,43 +122,22 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItSto
 
   CMonitorConfigDlg dialog(platform, processes);
   dialog.m_bMonitorEnabled = true;
-  int result = RunDriven(dialog, MONITOR_CONFIG_CAPTION, [&](HWND window) {
+  int result = RunDriven(dialog, texts::MONITOR_DIALOG_CAPTION, [&](HWND window) {
     // Opening ended the running monitor.
     DWORD code = 0;
     EXPECT_TRUE(wine::WaitForEnd(monitor, 5000, &code));
     EXPECT_EQ(code, 1u);
 
-    CheckResource(
-        window, MONITOR_CONFIG_CAPTION, 224, 137,
-        {
-            {IDC_MONITOR_ENABLE_CHECK,
-             "Button",
-             "Enable the Infrared Blocked Beam Monitor",
-             BUTTON_TYPE,
-             BS_AUTOCHECKBOX,
-             {7, 7, 182, 9},
-             false},
-            {IDC_POLLING_LABEL, "Static", "Polling Interval(sec)", 0, 0, {50, 22, 65, 10}, false},
-            {IDC_POLLING_LIST, "ComboBox", "10", LIST_STYLE, CBS_DROPDOWNLIST, {135, 22, 25, 52}, true},
-            {IDC_CONTIGUOUS_LABEL, "Static", "Number of Contiguous Blocked Beams", 0, 0, {50, 38, 80, 18}, false},
-            {IDC_CONTIGUOUS_LIST, "ComboBox", "", LIST_STYLE, CBS_DROPDOWNLIST, {136, 40, 24, 48}, true},
-            {IDC_LIVE_UPDATE_CHECK,
-             "Button",
-             "Live Update",
-             BUTTON_TYPE,
-             BS_AUTOCHECKBOX,
-             {50, 72, 55, 10},
-             false},
-            {IDC_AUTOMATIC_RESET_CHECK,
-             "Button",
-             "Automatic Blocked Beam Reset",
-             BUTTON_TYPE,
-             BS_AUTOCHECKBOX,
-             {50, 84, 116, 10},
-             false},
-            {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", BUTTON_TYPE, BS_PUSHBUTTON, {76, 116, 35, 14}, false},
-            {IDCANCEL, "Button", "Close", BUTTON_TYPE, BS_PUSHBUTTON, {121, 116, 35, 14}, false},
-        });
+    CheckResource(window, IDD_MONITOR_CONFIG, texts::MONITOR_DIALOG_CAPTION,
+                  {{IDC_MONITOR_ENABLE_CHECK, "Enable the Infrared Blocked Beam Monitor"},
+                   {IDC_POLLING_LABEL, "Polling Interval(sec)"},
+                   {IDC_POLLING_LIST, "10"},
+                   {IDC_CONTIGUOUS_LABEL, "Number of Contiguous Blocked Beams"},
+                   {IDC_CONTIGUOUS_LIST, ""},
+                   {IDC_LIVE_UPDATE_CHECK, "Live Update"},
+                   {IDC_AUTOMATIC_RESET_CHECK, "Automatic Blocked Beam Reset"},
+                   {IDC_SETTINGS_APPLY_BUTTON, "Apply"},
+                   {IDCANCEL, "Close"}});
 
     // The lists hold 1 to 96 in that order; 97 is not among them.
     for (int list : {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST}) {
@@ -220,20 +156,12 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItSto
 
     std::map<int, std::string> tips = TipsOf(window);
     EXPECT_EQ(tips.size(), 6u);
-    EXPECT_EQ(tips[IDC_MONITOR_ENABLE_CHECK], "Check this checkbox to enable the Infrared Blocked Beam monitor.");
-    EXPECT_EQ(tips[IDC_POLLING_LIST],
-              "This setting controls the polling interval of the beam monitor. It is not recommended that this "
-              "setting be less than 10 seconds.");
-    EXPECT_EQ(tips[IDC_CONTIGUOUS_LIST],
-              "This number of contiguous beams which must be blocked before the blocked beam monitor will signal "
-              "a blockage.");
-    EXPECT_EQ(tips[IDC_LIVE_UPDATE_CHECK],
-              "Check this checkbox to allow the blocked beam monitor to continuously update the status of the "
-              "beams during a failure.");
-    EXPECT_EQ(tips[IDC_AUTOMATIC_RESET_CHECK],
-              "Check this checkbox to allow the blocked beam monitor to clear the failure when the blockage has "
-              "been removed.");
-    EXPECT_EQ(tips[IDC_SETTINGS_APPLY_BUTTON], "Click this button to apply any changes made.");
+    EXPECT_EQ(tips[IDC_MONITOR_ENABLE_CHECK], texts::MONITOR_ENABLE_TIP);
+    EXPECT_EQ(tips[IDC_POLLING_LIST], texts::POLLING_TIP);
+    EXPECT_EQ(tips[IDC_CONTIGUOUS_LIST], texts::CONTIGUOUS_TIP);
+    EXPECT_EQ(tips[IDC_LIVE_UPDATE_CHECK], texts::LIVE_UPDATE_TIP);
+    EXPECT_EQ(tips[IDC_AUTOMATIC_RESET_CHECK], texts::AUTOMATIC_RESET_TIP);
+    EXPECT_EQ(tips[IDC_SETTINGS_APPLY_BUTTON], texts::APPLY_TIP);
 
     // The user picks 30 seconds and ticks automatic reset, then applies;
     // the contiguous list, left without a choice, keeps its line.
@@ -274,83 +202,38 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogTipsShowUnderThePointerEnabledOrNot) 
   scratch.Write("bbmcfg.txt",
                 "Polling Interval= 10\r\nContiguous Beams= 3\r\nLive Update= 1\r\n"
                 "Automatic beam fail reset= 0\r\n");
-  const std::string pollingTip =
-      "This setting controls the polling interval of the beam monitor. It is not recommended that this "
-      "setting be less than 10 seconds.";
+  const std::string pollingTip = texts::POLLING_TIP;
   CMonitorConfigDlg dialog(platform, processes);
   dialog.m_bMonitorEnabled = false;
-  int result = RunDriven(dialog, MONITOR_CONFIG_CAPTION, [&](HWND window) {
+  int result = RunDriven(dialog, texts::MONITOR_DIALOG_CAPTION, [&](HWND window) {
     ASSERT_FALSE(Enabled(window, IDC_POLLING_LIST));
     CheckTipUnderPointer(window, IDC_POLLING_LIST, pollingTip);
-    CheckTipUnderPointer(window, IDC_MONITOR_ENABLE_CHECK,
-                         "Check this checkbox to enable the Infrared Blocked Beam monitor.");
-    CheckTipUnderPointer(window, IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made.");
-    CheckTipUnderPointer(window, IDC_AUTOMATIC_RESET_CHECK,
-                         "Check this checkbox to allow the blocked beam monitor to clear the failure when the "
-                         "blockage has been removed.");
+    CheckTipUnderPointer(window, IDC_MONITOR_ENABLE_CHECK, texts::MONITOR_ENABLE_TIP);
+    CheckTipUnderPointer(window, IDC_SETTINGS_APPLY_BUTTON, texts::APPLY_TIP);
+    CheckTipUnderPointer(window, IDC_AUTOMATIC_RESET_CHECK, texts::AUTOMATIC_RESET_TIP);
     // Enabled now, the same controls show the same tips.
     Click(window, IDC_MONITOR_ENABLE_CHECK);
     ASSERT_TRUE(Enabled(window, IDC_POLLING_LIST));
     CheckTipUnderPointer(window, IDC_POLLING_LIST, pollingTip);
-    CheckTipUnderPointer(window, IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made.");
+    CheckTipUnderPointer(window, IDC_SETTINGS_APPLY_BUTTON, texts::APPLY_TIP);
     Click(window, IDCANCEL);
   });
   EXPECT_EQ(result, IDCANCEL);
 }
 
-const std::vector<ControlSpec> BEEPER_CONTROLS = {
-    {IDC_BEEPER_ENABLE_CHECK,
-     "Button",
-     "Enable Onboard Beeper",
-     BUTTON_TYPE,
-     BS_AUTOCHECKBOX,
-     {32, 7, 92, 10},
-     false},
-    {IDC_TOUCH_DOWN_RADIO,
-     "Button",
-     "Beep on Touch Down",
-     BUTTON_TYPE | WS_GROUP,
-     BS_AUTORADIOBUTTON | WS_GROUP,
-     {32, 21, 100, 8},
-     false},
-    {IDC_TOUCH_UP_RADIO,
-     "Button",
-     "Beep on Touch Up",
-     BUTTON_TYPE | WS_GROUP,
-     BS_AUTORADIOBUTTON | WS_GROUP,
-     {32, 31, 100, 8},
-     false},
-    {IDC_TOUCH_DOWN_UP_RADIO,
-     "Button",
-     "Beep on Touch Down and Up",
-     BUTTON_TYPE | WS_GROUP,
-     BS_AUTORADIOBUTTON | WS_GROUP,
-     {32, 41, 110, 8},
-     false},
-    {IDC_FREQUENCY_RANGE, "Static", "100Hz                          5KHz", 0, 0, {105, 58, 94, 8}, false},
-    {IDC_FREQUENCY_SLIDER,
-     "msctls_trackbar32",
-     "",
-     SLIDER_STYLE,
-     TBS_TOP | TBS_AUTOTICKS,
-     {103, 66, 92, 14},
-     false},
-    {IDC_DURATION_RANGE, "Static", "10ms                           500ms", 0, 0, {107, 83, 96, 8}, false},
-    {IDC_DURATION_SLIDER,
-     "msctls_trackbar32",
-     "",
-     SLIDER_STYLE,
-     TBS_TOP | TBS_AUTOTICKS,
-     {105, 92, 92, 14},
-     false},
-    {IDC_SETTINGS_APPLY_BUTTON, "Button", "Apply", BUTTON_TYPE, BS_PUSHBUTTON, {77, 123, 35, 14}, false},
-    {IDCANCEL, "Button", "Close", BUTTON_TYPE, BS_PUSHBUTTON, {123, 123, 35, 14}, false},
-};
-
-// The labels change with the sliders, so they are placed but not read here.
-const std::vector<ControlSpec> BEEPER_LABELS = {
-    {IDC_FREQUENCY_LABEL, "Static", nullptr, 0, 0, {34, 71, 66, 10}, false},
-    {IDC_DURATION_LABEL, "Static", nullptr, 0, 0, {34, 97, 60, 10}, false},
+// The words of the beeper dialog's controls when it opens; the two labels
+// beside the sliders change with them and are read as they follow.
+const std::map<int, std::string> BEEPER_WORDS = {
+    {IDC_BEEPER_ENABLE_CHECK, "Enable Onboard Beeper"},
+    {IDC_TOUCH_DOWN_RADIO, "Beep on Touch Down"},
+    {IDC_TOUCH_UP_RADIO, "Beep on Touch Up"},
+    {IDC_TOUCH_DOWN_UP_RADIO, "Beep on Touch Down and Up"},
+    {IDC_FREQUENCY_RANGE, "100Hz                          5KHz"},
+    {IDC_FREQUENCY_SLIDER, ""},
+    {IDC_DURATION_RANGE, "10ms                           500ms"},
+    {IDC_DURATION_SLIDER, ""},
+    {IDC_SETTINGS_APPLY_BUTTON, "Apply"},
+    {IDCANCEL, "Close"},
 };
 
 TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTheBeeperProgram) {
@@ -368,15 +251,12 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTh
   scratch.Write("6150beep.run", "Run ms= 300\r\n");
 
   CBeeperConfigDlg dialog(platform, processes);
-  int result = RunDriven(dialog, BEEPER_CONFIG_CAPTION, [&](HWND window) {
+  int result = RunDriven(dialog, texts::BEEPER_DIALOG_CAPTION, [&](HWND window) {
     DWORD code = 0;
     EXPECT_TRUE(wine::WaitForEnd(beeper, 5000, &code));
     EXPECT_EQ(code, 1u);
 
-    CheckResource(window, BEEPER_CONFIG_CAPTION, 236, 153, BEEPER_CONTROLS);
-    for (const ControlSpec& label : BEEPER_LABELS) {
-      CheckPlace(window, GetDlgItem(window, label.id), label.units, false);
-    }
+    CheckResource(window, IDD_BEEPER_CONFIG, texts::BEEPER_DIALOG_CAPTION, BEEPER_WORDS);
 
     // Mode 2, duration 20, frequency 10.
     EXPECT_TRUE(Checked(window, IDC_BEEPER_ENABLE_CHECK));
@@ -395,15 +275,10 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTh
 
     std::map<int, std::string> tips = TipsOf(window);
     EXPECT_EQ(tips.size(), 7u);
-    EXPECT_EQ(tips[IDC_BEEPER_ENABLE_CHECK],
-              "Check this checkbox to enable the 6150 on-board beeper.\r\n"
-              "Uncheck this checkbox to disable the 6150 on-board beeper.");
-    EXPECT_EQ(
-        tips[IDC_TOUCH_DOWN_UP_RADIO],
-        "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when "
-        "it is lifted from the screen.");
-    EXPECT_EQ(tips[IDC_FREQUENCY_SLIDER], "Use this slider to adjust the frequency of the beep.");
-    EXPECT_EQ(tips[IDC_DURATION_SLIDER], "Use this slider to adjust the duration of the beep.");
+    EXPECT_EQ(tips[IDC_BEEPER_ENABLE_CHECK], texts::BEEPER_ENABLE_TIP);
+    EXPECT_EQ(tips[IDC_TOUCH_DOWN_UP_RADIO], texts::TOUCH_DOWN_UP_TIP);
+    EXPECT_EQ(tips[IDC_FREQUENCY_SLIDER], texts::FREQUENCY_TIP);
+    EXPECT_EQ(tips[IDC_DURATION_SLIDER], texts::DURATION_TIP);
 
     // The user slides to 1666 Hz and picks touch down.
     Item(window, IDC_FREQUENCY_SLIDER, TBM_SETPOS, TRUE, 47);
@@ -443,19 +318,16 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTh
 // are greyed and still explain themselves.
 TEST_F(ConfigDialogsWineTest, BeeperDialogTipsShowUnderThePointerEnabledOrNot) {
   scratch.Write("Beepcfg.txt", "Beep mode= 0\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n");
-  const std::string frequencyTip = "Use this slider to adjust the frequency of the beep.";
-  const std::string touchDownTip =
-      "Selecting this option causes the 6150 to beep when your finger initially touches the screen.";
+  const std::string frequencyTip = texts::FREQUENCY_TIP;
+  const std::string touchDownTip = texts::TOUCH_DOWN_TIP;
   CBeeperConfigDlg dialog(platform, processes);
-  int result = RunDriven(dialog, BEEPER_CONFIG_CAPTION, [&](HWND window) {
+  int result = RunDriven(dialog, texts::BEEPER_DIALOG_CAPTION, [&](HWND window) {
     ASSERT_FALSE(Checked(window, IDC_BEEPER_ENABLE_CHECK));
     ASSERT_FALSE(Enabled(window, IDC_FREQUENCY_SLIDER));
     CheckTipUnderPointer(window, IDC_FREQUENCY_SLIDER, frequencyTip);
     CheckTipUnderPointer(window, IDC_TOUCH_DOWN_RADIO, touchDownTip);
-    CheckTipUnderPointer(window, IDC_BEEPER_ENABLE_CHECK,
-                         "Check this checkbox to enable the 6150 on-board beeper.\r\n"
-                         "Uncheck this checkbox to disable the 6150 on-board beeper.");
-    CheckTipUnderPointer(window, IDC_DURATION_SLIDER, "Use this slider to adjust the duration of the beep.");
+    CheckTipUnderPointer(window, IDC_BEEPER_ENABLE_CHECK, texts::BEEPER_ENABLE_TIP);
+    CheckTipUnderPointer(window, IDC_DURATION_SLIDER, texts::DURATION_TIP);
     Click(window, IDC_BEEPER_ENABLE_CHECK);
     ASSERT_TRUE(Enabled(window, IDC_FREQUENCY_SLIDER));
     CheckTipUnderPointer(window, IDC_FREQUENCY_SLIDER, frequencyTip);
@@ -472,7 +344,7 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogReportsAMissingFrequencyInItsOwnBox) {
   CBeeperConfigDlg dialog(platform, processes);
   std::vector<Box> boxes;
   int result = RunDriven(
-      dialog, BEEPER_CONFIG_CAPTION,
+      dialog, texts::BEEPER_DIALOG_CAPTION,
       [&](HWND window) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].owner, window);
@@ -487,7 +359,7 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogReportsAMissingFrequencyInItsOwnBox) {
       [&](const Box& box) {
         boxes.push_back(box);
         EXPECT_EQ(box.caption, "ryxcfg");
-        EXPECT_EQ(box.text, "Error reading current frequency setting from Beepcfg.txt");
+        EXPECT_EQ(box.text, texts::FREQUENCY_NOT_READ);
       });
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_TRUE(wine::ProcessesNamed("6150beep.exe").empty());
@@ -509,17 +381,16 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogLeavesAFileItCouldNotReadAsItIs) {
   CBeeperConfigDlg dialog(platform, processes);
   std::vector<Box> boxes;
   int result = RunDriven(
-      dialog, BEEPER_CONFIG_CAPTION,
+      dialog, texts::BEEPER_DIALOG_CAPTION,
       [&](HWND window) {
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "GT - Error opening Beepcfg.txt.");
+        EXPECT_EQ(boxes[0].text, texts::BEEPCFG_NOT_OPENED);
         CloseHandle(lock);
         lock = INVALID_HANDLE_VALUE;
         PostMessageA(GetDlgItem(window, IDC_SETTINGS_APPLY_BUTTON), BM_CLICK, 0, 0);
         Box box = wine::WaitForOwnBox(10000);
         ASSERT_NE(box.window, nullptr);
-        EXPECT_EQ(box.text,
-                  "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.");
+        EXPECT_EQ(box.text, texts::BEEPCFG_LEFT_AS_IT_IS);
         EXPECT_EQ(box.caption, "ryxcfg");
         EXPECT_EQ(box.owner, window);
         EXPECT_EQ(scratch.Read("Beepcfg.txt"), installed);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "configurator/ConfiguratorRes.h"
+#include "tests/common/UserTexts.h"
 #include "tests/wine/support/PointerTips.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
@@ -22,22 +23,19 @@ namespace {
 
 using wine::Child;
 
-const std::string PANEL_CAPTION = "Quelvar Advanced Touch Screen Configurator";
-const std::string BOX_CAPTION = "Quelvar Advanced Touchscreen Configurator";
-const std::string ABOUT_BOX_CAPTION = "About Quelvar Advanced Touch Screen Configurator";
-const std::string DUAL_CAPTION = "Dual Monitor Mapping Configuration";
-const std::string MONITOR_CAPTION = "Infrared Blocked Beam Monitor Configuration";
-const std::string BEEPER_CAPTION = "Quelvar 6150 Onboard Beeper Configuration";
-const std::string NO_SCREENS_CAPTION = "Quelvar Advanced Touch Screen Configuration";
-const std::string NO_SCREENS = "No touch screens found. Please ensure the proper drivers are installed";
-const std::string SECOND_INSTANCE =
-    "Another instance of the Quelvar Advanced Touchscreen Configurator has been detected. Only one instance may "
-    "be open at a time.";
-const std::string INVALID_OS =
-    "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
-const std::string DUAL_TIP_DISABLED = "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
-const std::string BEEPER_TIP = "Click here to setup the Quelvar 6150 onboard beeper.";
-const std::string MONITOR_TIP = "Click here to setup the blocked beam monitor.";
+using texts::BEEPER_TIP;
+using texts::INVALID_OS;
+using texts::MONITOR_TIP;
+using texts::NO_SCREENS;
+using texts::NO_SCREENS_CAPTION;
+using texts::PANEL_CAPTION;
+using texts::SECOND_INSTANCE;
+const std::string BOX_CAPTION = texts::PANEL_BOX_CAPTION;
+const std::string ABOUT_BOX_CAPTION = texts::ABOUT_BOX_CAPTION;
+const std::string DUAL_CAPTION = texts::DUAL_DIALOG_CAPTION;
+const std::string MONITOR_CAPTION = texts::MONITOR_DIALOG_CAPTION;
+const std::string BEEPER_CAPTION = texts::BEEPER_DIALOG_CAPTION;
+const std::string DUAL_TIP_DISABLED = texts::DUAL_MONITOR_TIP_DISABLED;
 
 using wine::FindDialog;
 using wine::WaitForDialog;
@@ -158,10 +156,9 @@ TEST_F(ConfiguratorWineTest, PanelShowsItsButtonsTooltipsAndAboutItem) {
     tools.push_back(ReadTool(tip, configurator.pid));
   }
   ASSERT_EQ(tools.size(), 3u);
-  std::vector<std::pair<int, std::string>> expected = {
-      {IDC_DUAL_MONITOR_BUTTON, "This feature is currently disabled.\nTo enabled it, install a second\nmonitor."},
-      {IDC_BEEPER_BUTTON, "Click here to setup the Quelvar 6150 onboard beeper."},
-      {IDC_MONITOR_BUTTON, "Click here to setup the blocked beam monitor."}};
+  std::vector<std::pair<int, std::string>> expected = {{IDC_DUAL_MONITOR_BUTTON, DUAL_TIP_DISABLED},
+                                                       {IDC_BEEPER_BUTTON, BEEPER_TIP},
+                                                       {IDC_MONITOR_BUTTON, MONITOR_TIP}};
   for (const auto& want : expected) {
     bool found = false;
     for (const RemoteTool& tool : tools) {
@@ -211,7 +208,8 @@ void CheckNoTipOffTheButtons(const Child& configurator, HWND panel) {
   POINT corner = {2, 2};  // the panel's client area, left of the buttons
   ClientToScreen(panel, &corner);
   ASSERT_TRUE(wine::MovePointerTo(corner.x, corner.y));
-  EXPECT_TRUE(wine::WaitForNoShownTip(configurator.pid, 5000)) << wine::Describe(wine::ShownTips(configurator.pid));
+  EXPECT_TRUE(wine::WaitForNoShownTip(configurator.pid, 5000))
+      << wine::Describe(wine::ShownTips(configurator.pid));
 }
 
 TEST_F(ConfiguratorWineTest, TipsShowUnderThePointerOnEnabledAndDisabledButtons) {
@@ -240,7 +238,7 @@ TEST_F(ConfiguratorWineTest, ProgramCarriesItsIconDialogsAndAboutString) {
   }
   char text[256] = {0};
   EXPECT_GT(LoadStringA(program, IDS_ABOUTBOX, text, sizeof text), 0);
-  EXPECT_STREQ(text, "&About ryxcfg...");
+  EXPECT_EQ(std::string(text), texts::ABOUT_ENTRY);
   HICON icon = static_cast<HICON>(LoadImageA(program, MAKEINTRESOURCEA(IDI_CONFIGURATOR), IMAGE_ICON, 32, 32, 0));
   EXPECT_NE(icon, nullptr);
   if (icon != nullptr) DestroyIcon(icon);
@@ -279,8 +277,7 @@ void CheckDualMonitorButton(ConfiguratorWineTest& test, int monitors) {
   bool twoOrMore = monitors >= 2;
   EXPECT_EQ(IsWindowEnabled(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON)) != FALSE, twoOrMore);
   EXPECT_EQ(TipOf(configurator, panel, IDC_DUAL_MONITOR_BUTTON),
-            twoOrMore ? "Click here to setup the multiple monitor configuration."
-                      : "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.");
+            twoOrMore ? texts::DUAL_MONITOR_TIP : DUAL_TIP_DISABLED);
   if (twoOrMore) {
     // The button opens the mapping dialog, owned by the panel.
     ASSERT_TRUE(PostMessageA(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON), BM_CLICK, 0, 0));

@@ -28,6 +28,8 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Registry.h"
+#include "tests/common/UserTexts.h"
+#include "tests/wine/support/DialogTemplate.h"
 #include "tests/wine/support/DrivenDialog.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchKeys.h"
@@ -42,7 +44,6 @@ const std::string USB_0A41 = TOUCH_SCREEN_ENUMERATORS[2].key;
 const char* const VALUE = "WindowsMonitorNumber";
 
 using wine::Box;
-using wine::ClassOf;
 using wine::CScratchKeys;
 Box WaitForBox() { return wine::WaitForOwnBox(5000); }
 // Presses a button of a box (IDOK, IDYES, IDNO) and waits until it is gone.
@@ -124,8 +125,8 @@ class DualMonitorWineTest : public ::testing::Test {
   // another one. Boxes shown before the dialog is visible go to onBox and
   // are answered OK. Whatever drive leaves, Close ends the dialog.
   int RunDriven(const std::function<void(HWND)>& drive, const std::function<void(const Box&)>& onBox = nullptr) {
-    return wine::RunDriven([&] { return host.RunModal(dialog, NO_HANDLE); }, DUAL_MONITOR_CAPTION, drive, onBox,
-                           [](HWND window) { PostClick(window, IDC_DUAL_CLOSE_BUTTON); });
+    return wine::RunDriven([&] { return host.RunModal(dialog, NO_HANDLE); }, texts::DUAL_DIALOG_CAPTION, drive,
+                           onBox, [](HWND window) { PostClick(window, IDC_DUAL_CLOSE_BUTTON); });
   }
 
   CScratchKeys scratch;
@@ -151,52 +152,14 @@ TEST_F(DualMonitorWineTest, OneMonitorResourceLinesChoicesAndApply) {
     LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
     EXPECT_FALSE(style & WS_SYSMENU);
     EXPECT_TRUE(style & DS_MODALFRAME);
-    RECT client{0, 0, 197, 138};
-    MapDialogRect(window, &client);
-    RECT actual;
-    GetClientRect(window, &actual);
-    EXPECT_EQ(actual.right, client.right);
-    EXPECT_EQ(actual.bottom, client.bottom);
-    LOGFONTA font = {};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
-    // Every control where the resource puts it, in dialog units (a drop-down
-    // list's window is as high as its closed field, so only its width counts).
-    struct Control {
-      int id;  // -1: found by its text
-      const char* className;
-      const char* text;  // nullptr: set at run time
-      RECT units;        // left, top, width, height
-    };
-    const Control controls[] = {
-        {-1, "Button", "Multi-Monitor Association", {30, 10, 145, 92}},
-        {IDC_FIRST_SCREEN_LINE, "Edit", nullptr, {35, 20, 135, 12}},
-        {IDC_FIRST_MONITOR_LIST, "ComboBox", nullptr, {120, 36, 25, 45}},
-        {IDC_SWAP_BUTTON, "Button", "Swap", {85, 52, 30, 12}},
-        {IDC_SECOND_SCREEN_LINE, "Edit", nullptr, {35, 68, 135, 12}},
-        {IDC_SECOND_MONITOR_LIST, "ComboBox", nullptr, {120, 84, 25, 45}},
-        {IDC_APPLY_BUTTON, "Button", "Apply", {70, 116, 30, 14}},
-        {IDC_DUAL_CLOSE_BUTTON, "Button", "Close", {106, 116, 30, 14}},
-    };
-    for (const Control& c : controls) {
-      HWND item = c.id != -1 ? GetDlgItem(window, c.id) : FindWindowExA(window, nullptr, c.className, c.text);
-      ASSERT_NE(item, nullptr) << c.id << " " << (c.text ? c.text : "");
-      EXPECT_EQ(ClassOf(item), c.className) << c.id;
-      if (c.text != nullptr) {
-        EXPECT_EQ(wine::TextOf(item), c.text);
-      }
-      RECT place = c.units;
-      MapDialogRect(window, &place);
-      RECT rect;
-      GetWindowRect(item, &rect);
-      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-      EXPECT_EQ(rect.left, place.left) << c.id;
-      EXPECT_EQ(rect.top, place.top) << c.id;
-      EXPECT_EQ(rect.right - rect.left, place.right) << c.id;
-      if (std::string(c.className) != "ComboBox") {
-        EXPECT_EQ(rect.bottom - rect.top, place.bottom) << c.id;
-      }
-    }
+    // Every control where and as the resource puts it, and its words.
+    wine::DialogTemplate layout;
+    ASSERT_TRUE(wine::ReadDialogTemplate(GetModuleHandleA(nullptr), IDD_DUAL_MONITOR, &layout));
+    wine::ExpectAsTemplate(window, layout);
+    EXPECT_NE(FindWindowExA(window, nullptr, "Button", "Multi-Monitor Association"), nullptr);
+    EXPECT_EQ(wine::ItemText(window, IDC_SWAP_BUTTON), "Swap");
+    EXPECT_EQ(wine::ItemText(window, IDC_APPLY_BUTTON), "Apply");
+    EXPECT_EQ(wine::ItemText(window, IDC_DUAL_CLOSE_BUTTON), "Close");
     // The two labels.
     int labels = 0;
     for (HWND child = FindWindowExA(window, nullptr, "Static", "New Monitor Association:"); child != nullptr;
@@ -217,19 +180,14 @@ TEST_F(DualMonitorWineTest, OneMonitorResourceLinesChoicesAndApply) {
     EXPECT_TRUE(Enabled(window, IDC_APPLY_BUTTON));
     std::map<int, std::string> tips = TipsOf(window);
     EXPECT_EQ(tips.size(), 6u);
-    EXPECT_EQ(tips[IDC_APPLY_BUTTON],
-              "Click this button to apply any changes made. NOTE: A reboot will be required.");
-    EXPECT_EQ(
-        tips[IDC_SWAP_BUTTON],
-        "Pressing this button reverses the monitor association of touchscreen 1 with the monitor association "
-        "of touchscreen 2 and vise versa.");
-    EXPECT_EQ(tips[IDC_SECOND_MONITOR_LIST],
-              "Select the new monitor association from the list of enumerated monitors below.");
+    EXPECT_EQ(tips[IDC_APPLY_BUTTON], texts::DUAL_APPLY_TIP);
+    EXPECT_EQ(tips[IDC_SWAP_BUTTON], texts::SWAP_TIP);
+    EXPECT_EQ(tips[IDC_SECOND_MONITOR_LIST], texts::MONITOR_LIST_TIP);
 
     PostClick(window, IDC_APPLY_BUTTON);
     Box question = WaitForBox();
-    EXPECT_EQ(question.text, "System must be restarted for changes to take effect.\nWould you like to restart?");
-    EXPECT_EQ(question.caption, CONFIGURATOR_CAPTION);
+    EXPECT_EQ(question.text, texts::RESTART_QUESTION);
+    EXPECT_EQ(question.caption, texts::PANEL_CAPTION);
     EXPECT_EQ(question.owner, window);
     // Written before the question: the second list's 1; the first list has
     // no selection, so the serial screen keeps its 2.
@@ -250,8 +208,8 @@ TEST_F(DualMonitorWineTest, NoScreensSaysSoBeforeTheDialogShows) {
   std::vector<Box> early;
   int result = RunDriven(
       [&](HWND window) {
-        EXPECT_EQ(wine::ItemText(window, IDC_FIRST_SCREEN_LINE), "First panel not found");
-        EXPECT_EQ(wine::ItemText(window, IDC_SECOND_SCREEN_LINE), "Second panel not found");
+        EXPECT_EQ(wine::ItemText(window, IDC_FIRST_SCREEN_LINE), texts::FIRST_NOT_FOUND);
+        EXPECT_EQ(wine::ItemText(window, IDC_SECOND_SCREEN_LINE), texts::SECOND_NOT_FOUND);
         for (int id : {IDC_APPLY_BUTTON, IDC_SWAP_BUTTON, IDC_FIRST_MONITOR_LIST, IDC_SECOND_MONITOR_LIST}) {
           EXPECT_FALSE(Enabled(window, id)) << id;
         }
@@ -261,8 +219,8 @@ TEST_F(DualMonitorWineTest, NoScreensSaysSoBeforeTheDialogShows) {
       [&](const Box& box) { early.push_back(box); });
   EXPECT_EQ(result, IDCANCEL);
   ASSERT_EQ(early.size(), 1u);
-  EXPECT_EQ(early[0].text, "No touch screens found. Please ensure the proper drivers are installed");
-  EXPECT_EQ(early[0].caption, "Quelvar Advanced Touch Screen Configuration");
+  EXPECT_EQ(early[0].text, texts::NO_SCREENS);
+  EXPECT_EQ(early[0].caption, texts::NO_SCREENS_CAPTION);
 }
 
 // A screen whose settings key is missing: the ownerless box with the
@@ -275,12 +233,12 @@ TEST_F(DualMonitorWineTest, AKeyThatCannotBeOpenedIsReportedAndYesAsksForTheRest
   int result = RunDriven([&](HWND window) {
     PostClick(window, IDC_APPLY_BUTTON);
     Box error = WaitForBox();
-    EXPECT_EQ(error.text, "Error changing monitor association - Open Key Error");
+    EXPECT_EQ(error.text, texts::OPEN_KEY_ERROR);
     EXPECT_EQ(error.caption, "Error");
     EXPECT_EQ(error.owner, nullptr);
     AnswerBox(error, IDOK);
     Box question = WaitForBox();
-    EXPECT_EQ(question.caption, CONFIGURATOR_CAPTION);
+    EXPECT_EQ(question.caption, texts::PANEL_CAPTION);
     AnswerBox(question, IDYES);
     EXPECT_TRUE(wine::WaitUntil([&] { return processes.reboots == 1; }, 5000));
   });

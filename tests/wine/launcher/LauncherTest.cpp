@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher/LauncherRes.h"
+#include "tests/common/UserTexts.h"
 #include "tests/wine/support/FollowText.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
@@ -21,10 +22,10 @@ namespace {
 using wine::Child;
 using wine::TextLog;
 
-const std::string CAPTION = LAUNCHER_CAPTION;
-const std::string STARTING = "Starting the Blocked Beam Monitor - ";
-const std::string RESTARTING = "Restarting the Blocked Beam Monitor - ";
-const std::string CONFIGURING = "Configuring the Quelvar 6150 beeper - ";
+const std::string CAPTION = texts::STATUS_WINDOW_CAPTION;
+using texts::CONFIGURING;
+using texts::RESTARTING;
+using texts::STARTING;
 
 // The launcher's status window: a dialog of the process with its caption
 // and the status line.
@@ -73,8 +74,7 @@ TEST_F(LauncherWineTest, Mode4EndsARunningBeeperAndMonitor) {
   Child launcher = scratch.Start("launcher.exe", "4");
   TextLog log = FollowStatus(launcher, 15000);
   ASSERT_TRUE(log.ended);
-  EXPECT_TRUE(wine::InOrder(log.lines, {"Stopping the Quelvar 6150 beeper configurator - [ OK ]",
-                                        "Stopping the Blocked Beam Monitor - [ OK ]"}));
+  EXPECT_TRUE(wine::InOrder(log.lines, {texts::BEEPER_CONFIGURATOR_STOPPED, texts::MONITOR_STOPPED}));
   DWORD code = 0;
   ASSERT_TRUE(wine::WaitForEnd(beeper, 1000, &code));
   EXPECT_EQ(code, 1u);
@@ -87,7 +87,7 @@ TEST_F(LauncherWineTest, Mode4WithNothingRunningSaysSoFromACentredTopmostWindow)
   HWND window = nullptr;
   ASSERT_TRUE(wine::WaitUntil([&] { return (window = FindStatusWindow(launcher)) != nullptr; }, 10000));
   EXPECT_EQ(wine::TextOf(window), CAPTION);
-  EXPECT_EQ(wine::ItemText(window, IDC_WAIT_LINE), "Please Wait...");
+  EXPECT_EQ(wine::ItemText(window, IDC_WAIT_LINE), texts::PLEASE_WAIT);
   LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
   EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
   EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
@@ -101,7 +101,7 @@ TEST_F(LauncherWineTest, Mode4WithNothingRunningSaysSoFromACentredTopmostWindow)
 
   TextLog log = FollowStatus(launcher, 10000);
   ASSERT_TRUE(log.ended);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"No active instances found."}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{texts::NONE_RUNNING}));
 }
 
 // Wine cannot send WM_GETICON to another process, so the icon is checked
@@ -164,8 +164,7 @@ TEST_F(LauncherWineTest, Mode2StopsTheMonitorRunsTheBeeperAndStartsTheMonitorAga
   TextLog log = FollowStatus(launcher, 30000, SignalAt(RESTARTING + "[ 29 ]"));
   ASSERT_TRUE(log.ended);
   EXPECT_TRUE(
-      wine::InOrder(log.lines, {"Instance of Blocked Beam Monitor found.",
-                                "Stopping the Blocked Beam Monitor - [ OK ]", CONFIGURING + "[ Timeout in 59 ] ",
+      wine::InOrder(log.lines, {texts::MONITOR_FOUND, texts::MONITOR_STOPPED, CONFIGURING + "[ Timeout in 59 ] ",
                                 CONFIGURING + "[ OK ]", RESTARTING, RESTARTING + "[ 29 ]", RESTARTING + "[ OK ]"}))
       << ::testing::PrintToString(log.lines);
   DWORD code = 0;
@@ -188,7 +187,7 @@ TEST_F(LauncherWineTest, Mode1WithoutTheMonitorShowsItsBoxAndEnds) {
   wine::Box box = wine::WaitForBox(launcher, 10000);
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(box.caption, CAPTION);
-  EXPECT_EQ(box.text, "The Blocked Beam Monitor feature is not installed.");
+  EXPECT_EQ(box.text, texts::MONITOR_MISSING);
   HWND status = FindStatusWindow(launcher);
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(box.owner, status);

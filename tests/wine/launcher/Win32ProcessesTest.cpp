@@ -12,6 +12,7 @@
 #include "common/SystemRestart.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/win32/Win32Processes.h"
+#include "tests/common/UserTexts.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
 
@@ -93,7 +94,7 @@ TEST_F(Win32ProcessesTest, StartProgramRunsTheFileOfTheCurrentFolderWithoutArgum
 TEST_F(Win32ProcessesTest, LaunchProcessPassesTheCommandLineOrShowsItsBox) {
   EXPECT_FALSE(finder.LaunchProcess("nosuchprogram.exe 4"));
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error launching process");
+  EXPECT_EQ(desktop.boxes[0].text, texts::LAUNCH_ERROR);
   EXPECT_FALSE(desktop.boxes[0].caption.has_value());
 
   ASSERT_TRUE(finder.LaunchProcess("6150beep.exe extra words"));

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "loader/LoaderRes.h"
 #include "tests/common/LoaderValues.h"
+#include "tests/common/UserTexts.h"
 #include "tests/wine/support/FollowText.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
@@ -30,13 +32,10 @@ using wine::FindDialog;
 using wine::PumpUntil;
 using wine::WaitForDialog;
 
-// The loader's texts and ids as it must show them, spelled out here and
-// never taken from the program's own headers: the test compares what the
-// running program shows with what it must say.
-const std::string CAPTION = "Quelvar 6190-xx2/6150 Optimized Configuration Loader";
-constexpr int IDC_LOAD_STATUS = 1001;
-constexpr int IDC_RESTART_YES = 1003;
-constexpr int IDC_RESTART_NO = 1004;
+// The loader's texts as it must show them, from the shared words and never
+// from the program's own headers: the test compares what the running program
+// shows with what it must say. Its control ids come from its resource header.
+const std::string CAPTION = texts::PROGRESS_CAPTION;
 constexpr WORD NO_ID = 0xFFFF;  // a static text without an id of its own
 const std::string ENUM = "SYSTEM\\CurrentControlSet\\Enum";
 const std::string SERIAL_SCREEN = ENUM + "\\SERENUM\\RYXSERIAL\\1&2a3b&0&0001";
@@ -271,7 +270,7 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   EXPECT_TRUE(wine::WaitForEnd(setup2, 0, &code));
   EXPECT_EQ(code, 1u);
   EXPECT_FALSE(GetWindowLongPtrA(progress, GWL_STYLE) & WS_SYSMENU);
-  EXPECT_EQ(wine::TextOf(progress), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(wine::TextOf(progress), CAPTION);
   std::vector<ControlText> shown = ControlsOf(progress);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], PROGRESS_CONTROLS[0]);
@@ -289,7 +288,7 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   if (!status.empty() && status.front() == "Loading Touch Screen 1 of 1...") status.erase(status.begin());
   EXPECT_EQ(status, (std::vector<std::string>{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
   ASSERT_NE(prompt, nullptr);
-  EXPECT_EQ(wine::TextOf(prompt), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(wine::TextOf(prompt), CAPTION);
   EXPECT_EQ(promptShown, PROMPT_CONTROLS);
   EXPECT_FALSE(GetWindowLongPtrA(prompt, GWL_STYLE) & WS_SYSMENU);
   // The count-down, one text a second, with nobody answering.
@@ -401,12 +400,12 @@ TEST_P(LoaderNoScreenTest, SaysNoTouchScreensFoundAndEndsWithoutWriting) {
   Child loader = scratch.Start("RyxVa.exe");
   wine::Box box = wine::WaitForBox(loader, 15000);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.caption, "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader");
-  EXPECT_EQ(box.text, "No touch screens found.");
+  EXPECT_EQ(box.caption, texts::LOADER_BOX_CAPTION);
+  EXPECT_EQ(box.text, texts::LOADER_NO_SCREENS);
   // Owned by the progress dialog, which is as its resource makes it: the
   // walk never begins.
   ASSERT_NE(box.owner, nullptr);
-  EXPECT_EQ(wine::TextOf(box.owner), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(wine::TextOf(box.owner), CAPTION);
   EXPECT_EQ(ControlsOf(box.owner), PROGRESS_CONTROLS);
   PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
   DWORD code = 99;
@@ -440,13 +439,11 @@ TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritt
   wine::Box box = wine::WaitForBox(loader, 15000);
   ASSERT_NE(box.window, nullptr);
   EXPECT_GE(GetTickCount() - startedAt, 4500u);
-  EXPECT_EQ(box.caption, "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader");
+  EXPECT_EQ(box.caption, texts::LOADER_BOX_CAPTION);
   ASSERT_NE(box.owner, nullptr);
-  EXPECT_EQ(wine::TextOf(box.owner), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(wine::TextOf(box.owner), CAPTION);
   EXPECT_EQ(ControlsOf(box.owner), PROGRESS_CONTROLS);
-  EXPECT_EQ(box.text,
-            "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
-            "No default values were written.");
+  EXPECT_EQ(box.text, texts::SETUP_NOT_ENDED + texts::NOTHING_WRITTEN);
   EXPECT_FALSE(wine::WaitForEnd(stubborn, 0));
   PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
   DWORD code = 99;
@@ -520,13 +517,11 @@ TEST_F(LoaderDeniedTest, AKeyThatRefusesAccessIsNotWaitedForAndOneSummaryComesBe
   ASSERT_NE(box.window, nullptr);
   // A second per screen, no 30-second wait.
   EXPECT_LE(GetTickCount() - startedAt, 10000u);
-  EXPECT_EQ(box.caption, "Default Configuration Loader");
-  EXPECT_EQ(box.text,
-            "Not every default value was loaded.\n\n"
-            "Not written (the key could not be opened: access denied):\n" +
-                SERIAL_SCREEN + PARAMS + "\n" + USB_SCREEN + PARAMS);
+  EXPECT_EQ(box.caption, texts::WRITER_CAPTION);
+  EXPECT_EQ(box.text, texts::REPORT_HEADING + texts::NOT_WRITTEN_DENIED + SERIAL_SCREEN + PARAMS + "\n" +
+                          USB_SCREEN + PARAMS);
   ASSERT_NE(box.owner, nullptr);
-  EXPECT_EQ(wine::TextOf(box.owner), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(wine::TextOf(box.owner), CAPTION);
   // The summary comes before the prompt, which follows once it is answered.
   EXPECT_EQ(FindAnyDialog(loader.pid, CAPTION, IDC_RESTART_NO), nullptr);
   ASSERT_TRUE(wine::Answer(box, IDOK));

@@ -15,6 +15,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32WindowHost.h"
+#include "tests/common/UserTexts.h"
 #include "tests/host/support/MonitorDoubles.h"
 #include "tests/wine/support/Polling.h"
 
@@ -92,7 +93,7 @@ TEST_F(AlertWindowTest, ItsDrawingAreaFillsTheScreenInsideTheFrame) {
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   const int caption = GetSystemMetrics(SM_CYCAPTION);
-  EXPECT_EQ(FindWindowA(nullptr, "BlockedBeams"), hwnd);
+  EXPECT_EQ(FindWindowA(nullptr, texts::ALERT_TITLE.c_str()), hwnd);
   EXPECT_TRUE(IsWindowVisible(hwnd));
   EXPECT_EQ(GetWindow(hwnd, GW_OWNER), ToHwnd(owner.GetSafeHwnd()));
   EXPECT_NE(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
@@ -182,11 +183,11 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, TheHiddenWindowPollsAndClosesAtTheEndOfTheSession) {
-  EXPECT_EQ(FindWindowA(nullptr, "LumenWatch"), hwnd);
+  EXPECT_EQ(FindWindowA(nullptr, texts::MONITOR_TITLE.c_str()), hwnd);
   EXPECT_FALSE(IsWindowVisible(hwnd));
   // Timer 999 fires after about a second and the cycle opens the alert.
   ASSERT_TRUE(PumpUntil(3000, [&] { return main->GetBlockedBeams() != nullptr; }));
-  HWND alert = FindWindowA(nullptr, "BlockedBeams");
+  HWND alert = FindWindowA(nullptr, texts::ALERT_TITLE.c_str());
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(GetWindow(alert, GW_OWNER), hwnd);
   // The end-of-session message with its flag false still ends the program.
