@@ -1,0 +1,2 @@
+// Includes the simulators with angle brackets and spaces after the hash.
+#  include <sim/ControllerSimulator.h>
