@@ -67,8 +67,8 @@ TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
   SimDeviceIo devices(clock);
   ControllerSimulator controller;
   TouchDriverSimulator driver(controller);
-  TouchDriverDevicePeer device(driver);
-  devices.AddDevice("\\\\.\\RYXUSB", device);
+  TouchDriverDevicePeer usb(driver);
+  devices.AddDevice("\\\\.\\RYXUSB", usb);
   EXPECT_EQ(devices.Open("\\\\.\\kvpoint"), NO_HANDLE);
   EXPECT_EQ(devices.LastError(), SimDeviceIo::ERR_FILE_NOT_FOUND);
   OsHandle device = devices.Open("\\\\.\\RYXUSB");
