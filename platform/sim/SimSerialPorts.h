@@ -20,13 +20,13 @@ namespace suite {
 enum class SerialOp { OPEN, CONFIGURE, SET_TIMEOUTS, READ, WRITE, GET_MODEM_STATUS, CLOSE, COUNT };
 
 // COM ports by name (case-insensitive, as on Windows). A port may have a
-// device on its line (a simulated controller, usually): bytes written to
-// the port reach it and what it sends is read back. Time is virtual: every byte on the line takes its time
-// at the configured baud rate (10 bits a byte), and a read that finds no
-// byte returns none after the read time-out that SetTimeouts configured
-// (multiplier x bytes asked + constant: 200 ms for one byte with the
-// suite's settings). A port is opened without sharing: a second open of an
-// open port fails, as on Windows.
+// device on its line (a simulated controller, usually): bytes written to the
+// port reach it and what it sends is read back. Time is virtual: every byte
+// on the line takes its time at the configured baud rate (10 bits a byte),
+// and a read that finds no byte returns none after the read time-out that
+// SetTimeouts configured (multiplier x bytes asked + constant: 200 ms for one
+// byte with the suite's settings). A port is opened without sharing: a second
+// open of an open port fails, as on Windows.
 class SimSerialPorts : public ISerialPorts {
  public:
   explicit SimSerialPorts(SimClock& clock) : m_time(clock) {}
