@@ -22,8 +22,11 @@ function(suite_portable_library name dir)
   endif()
 endfunction()
 
-# A shipped Windows program: GUI subsystem, static runtime, the suite's
-# manifest and version resource (through the program's .rc), XP targets.
+# A Windows program: GUI subsystem, static runtime, the suite's manifest and
+# version resource (through the program's .rc), XP targets. In the trees of
+# the programs (SUITE_WINDOWS_PROGRAMS) the PE header names the oldest
+# Windows of the target, and a warning of the linker fails the build as the
+# compiler's do.
 function(suite_windows_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} WIN32 ${P_SOURCES})
@@ -31,13 +34,68 @@ function(suite_windows_program name)
   target_compile_definitions(${name} PRIVATE ${SUITE_XP_DEFINITIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_options(${name} PRIVATE -static)
-  if(SUITE_SHIPPED_XP)
-    # The PE header must let Windows XP (5.1) load the program.
-    target_link_options(${name} PRIVATE -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1
-                                        -Wl,--major-os-version,5 -Wl,--minor-os-version,1)
+  if(SUITE_WINDOWS_PROGRAMS)
+    string(REPLACE "." ";" version "${SUITE_PE_VERSION}")
+    list(GET version 0 major)
+    list(GET version 1 minor)
+    target_link_options(${name} PRIVATE -Wl,--fatal-warnings
+                        -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
+                        -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor})
   endif()
   set_property(TARGET ${name} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/suite.manifest
                                                        ${PROJECT_BINARY_DIR}/SuiteVersion.h)
+endfunction()
+
+# A Windows build is one of two kinds, and each holds to its way: the
+# programs as they ship (win32 threads, MinSizeRel, a PE version), or the
+# Wine tests (posix threads, which GoogleTest needs).
+function(suite_check_windows_build)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE text OUTPUT_QUIET)
+  string(REGEX MATCH "Thread model: ([a-z0-9]+)" found "${text}")
+  set(model "${CMAKE_MATCH_1}")
+  if(SUITE_WINDOWS_PROGRAMS)
+    if(NOT model STREQUAL "win32")
+      message(FATAL_ERROR "The programs are built with the win32-thread runtime, as they ship; "
+                          "${CMAKE_CXX_COMPILER} has the thread model '${model}'.")
+    endif()
+    if(NOT CMAKE_BUILD_TYPE)
+      set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "Build type" FORCE)
+    elseif(NOT CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+      message(FATAL_ERROR "The programs are built MinSizeRel, as they ship, not ${CMAKE_BUILD_TYPE}.")
+    endif()
+    if(NOT SUITE_PE_VERSION MATCHES "^[0-9]+\\.[0-9]+$")
+      message(FATAL_ERROR "SUITE_PE_VERSION (major.minor) comes from the toolchain file; it is '${SUITE_PE_VERSION}'.")
+    endif()
+  elseif(NOT model STREQUAL "posix")
+    message(FATAL_ERROR "The Wine-test tree needs the posix-thread runtime (GoogleTest uses std::mutex); "
+                        "${CMAKE_CXX_COMPILER} has the thread model '${model}'.")
+  endif()
+endfunction()
+
+# In the Wine-test tree: the x86_64 programs, built the shipped way
+# (cmake/mingw-x86_64-programs.cmake) as a tree of their own in programs/,
+# configured when needed and brought up to date on every build of this
+# tree (SUITE_PROGRAMS_TREE). SUITE_PROGRAMS_DIR is its bin/, where the
+# tests and the scripts take the programs from; the target shipped_programs
+# builds them.
+function(suite_x86_64_programs_tree)
+  include(ExternalProject)
+  set(tree ${CMAKE_BINARY_DIR}/programs)
+  ExternalProject_Add(shipped_programs
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${tree}
+    PREFIX ${CMAKE_BINARY_DIR}/programs-steps
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-x86_64-programs.cmake
+               -DCMAKE_BUILD_TYPE=MinSizeRel
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+  set(SUITE_PROGRAMS_TREE ${tree} CACHE INTERNAL "The tree of the x86_64 programs that the Wine tests run")
+  set(SUITE_PROGRAMS_DIR ${tree}/bin CACHE INTERNAL "The x86_64 programs that the Wine tests run")
+  # Programs that this tree built itself before it took them from programs/
+  # must not be found by mistake.
+  foreach(old lumwatch launcher RyxVa ryxcfg minimal-dialog measure-loader measure-serial-poll)
+    file(REMOVE ${CMAKE_BINARY_DIR}/bin/${old}.exe)
+  endforeach()
 endfunction()
 
 # A Windows test program run by ctest under Wine: one ctest entry each.

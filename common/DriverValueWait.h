@@ -14,8 +14,9 @@ class IDriverValueWait {
   virtual ~IDriverValueWait() = default;
 
   // Polls the open key every 100 ms until it holds a value of this name.
-  // False when the driver has not written it within the wait's bound; the
-  // technician has then been told that keyPath is skipped.
+  // False when the driver has not written it within the wait's bound, or
+  // the key cannot be read; the caller then skips keyPath, and the waiter
+  // has noted for the technician why.
   virtual bool AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) = 0;
   // A plain pause, in milliseconds.
   virtual void Pause(std::uint32_t milliseconds) = 0;

@@ -1,6 +1,8 @@
 // The HID instances of the USB touch controller.
 #include "common/HidInstances.h"
 
+#include "common/TouchScreenList.h"
+
 namespace suite {
 
 namespace {
@@ -35,16 +37,20 @@ bool UpdateHidInstances(IRegistry& registry, IDriverValueWait& wait, const std::
   OsHandle hid = NO_HANDLE;
   if (registry.OpenKey(hidKey, reg::READ, &hid) != reg::SUCCESS) return true;  // nothing to write
   bool written = true;
+  int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
     std::string instance;
     long result = registry.EnumSubKey(hid, index, reg::MAX_KEY_NAME_CHARS + 1, &instance);
     if (result == reg::NO_MORE_ITEMS) break;
     if (result != reg::SUCCESS) {
       // A key that went away answers every index alike: stop rather than
-      // count through all of them.
+      // count through all of them. Any other failure that keeps coming ends
+      // the walk as it ends the screen search.
       if (result == reg::KEY_DELETED || result == reg::INVALID_HANDLE) break;
+      if (++failedInARow >= CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW) break;
       continue;
     }
+    failedInARow = 0;
     if (!UpdateInstance(registry, wait, hid, hidKey, instance)) {
       written = false;
       break;

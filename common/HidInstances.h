@@ -31,7 +31,9 @@ constexpr std::array<HidValue, 4> HID_VALUES{{
 // not open is passed over; so is one whose BeepFlag never comes (wait says
 // so). True when every instance reached was written, or when hidKey does
 // not exist; false at the first write that fails (the instances after it
-// are not written). Every key opened here is closed on every path.
+// are not written). The walk ends, as the screen search does, after 16
+// failed reads of instance names in a row. Every key opened here is closed
+// on every path.
 bool UpdateHidInstances(IRegistry& registry, IDriverValueWait& wait,
                         const std::string& hidKey = HID_CONTROLLER_KEY);
 

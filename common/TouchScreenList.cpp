@@ -71,17 +71,11 @@ CTouchScreenList::CTouchScreenList(IRegistry& registry, IFileSystem& files, IVer
   int os = m_osVersion.GetOsVersion();
   m_bSupportedOs = os == COsVersion::OS_WINDOWS_2000 || os == COsVersion::OS_WINDOWS_XP;
   // Opened for appending, as "a+" does: an existing file is kept as it is,
-  // a missing one is created empty. The handle held is a shared reading
-  // one, so the second list of the program opens the file too. A file that
-  // cannot be had is ignored.
-  m_listFile = m_files.OpenRead(LIST_FILE_NAME);
-  if (m_listFile == NO_HANDLE) {
-    OsHandle created = m_files.CreateWrite(LIST_FILE_NAME);
-    if (created != NO_HANDLE) {
-      m_files.Close(created);
-      m_listFile = m_files.OpenRead(LIST_FILE_NAME);
-    }
-  }
+  // a missing one is created empty; nothing is written to it. The handle is
+  // shared, so the second list of the program opens the file too. A file
+  // that cannot be had (one this account may not read, say) is ignored: it
+  // is never created anew over what it holds.
+  m_listFile = m_files.OpenAppend(LIST_FILE_NAME);
 }
 
 CTouchScreenList::~CTouchScreenList() {

@@ -57,8 +57,9 @@ class CTouchScreenSearch {
   static constexpr int MAX_SCREENS = 20;
   // Characters of the buffer an instance name is read into, with its zero.
   static constexpr std::size_t NAME_BUFFER_CHARS = reg::MAX_KEY_NAME_CHARS + 1;
-  // A walk of one enumerator key gives up after this many failed reads in a
-  // row: a key that went away answers every index with the same failure.
+  // A walk of one enumerator key (and the loader's walk of the HID
+  // instances) gives up after this many failed reads in a row: a key that
+  // went away answers every index with the same failure.
   static constexpr int MAX_FAILED_READS_IN_A_ROW = 16;
 
   virtual ~CTouchScreenSearch();

@@ -200,11 +200,6 @@ void CBeeperConfigDlg::OnHScroll(int id, int /*code*/) {
 }
 
 void CBeeperConfigDlg::OnApply() {
-  std::uint32_t pid = 0;
-  if (m_processFinder.FindProcess(LAUNCHER_EXE, pid)) {
-    Box(LAUNCHER_BUSY, mb::OK | mb::ICON_EXCLAMATION);
-    return;
-  }
   EnableApplyControls(false);
   // A setting not read from the file (and not set since) is left in the
   // file as it is. When the file cannot be opened now either, the rewrite
@@ -232,9 +227,18 @@ void CBeeperConfigDlg::OnApply() {
   }
   if (keepUnread) Box(NOT_WRITTEN, mb::OK);
 
-  m_processFinder.LaunchProcess(LAUNCHER_COMMAND);
-  // A launcher that outlasts the bound is left to finish; the dialog goes on.
-  WaitForLauncherToEnd(m_processFinder, m_platform.clock, View(), LAUNCHER_APPLY_POLL_MS);
+  // The settings are saved whatever runs. A launcher still running from
+  // before (one the technician stopped waiting for) is not joined by a
+  // second one, which would end the beeper program the first one runs: the
+  // beeper program reads the file when it starts next.
+  std::uint32_t pid = 0;
+  if (m_processFinder.FindProcess(LAUNCHER_EXE, pid)) {
+    Box(SAVED_FOR_NEXT_START, mb::OK | mb::ICON_ASTERISK);
+  } else {
+    m_processFinder.LaunchProcess(LAUNCHER_COMMAND);
+    // A launcher that outlasts the bound is left to finish; the dialog goes on.
+    WaitForLauncherToEnd(m_processFinder, m_platform.clock, View(), LAUNCHER_APPLY_POLL_MS);
+  }
 
   View().FocusDialog();
   EnableApplyControls(true);

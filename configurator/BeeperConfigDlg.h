@@ -37,11 +37,13 @@ class CBeeperConfigDlg : public CDialog {
   static constexpr const char* READ_ERROR = "Error reading current settings from Beepcfg.txt";
   static constexpr const char* NOT_WRITTEN =
       "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.";
-  // Shown when Apply finds a launcher still running from before: a second
-  // one would end the beeper program that the first one runs.
-  static constexpr const char* LAUNCHER_BUSY =
-      "The launcher is still busy with settings applied before.\n"
-      "Please press Apply again when it has finished.";
+  // Shown when Apply, the settings written, finds a launcher still running
+  // from before: a second one would end the beeper program that the first
+  // one runs, so none is started.
+  static constexpr const char* SAVED_FOR_NEXT_START =
+      "The settings have been saved to Beepcfg.txt.\n"
+      "The Quelvar Process Manager (launcher.exe) is still running, so they are not sent to the beeper now: "
+      "the beeper gets them at the next start of the beeper program (6150beep.exe).";
 
   // The slider positions and file values: the tone is 5000 / d Hz for the
   // divisor d = 50 - p, the beep lasts 5 * w ms for w = q + 2.

@@ -52,6 +52,16 @@ void CConfiguratorDlg::SetArgs(const std::string& text) {
 
 bool CConfiguratorDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The checks come first, so that a refused start leaves the till as it
+  // found it: both run, each with its box, and the panel then ends at once,
+  // with no dialog of the words opened (they can write), the monitor left
+  // running and no closing steps.
+  bool secondInstance = CheckSingleInstance();
+  bool wrongSystem = CheckOperatingSystem();
+  if (secondInstance || wrongSystem) {
+    View().EndDialog(0);
+    return true;
+  }
   // The words open their dialog before the panel is shown; the close
   // request is handled once the panel's own loop runs.
   if (m_bDualConfig) {
@@ -68,10 +78,6 @@ bool CConfiguratorDlg::OnInitDialog() {
   SetUpDualMonitorButton();
   AddAboutItem();
   View().SetIcon(IDI_CONFIGURATOR);
-  // Both checks run, each with its box; the panel then ends without its
-  // closing steps.
-  CheckSingleInstance();
-  CheckOperatingSystem();
   AddTip(IDC_BEEPER_BUTTON, BEEPER_TIP, BEEPER_TIP_TITLE);
   AddTip(IDC_MONITOR_BUTTON, MONITOR_TIP, MONITOR_TIP_TITLE);
   return true;
@@ -112,20 +118,20 @@ void CConfiguratorDlg::AddAboutItem() {
   View().AppendSystemMenuItem(IDM_ABOUTBOX, about);
 }
 
-void CConfiguratorDlg::CheckSingleInstance() {
+bool CConfiguratorDlg::CheckSingleInstance() {
   // The configurator itself is the first one listed: m_instanceFinder
   // looks for the second.
   std::uint32_t pid = 0;
-  if (!m_instanceFinder.FindProcess(CONFIGURATOR_EXE, pid)) return;
+  if (!m_instanceFinder.FindProcess(CONFIGURATOR_EXE, pid)) return false;
   View().ShowMessageBox(SECOND_INSTANCE, BOX_CAPTION, mb::OK);
-  View().EndDialog(0);
+  return true;
 }
 
-void CConfiguratorDlg::CheckOperatingSystem() {
+bool CConfiguratorDlg::CheckOperatingSystem() {
   int version = m_osVersion.GetOsVersion();
-  if (version == COsVersion::OS_WINDOWS_2000 || version == COsVersion::OS_WINDOWS_XP) return;
+  if (version == COsVersion::OS_WINDOWS_2000 || version == COsVersion::OS_WINDOWS_XP) return false;
   View().ShowMessageBox(INVALID_OS, BOX_CAPTION, mb::OK);
-  View().EndDialog(0);
+  return true;
 }
 
 void CConfiguratorDlg::AddTip(int id, const char* text, const char* title) {

@@ -1,6 +1,7 @@
 // The configurator's main panel: one button per feature, the start-up
-// checks (a running monitor stopped, one configurator only, Windows 2000 or
-// XP), the argument words, and the monitor started again when it closes.
+// checks (one configurator only, Windows 2000 or XP; a refused start changes
+// nothing), the argument words, a running monitor stopped while it is open
+// and started again when it closes.
 #pragma once
 
 #include <string>
@@ -43,10 +44,10 @@ class CConfiguratorDlg : public CDialog {
   void DisableMissingFeatures();
   void SetUpDualMonitorButton();
   void AddAboutItem();
-  // Marks the panel to end (result 0) when another configurator runs.
-  void CheckSingleInstance();
-  // Marks the panel to end (result 0) on anything but Windows 2000 or XP.
-  void CheckOperatingSystem();
+  // True, after its box, when another configurator runs.
+  bool CheckSingleInstance();
+  // True, after its box, on anything but Windows 2000 or XP.
+  bool CheckOperatingSystem();
   void AddTip(int id, const char* text, const char* title);
   // The closing steps: the monitor started again when it is wanted.
   void ClosePanel(int result);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "controller/ControllerPacket.h"
+#include "controller/DriverBufferLayout.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/DeviceIo.h"
@@ -61,6 +62,34 @@ constexpr std::size_t ENUM_DATA_SIZE = 256;
 constexpr std::size_t ENUM_TEXT_OFFSET = 288;  // NUL-terminated, to the end of the buffer
 constexpr std::size_t SCREEN_TEXT_SIZE = 276;
 
+// The figures above are those of the buffers' layout.
+static_assert(VERSION_BUFFER_SIZE == sizeof(driver_buffer::Version) &&
+                  ACCESS_BUFFER_SIZE == sizeof(driver_buffer::Access) &&
+                  ENUM_BUFFER_SIZE == sizeof(driver_buffer::Enumeration) &&
+                  PENDING_BUFFER_SIZE == sizeof(driver_buffer::ByteValue) &&
+                  AVAILABLE_BUFFER_SIZE == sizeof(driver_buffer::Count) &&
+                  BEGIN_BUFFER_SIZE == sizeof(driver_buffer::Begin) &&
+                  MODE_BUFFER_SIZE == sizeof(driver_buffer::ByteValue) &&
+                  PACKET_BUFFER_SIZE == sizeof(driver_buffer::Packet),
+              "buffer sizes");
+static_assert(BUFFER_VERSION_OFFSET == offsetof(driver_buffer::Head, version) &&
+                  BUFFER_VERSION_AGAIN_OFFSET == offsetof(driver_buffer::Head, versionAgain) &&
+                  BUFFER_RESULT_OFFSET == offsetof(driver_buffer::Head, result) &&
+                  BUFFER_SCREEN_OFFSET == offsetof(driver_buffer::Head, screen) &&
+                  BUFFER_PAYLOAD_OFFSET == sizeof(driver_buffer::Head) &&
+                  BUFFER_PAYLOAD_OFFSET == offsetof(driver_buffer::Access, value) &&
+                  BUFFER_PAYLOAD_OFFSET == offsetof(driver_buffer::ByteValue, value) &&
+                  BUFFER_PAYLOAD_OFFSET == offsetof(driver_buffer::Count, count) &&
+                  BUFFER_PAYLOAD_OFFSET == offsetof(driver_buffer::Packet, bytes),
+              "head and payload offsets");
+static_assert(ENUM_VALUES_OFFSET == offsetof(driver_buffer::Enumeration, values) &&
+                  ENUM_DATA_OFFSET == offsetof(driver_buffer::Enumeration, data) &&
+                  ENUM_DATA_SIZE == sizeof(driver_buffer::Enumeration::data) &&
+                  ENUM_TEXT_OFFSET == offsetof(driver_buffer::Enumeration, text),
+              "enumeration offsets");
+static_assert(CONTROLLER_PACKET_SIZE == sizeof(driver_buffer::Packet::bytes),
+              "a packet fills its request's payload");
+
 // The device names of the touch driver.
 extern const char* const TOUCH_DRIVER_USB_DEVICE;     // "\\.\RYXUSB"
 extern const char* const TOUCH_DRIVER_SERIAL_DEVICE;  // "\\.\kvpoint"
@@ -73,10 +102,18 @@ struct DriverScreenEntry {
   std::uint8_t data[ENUM_DATA_SIZE];
   char text[SCREEN_TEXT_SIZE];
 };
-#if UINTPTR_MAX == 0xFFFFFFFFu
-static_assert(sizeof(DriverScreenEntry) == SCREEN_DESCRIPTOR_SIZE,
-              "a screen entry is 552 bytes where handles are 32 bits wide");
-#endif
+// The driver's screen descriptor: 552 bytes where handles are 32 bits wide
+// (the i686 build); a 64-bit handle moves the fields after it by 4 bytes
+// and the end, padded to the handle's alignment, by 8.
+static_assert(sizeof(OsHandle) == 4 || sizeof(OsHandle) == 8, "32-bit or 64-bit handles");
+static_assert(offsetof(DriverScreenEntry, screenNumber) == sizeof(OsHandle) &&
+                  offsetof(DriverScreenEntry, values) == 4 + sizeof(OsHandle) &&
+                  offsetof(DriverScreenEntry, data) == 16 + sizeof(OsHandle) &&
+                  offsetof(DriverScreenEntry, text) == 272 + sizeof(OsHandle),
+              "screen entry fields");
+static_assert(sizeof(DriverScreenEntry) ==
+                  (sizeof(OsHandle) == 4 ? SCREEN_DESCRIPTOR_SIZE : SCREEN_DESCRIPTOR_SIZE + 8),
+              "a screen entry is 552 bytes with 32-bit handles, 560 with 64-bit ones");
 
 class CTouchDriver {
  public:

@@ -14,7 +14,37 @@ constexpr const char* DEVICE_PARAMETERS = "\\Device Parameters";
 constexpr const char* SERIAL_BUS = "SERENUM";
 constexpr const char* USB_BUS = "USB";
 
+// The report's texts: what went wrong, then what it concerns, one a line.
+constexpr const char* CAL_NOT_HEX = "Left as they were (default.cal holds no hexadecimal value for them)";
+
 std::string Seconds(std::uint32_t milliseconds) { return std::to_string(milliseconds / 1000) + " seconds"; }
+
+// A registry failure in a technician's words.
+std::string Cause(long code) {
+  switch (code) {
+    case reg::ACCESS_DENIED:
+      return "access denied";
+    case reg::KEY_DELETED:
+      return "the key was deleted";
+    case reg::INVALID_HANDLE:
+      return "invalid handle";
+    default:
+      return "error " + std::to_string(code);
+  }
+}
+
+std::string KeyProblem(bool timedOut, long code, std::uint32_t boundMs) {
+  if (timedOut) return "Not written (the key did not open within " + Seconds(boundMs) + ")";
+  return "Not written (the key could not be opened: " + Cause(code) + ")";
+}
+
+std::string ValueProblem(bool timedOut, long code, const char* valueName, std::uint32_t boundMs) {
+  if (timedOut) {
+    return "Not written (the touch driver did not write " + std::string(valueName) + " within " +
+           Seconds(boundMs) + ")";
+  }
+  return "Not written (" + std::string(valueName) + " could not be read: " + Cause(code) + ")";
+}
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -76,45 +106,62 @@ bool CDefaultConfigWriter::ParseHex(const std::string& text, std::uint32_t* valu
   return true;
 }
 
-template <typename Ready>
-bool CDefaultConfigWriter::PollUntil(Ready ready, std::uint32_t boundMs, const std::string& waitingText) {
-  if (ready()) return true;
+template <typename Attempt>
+CDefaultConfigWriter::Waited CDefaultConfigWriter::PollUntil(Attempt attempt, std::uint32_t boundMs,
+                                                             const std::string& waitingText, long* code) {
+  *code = attempt();
+  if (*code == reg::SUCCESS) return Waited::READY;
+  if (*code != reg::FILE_NOT_FOUND) return Waited::FAILED;
   if (m_pStatus != nullptr) m_pStatus->ShowWaiting(waitingText);
   std::uint32_t start = m_platform.clock.GetTickCount();
-  bool done = false;
-  while (!done) {
+  Waited waited = Waited::TIMED_OUT;
+  while (true) {
     m_platform.clock.Sleep(POLL_MS);
-    if (ready()) {
-      done = true;
-    } else if (TicksSince(m_platform.clock, start) >= boundMs) {
+    *code = attempt();
+    if (*code == reg::SUCCESS) {
+      waited = Waited::READY;
       break;
     }
+    if (*code != reg::FILE_NOT_FOUND) {
+      waited = Waited::FAILED;
+      break;
+    }
+    if (TicksSince(m_platform.clock, start) >= boundMs) break;
   }
   if (m_pStatus != nullptr) m_pStatus->WaitOver();
-  return done;
+  return waited;
 }
 
 bool CDefaultConfigWriter::AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) {
-  auto present = [&] { return m_registry.QueryValue(key, valueName, nullptr, nullptr) == reg::SUCCESS; };
-  if (PollUntil(present, HID_VALUE_WAIT_MS, WAITING_FOR_HID)) return true;
-  Box("The touch driver did not write " + std::string(valueName) + " into\n" + keyPath + "\nwithin " +
-          Seconds(HID_VALUE_WAIT_MS) + ".\nThis HID device was skipped.",
-      CAPTION);
+  long code = reg::SUCCESS;
+  auto query = [&] { return m_registry.QueryValue(key, valueName, nullptr, nullptr); };
+  auto stale = m_staleHidKeys.find(keyPath);
+  if (stale != m_staleHidKeys.end()) {
+    // Looked at once, not waited for: it has had its wait in this run.
+    if (query() != reg::SUCCESS) return false;
+    m_report.Withdraw(stale->second, keyPath);
+    m_staleHidKeys.erase(stale);
+    return true;
+  }
+  Waited waited = PollUntil(query, HID_VALUE_WAIT_MS, WAITING_FOR_HID, &code);
+  if (waited == Waited::READY) return true;
+  std::string problem = ValueProblem(waited == Waited::TIMED_OUT, code, valueName, HID_VALUE_WAIT_MS);
+  m_report.Add(problem, keyPath);
+  m_staleHidKeys[keyPath] = problem;
   return false;
 }
 
 bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   std::string calPath = DefaultCalPath(m_platform.desktop.GetWindowsFolder());
-  bool calReadable = CanOpenForRead(m_platform.files, calPath);
-  if (!calReadable) Box(CAL_OPEN_ERROR, CAPTION);
+  if (!CanOpenForRead(m_platform.files, calPath)) Box(CAL_OPEN_ERROR, CAPTION);
 
   std::string keyPath = path + DEVICE_PARAMETERS;
   OsHandle key = NO_HANDLE;
-  auto opened = [&] { return m_registry.OpenKey(keyPath, reg::READ_WRITE, &key) == reg::SUCCESS; };
-  if (!PollUntil(opened, KEY_WAIT_MS, WAITING_FOR_KEY)) {
-    Box("The settings key of the touch screen\n" + keyPath + "\ndid not open within " + Seconds(KEY_WAIT_MS) +
-            ".\nNo default values were written to this touch screen.",
-        CAPTION);
+  long code = reg::SUCCESS;
+  auto open = [&] { return m_registry.OpenKey(keyPath, reg::READ_WRITE, &key); };
+  Waited opened = PollUntil(open, KEY_WAIT_MS, WAITING_FOR_KEY, &code);
+  if (opened != Waited::READY) {
+    m_report.Add(KeyProblem(opened == Waited::TIMED_OUT, code, KEY_WAIT_MS), keyPath);
     return false;
   }
 
@@ -130,45 +177,38 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   if (list != nullptr) {
     // The driver writes this value last when it sets the screen up; values
     // written before it would be overwritten by the driver's own.
-    auto present = [&] { return m_registry.QueryValue(key, awaited, nullptr, nullptr) == reg::SUCCESS; };
-    if (!PollUntil(present, VALUE_WAIT_MS, Format(WAITING_FOR_VALUE, awaited))) {
+    auto query = [&] { return m_registry.QueryValue(key, awaited, nullptr, nullptr); };
+    Waited present = PollUntil(query, VALUE_WAIT_MS, Format(WAITING_FOR_VALUE, awaited), &code);
+    if (present != Waited::READY) {
       m_registry.CloseKey(key);
-      Box("The touch driver did not write " + std::string(awaited) + " into\n" + keyPath + "\nwithin " +
-              Seconds(VALUE_WAIT_MS) + ".\nNo default values were written to this touch screen.",
-          CAPTION);
+      m_report.Add(ValueProblem(present == Waited::TIMED_OUT, code, awaited, VALUE_WAIT_MS), keyPath);
       return false;
     }
-    std::vector<std::string> missing;
-    bool written = true;
     for (const DefaultValue& value : *list) {
       std::vector<std::uint8_t> data = value.data;
       if (value.calibrationKey != nullptr) {
         std::string text;
         std::uint32_t number = 0;
-        if (m_calFile.GetValue(calPath, value.calibrationKey, text) == 0 || !ParseHex(text, &number)) {
+        // A missing key (or an unreadable file, which has had its boxes)
+        // gives no value.
+        if (m_calFile.GetValue(calPath, value.calibrationKey, text) == 0) continue;
+        if (!ParseHex(text, &number)) {
           // Never a made-up number: the screen keeps the calibration it has.
-          missing.push_back(std::string(value.calibrationKey) + " (" + value.name + ")");
+          m_report.Add(CAL_NOT_HEX, std::string(value.name) + " (" + value.calibrationKey + ")");
           continue;
         }
         data = DwordBytes(number);
       }
-      if (m_registry.SetValue(key, value.name, value.type, data) != reg::SUCCESS) {
+      long written = m_registry.SetValue(key, value.name, value.type, data);
+      if (written != reg::SUCCESS) {
         m_registry.CloseKey(key);
-        Box("Error writing " + std::string(value.name) + " into\n" + keyPath +
-                ".\nThe default values after it were not written to this touch screen.",
-            CAPTION);
-        written = false;
-        break;
+        m_report.Add(std::string(value.name) +
+                         " and the values after it not written (writing it failed: " + Cause(written) + ")",
+                     keyPath);
+        return false;
       }
     }
-    if (!written) return false;
-    // An unreadable file has had its own boxes already.
-    if (calReadable && !missing.empty()) {
-      std::string text = "default.cal holds no hexadecimal value for:";
-      for (const std::string& entry : missing) text += "\n" + entry;
-      Box(text + "\nThese values were left as they were in\n" + keyPath + ".", CAPTION);
-    }
-    if (list == &UsbValueList() && !m_screenList.UpdateHidScreens(*this)) Box(HID_ERROR, "");
+    if (list == &UsbValueList() && !m_screenList.UpdateHidScreens(*this)) Box(HID_ERROR, nullptr);
   }
   m_registry.CloseKey(key);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/KeyValueFile.h"
 #include "common/TouchScreenList.h"
 #include "loader/DefaultConfigValues.h"
+#include "loader/LoadReport.h"
 #include "platform/Platform.h"
 #include "platform/Registry.h"
 #include "platform/VersionSource.h"
@@ -27,9 +29,17 @@ class IWaitStatus {
 
 // The touch driver writes a screen's key and its values when it starts the
 // device, which can be a while after Windows lists the device. Each wait
-// polls every POLL_MS and gives up at its bound: a till is never left hung
-// by the loader. A screen given up on is not written at all, and a box says
-// so; the walk goes on with the next screen.
+// polls every POLL_MS while the key or value is missing and gives up at its
+// bound: a till is never left hung by the loader. Any other failure (access
+// denied, say) is one no wait clears: it ends the wait at once. A screen
+// given up on is not written at all; the walk goes on with the next screen.
+//
+// Only the writer's fixed boxes show while the screens are written ("Error
+// opening default.cal" and its lookups', "Error updating HID registry
+// entry"). What else went wrong (a screen or HID device given up on, a write that failed,
+// a default.cal value that is not hexadecimal) goes into the run's report,
+// which the loader shows once, before the restart prompt: an unattended run
+// stops at one box, not at one per screen.
 class CDefaultConfigWriter : private IDriverValueWait {
  public:
   static constexpr const char* CAPTION = "Default Configuration Loader";
@@ -54,11 +64,16 @@ class CDefaultConfigWriter : private IDriverValueWait {
   // HKEY_LOCAL_MACHINE): the serial list when it contains "SERENUM", else
   // the USB list (and the HID instances) when it contains "USB", else no
   // list; then the double-click settings. False when the list was not
-  // written whole (a box has said why); the double-click settings are then
-  // left alone.
+  // written whole (the report says why); the double-click settings are then
+  // left alone. A default.cal key that is missing gives no value and says
+  // nothing; one whose value is not hexadecimal gives no value
+  // either (a calibration of 0 would wreck the screen), and the report
+  // names it once per run.
   bool WriteDefaults(const std::string& path);
 
   void SetWaitStatus(IWaitStatus* status) { m_pStatus = status; }
+  // What this writer could not do, over every screen it has written.
+  const CLoadReport& Report() const { return m_report; }
 
   // "<drive of the Windows folder>Program Files\RyxTavinor\default.cal".
   static std::string DefaultCalPath(const std::string& windowsFolder);
@@ -72,22 +87,29 @@ class CDefaultConfigWriter : private IDriverValueWait {
   CKeyValueFile m_calFile;
 
  private:
+  enum class Waited { READY, TIMED_OUT, FAILED };
+
+  // A HID instance whose BeepFlag never came is looked at once more by each
+  // later screen, never waited for again: with several USB screens a stale
+  // instance would cost its whole wait every time. One whose value has come
+  // since is written, and leaves the report.
   bool AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) override;
   void Pause(std::uint32_t milliseconds) override { m_platform.clock.Sleep(milliseconds); }
 
-  // Polls ready every POLL_MS until it holds or boundMs has passed, showing
-  // waitingText meanwhile. True when ready held.
-  template <typename Ready>
-  bool PollUntil(Ready ready, std::uint32_t boundMs, const std::string& waitingText);
-  // Writes one list into the open key; false after a box at the first
-  // write that fails.
-  bool WriteList(OsHandle key, const std::string& keyPath, const std::vector<DefaultValue>& list,
-                 const std::string& calPath);
+  // Calls attempt (a registry call: its result code) until it succeeds. While
+  // it answers "not found" it is called again every POLL_MS, with
+  // waitingText shown, until boundMs has passed; any other failure ends the
+  // wait at once. *code: the last result.
+  template <typename Attempt>
+  Waited PollUntil(Attempt attempt, std::uint32_t boundMs, const std::string& waitingText, long* code);
   void Box(const std::string& text, const char* caption);
 
   Platform& m_platform;
   IRegistry& m_registry;
   IWaitStatus* m_pStatus = nullptr;
+  CLoadReport m_report;
+  // HID instances whose BeepFlag never came, with what the report says of them.
+  std::map<std::string, std::string> m_staleHidKeys;
 };
 
 }  // namespace suite

@@ -41,7 +41,10 @@ bool CLoaderDlg::OnInitDialog() {
     View().RequestClose();
     return true;
   }
-  View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
+  if (!View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS)) {
+    View().ShowMessageBox(TIMER_FAILED, LOADER_NO_SCREENS_CAPTION, mb::OK | mb::ICON_EXCLAMATION);
+    View().RequestClose();
+  }
   return true;
 }
 
@@ -62,11 +65,17 @@ void CLoaderDlg::OnTimer(unsigned /*id*/) {
     // The count is read again before every screen.
     for (m_nCurrent = 1; m_nCurrent <= m_screenList.m_nScreens; ++m_nCurrent) {
       ShowLoading();
-      // A screen whose writing stopped early has said so in a box; the
-      // walk goes on with the next one.
+      // A screen whose writing stopped early goes into the writer's
+      // report; the walk goes on with the next one.
       m_writer.Apply(m_screenList.m_screens[static_cast<std::size_t>(m_nCurrent - 1)].path);
       m_bLoadPending = false;
       m_ports.platform.clock.Sleep(SCREEN_PAUSE_MS);
+    }
+    // What went wrong, in one box, so that an unattended run waits for the
+    // technician once, with the whole story.
+    const CLoadReport& report = m_writer.Report();
+    if (!report.Empty()) {
+      View().ShowMessageBox(report.Text(), CDefaultConfigWriter::CAPTION, mb::OK | mb::ICON_EXCLAMATION);
     }
     // Without a parent: the prompt stands on its own on the task bar.
     m_ports.dialogs.RunModal(m_restartDlg, NO_HANDLE);

@@ -49,6 +49,11 @@ class CLoaderDlg : public CDialog, private IWaitStatus {
   static constexpr const char* SETUP_SURVIVED =
       "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
       "No default values were written.";
+  // The progress dialog has no close box: without its timer it would wait
+  // for good.
+  static constexpr const char* TIMER_FAILED =
+      "The loader could not start its timer: Windows has none left.\nClose some programs, then run the loader "
+      "again.\nNo default values were written.";
 
   explicit CLoaderDlg(LoaderPorts ports);
   ~CLoaderDlg() override;

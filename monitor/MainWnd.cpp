@@ -11,44 +11,7 @@ namespace {
 // Never shown: no style bits, no size, no cursor or background.
 const WindowClassSpec MAIN_CLASS{"QuelvarLumenWatch", 0, ClassCursor::NONE, ClassBackground::NONE};
 
-constexpr std::uint8_t PacketByte(const ControllerPacket& packet, int index) { return packet.bytes[index]; }
-
-constexpr int BEAMS_PER_RECORD = 32;
-constexpr int FIRST_BEAM_BYTE = 3;
-// Byte 3 and 4 of the first reply to the beam-count request.
-constexpr int COUNT_BYTE_X = 3;
-constexpr int COUNT_BYTE_Y = 4;
-
 }  // namespace
-
-bool IsBeamBlocked(const ControllerPacket* records, int k) {
-  const ControllerPacket& record = records[k / BEAMS_PER_RECORD];
-  const int byte = FIRST_BEAM_BYTE + (k % BEAMS_PER_RECORD) / 8;
-  return (PacketByte(record, byte) & (0x80 >> (k % 8))) != 0;
-}
-
-bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY,
-                    std::int32_t threshold) {
-  int run = 0;
-  bool found = false;
-  // The counter is not reset between the axes: a run at the end of the X
-  // beams goes on into the first Y beams.
-  for (int i = 0; i < nX && !found; ++i) {
-    if (xFlags[i] == 1) {
-      found = ++run >= threshold;
-    } else {
-      run = 0;
-    }
-  }
-  for (int j = 0; j < nY && !found; ++j) {
-    if (yFlags[j] == 1) {
-      found = ++run >= threshold;
-    } else {
-      run = 0;
-    }
-  }
-  return found;
-}
 
 CMainWnd::CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files,
                    std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link)
@@ -122,8 +85,9 @@ void CMainWnd::PollBeams() {
     m_link->Close();
     return;
   }
-  const int nX = PacketByte(replies[0], COUNT_BYTE_X);
-  const int nY = PacketByte(replies[0], COUNT_BYTE_Y);
+  const BeamCounts counts = ReadBeamCounts(replies[0]);
+  const int nX = counts.x;
+  const int nY = counts.y;
   if (m_link->Request(REQUEST_BEAM_STATES, replies.data(), POLL_REPLY_CAPACITY) == 0) {
     m_link->Close();
     return;
@@ -132,8 +96,7 @@ void CMainWnd::PollBeams() {
 
   std::array<std::int32_t, FLAG_ENTRIES> xFlags{};
   std::array<std::int32_t, FLAG_ENTRIES> yFlags{};
-  for (int i = 0; i < nX; ++i) xFlags[i] = IsBeamBlocked(replies.data(), i) ? 1 : 0;
-  for (int j = 0; j < nY; ++j) yFlags[j] = IsBeamBlocked(replies.data(), nX + j) ? 1 : 0;
+  UnpackBeamFlags(replies.data(), nX, nY, xFlags.data(), yFlags.data());
 
   const bool found = FindBlockedRun(xFlags.data(), nX, yFlags.data(), nY, m_settings.GetContiguousBeams());
   DecideAlert(found, nX, xFlags.data(), nY, yFlags.data());

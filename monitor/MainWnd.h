@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "controller/BeamStates.h"
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerInfo.h"
 #include "controller/ControllerLink.h"
@@ -28,9 +29,6 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   static_assert((FIND_FLAGS & (FIND_DRIVER | FIND_SERIAL_PORTS)) == (FIND_DRIVER | FIND_SERIAL_PORTS));
   // Fixed working storage of one poll cycle.
   static constexpr int FLAG_ENTRIES = 2000;
-  // The beam-count and beam-state requests.
-  static constexpr std::uint8_t REQUEST_BEAM_COUNTS = 0;
-  static constexpr std::uint8_t REQUEST_BEAM_STATES = 2;
 
   CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files, std::unique_ptr<IControllerFinder> finder,
            std::unique_ptr<IControllerLink> link);
@@ -73,14 +71,5 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   // dispatching timer messages, and a tick then must not start a second cycle.
   bool m_bPolling = false;
 };
-
-// Beam-state bits: beam k (X beams first, then Y beams) is bit 0x80 >> (k % 8)
-// of byte 3 + (k % 32) / 8 of record k / 32.
-bool IsBeamBlocked(const ControllerPacket* records, int k);
-
-// Counts runs of blocked beams over the X flags and on into the Y flags; true
-// once a run reaches the threshold.
-bool FindBlockedRun(const std::int32_t* xFlags, int nX, const std::int32_t* yFlags, int nY,
-                    std::int32_t threshold);
 
 }  // namespace suite

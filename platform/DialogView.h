@@ -106,10 +106,14 @@ class IDialogView {
   virtual void FocusItem(int id) = 0;
 
   // A balloon tooltip on a control: a topmost "tooltips_class32" popup
-  // (TTS_NOPREFIX | TTS_BALLOON) owned by the control, with one tool that
-  // covers the control's client area and subclasses it, showing text.
-  // Returns the tooltip window, NO_HANDLE when the control or the window
-  // cannot be had. The tooltip lives as long as the dialog's window.
+  // (TTS_NOPREFIX | TTS_BALLOON) owned by the control, that shows text when
+  // the pointer rests on the control, enabled or disabled. Its first tool
+  // covers the control's client area and subclasses it (the pointer on an
+  // enabled control); a second one covers the control's place in the
+  // dialog, whose mouse messages the host relays to it (a disabled control
+  // gets none: its dialog gets them). Returns the tooltip window, NO_HANDLE
+  // when the control or the window cannot be had. The tooltip lives as long
+  // as the dialog's window.
   virtual OsHandle CreateBalloonTip(int id, const std::string& text) = 0;
   // TTM_SETMAXTIPWIDTH: lines wrap at this many pixels.
   virtual void SetTipMaxWidth(OsHandle tip, int width) = 0;

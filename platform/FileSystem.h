@@ -18,6 +18,11 @@ class IFileSystem {
   // Creates or truncates a file for writing, not shared (CreateFileA
   // FILE_WRITE_DATA, share 0, CREATE_ALWAYS). NO_HANDLE on failure.
   virtual OsHandle CreateWrite(const std::string& name) = 0;
+  // Opens a file for reading and appending as fopen's "a+" does, sharing
+  // read and write with others, and creates it empty only when it does not
+  // exist: an existing file is never truncated (CreateFileA FILE_READ_DATA |
+  // FILE_APPEND_DATA, share 3, OPEN_ALWAYS). NO_HANDLE on failure.
+  virtual OsHandle OpenAppend(const std::string& name) = 0;
   // Reads up to size bytes. Returns false on a read error; *got is 0 at the
   // end of the file.
   virtual bool Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) = 0;

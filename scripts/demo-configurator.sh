@@ -11,9 +11,10 @@ source "$(dirname "$0")/lib.sh"
 source "$SUITE_ROOT/scripts/wine-env.sh"
 
 shots=$(realpath -m "${1:-$SUITE_OUT/configurator}")
-bin=$SUITE_BUILD/win64/bin
-for program in ryxcfg.exe launcher.exe lumwatch.exe 6150beep.exe window-driver.exe; do
-  [ -f "$bin/$program" ] || { echo "no $bin/$program: build the suite first (./scripts/run.sh)" >&2; exit 1; }
+programs=$SUITE_WIN64_PROGRAMS
+tools=$SUITE_WIN64_TOOLS
+for file in "$programs"/{ryxcfg,launcher,lumwatch}.exe "$tools"/{6150beep,window-driver}.exe; do
+  [ -f "$file" ] || { echo "no $file: build the suite first (./scripts/run.sh)" >&2; exit 1; }
 done
 suite_check_commands || exit 1
 
@@ -31,7 +32,7 @@ cleanup() {
   rm -rf "$till"
 }
 trap cleanup EXIT
-cp "$bin/ryxcfg.exe" "$bin/launcher.exe" "$bin/lumwatch.exe" "$bin/6150beep.exe" "$bin/window-driver.exe" "$till/"
+cp "$programs"/{ryxcfg,launcher,lumwatch}.exe "$tools"/{6150beep,window-driver}.exe "$till/"
 cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$till/"
 # The beeper stand-in ends at once when the beeper dialog's Apply runs it.
 printf 'Run ms= 0\r\n' >"$till/6150beep.run"

@@ -14,7 +14,7 @@ source "$SUITE_ROOT/scripts/wine-env.sh"
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-demo}
 
 shots=$(realpath -m "${1:-$SUITE_OUT/loader}")
-exe=$SUITE_BUILD/win64/bin/RyxVa.exe
+exe=$SUITE_WIN64_PROGRAMS/RyxVa.exe
 [ -f "$exe" ] || { echo "no $exe: build the suite first (./scripts/run.sh)" >&2; exit 1; }
 suite_check_commands || exit 1
 

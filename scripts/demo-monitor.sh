@@ -14,7 +14,7 @@ source "$SUITE_ROOT/scripts/monitor-lib.sh"
 demo=$SUITE_OUT/demo
 shot=$(realpath -m "${1:-$demo/blocked-beams.png}")
 exe=$SUITE_OUT/x86_64/lumwatch.exe
-end_session=$SUITE_BUILD/win64/bin/lumwatch-end-session.exe
+end_session=$SUITE_WIN64_TOOLS/lumwatch-end-session.exe
 [ -f "$exe" ] || { echo "no $exe: build the suite first (./scripts/run.sh)" >&2; exit 1; }
 suite_check_commands || exit 1
 

@@ -5,6 +5,16 @@ SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SUITE_BUILD=${SUITE_BUILD:-$SUITE_ROOT/build}
 SUITE_OUT=${SUITE_OUT:-$SUITE_ROOT/out}
 JOBS=${JOBS:-2}
+# The Windows trees. win64 is the Wine-test tree (x86_64, posix-thread
+# runtime): the test programs, tools and stand-ins (SUITE_WIN64_TOOLS), and
+# inside it, in programs/, the x86_64 programs built the way the i686 ones
+# ship (SUITE_WIN64_PROGRAMS): what the Wine tests, the scripts, out/x86_64
+# and the x64 package take. win32-xp is the i686 tree of the programs that
+# ship to the tills.
+SUITE_WIN64=$SUITE_BUILD/win64
+SUITE_WIN64_PROGRAMS=$SUITE_WIN64/programs/bin
+SUITE_WIN64_TOOLS=$SUITE_WIN64/bin
+SUITE_WIN32_XP=$SUITE_BUILD/win32-xp
 
 say() { printf '== %s\n' "$*"; }
 
@@ -59,17 +69,19 @@ suite_check_commands() {
   fi
 }
 
-# configure_and_build <dir> <cmake args...>
-suite_build_tree() {
+# suite_configure_tree <dir> <cmake args...>
+suite_configure_tree() {
   local dir=$1
   shift
+  mkdir -p "$(dirname "$dir")"
   cmake -S "$SUITE_ROOT" -B "$dir" "$@" >"$dir.configure.log" 2>&1 || {
-    mkdir -p "$(dirname "$dir")"
     cat "$dir.configure.log"
     return 1
   }
-  cmake --build "$dir" -j"$JOBS"
 }
+
+# suite_build_tree <dir> <cmake args...>: configure, then build all.
+suite_build_tree() { suite_configure_tree "$@" && cmake --build "$1" -j"$JOBS"; }
 
 suite_build_host() {
   mkdir -p "$SUITE_BUILD"
@@ -101,13 +113,24 @@ suite_fuzz_targets() {
   done
 }
 
+SUITE_WIN64_CONFIG=(-DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-x86_64.cmake")
+
+# Brings these targets of the Wine-test tree up to date, configuring it
+# first when needed. shipped_programs: the x86_64 programs (and the tools
+# that run their code) in SUITE_WIN64_PROGRAMS; any other name: a tool or
+# test program in SUITE_WIN64_TOOLS.
+suite_build_win64_targets() {
+  [ -f "$SUITE_WIN64/CMakeCache.txt" ] || suite_configure_tree "$SUITE_WIN64" "${SUITE_WIN64_CONFIG[@]}" || return 1
+  local names=() target
+  for target in "$@"; do names+=(--target "$target"); done
+  cmake --build "$SUITE_WIN64" -j"$JOBS" "${names[@]}"
+}
+
 suite_build_windows() {
-  mkdir -p "$SUITE_BUILD"
-  say "Windows x86_64 build (what the Wine tests run)"
-  suite_build_tree "$SUITE_BUILD/win64" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-x86_64.cmake"
+  say "Windows x86_64 build: the programs the way they ship, the Wine tests around them"
+  suite_build_tree "$SUITE_WIN64" "${SUITE_WIN64_CONFIG[@]}" || return 1
   say "Windows i686 build (the executables that ship, for Windows XP)"
-  suite_build_tree "$SUITE_BUILD/win32-xp" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  suite_build_tree "$SUITE_WIN32_XP" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-i686.cmake"
 }
 
@@ -120,22 +143,23 @@ SUITE_PROGRAMS=(
   ryxcfg.exe
 )
 
-# out/x86_64: the shipped programs as the Wine tests run them.
-# out/dist:   what a technician installs: the same programs built for i686
+# out/x86_64: the programs as the Wine tests run them: built like the ones
+#             that ship, for x86_64.
+# out/dist:   what a technician installs: the programs built for i686
 #             (Windows XP) and the settings files that lie beside them.
 suite_assemble_output() {
   rm -rf "$SUITE_OUT/x86_64" "$SUITE_OUT/dist"
   mkdir -p "$SUITE_OUT/x86_64" "$SUITE_OUT/dist"
   for p in "${SUITE_PROGRAMS[@]}"; do
-    cp "$SUITE_BUILD/win64/bin/$p" "$SUITE_OUT/x86_64/"
-    cp "$SUITE_BUILD/win32-xp/bin/$p" "$SUITE_OUT/dist/"
+    cp "$SUITE_WIN64_PROGRAMS/$p" "$SUITE_OUT/x86_64/"
+    cp "$SUITE_WIN32_XP/bin/$p" "$SUITE_OUT/dist/"
   done
   cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$SUITE_OUT/dist/"
   suite_build_packages
 }
 
 # The suite's version, as the project version of the Windows build.
-suite_version() { cat "$SUITE_BUILD/win64/suite-version.txt"; }
+suite_version() { cat "$SUITE_WIN32_XP/suite-version.txt"; }
 
 # The Windows Installer packages a fleet rolls out: out/$SUITE_PACKAGE_NAME-
 # <version>-x86.msi (the programs of out/dist) and -x64.msi (out/x86_64).

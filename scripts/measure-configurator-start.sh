@@ -13,11 +13,8 @@ source "$SUITE_ROOT/scripts/wine-env.sh"
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 runs=${1:-10}
 
-bin="$SUITE_BUILD/win64/bin"
 suite_install_packages
-for program in ryxcfg.exe launcher.exe lumwatch.exe 6150beep.exe minimal-dialog.exe window-driver.exe; do
-  [ -x "$bin/$program" ] || { suite_build_windows; break; }
-done
+suite_build_win64_targets shipped_programs beeper_standin window-driver >/dev/null
 
 scratch=$(mktemp -d)
 cleanup() {
@@ -25,8 +22,8 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-cp "$bin/ryxcfg.exe" "$bin/launcher.exe" "$bin/lumwatch.exe" "$bin/6150beep.exe" \
-   "$bin/minimal-dialog.exe" "$bin/window-driver.exe" "$scratch/"
+cp "$SUITE_WIN64_PROGRAMS"/{ryxcfg,launcher,lumwatch,minimal-dialog}.exe \
+   "$SUITE_WIN64_TOOLS"/{6150beep,window-driver}.exe "$scratch/"
 cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$scratch/"
 wine_env_start
 

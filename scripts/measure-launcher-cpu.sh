@@ -10,11 +10,9 @@ source "$SUITE_ROOT/scripts/wine-env.sh"
 # A prefix of its own, so that a test run in the shared one is not disturbed.
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 
-bin="$SUITE_BUILD/win64/bin"
+bin=$SUITE_WIN64_PROGRAMS
 suite_install_packages
-if [ ! -x "$bin/launcher.exe" ] || [ ! -x "$bin/lumwatch.exe" ]; then
-  suite_build_windows
-fi
+suite_build_win64_targets shipped_programs >/dev/null
 
 scratch=$(mktemp -d)
 cleanup() {

@@ -12,8 +12,8 @@ source "$SUITE_ROOT/scripts/wine-env.sh"
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 
 suite_install_packages
-tool="$SUITE_BUILD/win64/bin/measure-loader.exe"
-[ -x "$tool" ] || suite_build_windows
+tool="$SUITE_WIN64_PROGRAMS/measure-loader.exe"
+suite_build_win64_targets shipped_programs >/dev/null
 
 # The loader's list creates "clist.dat" in the current folder: a scratch one.
 scratch=$(mktemp -d)

@@ -15,7 +15,7 @@ source "$SUITE_ROOT/scripts/monitor-lib.sh"
 export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-measure}
 trials=${1:-5}
 
-exe=$SUITE_BUILD/win64/bin/lumwatch.exe
+exe=$SUITE_WIN64_PROGRAMS/lumwatch.exe
 suite_install_packages || exit 1
 if [ ! -x "$SUITE_BUILD/host/bin/ctlsim-pty" ] || [ ! -f "$exe" ]; then
   suite_build_host >/dev/null || exit 1

@@ -14,12 +14,11 @@ polls=${1:-20}
 suite_install_packages
 [ -f "$SUITE_BUILD/host/CMakeCache.txt" ] || suite_build_host
 cmake --build "$SUITE_BUILD/host" -j"$JOBS" --target ctlsim-pty ptymodem >/dev/null
-[ -f "$SUITE_BUILD/win64/CMakeCache.txt" ] || suite_build_windows
-cmake --build "$SUITE_BUILD/win64" -j"$JOBS" --target measure-serial-poll >/dev/null
+suite_build_win64_targets shipped_programs >/dev/null
 
 trap 'wine_env_stop; ctlsim_stop measure' EXIT
 wine_env_start
 ctlsim_start measure --baud 9600 --com 1 "beams 255 255" "block x 0,100-110,254" "block y 7,200" >/dev/null
 ctlsim_wine_env
 say "one poll over COM1, simulator paced at 9600 baud"
-wine "$SUITE_BUILD/win64/bin/measure-serial-poll.exe" COM1 "$polls" 9600
+wine "$SUITE_WIN64_PROGRAMS/measure-serial-poll.exe" COM1 "$polls" 9600

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Screenshots of every window of the suite for the README, taken from the
-# real programs (the x86_64 build) under Wine on a virtual display of their
-# own: the monitor's alert against a simulated touch controller, the
-# launcher's status window, help and boxes, the configurator's panel, its
-# dialogs (the dual-monitor one on a nested two-monitor display) and boxes,
-# the loader's progress window, restart prompt, About box and boxes.
+# real programs (the x86_64 ones, built like those that ship) under Wine on
+# a virtual display of their own: the monitor's alert against a simulated
+# touch controller, the launcher's status window, help and boxes, the
+# configurator's panel, its dialogs (the dual-monitor one on a nested
+# two-monitor display) and boxes, the loader's progress window, restart
+# prompt, About box and boxes.
 # Each picture is the one window, cut out of the screen, and is checked: it
 # has the window's size, more than a few colours and is not the empty
 # screen around it. Any missing or failed picture fails the script.
@@ -22,9 +23,10 @@ export SUITE_WINEPREFIX=${SUITE_WINEPREFIX:-$SUITE_BUILD/wine-prefix-screenshots
 unset DISPLAY
 
 shots=$(realpath -m "${1:-$SUITE_ROOT/docs/screenshots}")
-bin=$SUITE_BUILD/win64/bin
-programs=(lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe 6150beep.exe window-driver.exe)
-for file in "${programs[@]/#/$bin/}" "$SUITE_BUILD/host/bin/ctlsim-pty"; do
+programs=(lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe)
+tools=(6150beep.exe window-driver.exe)
+till_files=("${programs[@]/#/$SUITE_WIN64_PROGRAMS/}" "${tools[@]/#/$SUITE_WIN64_TOOLS/}")
+for file in "${till_files[@]}" "$SUITE_BUILD/host/bin/ctlsim-pty"; do
   [ -f "$file" ] || { echo "no $file: build the suite first (./scripts/run.sh)" >&2; exit 1; }
 done
 suite_check_commands || exit 1
@@ -196,9 +198,9 @@ wine_server_restart
 tell "display $DISPLAY (${SCREEN_W}x$SCREEN_H), Wine prefix $WINEPREFIX"
 mkdir -p "$shots" "$till" "$bare" || exit 1
 rm -f "$shots"/*.failed.png
-for program in "${programs[@]}"; do cp "$bin/$program" "$till/"; done
+cp "${till_files[@]}" "$till/"
 cp "$SUITE_ROOT/package/bbmcfg.txt" "$SUITE_ROOT/package/Beepcfg.txt" "$till/"
-cp "$bin/launcher.exe" "$bin/ryxcfg.exe" "$bin/window-driver.exe" "$bare/"
+cp "$SUITE_WIN64_PROGRAMS"/{launcher,ryxcfg}.exe "$SUITE_WIN64_TOOLS/window-driver.exe" "$bare/"
 cal_dir="$WINEPREFIX/drive_c/Program Files/RyxTavinor"
 
 say "no touch screen in the registry"

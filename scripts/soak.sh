@@ -90,9 +90,15 @@ soak_build() {
 mkdir -p "$SUITE_BUILD"
 suite_check_commands || exit 1
 soak_build "$SUITE_BUILD/host" "ctlsim-pty libptymodem.so" -DCMAKE_BUILD_TYPE=Debug || exit 1
-soak_build "$SUITE_BUILD/win64" "lumwatch.exe launcher.exe process-probe.exe" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-x86_64.cmake" || exit 1
-probe=$SUITE_BUILD/win64/bin/process-probe.exe
+# The programs as they ship (x86_64), the probe from the Wine-test tree.
+if [ ! -e "$SUITE_WIN64_PROGRAMS/lumwatch.exe" ] || [ ! -e "$SUITE_WIN64_PROGRAMS/launcher.exe" ] ||
+  [ ! -e "$SUITE_WIN64_TOOLS/process-probe.exe" ]; then
+  suite_build_win64_targets shipped_programs process-probe >"$SUITE_WIN64.soak-build.log" 2>&1 || {
+    tail -n 30 "$SUITE_WIN64.soak-build.log"
+    exit 1
+  }
+fi
+probe=$SUITE_WIN64_TOOLS/process-probe.exe
 
 work=$SUITE_BUILD/soak
 run=$work/run
@@ -130,8 +136,8 @@ ctlsim_wine_env || exit 1
 # The program, the launcher that stops and starts it, and its settings:
 # polling every second (the shortest interval the monitor takes), an alert
 # for a single blocked beam, live update and automatic reset on.
-monitor_workdir "$run" "$SUITE_BUILD/win64/bin/lumwatch.exe" 1 1 1 1
-cp "$SUITE_BUILD/win64/bin/launcher.exe" "$run/" || exit 1
+monitor_workdir "$run" "$SUITE_WIN64_PROGRAMS/lumwatch.exe" 1 1 1 1
+cp "$SUITE_WIN64_PROGRAMS/launcher.exe" "$run/" || exit 1
 monitor_start "$run"
 instance=1
 instance_started=$(now)

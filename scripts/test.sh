@@ -2,9 +2,11 @@
 # Sets up everything a fresh Debian machine needs and runs all tests:
 # the host tests (plain and with AddressSanitizer+UBSan), a short run of
 # each fuzz target over its seeds and regression inputs, the Windows test
-# programs under Wine in a private prefix on Xvfb, the Windows Installer
-# packages under Wine, and the check that the shipped 32-bit executables
-# load on Windows XP.
+# programs under Wine in a private prefix on Xvfb (they start the x86_64
+# programs, built the way the i686 ones ship), the Windows Installer
+# packages under Wine, the check that the x86_64 programs are built like the
+# shipped ones, and the check that the shipped 32-bit executables load on
+# Windows XP.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$SUITE_ROOT/scripts/wine-env.sh"
@@ -31,11 +33,14 @@ ctest --test-dir "$SUITE_BUILD/fuzz" -j"$JOBS" --output-on-failure || failed+=("
 say "Windows test programs under Wine"
 trap wine_env_stop EXIT
 wine_env_start
-ctest --test-dir "$SUITE_BUILD/win64" --output-on-failure --timeout 900 || failed+=("Wine tests")
+ctest --test-dir "$SUITE_WIN64" --output-on-failure --timeout 900 || failed+=("Wine tests")
 say "Windows Installer packages under Wine (a prefix of their own)"
 "$SUITE_ROOT/tests/wine/installer/installer-test.sh" "$SUITE_OUT" "$SUITE_BUILD/host" || failed+=("installer test")
 wine_env_stop
 trap - EXIT
+
+say "the x86_64 programs are built like the shipped i686 ones"
+"$SUITE_ROOT/scripts/check-program-builds.sh" "$SUITE_WIN64/programs" "$SUITE_WIN32_XP" || failed+=("program build check")
 
 say "DLL imports of the x86_64 executables"
 "$SUITE_ROOT/scripts/check-xp-imports.sh" --dlls-only "$SUITE_OUT"/x86_64/*.exe || failed+=("x86_64 DLL check")

@@ -1,6 +1,7 @@
 // A simulated touch driver device (freestanding).
 #include "sim/TouchDriverSimulator.h"
 
+#include "controller/DriverBufferLayout.h"
 #include "platform/LittleEndian.h"
 
 namespace suite {
@@ -19,6 +20,20 @@ constexpr std::size_t SCREEN = 12;
 constexpr std::size_t PAYLOAD = 20;
 constexpr std::size_t DATA = 32;
 constexpr std::size_t ENUM_TEXT_OFFSET = 288;
+
+// The device's figures are those of the buffers' layout, as the monitor's are.
+namespace layout = driver_buffer;
+static_assert(SIZES[0] == sizeof(layout::Version) && SIZES[1] == sizeof(layout::Access) &&
+                  SIZES[2] == sizeof(layout::Enumeration) && SIZES[3] == sizeof(layout::ByteValue) &&
+                  SIZES[4] == sizeof(layout::Count) && SIZES[5] == sizeof(layout::Begin) &&
+                  SIZES[6] == sizeof(layout::ByteValue) && SIZES[7] == sizeof(layout::ByteValue) &&
+                  SIZES[8] == sizeof(layout::Packet) && SIZES[9] == sizeof(layout::Packet),
+              "buffer sizes, in the order of CODES");
+static_assert(RESULT == offsetof(layout::Head, result) && SCREEN == offsetof(layout::Head, screen) &&
+                  PAYLOAD == sizeof(layout::Head) && DATA == offsetof(layout::Enumeration, data) &&
+                  ENUM_TEXT_OFFSET == offsetof(layout::Enumeration, text) &&
+                  TouchDriverSimulator::TEXT_SIZE == sizeof(layout::Enumeration::text),
+              "offsets");
 
 }  // namespace
 

@@ -42,7 +42,8 @@ OsHandle SimFileSystem::NewHandle() {
 OsHandle SimFileSystem::OpenRead(const std::string& name) {
   if (Fails(FileOp::OPEN_READ)) return NO_HANDLE;
   bool writing = false;
-  if (m_files.count(name) == 0 || (IsOpen(name, &writing) && writing)) return NO_HANDLE;
+  if (m_files.count(name) == 0 || m_readDenied.count(name) != 0 || (IsOpen(name, &writing) && writing))
+    return NO_HANDLE;
   OsHandle handle = NewHandle();
   m_open[handle] = Open{name, 0, false};
   return handle;
@@ -55,6 +56,17 @@ OsHandle SimFileSystem::CreateWrite(const std::string& name) {
   m_files[name].clear();
   OsHandle handle = NewHandle();
   m_open[handle] = Open{name, 0, true};
+  return handle;
+}
+
+OsHandle SimFileSystem::OpenAppend(const std::string& name) {
+  if (Fails(FileOp::OPEN_APPEND)) return NO_HANDLE;
+  bool writing = false;
+  if (m_readDenied.count(name) != 0 || (IsOpen(name, &writing) && writing)) return NO_HANDLE;
+  if (m_files.count(name) == 0) m_files[name];  // created empty; an existing file is kept
+  OsHandle handle = NewHandle();
+  Open open{name, 0, false, true};
+  m_open[handle] = open;
   return handle;
 }
 
@@ -82,7 +94,7 @@ bool SimFileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::siz
 bool SimFileSystem::Write(OsHandle file, const void* data, std::size_t size) {
   bool fail = Fails(FileOp::WRITE);
   auto it = m_open.find(file);
-  if (it == m_open.end() || !it->second.writing) return false;
+  if (it == m_open.end() || !(it->second.writing || it->second.appending)) return false;
   std::size_t n = fail ? size / 2 : size;
   m_files[it->second.name].append(static_cast<const char*>(data), n);
   return !fail;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,18 @@
 
 namespace suite {
 
-enum class FileOp { OPEN_READ, CREATE_WRITE, READ, WRITE, CLOSE, DELETE_FILE, COPY, REPLACE, COUNT };
+enum class FileOp { OPEN_READ, CREATE_WRITE, READ, WRITE, CLOSE, DELETE_FILE, COPY, REPLACE, OPEN_APPEND, COUNT };
 
 // A file table keyed by name (case-insensitive, as on Windows). Handles are
 // small numbers, and as on Windows a closed handle's value is given to the
 // next file opened (the last one closed first), so state wrongly kept per
 // handle value shows up in tests. Opening follows the sharing of the real port: a file open for
-// writing cannot be opened again; a file open for reading cannot be created.
+// writing cannot be opened again; a file open for reading (or appending) cannot be created.
 class SimFileSystem : public IFileSystem {
  public:
   OsHandle OpenRead(const std::string& name) override;
   OsHandle CreateWrite(const std::string& name) override;
+  OsHandle OpenAppend(const std::string& name) override;
   bool Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) override;
   bool Write(OsHandle file, const void* data, std::size_t size) override;
   void Close(OsHandle file) override;
@@ -47,6 +49,10 @@ class SimFileSystem : public IFileSystem {
   // Reads of this file that reach this offset fail (a file that cannot be
   // read midway).
   void FailReadsFrom(const std::string& name, std::size_t offset);
+  // The account may write this file but not read it: every open that asks
+  // to read it fails, as CreateFileA does with access denied; creating it
+  // anew (CreateWrite) still works, and empties it.
+  void DenyRead(const std::string& name) { m_readDenied.insert(name); }
   // The system delivers at most this many bytes per Read call (0 = no limit).
   void SetMaxReadChunk(std::size_t bytes) { m_nMaxChunk = bytes; }
 
@@ -57,7 +63,8 @@ class SimFileSystem : public IFileSystem {
   struct Open {
     std::string name;
     std::size_t position = 0;
-    bool writing = false;
+    bool writing = false;    // CreateWrite: exclusive, writes at the position
+    bool appending = false;  // OpenAppend: shared, reads at the position, writes at the end
   };
 
   bool Fails(FileOp op);
@@ -66,6 +73,7 @@ class SimFileSystem : public IFileSystem {
 
   std::map<std::string, std::string, Less> m_files;
   std::map<std::string, std::size_t, Less> m_readLimit;
+  std::set<std::string, Less> m_readDenied;
   std::map<OsHandle, Open> m_open;
   OsHandle m_hNext = 100;
   std::vector<OsHandle> m_closed;  // values free for reuse, the last closed at the back

@@ -1,6 +1,7 @@
 // The generic Win32 dialog host: one static dialog procedure forwards
 // WM_INITDIALOG, WM_COMMAND, WM_HSCROLL, WM_TIMER, WM_CLOSE and WM_DESTROY
-// to the CDialog bound to the window; nothing is thrown past it.
+// to the CDialog bound to the window, and the dialog's mouse messages to its
+// balloon tooltips; nothing is thrown past it.
 #include "platform/win32/DialogHost.h"
 
 #include <windows.h>
@@ -126,11 +127,16 @@ class DialogHost::View : public IDialogView {
   static int Index(LRESULT answer) { return answer >= 0 ? static_cast<int>(answer) : NO_LIST_SELECTION; }
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void PaintIcon();
+  // Hands a mouse message of the dialog's own window to its tooltips.
+  void RelayToTips(UINT message, WPARAM wParam, LPARAM lParam);
 
   DialogHost& m_host;
   CDialog& m_dialog;
   HWND m_hWindow = nullptr;
   HICON m_hBigIcon = nullptr;  // the icon given by SetIcon, for dragging and drawing minimised
+  // The balloon tooltips made by CreateBalloonTip, to which the dialog's
+  // own mouse messages are relayed.
+  std::vector<HWND> m_tips;
   // Handlers running for this dialog. A close message that arrives while
   // one runs (a box's or a child dialog's message loop dispatches it) waits
   // until the outermost one has returned.
@@ -180,7 +186,39 @@ OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
   // The tooltip copies the text.
   tool.lpszText = const_cast<char*>(text.c_str());
   SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  // A disabled control gets no mouse messages: with the pointer on it, its
+  // dialog gets them, and the tool above never sees the pointer. A second
+  // tool covers the control's place in the dialog, with the same text, and
+  // the dialog relays its own mouse messages to its tooltips (RelayToTips).
+  // TTF_SUBCLASS on the dialog would not do: the dialog takes that subclass
+  // once, for the last tooltip only, and a dialog has several.
+  TTTOOLINFOA place = {};
+  place.cbSize = TTTOOLINFOA_V2_SIZE;
+  place.uFlags = 0;
+  place.hwnd = m_hWindow;
+  place.uId = static_cast<UINT_PTR>(id);
+  GetWindowRect(control, &place.rect);
+  MapWindowPoints(nullptr, m_hWindow, reinterpret_cast<POINT*>(&place.rect), 2);
+  place.hinst = nullptr;
+  place.lpszText = const_cast<char*>(text.c_str());
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&place));
+  m_tips.push_back(tip);
   return FromHwnd(tip);
+}
+
+void DialogHost::View::RelayToTips(UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG relayed = {};
+  relayed.hwnd = m_hWindow;
+  relayed.message = message;
+  relayed.wParam = wParam;
+  relayed.lParam = lParam;
+  relayed.time = static_cast<DWORD>(GetMessageTime());
+  DWORD position = GetMessagePos();
+  relayed.pt.x = static_cast<short>(LOWORD(position));
+  relayed.pt.y = static_cast<short>(HIWORD(position));
+  for (HWND tip : m_tips) {
+    if (IsWindow(tip)) SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  }
 }
 
 std::string DialogHost::View::LoadResourceString(int id) {
@@ -277,6 +315,17 @@ INT_PTR DialogHost::View::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       result = m_dialog.OnSysCommand(static_cast<unsigned>(wParam)) ? TRUE : FALSE;
       --m_nDepth;
       break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      // The pointer on the dialog, or on a disabled control of it: the
+      // tooltips show or hide; the message then gets its default handling.
+      RelayToTips(message, wParam, lParam);
+      return FALSE;
     case WM_QUERYDRAGICON:
       // A dialog that set its icon is dragged, minimised, with that icon.
       if (m_hBigIcon == nullptr) return FALSE;

@@ -19,6 +19,12 @@ OsHandle Win32FileSystem::CreateWrite(const std::string& name) {
   return FromWin32(file);
 }
 
+OsHandle Win32FileSystem::OpenAppend(const std::string& name) {
+  HANDLE file = CreateFileA(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return FromWin32(file);
+}
+
 bool Win32FileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) {
   DWORD read = 0;
   // One ReadFile call moves at most a DWORD's worth of bytes.

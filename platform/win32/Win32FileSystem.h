@@ -9,6 +9,7 @@ class Win32FileSystem : public IFileSystem {
  public:
   OsHandle OpenRead(const std::string& name) override;
   OsHandle CreateWrite(const std::string& name) override;
+  OsHandle OpenAppend(const std::string& name) override;
   bool Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) override;
   bool Write(OsHandle file, const void* data, std::size_t size) override;
   void Close(OsHandle file) override;

@@ -102,9 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (failing) registry.FailCall(static_cast<RegistryOp>(fault & 7), 1 + (fault >> 3));
 
   const std::uint64_t start = clock.Elapsed();
+  std::string report;
   {
     CDefaultConfigWriter writer(platform, registry, version);
     writer.WriteDefaults(screen);
+    if (!writer.Report().Empty()) report = writer.Report().Text();
+  }
+  // While a screen is written only the fixed boxes show; the rest
+  // waits for the run's summary.
+  for (const SimDesktop::Box& box : desktop.boxes) {
+    FUZZ_CHECK(box.text == "Error opening default.cal" || box.text == "Error opening " + calPath + "." ||
+               box.text == "Error updating HID registry entry");
   }
   FUZZ_CHECK(clock.Elapsed() - start <= CDefaultConfigWriter::KEY_WAIT_MS + CDefaultConfigWriter::VALUE_WAIT_MS +
                                             CDefaultConfigWriter::HID_VALUE_WAIT_MS +
@@ -113,10 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(files.OpenHandles() == 0);
   FUZZ_CHECK(files.Content(calPath) == content);
 
-  // Each calibration value written holds the file's number for its key.
+  // Each calibration value written holds the file's number for its key. The
+  // report names only a key whose text holds no number: a missing key, or
+  // one with a number, never.
   CKeyValueFile cal(files, desktop, CKeyValueFile::LOADER_OPEN_ERROR);
   for (const DefaultValue& value : usb ? UsbValueList() : SerialValueList()) {
     if (value.calibrationKey == nullptr) continue;
+    std::string found;
+    std::uint32_t parsed = 0;
+    const bool named =
+        report.find(std::string(value.name) + " (" + value.calibrationKey + ")") != std::string::npos;
+    if (cal.GetValue(calPath, value.calibrationKey, found) == 0 || LibraryHex(found, &parsed)) FUZZ_CHECK(!named);
     for (const SimRegistry::Write& write : registry.Writes()) {
       if (write.name != value.name || write.path.find(screen) != 0) continue;
       std::string text;

@@ -39,6 +39,13 @@ static const WCHAR LINK_NAME[] = L"\\??\\RYXUSB";
 
 static driver_context* context_of(PDEVICE_OBJECT device) { return (driver_context*)device->DeviceExtension; }
 
+/* The kernel's structures that the driver lays buffers out for: a value read
+ * into a header and the data after it, and the size of the control file. */
+_Static_assert(sizeof(KEY_VALUE_PARTIAL_INFORMATION) == 16 && offsetof(KEY_VALUE_PARTIAL_INFORMATION, Data) == 12,
+               "KEY_VALUE_PARTIAL_INFORMATION");
+_Static_assert(sizeof(FILE_STANDARD_INFORMATION) == 24 && offsetof(FILE_STANDARD_INFORMATION, EndOfFile) == 8,
+               "FILE_STANDARD_INFORMATION");
+
 /* ---- Registry -------------------------------------------------------- */
 
 static BOOLEAN read_dword(HANDLE key, const WCHAR* name, ULONG* value) {

@@ -319,8 +319,22 @@ TEST_F(TouchScreenListTest, AnExistingClistDatIsKeptAsItIs) {
   EXPECT_EQ(files.Calls(FileOp::CREATE_WRITE), 0);
 }
 
+// An account that may write "clist.dat" but not read it: the file is held
+// as "a+" holds it or not at all, never created anew over its content.
+TEST_F(TouchScreenListTest, AClistDatThatCannotBeReadIsNeverEmptied) {
+  files.Put("clist.dat", "left by an earlier tool");
+  files.DenyRead("clist.dat");
+  {
+    loader::CTouchScreenList first(registry, files, version);
+    loader::CTouchScreenList second(registry, files, version);
+  }
+  EXPECT_EQ(files.Content("clist.dat"), "left by an earlier tool");
+  EXPECT_EQ(files.Calls(FileOp::CREATE_WRITE), 0);
+  EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
 TEST_F(TouchScreenListTest, AClistDatThatCannotBeHadIsIgnored) {
-  files.FailCall(FileOp::CREATE_WRITE);
+  files.FailCall(FileOp::OPEN_APPEND);
   Install(registry, {USB_0A42, "1", true});
   loader::CTouchScreenList list(registry, files, version);
   EXPECT_EQ(list.m_listFile, NO_HANDLE);

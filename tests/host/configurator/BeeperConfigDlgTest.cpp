@@ -413,7 +413,8 @@ TEST_F(BeeperConfigTest, ApplyRunsTheLauncherWaitsAndReloads) {
 
 // A launcher that runs on: Apply waits in rounds as the panel does (the
 // technician retries once, then goes on), never ends the launcher, and a
-// second Apply while it runs changes nothing.
+// second Apply while it runs saves the settings but starts no second
+// launcher.
 TEST_F(BeeperConfigTest, ApplyWaitsForTheLauncherBoundedAndLeavesItRunning) {
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
   launcherRunsMs = NEVER;
@@ -436,24 +437,64 @@ TEST_F(BeeperConfigTest, ApplyWaitsForTheLauncherBoundedAndLeavesItRunning) {
   EXPECT_EQ(applyEnd - applyStart, 240000u);
   EXPECT_EQ(sleeps, 240u);
   EXPECT_EQ(afterFirst, BeepFile(" 2", " 40", " 10"));
-  EXPECT_EQ(files.Content("Beepcfg.txt"), afterFirst);
+  EXPECT_EQ(files.Content("Beepcfg.txt"), BeepFile(" 2", " 10", " 10"));
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
   EXPECT_TRUE(processes.terminated.empty());
   EXPECT_EQ(processes.CountRunning("launcher.exe"), 1);
   const std::string stillRunning =
       "The Quelvar Process Manager (launcher.exe) is still running after 2 minutes.\n"
       "Press Retry to wait for it again, or Cancel to go on while it runs.";
-  const std::string busy =
-      "The launcher is still busy with settings applied before.\n"
-      "Please press Apply again when it has finished.";
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{stillRunning, stillRunning, busy}));
+  const std::string saved =
+      "The settings have been saved to Beepcfg.txt.\n"
+      "The Quelvar Process Manager (launcher.exe) is still running, so they are not sent to the beeper now: "
+      "the beeper gets them at the next start of the beeper program (6150beep.exe).";
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{stillRunning, stillRunning, saved}));
   for (const auto& box : desktop.boxes) EXPECT_EQ(box.owner, view.handle);
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Quelvar Advanced Touchscreen Configurator");
   EXPECT_EQ(desktop.boxes[0].style, mb::RETRY_CANCEL | mb::ICON_EXCLAMATION);
   EXPECT_EQ(desktop.boxes[2].caption.value_or("(none)"), "ryxcfg");
-  EXPECT_EQ(desktop.boxes[2].style, mb::OK | mb::ICON_EXCLAMATION);
+  EXPECT_EQ(desktop.boxes[2].style, mb::OK | mb::ICON_ASTERISK);
   EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
   EXPECT_TRUE(view.IsItemEnabled(IDC_DURATION_SLIDER));
+}
+
+// A launcher still running from before (one the technician stopped
+// waiting for): Apply still writes Beepcfg.txt, starts no second launcher
+// beside it, waits for nothing, and says that the beeper gets the settings
+// at the next start of the beeper program.
+TEST_F(BeeperConfigTest, ApplyBesideARunningLauncherSavesTheSettingsAndSaysSo) {
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  std::uint32_t stuck = processes.Add("launcher.exe");
+  std::uint64_t sleptBefore = 0;
+  std::uint64_t sleptAfter = 0;
+  Shown after;
+  SimDialogView& view = Open({Slide(IDC_DURATION_SLIDER, 38), Radio(IDC_TOUCH_DOWN_UP_RADIO),
+                              [&](CDialog& d, SimDialogView& v) {
+                                sleptBefore = clock.SleptMilliseconds();
+                                EXPECT_TRUE(v.ClickButton(d, IDC_SETTINGS_APPLY_BUTTON));
+                                sleptAfter = clock.SleptMilliseconds();
+                              },
+                              Record(after)});
+  EXPECT_EQ(files.Content("Beepcfg.txt"), BeepFile(" 3", " 40", " 10"));
+  EXPECT_TRUE(processes.starts.empty());
+  EXPECT_TRUE(processes.IsRunning(stuck));
+  EXPECT_TRUE(processes.terminated.empty());
+  EXPECT_EQ(sleptAfter, sleptBefore);
+  const std::string saved =
+      "The settings have been saved to Beepcfg.txt.\n"
+      "The Quelvar Process Manager (launcher.exe) is still running, so they are not sent to the beeper now: "
+      "the beeper gets them at the next start of the beeper program (6150beep.exe).";
+  ASSERT_EQ(BoxTexts(), (std::vector<std::string>{saved}));
+  EXPECT_EQ(desktop.boxes[0].owner, view.handle);
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "ryxcfg");
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK | mb::ICON_ASTERISK);
+  // The dialog goes on as after any Apply: the controls back, the file read again.
+  EXPECT_EQ(view.focus, 0);
+  EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
+  EXPECT_TRUE(view.IsItemEnabled(IDC_BEEPER_ENABLE_CHECK));
+  EXPECT_TRUE(after.beeperControlsEnabled);
+  EXPECT_TRUE(after.downUp);
+  EXPECT_EQ(after.duration, 38);
 }
 
 // A launcher that cannot be started: its start says so and there is

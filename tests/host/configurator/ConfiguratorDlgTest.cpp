@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "configurator/ConfiguratorApp.h"
+#include "configurator/ConfiguratorDialogs.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/LauncherWait.h"
 #include "platform/sim/SimClock.h"
@@ -18,6 +19,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimVersionSource.h"
 #include "tests/host/support/DialogWorld.h"
 
@@ -197,6 +199,50 @@ TEST_F(PanelTest, RunningMonitorIsStoppedThroughMode4BeforeThePanelGoesOn) {
   EXPECT_EQ(goneOnAt, 2500u);
   EXPECT_TRUE(desktop.boxes.empty()) << BoxTexts()[0];
 }
+
+// The panel looks for the launcher every 100 ms: the
+// sleeps of the wait, and when it went on, tell the interval, whatever the
+// launcher's run.
+struct PollCase {
+  int launcherRunsMs;
+  std::uint64_t sleeps;    // of 100 ms each
+  std::uint64_t goneOnAt;  // the first look after the launcher's end
+};
+
+std::ostream& operator<<(std::ostream& out, const PollCase& c) { return out << c.launcherRunsMs << " ms"; }
+
+class LauncherPollTest : public PanelTest, public ::testing::WithParamInterface<PollCase> {};
+
+TEST_P(LauncherPollTest, LooksForTheLauncherEvery100Ms) {
+  const PollCase& c = GetParam();
+  launcherRunsMs = c.launcherRunsMs;
+  processes.Add("lumwatch.exe");
+  std::uint64_t goneOnAt = 0;
+  std::uint64_t sleeps = 0;
+  std::uint64_t slept = 0;
+  int snapshots = 0;
+  Then([&](CDialog&, SimDialogView&) {
+    goneOnAt = clock.Elapsed();
+    sleeps = clock.SleepCalls();
+    slept = clock.SleptMilliseconds();
+    snapshots = processes.snapshotsTaken;
+  });
+  Run("");
+  EXPECT_EQ(goneOnAt, c.goneOnAt);
+  EXPECT_EQ(sleeps, c.sleeps);
+  EXPECT_EQ(slept, 100 * c.sleeps);
+  // The single-instance look, the monitor's, and one look at the launcher
+  // after each sleep and before the first.
+  EXPECT_EQ(snapshots, static_cast<int>(c.sleeps) + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interval, LauncherPollTest,
+                         ::testing::Values(PollCase{1, 1, 100}, PollCase{99, 1, 100}, PollCase{100, 1, 100},
+                                           PollCase{101, 2, 200}, PollCase{2550, 26, 2600},
+                                           PollCase{2999, 30, 3000}),
+                         [](const ::testing::TestParamInfo<PollCase>& row) {
+                           return std::to_string(row.param.launcherRunsMs) + "ms";
+                         });
 
 TEST_F(PanelTest, UnstartableLauncherEndsTheWaitAtOnceAfterItsBox) {
   processes.Add("lumwatch.exe");
@@ -408,13 +454,16 @@ std::ostream& operator<<(std::ostream& out, const GateCase& c) { return out << c
 
 class StartGateTest : public PanelTest, public ::testing::WithParamInterface<GateCase> {};
 
-TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndEndsWithoutClosingSteps) {
+// A refused start leaves the till as it found it: both checks come first,
+// each with its box, and the panel then ends at once, without stopping the
+// monitor, without the dialogs of the words and without its closing steps.
+TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndLeavesTheTillAsItFoundIt) {
   const GateCase& c = GetParam();
   for (int i = 1; i < c.configurators; ++i) processes.Add(i == 1 ? "RYXCFG.EXE" : "ryxcfg.exe");
   versions.major = c.major;
   versions.minor = c.minor;
-  processes.Add("lumwatch.exe");
-  Run("BMINSTALL");
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  Run("BMINSTALL DUALCONFIG BEEPCONFIG");
   EXPECT_EQ(BoxTexts(), c.boxes);
   for (const SimDesktop::Box& box : desktop.boxes) {
     EXPECT_EQ(box.caption, BOX_CAPTION);
@@ -423,12 +472,12 @@ TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndEndsWithoutClosingSteps) {
   }
   bool refused = !c.boxes.empty();
   EXPECT_EQ(Panel().result, refused ? 0 : ID_CANCEL_COMMAND);
-  EXPECT_EQ(Panel().idled, !refused);
-  // The monitor was stopped either way; only a panel that ran starts it.
-  EXPECT_EQ(Launches(), refused ? Texts{STOP_ALL} : (Texts{STOP_ALL, START_MONITOR}));
-  // The start went through all its steps.
-  EXPECT_EQ(Panel().tips.size(), 3u);
-  EXPECT_EQ(Panel().systemMenuAdded.size(), 2u);
+  EXPECT_EQ(Opened(), refused ? Ids{} : (Ids{IDD_DUAL_MONITOR, IDD_BEEPER_CONFIG}));
+  // Only a panel that may run stops the monitor and starts it again.
+  EXPECT_EQ(Launches(), refused ? Texts{} : (Texts{STOP_ALL, START_MONITOR}));
+  EXPECT_EQ(processes.IsRunning(monitor), refused);
+  EXPECT_TRUE(processes.terminated.empty());
+  EXPECT_EQ(Panel().closeRequests, refused ? 0 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -442,6 +491,42 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"AloneOn10", 1, 10, 0, {INVALID_OS}},
                       GateCase{"SecondOn2003", 2, 5, 2, {SECOND_INSTANCE, INVALID_OS}}),
     [](const ::testing::TestParamInfo<GateCase>& row) { return std::string(row.param.name); });
+
+// The same with the program's own dialogs and a technician who, should the
+// words' dialogs open, changes and applies the settings in each: a refused
+// start writes nothing, neither Beepcfg.txt nor the registry.
+TEST_F(PanelTest, RefusedStartWritesNoSettings) {
+  const std::string beeperSettings = "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n";
+  const std::string screen = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
+  files.Put("Beepcfg.txt", beeperSettings);
+  SimRegistry registry;
+  registry.CreateKey(screen + "\\Control");
+  registry.PutDword(screen + "\\Device Parameters", "WindowsMonitorNumber", 1);
+  desktop.monitors = 2;
+  processes.Add("ryxcfg.exe");  // a second configurator
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  desktop.boxAnswers = {mb::ID_OK, mb::ID_NO};  // the instance box, then "restart?"
+  // In the dual-monitor dialog: monitor 2 for the screen, Apply, Close.
+  Then([](CDialog& d, SimDialogView& v) { v.PickListEntry(d, IDC_FIRST_MONITOR_LIST, 1); });
+  Click(IDC_APPLY_BUTTON);
+  Click(IDC_DUAL_CLOSE_BUTTON);
+  // In the beeper dialog: another tone, Apply, Close.
+  Then([](CDialog& d, SimDialogView& v) { v.MoveSlider(d, IDC_FREQUENCY_SLIDER, 47); });
+  Click(IDC_SETTINGS_APPLY_BUTTON);
+  Click(ID_CANCEL_COMMAND);
+  CConfiguratorDialogs real(platform, processes, registry);
+  CConfiguratorApp app(platform, processes, host, real, osVersion);
+  EXPECT_FALSE(app.InitInstance("DUALCONFIG BEEPCONFIG"));
+  EXPECT_EQ(host.runs.size(), 1u) << "a dialog of the words opened";
+  EXPECT_EQ(Panel().result, 0);
+  EXPECT_EQ(BoxTexts(), Texts{SECOND_INSTANCE});
+  EXPECT_EQ(files.Content("Beepcfg.txt"), beeperSettings);
+  auto number = registry.GetValue(screen + "\\Device Parameters", "WindowsMonitorNumber");
+  ASSERT_TRUE(number.has_value());
+  EXPECT_EQ(number->data, DwordBytes(1));
+  EXPECT_TRUE(Launches().empty());
+  EXPECT_TRUE(processes.IsRunning(monitor));
+}
 
 TEST_F(PanelTest, VersionThatCannotBeReadIsRefused) {
   versions.fails = true;

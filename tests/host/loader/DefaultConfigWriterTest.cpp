@@ -97,6 +97,7 @@ TEST_P(ValueListTest, WritesTheListInOrderWithExactTypesAndBytesThenTheDoubleCli
   ExpectWrites(WritesTo(Params(path)), *GetParam().list, GetParam().name);
   EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_TRUE(writer.Report().Empty());
   EXPECT_TRUE(registry.OpenHandles().empty());
   // The awaited value was there: nothing waited except the HID pause of a USB screen.
   bool usb = GetParam().list == &USB_LIST;
@@ -187,25 +188,45 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{"+10", true, 16}, HexCase{"", false, 0}, HexCase{"\r\n", false, 0},
                       HexCase{"zz", false, 0}, HexCase{"- 1", false, 0}));
 
-TEST_F(WriterTest, MissingCalKeysLeaveTheirValuesAloneAndOneBoxNamesThem) {
-  files.Put(CAL_PATH, "RS232XOFFSET=20\r\nRS232YDX=zz\r\nRS232YOFFSET=10\r\n");
+const std::string REPORT_HEADING = "Not every default value was loaded.\n\n";
+const std::string CAL_NOT_HEX = "Left as they were (default.cal holds no hexadecimal value for them):";
+
+// A missing key yields no value and no box. A value that is not
+// hexadecimal yields none either (never a calibration of 0), and the run's
+// report names it once, however many screens read it.
+TEST_F(WriterTest, AMissingCalKeyIsSilentAndOneThatIsNotHexadecimalIsReportedOncePerRun) {
+  files.Put(CAL_PATH, "RS232XOFFSET=20\r\nRS232YDX=zz\r\nRS232YOFFSET=10\r\nUSBXDX=\r\nUSBYDX=180\r\n");
+  std::string serial1 = AddScreen(SERIAL_ENUM, "1");
+  std::string serial2 = AddScreen(SERIAL_ENUM, "2");
+  std::string usb = AddScreen(USB_ENUM41, "1");
+
+  EXPECT_TRUE(writer.WriteDefaults(serial1));
+  EXPECT_TRUE(writer.WriteDefaults(serial2));
+  EXPECT_TRUE(writer.WriteDefaults(usb));
+
+  std::vector<Expected> serial = Without(SERIAL_LIST, {"X_RyxDx", "Y_RyxDx"});
+  for (Expected& e : serial) {
+    if (e.name == "X_Offset") e = D("X_Offset", 32);
+  }
+  ExpectWrites(WritesTo(Params(serial1)), serial, "serial 1");
+  ExpectWrites(WritesTo(Params(serial2)), serial, "serial 2");
+  ExpectWrites(WritesTo(Params(usb)), Without(USB_LIST, {"X_RyxDx", "X_Offset", "Y_Offset"}), "usb");
+  EXPECT_TRUE(desktop.boxes.empty());
+  // RS232XDX, USBXOFFSET and USBYOFFSET are missing: not a word of them.
+  EXPECT_EQ(writer.Report().Text(), REPORT_HEADING + CAL_NOT_HEX + "\nY_RyxDx (RS232YDX)\nX_RyxDx (USBXDX)");
+  EXPECT_EQ(desktop.systemParameters.size(), 9u);
+}
+
+TEST_F(WriterTest, ACalFileWithoutTheKeysWritesEverythingElseAndSaysNothing) {
+  files.Put(CAL_PATH, "; no calibration here\r\n");
   std::string path = AddScreen(SERIAL_ENUM, "1");
 
   EXPECT_TRUE(writer.WriteDefaults(path));
 
-  std::vector<Expected> expected = Without(SERIAL_LIST, {"X_RyxDx", "Y_RyxDx"});
-  for (Expected& e : expected) {
-    if (e.name == "X_Offset") e = D("X_Offset", 32);
-  }
-  ExpectWrites(WritesTo(Params(path)), expected, "serial");
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text,
-            "default.cal holds no hexadecimal value for:\nRS232XDX (X_RyxDx)\nRS232YDX (Y_RyxDx)\n"
-            "These values were left as they were in\n" +
-                Params(path) + ".");
-  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
-  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
-  EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
+  ExpectWrites(WritesTo(Params(path)), Without(SERIAL_LIST, {"X_RyxDx", "X_Offset", "Y_RyxDx", "Y_Offset"}),
+               "serial");
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_TRUE(writer.Report().Empty());
 }
 
 TEST_F(WriterTest, UnreadableCalFileIsReportedAndTheConstantsAreWrittenAnyway) {
@@ -219,6 +240,12 @@ TEST_F(WriterTest, UnreadableCalFileIsReportedAndTheConstantsAreWrittenAnyway) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening default.cal", lookup, lookup, lookup, lookup}));
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
+  for (std::size_t i = 1; i < desktop.boxes.size(); ++i) {
+    EXPECT_FALSE(desktop.boxes[i].caption.has_value());
+    EXPECT_EQ(desktop.boxes[i].owner, NO_HANDLE);
+  }
+  // The fixed boxes have said it all.
+  EXPECT_TRUE(writer.Report().Empty());
   EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
 }
 
@@ -249,7 +276,7 @@ std::vector<FailCase> EveryPosition() {
 }
 class WriteFailureTest : public WriterTest, public ::testing::WithParamInterface<FailCase> {};
 
-TEST_P(WriteFailureTest, StopsTheListSaysWhereAndSkipsTheDoubleClickSettings) {
+TEST_P(WriteFailureTest, StopsTheListReportsWhereAndSkipsTheDoubleClickSettings) {
   const FailCase& c = GetParam();
   std::string path = AddScreen(c.enumerator, "1");
   AddHidInstance("inst1");
@@ -261,9 +288,12 @@ TEST_P(WriteFailureTest, StopsTheListSaysWhereAndSkipsTheDoubleClickSettings) {
   ExpectWrites(WritesTo(Params(path)), before, "before the failure");
   EXPECT_TRUE(WritesTo(HID_KEY + "\\inst1\\Device Parameters").empty());
   EXPECT_TRUE(desktop.systemParameters.empty());
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error writing " + (*c.list)[c.position].name + " into\n" + Params(path) +
-                                       ".\nThe default values after it were not written to this touch screen.");
+  // No box of its own: the run's report says it.
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(writer.Report().Text(), REPORT_HEADING + (*c.list)[c.position].name +
+                                        " and the values after it not written (writing it failed: access "
+                                        "denied):\n" +
+                                        Params(path));
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
@@ -328,18 +358,22 @@ TEST_F(WriterTest, AFailedHidWriteShowsTheHidBoxAndTheScreenStillFinishes) {
   EXPECT_TRUE(WritesTo(b).empty());
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error updating HID registry entry");
-  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "");
+  // No caption at all: the system's default, as every other box without a caption of its own.
+  EXPECT_FALSE(desktop.boxes[0].caption.has_value());
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
   EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
+// The HID walk alone: every instance's value is there, no pause is made.
+struct NoWait : IDriverValueWait {
+  bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
+  void Pause(std::uint32_t) override {}
+};
+
 TEST(HidInstances, NoHidKeyAndAFailingEnumerationDoNotStopTheUpdate) {
   hosttest::LoaderWorld world;
-  struct NoWait : IDriverValueWait {
-    bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
-    void Pause(std::uint32_t) override {}
-  } wait;
+  NoWait wait;
   EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
   std::string a = world.AddHidInstance("a");
   std::string b = world.AddHidInstance("b");
@@ -350,8 +384,47 @@ TEST(HidInstances, NoHidKeyAndAFailingEnumerationDoNotStopTheUpdate) {
   EXPECT_TRUE(world.registry.OpenHandles().empty());
 }
 
+// A HID key whose reads keep failing (with anything but "no more items") is
+// left after as many failures in a row as the screen search allows.
+struct HidReadCase {
+  const char* name;
+  long code;
+};
+void PrintTo(const HidReadCase& c, std::ostream* os) { *os << c.name; }
+class HidReadFailureTest : public ::testing::TestWithParam<HidReadCase> {};
+
+TEST_P(HidReadFailureTest, TheWalkEndsAfter16FailedReadsInARow) {
+  hosttest::LoaderWorld world;
+  NoWait wait;
+  std::string a = world.AddHidInstance("a");
+  world.AddHidInstance("b");
+  // Index 0 reads; every read after it fails, 100 times over: the walk must
+  // have given up long before the registry answers again.
+  for (int n = 2; n <= 101; ++n) world.registry.FailCall(RegistryOp::ENUM_SUB_KEY, n, GetParam().code);
+
+  EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
+
+  EXPECT_EQ(world.registry.Calls(RegistryOp::ENUM_SUB_KEY), 1 + 16);
+  EXPECT_EQ(world.WritesTo(a).size(), 4u);
+  EXPECT_TRUE(world.registry.OpenHandles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, HidReadFailureTest,
+                         ::testing::Values(HidReadCase{"AccessDenied", reg::ACCESS_DENIED},
+                                           HidReadCase{"MoreData", reg::MORE_DATA},
+                                           HidReadCase{"NoSystemResources", 1450}),
+                         [](const ::testing::TestParamInfo<HidReadCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
 // ---- The waits ----
 
+// How the registry refuses, besides a key or value that is not there yet.
+enum class Refusal {
+  NONE,
+  KEY_DENIED,   // the key is there but refuses KEY_SET_VALUE: ERROR_ACCESS_DENIED
+  QUERY_FAILS,  // asking for the awaited value fails with ERROR_KEY_DELETED
+};
 struct WaitCase {
   const char* name;
   std::string enumerator;
@@ -360,27 +433,37 @@ struct WaitCase {
   bool written;
   std::uint64_t elapsedMs;
   std::vector<std::string> status;
-  std::string box;  // "" for none
+  std::string report;  // what the run's report says of the screen; "" for nothing
+  Refusal refusal = Refusal::NONE;
 };
 void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 class WaitTest : public WriterTest, public ::testing::WithParamInterface<WaitCase> {};
 
-TEST_P(WaitTest, WaitsBoundedSayingForWhatAndSkipsTheScreenAtTheBound) {
+TEST_P(WaitTest, WaitsBoundedForWhatIsMissingAndNotAtAllForARefusal) {
   const WaitCase& c = GetParam();
   std::string path = AddScreen(c.enumerator, "1", false);
   std::string awaited = c.enumerator == SERIAL_ENUM ? "BeepFlag" : "QuickTouchDx";
-  if (c.keyLate) {
-    if (c.appearsAfterMs >= 0) {
-      registry.PutValueAt(clock, clock.GetTickCount() + static_cast<std::uint32_t>(c.appearsAfterMs), Params(path),
-                          awaited, reg::TYPE_DWORD, DwordBytes(7));
+  std::uint32_t at = clock.GetTickCount() + static_cast<std::uint32_t>(c.appearsAfterMs);
+  if (c.refusal == Refusal::KEY_DENIED) {
+    // The key comes (at once or late), holding its value, and refuses writing.
+    auto deny = [this, path, awaited] {
+      registry.PutDword(Params(path), awaited, 7);
+      registry.DenyAccess(Params(path), reg::SET_VALUE);
+    };
+    if (c.appearsAfterMs == 0) {
+      deny();
+    } else {
+      clock.At(at, deny);
     }
+  } else if (c.keyLate) {
+    if (c.appearsAfterMs >= 0)
+      registry.PutValueAt(clock, at, Params(path), awaited, reg::TYPE_DWORD, DwordBytes(7));
   } else {
     registry.CreateKey(Params(path));
-    if (c.appearsAfterMs >= 0) {
-      registry.PutValueAt(clock, clock.GetTickCount() + static_cast<std::uint32_t>(c.appearsAfterMs), Params(path),
-                          awaited, reg::TYPE_DWORD, DwordBytes(7));
-    }
+    if (c.appearsAfterMs >= 0)
+      registry.PutValueAt(clock, at, Params(path), awaited, reg::TYPE_DWORD, DwordBytes(7));
   }
+  if (c.refusal == Refusal::QUERY_FAILS) registry.FailCall(RegistryOp::QUERY_VALUE, 1, reg::KEY_DELETED);
 
   EXPECT_EQ(writer.WriteDefaults(path), c.written);
 
@@ -388,12 +471,12 @@ TEST_P(WaitTest, WaitsBoundedSayingForWhatAndSkipsTheScreenAtTheBound) {
   EXPECT_EQ(status.lines, c.status);
   EXPECT_EQ(WritesTo(Params(path)).size(), c.written ? (awaited == "BeepFlag" ? 41u : 33u) : 0u);
   EXPECT_EQ(desktop.systemParameters.size(), c.written ? 3u : 0u);
-  if (c.box.empty()) {
-    EXPECT_TRUE(desktop.boxes.empty());
+  // A screen given up on gets no box of its own: the run's report says it.
+  EXPECT_TRUE(desktop.boxes.empty());
+  if (c.report.empty()) {
+    EXPECT_TRUE(writer.Report().Empty());
   } else {
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, c.box + "\nNo default values were written to this touch screen.");
-    EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "Default Configuration Loader");
+    EXPECT_EQ(writer.Report().Text(), REPORT_HEADING + c.report);
   }
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
@@ -421,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  30000,
                  {"Waiting for BeepFlag...", "(over)"},
-                 "The touch driver did not write BeepFlag into\n" + SERIAL_PARAMS + "\nwithin 30 seconds."},
+                 "Not written (the touch driver did not write BeepFlag within 30 seconds):\n" + SERIAL_PARAMS},
         WaitCase{"QuickTouchDxNever",
                  USB_ENUM41,
                  false,
@@ -429,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  30000,
                  {"Waiting for QuickTouchDx...", "(over)"},
-                 "The touch driver did not write QuickTouchDx into\n" + USB_PARAMS + "\nwithin 30 seconds."},
+                 "Not written (the touch driver did not write QuickTouchDx within 30 seconds):\n" + USB_PARAMS},
         // The key and its value come together: the key wait ends, the value is there.
         WaitCase{
             "KeyLate", SERIAL_ENUM, true, 5000, true, 5000, {"Waiting for the screen's key...", "(over)"}, ""},
@@ -440,10 +523,39 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  30000,
                  {"Waiting for the screen's key...", "(over)"},
-                 "The settings key of the touch screen\n" + USB_PARAMS + "\ndid not open within 30 seconds."}),
+                 "Not written (the key did not open within 30 seconds):\n" + USB_PARAMS},
+        // Access denied: no wait at all, and the cause is named.
+        WaitCase{"KeyDenied",
+                 SERIAL_ENUM,
+                 false,
+                 0,
+                 false,
+                 0,
+                 {},
+                 "Not written (the key could not be opened: access denied):\n" + SERIAL_PARAMS,
+                 Refusal::KEY_DENIED},
+        // Missing first (waited for), then there but refusing: the wait ends at once.
+        WaitCase{"KeyComesDenying",
+                 USB_ENUM41,
+                 true,
+                 2000,
+                 false,
+                 2000,
+                 {"Waiting for the screen's key...", "(over)"},
+                 "Not written (the key could not be opened: access denied):\n" + USB_PARAMS,
+                 Refusal::KEY_DENIED},
+        WaitCase{"ValueQueryFails",
+                 SERIAL_ENUM,
+                 false,
+                 -1,
+                 false,
+                 0,
+                 {},
+                 "Not written (BeepFlag could not be read: the key was deleted):\n" + SERIAL_PARAMS,
+                 Refusal::QUERY_FAILS}),
     [](const ::testing::TestParamInfo<WaitCase>& row) { return std::string(row.param.name); });
 
-TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedWithABoxAndTheNextIsWritten) {
+TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedAndReportedAndTheNextIsWritten) {
   std::string path = AddScreen(USB_ENUM41, "1");
   std::string late = AddHidInstance("a", false);
   std::string never = AddHidInstance("b", false);
@@ -459,11 +571,53 @@ TEST_F(WriterTest, AHidInstanceWhoseBeepFlagNeverComesIsSkippedWithABoxAndTheNex
   EXPECT_EQ(clock.Elapsed(), 700u + 1000u + 30000u + 1000u);
   EXPECT_EQ(status.lines, (std::vector<std::string>{"Waiting for the HID device...", "(over)",
                                                     "Waiting for the HID device...", "(over)"}));
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "The touch driver did not write BeepFlag into\n" + never +
-                                       "\nwithin 30 seconds.\nThis HID device was skipped.");
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(writer.Report().Text(),
+            REPORT_HEADING + "Not written (the touch driver did not write BeepFlag within 30 seconds):\n" + never);
   EXPECT_EQ(desktop.systemParameters, DOUBLE_CLICK_SETTINGS);
   EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+// Every USB screen walks the HID instances again; one whose wait ran out is
+// looked at once more, not waited for: written if its value has come since.
+TEST_F(WriterTest, AStaleHidInstanceIsWaitedForOncePerRunAndWrittenOnceItsValueCame) {
+  std::string first = AddScreen(USB_ENUM42, "1");
+  std::string second = AddScreen(USB_ENUM41, "1");
+  std::string third = AddScreen(USB_ENUM41, "2");
+  std::string stale = AddHidInstance("a", false);
+
+  EXPECT_TRUE(writer.WriteDefaults(first));
+  EXPECT_EQ(clock.Elapsed(), 30000u);
+  EXPECT_TRUE(writer.WriteDefaults(second));
+  EXPECT_EQ(clock.Elapsed(), 30000u);  // no second wait
+  EXPECT_TRUE(WritesTo(stale).empty());
+  EXPECT_EQ(writer.Report().Text(),
+            REPORT_HEADING + "Not written (the touch driver did not write BeepFlag within 30 seconds):\n" + stale);
+  registry.PutDword(stale, "BeepFlag", 1);
+  EXPECT_TRUE(writer.WriteDefaults(third));
+  EXPECT_EQ(clock.Elapsed(), 31000u);  // the settling second before its values
+
+  ExpectWrites(WritesTo(stale), HID_LIST, "stale");
+  EXPECT_EQ(status.lines, (std::vector<std::string>{"Waiting for the HID device...", "(over)"}));
+  EXPECT_TRUE(desktop.boxes.empty());
+  // Written after all: the report has nothing left to say.
+  EXPECT_TRUE(writer.Report().Empty());
+  EXPECT_TRUE(registry.OpenHandles().empty());
+}
+
+// A HID instance whose value cannot be read (a key deleted under the
+// loader) is not waited for either.
+TEST_F(WriterTest, AHidInstanceThatCannotBeReadIsNotWaitedFor) {
+  std::string path = AddScreen(USB_ENUM41, "1");
+  std::string hid = AddHidInstance("a", false);
+  registry.FailCall(RegistryOp::QUERY_VALUE, 2, reg::KEY_DELETED);  // after the screen's QuickTouchDx
+
+  EXPECT_TRUE(writer.WriteDefaults(path));
+
+  EXPECT_EQ(clock.Elapsed(), 0u);
+  EXPECT_TRUE(WritesTo(hid).empty());
+  EXPECT_EQ(writer.Report().Text(),
+            REPORT_HEADING + "Not written (BeepFlag could not be read: the key was deleted):\n" + hid);
 }
 
 // ---- Access masks ----

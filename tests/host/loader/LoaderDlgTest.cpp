@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,15 +192,121 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
                    "Loading Touch Screen 2 of 2", "Waiting for QuickTouchDx...", "Loading Touch Screen 2 of 2"}));
   EXPECT_TRUE(WritesTo(stuck + "\\Device Parameters").empty());
   EXPECT_EQ(WritesTo(late + "\\Device Parameters").size(), 33u);
+  // The summary at the end names the screen skipped.
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_NE(desktop.boxes[0].text.find("did not write BeepFlag"), std::string::npos);
+  EXPECT_EQ(
+      desktop.boxes[0].text,
+      "Not every default value was loaded.\n\nNot written (the touch driver did not write BeepFlag within 30 "
+      "seconds):\n" +
+          stuck + "\\Device Parameters");
   EXPECT_NE(host.Find(IDD_RESTART), nullptr);
   // The 30 s bound from 10 ms, a second; QuickTouchDx comes at 40 s and is
   // seen at the next poll (40010 ms); a second; the prompt's 11 seconds.
   EXPECT_EQ(clock.Elapsed(), 40010u + 1000u + 11000u);
 }
 
-TEST_F(LoaderTest, AScreenWhoseWriteFailsStopsThereAndTheNextScreenIsWrittenWhole) {
+// ---- An unattended run: one summary of what went wrong, before the prompt ----
+
+const std::string SUMMARY_CAPTION = "Default Configuration Loader";
+const std::string SUMMARY_HEADING = "Not every default value was loaded.";
+
+class LoaderSummaryTest : public LoaderTest {
+ protected:
+  LoaderSummaryTest() {
+    desktop.onBox = [this](const SimDesktop::Box&) {
+      promptOpenAtBox.push_back(host.Find(IDD_RESTART) != nullptr);
+    };
+  }
+  // The one box of the run is the summary, owned by the progress dialog,
+  // shown before the restart prompt, which then follows.
+  void ExpectOneSummary(const std::string& text) {
+    std::string all;
+    for (const std::string& shown : BoxTexts()) all += "\n---\n" + shown;
+    ASSERT_EQ(desktop.boxes.size(), 1u) << all;
+    EXPECT_EQ(desktop.boxes[0].text, SUMMARY_HEADING + "\n\n" + text);
+    EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), SUMMARY_CAPTION);
+    EXPECT_EQ(desktop.boxes[0].style, mb::OK | mb::ICON_EXCLAMATION);
+    EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
+    EXPECT_EQ(promptOpenAtBox, std::vector<bool>{false});
+    EXPECT_NE(host.Find(IDD_RESTART), nullptr);
+    EXPECT_TRUE(Main().ended);
+    EXPECT_TRUE(registry.OpenHandles().empty());
+  }
+  std::vector<bool> promptOpenAtBox;
+};
+
+TEST_F(LoaderSummaryTest, AKeyThatRefusesAccessIsNotWaitedForAndTheSummarySaysSo) {
+  std::string serial = AddScreen(SERIAL_ENUM, "s1");
+  std::string usb = AddScreen(USB_ENUM41, "u1");
+  registry.DenyAccess(serial + "\\Device Parameters", reg::SET_VALUE);
+  registry.DenyAccess(usb + "\\Device Parameters", reg::SET_VALUE);
+
+  Run();
+
+  EXPECT_TRUE(registry.Writes().empty());
+  EXPECT_TRUE(desktop.systemParameters.empty());
+  EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
+  // No wait: the 10 ms tick, a second per screen, the prompt's 11 seconds.
+  EXPECT_EQ(clock.Elapsed(), 10u + 2000u + 11000u);
+  ExpectOneSummary("Not written (the key could not be opened: access denied):\n" + serial +
+                   "\\Device Parameters\n" + usb + "\\Device Parameters");
+}
+
+TEST_F(LoaderSummaryTest, ElevenSilentScreensEndInOneSummaryNotElevenBoxes) {
+  std::string expected = "Not written (the touch driver did not write BeepFlag within 30 seconds):";
+  for (int i = 1; i <= 11; ++i) {
+    std::string path = AddScreen(SERIAL_ENUM, "s" + std::string(i < 10 ? "0" : "") + std::to_string(i), false);
+    registry.CreateKey(path + "\\Device Parameters");
+    expected += "\n" + path + "\\Device Parameters";
+  }
+
+  Run();
+
+  EXPECT_TRUE(registry.Writes().empty());
+  // Each screen is its own device: its own 30 s, then its second.
+  EXPECT_EQ(clock.Elapsed(), 10u + 11u * 31000u + 11000u);
+  ExpectOneSummary(expected);
+}
+
+TEST_F(LoaderSummaryTest, AStaleHidInstanceIsWaitedForOncePerRun) {
+  std::string first = AddScreen(USB_ENUM42, "u1");
+  std::string second = AddScreen(USB_ENUM41, "u2");
+  std::string good = AddHidInstance("a-good");
+  std::string stale = AddHidInstance("b-stale", false);
+
+  Run();
+
+  EXPECT_EQ(WritesTo(first + "\\Device Parameters").size(), 33u);
+  EXPECT_EQ(WritesTo(second + "\\Device Parameters").size(), 33u);
+  EXPECT_EQ(WritesTo(good).size(), 8u);
+  EXPECT_TRUE(WritesTo(stale).empty());
+  EXPECT_EQ(desktop.systemParameters.size(), 6u);
+  // First screen: the good instance's second, the stale one's 30 s; the
+  // screen's second. Second screen: the good instance's second only; the
+  // screen's second. The prompt's 11 seconds.
+  EXPECT_EQ(clock.Elapsed(), 10u + 1000u + 30000u + 1000u + 1000u + 1000u + 11000u);
+  ExpectOneSummary("Not written (the touch driver did not write BeepFlag within 30 seconds):\n" + stale);
+}
+
+TEST_F(LoaderSummaryTest, ACalValueThatIsNotHexadecimalIsSaidOncePerRunAndAMissingKeyNotAtAll) {
+  files.Put(CAL_PATH, "RS232XOFFSET=20\r\nRS232YDX=zz\r\nRS232YOFFSET=10\r\n");  // no RS232XDX
+  std::string first = AddScreen(SERIAL_ENUM, "s1");
+  std::string second = AddScreen(SERIAL_ENUM, "s2");
+
+  Run();
+
+  for (const std::string& screen : {first, second}) {
+    std::vector<std::string> names;
+    for (const auto& write : WritesTo(screen + "\\Device Parameters")) names.push_back(write.name);
+    EXPECT_EQ(names.size(), 39u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "X_RyxDx"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Y_RyxDx"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "X_Offset"), 1);
+  }
+  ExpectOneSummary("Left as they were (default.cal holds no hexadecimal value for them):\nY_RyxDx (RS232YDX)");
+}
+
+TEST_F(LoaderSummaryTest, AFailedWriteIsInTheSummaryAndTheNextScreenIsWrittenWhole) {
   std::string serial = AddScreen(SERIAL_ENUM, "s1");
   std::string usb = AddScreen(USB_ENUM41, "u1");
   registry.FailCall(RegistryOp::SET_VALUE, 5);  // DefaultDragDelay of the serial screen
@@ -208,16 +315,41 @@ TEST_F(LoaderTest, AScreenWhoseWriteFailsStopsThereAndTheNextScreenIsWrittenWhol
 
   EXPECT_EQ(WritesTo(serial + "\\Device Parameters").size(), 4u);
   EXPECT_EQ(WritesTo(usb + "\\Device Parameters").size(), 33u);
+  EXPECT_EQ(desktop.systemParameters.size(), 3u);
+  ExpectOneSummary("DefaultDragDelay and the values after it not written (writing it failed: access denied):\n" +
+                   serial + "\\Device Parameters");
+}
+
+// A run without a problem shows no summary.
+TEST_F(LoaderSummaryTest, ACleanRunShowsNoBox) {
+  AddScreen(SERIAL_ENUM, "s1");
+  AddScreen(USB_ENUM41, "u1");
+  AddHidInstance("h1");
+  Run();
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_NE(host.Find(IDD_RESTART), nullptr);
+}
+
+// The progress dialog has no close box: without its timer it would wait
+// for good. It says why and ends, having written nothing.
+TEST_F(LoaderTest, ATimerThatCannotStartIsReportedAndTheLoaderEnds) {
+  AddScreen(SERIAL_ENUM, "s1");
+  host.Faults().FailCall(DialogOp::START_TIMER, 1);
+
+  Run();
+
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "Error writing DefaultDragDelay into\n" + serial +
-                "\\Device Parameters.\nThe default values after it were not written to this "
-                "touch screen.");
-  // Only the screen that was written whole sets the double-click settings.
-  EXPECT_EQ(desktop.systemParameters.size(), 3u);
-  EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
-  EXPECT_NE(host.Find(IDD_RESTART), nullptr);
-  EXPECT_TRUE(registry.OpenHandles().empty());
+            "The loader could not start its timer: Windows has none left.\nClose some programs, then run the "
+            "loader again.\nNo default values were written.");
+  EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), NO_SCREENS_CAPTION);
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK | mb::ICON_EXCLAMATION);
+  EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
+  EXPECT_TRUE(Main().ended);
+  EXPECT_FALSE(Main().idled);
+  EXPECT_FALSE(Main().stopped);
+  EXPECT_TRUE(registry.Writes().empty());
+  EXPECT_EQ(host.Find(IDD_RESTART), nullptr);
 }
 
 struct SysCommandCase {

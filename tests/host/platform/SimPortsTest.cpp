@@ -7,6 +7,7 @@
 #include "platform/LineReader.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimFileSystem.h"
+#include "tests/common/OpenAppendContract.h"
 
 namespace suite {
 namespace {
@@ -42,6 +43,29 @@ TEST(SimFileSystemTest, SharingFollowsTheRealPort) {
   files.Close(writer);
   EXPECT_TRUE(files.Delete("a.txt"));
   EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
+}
+
+TEST(SimFileSystemTest, OpenAppendCreatesOnlyAMissingFileAndShares) {
+  SimFileSystem files;
+  testcontract::CheckOpenAppend(
+      files, [&](const std::string& name, const std::string& text) { files.Put(name, text); },
+      [&](const std::string& name) { return files.Exists(name) ? files.Content(name) : std::string("(none)"); });
+  EXPECT_EQ(files.OpenHandles(), 0u);
+}
+
+// A file the account may write but not read: no open that reads it works;
+// creating it anew does, and empties it, as CreateFileA's CREATE_ALWAYS does.
+TEST(SimFileSystemTest, AFileThatMayNotBeReadOpensOnlyForCreating) {
+  SimFileSystem files;
+  files.Put("clist.dat", "kept");
+  files.DenyRead("CLIST.DAT");
+  EXPECT_EQ(files.OpenRead("clist.dat"), NO_HANDLE);
+  EXPECT_EQ(files.OpenAppend("clist.dat"), NO_HANDLE);
+  EXPECT_EQ(files.Content("clist.dat"), "kept");
+  OsHandle writer = files.CreateWrite("clist.dat");
+  ASSERT_NE(writer, NO_HANDLE);
+  files.Close(writer);
+  EXPECT_EQ(files.Content("clist.dat"), "");
 }
 
 TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {

@@ -33,8 +33,11 @@ class LoaderRun : public SweepRun, public hosttest::LoaderWorld {
     AddHidInstance("h1");
   }
   std::vector<Port> Ports() override {
+    // The registry's calls fail twice over: refused (access denied, which
+    // no wait clears) and not found (as a key or value not written yet).
     return {{"file", &files.Faults(), 0},
-            {"registry", &registry.Faults(), 0},
+            {"registry", &registry.Faults(), reg::ACCESS_DENIED},
+            {"registry (not found)", &registry.Faults(), reg::FILE_NOT_FOUND},
             {"process", &processes.Faults(), 0},
             {"window", &host.Faults(), 0}};
   }
@@ -52,10 +55,19 @@ class LoaderRun : public SweepRun, public hosttest::LoaderWorld {
     for (const auto& run : host.runs) {
       EXPECT_TRUE(run->ended) << "dialog " << run->templateId << " never ended";
       EXPECT_FALSE(run->stopped) << "dialog " << run->templateId << " kept ticking";
-      if (host.Faults().Fired(DialogOp::START_TIMER) == 0) {
+      // The progress dialog has no close box and no button: it never waits
+      // for a user. The restart prompt has its buttons.
+      if (run->templateId == IDD_LOADER || host.Faults().Fired(DialogOp::START_TIMER) == 0) {
         EXPECT_FALSE(run->idled) << "dialog " << run->templateId << " sat waiting for a user";
       }
     }
+    // Besides the fixed boxes, a run stops at one box at most: the summary.
+    int own = 0;
+    for (const auto& box : desktop.boxes) {
+      if (box.caption.value_or("") == CDefaultConfigWriter::CAPTION && box.text != "Error opening default.cal")
+        ++own;
+    }
+    EXPECT_LE(own, 1);
   }
   void CheckClean() override {
     EXPECT_EQ(processes.CountRunning("RyxSetup.exe"), 0);

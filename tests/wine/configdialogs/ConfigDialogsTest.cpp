@@ -25,6 +25,7 @@
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Processes.h"
 #include "tests/wine/support/DrivenDialog.h"
+#include "tests/wine/support/PointerTips.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
 #include "tests/wine/support/WindowSearch.h"
@@ -119,6 +120,18 @@ std::map<int, std::string> TipsOf(HWND dialog) {
     tips[tip.id] = tip.text;
   }
   return tips;
+}
+
+// The pointer on a control of this program's dialog shows the control's
+// balloon tip with its text, whether the control is enabled or not (a
+// disabled one gets no mouse messages of its own).
+void CheckTipUnderPointer(HWND dialog, int id, const std::string& text) {
+  SCOPED_TRACE("the pointer on control " + std::to_string(id) + (Enabled(dialog, id) ? ", enabled" : ", disabled"));
+  ASSERT_TRUE(wine::MovePointerOver(GetDlgItem(dialog, id)));
+  std::vector<wine::ShownTip> seen;
+  ASSERT_TRUE(wine::WaitForShownTip(GetCurrentProcessId(), text, 5000, &seen)) << wine::Describe(seen);
+  EXPECT_TRUE(seen[0].balloon);
+  EXPECT_EQ(GetWindow(seen[0].window, GW_OWNER), dialog);
 }
 
 class ConfigDialogsWineTest : public ::testing::Test {
@@ -253,6 +266,36 @@ TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItSto
   EXPECT_TRUE(wine::WaitUntil([&] { return !(running = wine::ProcessesNamed("lumwatch.exe")).empty(); }, 5000));
   ASSERT_EQ(running.size(), 1u);
   EXPECT_NE(running[0], monitor.pid);
+}
+
+// The tips under the pointer: the settings greyed while Enable is clear
+// explain themselves as they do when enabled.
+TEST_F(ConfigDialogsWineTest, MonitorDialogTipsShowUnderThePointerEnabledOrNot) {
+  scratch.Write("bbmcfg.txt",
+                "Polling Interval= 10\r\nContiguous Beams= 3\r\nLive Update= 1\r\n"
+                "Automatic beam fail reset= 0\r\n");
+  const std::string pollingTip =
+      "This setting controls the polling interval of the beam monitor. It is not recommended that this "
+      "setting be less than 10 seconds.";
+  CMonitorConfigDlg dialog(platform, processes);
+  dialog.m_bMonitorEnabled = false;
+  int result = RunDriven(dialog, MONITOR_CONFIG_CAPTION, [&](HWND window) {
+    ASSERT_FALSE(Enabled(window, IDC_POLLING_LIST));
+    CheckTipUnderPointer(window, IDC_POLLING_LIST, pollingTip);
+    CheckTipUnderPointer(window, IDC_MONITOR_ENABLE_CHECK,
+                         "Check this checkbox to enable the Infrared Blocked Beam monitor.");
+    CheckTipUnderPointer(window, IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made.");
+    CheckTipUnderPointer(window, IDC_AUTOMATIC_RESET_CHECK,
+                         "Check this checkbox to allow the blocked beam monitor to clear the failure when the "
+                         "blockage has been removed.");
+    // Enabled now, the same controls show the same tips.
+    Click(window, IDC_MONITOR_ENABLE_CHECK);
+    ASSERT_TRUE(Enabled(window, IDC_POLLING_LIST));
+    CheckTipUnderPointer(window, IDC_POLLING_LIST, pollingTip);
+    CheckTipUnderPointer(window, IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made.");
+    Click(window, IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 const std::vector<ControlSpec> BEEPER_CONTROLS = {
@@ -394,6 +437,32 @@ TEST_F(ConfigDialogsWineTest, BeeperDialogAppliesThroughTheLauncherAndRestartsTh
   EXPECT_TRUE(wine::WaitUntil(
       [&] { return scratch.Read("6150beep.log").find("cmdline=6150beep.exe\r\n") != std::string::npos; }, 5000))
       << scratch.Read("6150beep.log");
+}
+
+// The tips under the pointer: with the beeper off, the nine beeper controls
+// are greyed and still explain themselves.
+TEST_F(ConfigDialogsWineTest, BeeperDialogTipsShowUnderThePointerEnabledOrNot) {
+  scratch.Write("Beepcfg.txt", "Beep mode= 0\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n");
+  const std::string frequencyTip = "Use this slider to adjust the frequency of the beep.";
+  const std::string touchDownTip =
+      "Selecting this option causes the 6150 to beep when your finger initially touches the screen.";
+  CBeeperConfigDlg dialog(platform, processes);
+  int result = RunDriven(dialog, BEEPER_CONFIG_CAPTION, [&](HWND window) {
+    ASSERT_FALSE(Checked(window, IDC_BEEPER_ENABLE_CHECK));
+    ASSERT_FALSE(Enabled(window, IDC_FREQUENCY_SLIDER));
+    CheckTipUnderPointer(window, IDC_FREQUENCY_SLIDER, frequencyTip);
+    CheckTipUnderPointer(window, IDC_TOUCH_DOWN_RADIO, touchDownTip);
+    CheckTipUnderPointer(window, IDC_BEEPER_ENABLE_CHECK,
+                         "Check this checkbox to enable the 6150 on-board beeper.\r\n"
+                         "Uncheck this checkbox to disable the 6150 on-board beeper.");
+    CheckTipUnderPointer(window, IDC_DURATION_SLIDER, "Use this slider to adjust the duration of the beep.");
+    Click(window, IDC_BEEPER_ENABLE_CHECK);
+    ASSERT_TRUE(Enabled(window, IDC_FREQUENCY_SLIDER));
+    CheckTipUnderPointer(window, IDC_FREQUENCY_SLIDER, frequencyTip);
+    CheckTipUnderPointer(window, IDC_TOUCH_DOWN_RADIO, touchDownTip);
+    Click(window, IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 // A file without the frequency: the box owned by the dialog, with the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "configurator/ConfiguratorRes.h"
+#include "tests/wine/support/PointerTips.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
 #include "tests/wine/support/WindowSearch.h"
@@ -34,6 +35,9 @@ const std::string SECOND_INSTANCE =
     "be open at a time.";
 const std::string INVALID_OS =
     "Invalid operating system detected.\nOperating system must be either Windows 2000 or Windows XP.";
+const std::string DUAL_TIP_DISABLED = "This feature is currently disabled.\nTo enabled it, install a second\nmonitor.";
+const std::string BEEPER_TIP = "Click here to setup the Quelvar 6150 onboard beeper.";
+const std::string MONITOR_TIP = "Click here to setup the blocked beam monitor.";
 
 using wine::FindDialog;
 using wine::WaitForDialog;
@@ -148,7 +152,9 @@ TEST_F(ConfiguratorWineTest, PanelShowsItsButtonsTooltipsAndAboutItem) {
   for (HWND tip : WindowsOf(configurator.pid, "tooltips_class32", false)) {
     if (GetWindow(tip, GW_OWNER) != panel) continue;
     EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_STYLE) & TTS_BALLOON);
-    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    // The button's own tool, and the panel's over the button for when it
+    // is disabled.
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
     tools.push_back(ReadTool(tip, configurator.pid));
   }
   ASSERT_EQ(tools.size(), 3u);
@@ -180,6 +186,48 @@ TEST_F(ConfiguratorWineTest, PanelShowsItsButtonsTooltipsAndAboutItem) {
   ClosePanel(configurator, panel);
   // No monitor ran and none was asked for: nothing started.
   EXPECT_TRUE(wine::ProcessesNamed("launcher.exe").empty());
+}
+
+// The pointer on a button of the panel shows its balloon tip, as a person
+// sees it: on a disabled button (which gets no mouse messages of its own)
+// the tip says why, on an enabled one what it does; off the buttons none
+// shows.
+void CheckTipUnderPointer(const Child& configurator, HWND panel, int id, const std::string& text) {
+  SCOPED_TRACE("the pointer on control " + std::to_string(id));
+  HWND button = GetDlgItem(panel, id);
+  ASSERT_TRUE(wine::MovePointerOver(button));
+  std::vector<wine::ShownTip> seen;
+  ASSERT_TRUE(wine::WaitForShownTip(configurator.pid, text, 5000, &seen)) << wine::Describe(seen);
+  EXPECT_TRUE(seen[0].balloon);
+  EXPECT_TRUE(seen[0].topmost);
+  // The balloon points at the pointer.
+  POINT at = {};
+  GetCursorPos(&at);
+  EXPECT_LE(seen[0].rect.left, at.x);
+  EXPECT_GE(seen[0].rect.right, at.x);
+}
+
+void CheckNoTipOffTheButtons(const Child& configurator, HWND panel) {
+  POINT corner = {2, 2};  // the panel's client area, left of the buttons
+  ClientToScreen(panel, &corner);
+  ASSERT_TRUE(wine::MovePointerTo(corner.x, corner.y));
+  EXPECT_TRUE(wine::WaitForNoShownTip(configurator.pid, 5000)) << wine::Describe(wine::ShownTips(configurator.pid));
+}
+
+TEST_F(ConfiguratorWineTest, TipsShowUnderThePointerOnEnabledAndDisabledButtons) {
+  Child configurator = StartPanel();
+  HWND panel = WaitForPanel(configurator);
+  ASSERT_NE(panel, nullptr);
+  // One monitor on the test display: the dual-monitor button is disabled.
+  ASSERT_FALSE(IsWindowEnabled(GetDlgItem(panel, IDC_DUAL_MONITOR_BUTTON)));
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(panel, IDC_MONITOR_BUTTON)));
+  CheckNoTipOffTheButtons(configurator, panel);
+  CheckTipUnderPointer(configurator, panel, IDC_DUAL_MONITOR_BUTTON, DUAL_TIP_DISABLED);
+  CheckTipUnderPointer(configurator, panel, IDC_MONITOR_BUTTON, MONITOR_TIP);
+  CheckTipUnderPointer(configurator, panel, IDC_BEEPER_BUTTON, BEEPER_TIP);
+  CheckTipUnderPointer(configurator, panel, IDC_DUAL_MONITOR_BUTTON, DUAL_TIP_DISABLED);
+  CheckNoTipOffTheButtons(configurator, panel);
+  ClosePanel(configurator, panel);
 }
 
 // Wine cannot send WM_GETICON to another process, nor lend it a menu: the
@@ -260,6 +308,9 @@ TEST_F(ConfiguratorWineTest, ButtonsOfMissingProgramsAreDisabled) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, IDC_MONITOR_BUTTON)));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, IDC_BEEPER_BUTTON)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, IDCANCEL)));
+  // Disabled, they still explain themselves under the pointer.
+  CheckTipUnderPointer(configurator, panel, IDC_MONITOR_BUTTON, MONITOR_TIP);
+  CheckTipUnderPointer(configurator, panel, IDC_BEEPER_BUTTON, BEEPER_TIP);
   ClosePanel(configurator, panel);
 }
 

@@ -15,6 +15,8 @@
 #include "platform/win32/DialogHost.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handle.h"
+#include "tests/wine/support/PointerTips.h"
+#include "tests/wine/support/Polling.h"
 #include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
@@ -174,20 +176,23 @@ struct ToolSeen {
   std::string text;
 };
 
-ToolSeen FirstTool(HWND tip) {
+ToolSeen NthTool(HWND tip, UINT index, UINT_PTR* id = nullptr) {
   ToolSeen seen;
   char text[512] = {};
   TTTOOLINFOA tool = {};
   tool.cbSize = TTTOOLINFOA_V2_SIZE;
   tool.lpszText = text;
-  if (SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) {
+  if (SendMessageA(tip, TTM_ENUMTOOLSA, index, reinterpret_cast<LPARAM>(&tool))) {
     seen.control = tool.hwnd;
     seen.flags = tool.uFlags;
     seen.rect = tool.rect;
     seen.text = wine::WholeToolText(tip, tool.hwnd, tool.uId);
+    if (id != nullptr) *id = tool.uId;
   }
   return seen;
 }
+
+ToolSeen FirstTool(HWND tip) { return NthTool(tip, 0); }
 
 int BubbleHeight(HWND tip, HWND control) {
   TTTOOLINFOA tool = {};
@@ -227,7 +232,9 @@ TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
       EXPECT_TRUE(GetWindowLongPtrA(tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
       // A popup owned by a control is owned by the control's dialog.
       EXPECT_EQ(GetWindow(tip, GW_OWNER), window);
-      EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+      // The control's own tool, and the dialog's tool over the control for
+      // the times the control is disabled and its dialog gets its mouse.
+      EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
     }
     ToolSeen check = FirstTool(widthTip);
     EXPECT_EQ(check.control, GetDlgItem(window, IDC_CHECK));
@@ -236,6 +243,18 @@ TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
     GetClientRect(GetDlgItem(window, IDC_CHECK), &client);
     EXPECT_TRUE(EqualRect(&check.rect, &client));
     EXPECT_EQ(check.text, longText);
+    UINT_PTR id = 0;
+    ToolSeen overCheck = NthTool(widthTip, 1, &id);
+    EXPECT_EQ(overCheck.control, window);
+    EXPECT_EQ(id, static_cast<UINT_PTR>(IDC_CHECK));
+    // Relayed by the dialog host: a subclass of the dialog per tooltip
+    // would keep only the last one.
+    EXPECT_FALSE(overCheck.flags & (TTF_SUBCLASS | TTF_IDISHWND));
+    RECT place;
+    GetWindowRect(GetDlgItem(window, IDC_CHECK), &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_TRUE(EqualRect(&overCheck.rect, &place));
+    EXPECT_EQ(overCheck.text, longText);
     EXPECT_EQ(SendMessageA(widthTip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
     EXPECT_EQ(FirstTool(titleTip).text, "Click here.");
     EXPECT_EQ(SendMessageA(titleTip, TTM_GETMAXTIPWIDTH, 0, 0), -1);  // never set
@@ -248,6 +267,51 @@ TEST_F(DialogHostWineTest, BalloonTipsSitOnTheirControlsAndGoWithTheDialog) {
   EXPECT_FALSE(IsWindow(widthTip));
   EXPECT_FALSE(IsWindow(titleTip));
   EXPECT_FALSE(IsWindow(plainTip));
+}
+
+// The pointer over a control brings up its tip, enabled or not: a disabled
+// control gets no mouse messages, its dialog gets them. Several tips on one
+// dialog each show over their own control.
+TEST_F(DialogHostWineTest, BalloonTipsShowUnderThePointerOverEnabledAndDisabledControls) {
+  ScriptedDialog dialog;
+  dialog.init = [&](IDialogView& view) {
+    view.SetTipMaxWidth(view.CreateBalloonTip(IDC_CHECK, "The check box."), 300);
+    view.SetTipTitle(view.CreateBalloonTip(IDC_BUTTON, "The button."), tti::INFO, "Button");
+    view.SetTipMaxWidth(view.CreateBalloonTip(IDC_SLIDER, "The slider."), 300);
+    view.SetTipMaxWidth(view.CreateBalloonTip(IDC_LIST, "The list."), 300);
+    view.EnableItem(IDC_BUTTON, false);
+    view.EnableItem(IDC_SLIDER, false);
+    view.EnableItem(IDC_LIST, false);
+  };
+  std::vector<std::string> failures;
+  auto tipUnderPointer = [&](int id, const std::string& text) {
+    HWND window = dialog.Window();
+    if (!wine::MovePointerOver(GetDlgItem(window, id))) {
+      failures.push_back("the pointer did not move to " + std::to_string(id));
+      return;
+    }
+    std::vector<wine::ShownTip> seen;
+    // This thread runs the dialog: its messages are dispatched meanwhile.
+    bool shown = wine::PumpUntil(
+        [&] {
+          seen = wine::ShownTips(GetCurrentProcessId());
+          return seen.size() == 1 && seen[0].text == text;
+        },
+        5000);
+    if (!shown) failures.push_back(std::to_string(id) + ": " + wine::Describe(seen));
+  };
+  dialog.shown = [&](IDialogView& view) {
+    tipUnderPointer(IDC_BUTTON, "The button.");
+    tipUnderPointer(IDC_CHECK, "The check box.");
+    tipUnderPointer(IDC_SLIDER, "The slider.");
+    tipUnderPointer(IDC_LIST, "The list.");
+    tipUnderPointer(IDC_BUTTON, "The button.");
+    view.EnableItem(IDC_BUTTON, true);
+    tipUnderPointer(IDC_SLIDER, "The slider.");
+    tipUnderPointer(IDC_BUTTON, "The button.");
+  };
+  EXPECT_EQ(Run(dialog), ID_OK_COMMAND);
+  EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 
 TEST_F(DialogHostWineTest, SystemMenuItemsAndStringsReachTheDialog) {

@@ -11,6 +11,7 @@
 #include "monitor/MonitorSettings.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "tests/common/OpenAppendContract.h"
 
 namespace suite {
 namespace {
@@ -119,6 +120,14 @@ TEST_F(Win32FilesTest, PortSharingAndReplace) {
   EXPECT_FALSE(files.Delete("c.txt"));
   EXPECT_TRUE(CanOpenForRead(files, "b.txt"));
   EXPECT_FALSE(CanOpenForRead(files, "c.txt"));
+}
+
+TEST_F(Win32FilesTest, OpenAppendCreatesOnlyAMissingFileAndShares) {
+  testcontract::CheckOpenAppend(
+      files, [](const std::string& name, const std::string& text) { WriteFile(name.c_str(), text); },
+      [](const std::string& name) {
+        return Exists(name.c_str()) ? ReadFile(name.c_str()) : std::string("(none)");
+      });
 }
 
 TEST_F(Win32FilesTest, MonitorSettingsFromRealFile) {

@@ -4,6 +4,7 @@
 // own top-level window as WM_QUERYENDSESSION: it is recorded, and no test
 // ever presses "Yes".
 #include <windows.h>
+#include <aclapi.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "loader/LoaderRes.h"
 #include "tests/common/LoaderValues.h"
 #include "tests/wine/support/FollowText.h"
 #include "tests/wine/support/Polling.h"
@@ -30,8 +30,14 @@ using wine::FindDialog;
 using wine::PumpUntil;
 using wine::WaitForDialog;
 
-const std::string CAPTION = LOADER_CAPTION;
-const std::string BOX_CAPTION = LOADER_NO_SCREENS_CAPTION;
+// The loader's texts and ids as it must show them, spelled out here and
+// never taken from the program's own headers: the test compares what the
+// running program shows with what it must say.
+const std::string CAPTION = "Quelvar 6190-xx2/6150 Optimized Configuration Loader";
+constexpr int IDC_LOAD_STATUS = 1001;
+constexpr int IDC_RESTART_YES = 1003;
+constexpr int IDC_RESTART_NO = 1004;
+constexpr WORD NO_ID = 0xFFFF;  // a static text without an id of its own
 const std::string ENUM = "SYSTEM\\CurrentControlSet\\Enum";
 const std::string SERIAL_SCREEN = ENUM + "\\SERENUM\\RYXSERIAL\\1&2a3b&0&0001";
 const std::string USB_SCREEN = ENUM + "\\USB\\Vid_7f3d&Pid_0a41\\5&12ab&0&1";
@@ -100,6 +106,47 @@ std::string MouseSetting(const char* name) {
 }
 
 // ---- Windows of the program under test ----
+
+// One child window of a dialog as the running program shows it.
+struct ControlText {
+  WORD id;
+  std::string className;
+  std::string text;
+  bool operator==(const ControlText& other) const {
+    return id == other.id && className == other.className && text == other.text;
+  }
+};
+void PrintTo(const ControlText& c, std::ostream* os) {
+  *os << c.id << " " << c.className << " \"" << c.text << "\"";
+}
+// Every child window of the dialog, in the order of the dialog resource.
+std::vector<ControlText> ControlsOf(HWND dialog) {
+  std::vector<ControlText> controls;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    controls.push_back({static_cast<WORD>(GetDlgCtrlID(child)), wine::ClassOf(child), wine::TextOf(child)});
+  }
+  return controls;
+}
+// The progress dialog as it is before its walk begins.
+const std::vector<ControlText> PROGRESS_CONTROLS = {
+    {NO_ID, "Static", "Loading the optimized configuration for all touch screens. Please wait..."},
+    {IDC_LOAD_STATUS, "Static", "Loading Touch Screen 1 of 1..."},
+};
+// The restart prompt as it is before its count-down begins.
+const std::vector<ControlText> PROMPT_CONTROLS = {
+    {NO_ID, "Static", "Windows must be restarted for changes to take effect."},
+    {NO_ID, "Static", "Do you want to restart now?"},
+    {IDC_RESTART_YES, "Button", "Yes"},
+    {IDC_RESTART_NO, "Button", "No(10)"},
+};
+// A dialog of the process with this caption that holds control, shown or
+// still being set up (not yet shown).
+HWND FindAnyDialog(DWORD pid, const std::string& caption, int control) {
+  for (HWND window : wine::WindowsOf(pid, wine::DIALOG_CLASS, false)) {
+    if (wine::TextOf(window) == caption && GetDlgItem(window, control) != nullptr) return window;
+  }
+  return nullptr;
+}
 
 // The waits below dispatch this thread's messages: a restart request
 // reaches the recorder through them.
@@ -224,16 +271,26 @@ TEST_F(LoaderWineTest, EndsTheSetupProgramsWritesEveryPresentScreenAndCountsDown
   EXPECT_TRUE(wine::WaitForEnd(setup2, 0, &code));
   EXPECT_EQ(code, 1u);
   EXPECT_FALSE(GetWindowLongPtrA(progress, GWL_STYLE) & WS_SYSMENU);
+  EXPECT_EQ(wine::TextOf(progress), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  std::vector<ControlText> shown = ControlsOf(progress);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], PROGRESS_CONTROLS[0]);
+  EXPECT_EQ(shown[1].id, IDC_LOAD_STATUS);
 
+  // The prompt is read as soon as it exists, before its first tick.
   HWND prompt = nullptr;
+  std::vector<ControlText> promptShown;
   std::vector<std::string> status = Follow(loader, progress, IDC_LOAD_STATUS, 15000, nullptr, [&] {
-    return (prompt = FindDialog(loader.pid, CAPTION, IDC_RESTART_NO)) != nullptr;
+    if ((prompt = FindAnyDialog(loader.pid, CAPTION, IDC_RESTART_NO)) == nullptr) return false;
+    promptShown = ControlsOf(prompt);
+    return true;
   });
   // The resource's own text may show before the walk begins.
   if (!status.empty() && status.front() == "Loading Touch Screen 1 of 1...") status.erase(status.begin());
   EXPECT_EQ(status, (std::vector<std::string>{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
   ASSERT_NE(prompt, nullptr);
-  EXPECT_EQ(wine::ItemText(prompt, IDC_RESTART_YES), "Yes");
+  EXPECT_EQ(wine::TextOf(prompt), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(promptShown, PROMPT_CONTROLS);
   EXPECT_FALSE(GetWindowLongPtrA(prompt, GWL_STYLE) & WS_SYSMENU);
   // The count-down, one text a second, with nobody answering.
   std::vector<std::pair<std::string, DWORD>> count;
@@ -344,11 +401,13 @@ TEST_P(LoaderNoScreenTest, SaysNoTouchScreensFoundAndEndsWithoutWriting) {
   Child loader = scratch.Start("RyxVa.exe");
   wine::Box box = wine::WaitForBox(loader, 15000);
   ASSERT_NE(box.window, nullptr);
-  EXPECT_EQ(box.caption, BOX_CAPTION);
+  EXPECT_EQ(box.caption, "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader");
   EXPECT_EQ(box.text, "No touch screens found.");
-  // Owned by the progress dialog.
+  // Owned by the progress dialog, which is as its resource makes it: the
+  // walk never begins.
   ASSERT_NE(box.owner, nullptr);
-  EXPECT_EQ(wine::TextOf(box.owner), CAPTION);
+  EXPECT_EQ(wine::TextOf(box.owner), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(ControlsOf(box.owner), PROGRESS_CONTROLS);
   PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0);
   DWORD code = 99;
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
@@ -381,7 +440,10 @@ TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritt
   wine::Box box = wine::WaitForBox(loader, 15000);
   ASSERT_NE(box.window, nullptr);
   EXPECT_GE(GetTickCount() - startedAt, 4500u);
-  EXPECT_EQ(box.caption, BOX_CAPTION);
+  EXPECT_EQ(box.caption, "Quelvar 6190-xx2/Quelvar 6150 Optimized Configuration Loader");
+  ASSERT_NE(box.owner, nullptr);
+  EXPECT_EQ(wine::TextOf(box.owner), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  EXPECT_EQ(ControlsOf(box.owner), PROGRESS_CONTROLS);
   EXPECT_EQ(box.text,
             "RyxSetup.exe could not be ended.\nClose the setup program, then run the loader again.\n"
             "No default values were written.");
@@ -393,6 +455,90 @@ TEST_F(LoaderWineTest, ASetupProgramThatCannotBeEndedIsReportedAndNothingIsWritt
   ExpectExactly(SERIAL_SCREEN + PARAMS, {D("BeepFlag", 7)});
   // The stand-in ends by itself at the end of its lifetime.
   EXPECT_TRUE(wine::WaitForEnd(stubborn, 15000));
+}
+
+// A settings key that refuses KEY_SET_VALUE to everyone, as a till's
+// locked-down registry can: the loader's open (0x2001F) fails with
+// ERROR_ACCESS_DENIED, which no wait clears.
+class LoaderDeniedTest : public LoaderWineTest {
+ protected:
+  void TearDown() override {
+    for (const std::string& path : denied) SetDacl(path, false);
+    LoaderWineTest::TearDown();
+  }
+  // Denies (or allows again) the setting of values in the key.
+  bool SetDacl(const std::string& path, bool deny) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, WRITE_DAC, &key) != ERROR_SUCCESS) return false;
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+    EXPLICIT_ACCESS_A entries[2] = {};
+    for (EXPLICIT_ACCESS_A& entry : entries) {
+      entry.grfInheritance = NO_INHERITANCE;
+      entry.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+      entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+      entry.Trustee.ptstrName = static_cast<LPSTR>(everyone);
+    }
+    entries[0].grfAccessPermissions = KEY_SET_VALUE;
+    entries[0].grfAccessMode = DENY_ACCESS;
+    entries[1].grfAccessPermissions = KEY_ALL_ACCESS;
+    entries[1].grfAccessMode = SET_ACCESS;
+    PACL acl = nullptr;
+    SECURITY_DESCRIPTOR descriptor;
+    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+    bool ok = true;
+    if (deny) {
+      ok = SetEntriesInAclA(2, entries, nullptr, &acl) == ERROR_SUCCESS;
+      SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
+    } else {
+      SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);  // no DACL: everything allowed
+    }
+    ok = ok && RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+    if (acl != nullptr) LocalFree(acl);
+    FreeSid(everyone);
+    RegCloseKey(key);
+    if (ok && deny) denied.push_back(path);
+    return ok;
+  }
+  std::vector<std::string> denied;
+};
+
+TEST_F(LoaderDeniedTest, AKeyThatRefusesAccessIsNotWaitedForAndOneSummaryComesBeforeThePrompt) {
+  WriteCal(CAL);
+  SeedScreen(SERIAL_SCREEN, true, "BeepFlag");
+  SeedScreen(USB_SCREEN, true, "QuickTouchDx");
+  ASSERT_TRUE(SetDacl(SERIAL_SCREEN + PARAMS, true));
+  ASSERT_TRUE(SetDacl(USB_SCREEN + PARAMS, true));
+  HKEY probe = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (SERIAL_SCREEN + PARAMS).c_str(), 0, 0x2001F, &probe),
+            ERROR_ACCESS_DENIED);
+
+  Child loader = scratch.Start("RyxVa.exe");
+  DWORD startedAt = GetTickCount();
+  wine::Box box = wine::WaitForBox(loader, 20000);
+  ASSERT_NE(box.window, nullptr);
+  // A second per screen, no 30-second wait.
+  EXPECT_LE(GetTickCount() - startedAt, 10000u);
+  EXPECT_EQ(box.caption, "Default Configuration Loader");
+  EXPECT_EQ(box.text,
+            "Not every default value was loaded.\n\n"
+            "Not written (the key could not be opened: access denied):\n" +
+                SERIAL_SCREEN + PARAMS + "\n" + USB_SCREEN + PARAMS);
+  ASSERT_NE(box.owner, nullptr);
+  EXPECT_EQ(wine::TextOf(box.owner), "Quelvar 6190-xx2/6150 Optimized Configuration Loader");
+  // The summary comes before the prompt, which follows once it is answered.
+  EXPECT_EQ(FindAnyDialog(loader.pid, CAPTION, IDC_RESTART_NO), nullptr);
+  ASSERT_TRUE(wine::Answer(box, IDOK));
+  HWND prompt = WaitForDialog(loader, CAPTION, IDC_RESTART_NO, 10000);
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(wine::FindBox(loader.pid).window, nullptr);
+  PostMessageA(GetDlgItem(prompt, IDC_RESTART_NO), BM_CLICK, 0, 0);
+  DWORD code = 99;
+  ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
+  EXPECT_EQ(code, 0u);
+  ExpectExactly(SERIAL_SCREEN + PARAMS, {D("BeepFlag", 7)});
+  ExpectExactly(USB_SCREEN + PARAMS, {D("QuickTouchDx", 7)});
 }
 
 }  // namespace

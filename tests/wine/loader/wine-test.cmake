@@ -1,3 +1,3 @@
 # The loader's test program runs the real RyxVa.exe beside the setup
 # stand-in, in a scratch folder.
-add_dependencies(wine_loader_tests RyxVa RyxSetup)
+add_dependencies(wine_loader_tests shipped_programs RyxSetup)

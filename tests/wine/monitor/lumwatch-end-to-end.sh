@@ -4,10 +4,12 @@
 # technician sees and does on the X display: the alert window over the whole
 # screen, black lines where the blocked beams are, a tap on the close box,
 # the automatic reset, and the end of the session.
-# Usage: lumwatch-end-to-end.sh HOST_BUILD_DIR WINDOWS_BIN_DIR
+# Usage: lumwatch-end-to-end.sh HOST_BUILD_DIR PROGRAMS_DIR TOOLS_DIR
+#   (PROGRAMS_DIR holds lumwatch.exe as it ships, TOOLS_DIR the helper)
 set -uo pipefail
 host_build=$(cd "$1" && pwd)
-windows_bin=$(cd "$2" && pwd)
+programs=$(cd "$2" && pwd)
+tools=$(cd "$3" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] || {
@@ -38,7 +40,7 @@ monitor_only_com1 || exit 1
 ctlsim_wine_env || exit 1
 work=$SUITE_BUILD/lumwatch-e2e
 # Every second; a run of 2 raises the alert; live update and automatic reset on.
-monitor_workdir "$work" "$windows_bin/lumwatch.exe" 1 2 1 1
+monitor_workdir "$work" "$programs/lumwatch.exe" 1 2 1 1
 monitor_start "$work"
 # Discovery ("a", "i") and one whole poll (the beam-count and beam-state
 # requests), and the next poll begun.
@@ -119,6 +121,6 @@ ctlsim_send lumwatch-e2e "noack off"
 ctlsim_send lumwatch-e2e "block y 3-4"
 third=$(monitor_wait_alert 20 "$first $second")
 check "the line is quiet again: Y beams 3 and 4 blocked open a window again" test -n "$third"
-(cd "$work" && wine "$windows_bin/lumwatch-end-session.exe" 0 >/dev/null 2>&1)
+(cd "$work" && wine "$tools/lumwatch-end-session.exe" 0 >/dev/null 2>&1)
 check "the end-of-session message ends the program" monitor_wait_exit 10
 check "its alert window is gone with it" monitor_wait_gone "${third:-none}" 6

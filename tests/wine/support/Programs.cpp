@@ -13,6 +13,21 @@ std::string ProgramFolder() {
   return folder.substr(0, folder.find_last_of("\\/"));
 }
 
+std::string ShippedProgramFolder() {
+  // Wine shows the Linux file system as drive Z:.
+  std::string folder = std::string("Z:") + SUITE_PROGRAMS_DIR;
+  for (char& c : folder) {
+    if (c == '/') c = '\\';
+  }
+  return folder;
+}
+
+std::string ProgramPath(const std::string& exeName) {
+  std::string shipped = ShippedProgramFolder() + "\\" + exeName;
+  if (GetFileAttributesA(shipped.c_str()) != INVALID_FILE_ATTRIBUTES) return shipped;
+  return ProgramFolder() + "\\" + exeName;
+}
+
 std::vector<DWORD> ProcessesNamed(const std::string& exeName) {
   std::vector<DWORD> pids;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);

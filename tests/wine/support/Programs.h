@@ -16,8 +16,15 @@ struct Child {
   DWORD pid = 0;
 };
 
-// The folder of the running test program.
+// The folder of the running test program, which the tools and stand-ins
+// lie in.
 std::string ProgramFolder();
+// The folder of the programs under test: the x86_64 programs as the build
+// of the Wine tests made them the shipped way, in its programs' tree.
+std::string ShippedProgramFolder();
+// Where the executable of this name comes from: the shipped programs'
+// folder when that build made it, else the test program's folder.
+std::string ProgramPath(const std::string& exeName);
 // Running processes of this executable name (ignoring case).
 std::vector<DWORD> ProcessesNamed(const std::string& exeName);
 // Ends every running process of this name and waits (at most 5 s each)

@@ -47,7 +47,7 @@ ScratchFolder::~ScratchFolder() {
 
 bool ScratchFolder::CopyProgram(const std::string& name, const std::string& as) {
   std::string target = m_strPath + "\\" + (as.empty() ? name : as);
-  return CopyFileA((ProgramFolder() + "\\" + name).c_str(), target.c_str(), FALSE) != FALSE;
+  return CopyFileA(ProgramPath(name).c_str(), target.c_str(), FALSE) != FALSE;
 }
 
 void ScratchFolder::Write(const std::string& name, const std::string& content) {

@@ -22,7 +22,9 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::string& Path() const { return m_strPath; }
-  // Copies a program that lies beside the test program into the folder.
+  // Copies a program into the folder: one of the programs under test as the
+  // programs' build made it, or a stand-in from beside the test program
+  // (see ProgramPath).
   bool CopyProgram(const std::string& name, const std::string& as = std::string());
   void Write(const std::string& name, const std::string& content);
   std::string Read(const std::string& name) const;

@@ -46,7 +46,8 @@ class CountingClock : public IClock {
 };
 
 // The real desktop, but a box is counted instead of shown: a measurement
-// that needs one is not a measurement of the normal path.
+// that needs one (or that leaves the writer something to report) is not a
+// measurement of the normal path.
 class QuietDesktop : public Win32Desktop {
  public:
   int ShowMessageBox(OsHandle, const std::string& text, const char*, unsigned) override {
@@ -125,6 +126,7 @@ bool Measure(int count, double* worstPercent) {
   Platform platform{files, clock, desktop};
   std::vector<double> work;
   std::uint64_t paused = 0;
+  bool reported = false;  // the writer met a problem of its own (its report is not empty)
   {
     loader::CTouchScreenList list(registry, files, version);
     int found = list.EnumerateIfSupported();
@@ -139,12 +141,16 @@ bool Measure(int count, double* worstPercent) {
         clock.Sleep(CLoaderDlg::SCREEN_PAUSE_MS);  // the walk's own pause, not slept here
       }
       paused = clock.paused;
+      if (!writer.Report().Empty()) {
+        std::printf("report: %s\n", writer.Report().Text().c_str());
+        reported = true;
+      }
     }
   }
   DeleteTree(HKEY_LOCAL_MACHINE, SERIAL);
   DeleteTree(HKEY_LOCAL_MACHINE, USB);
   DeleteTree(HKEY_LOCAL_MACHINE, HID);
-  if (work.empty() || desktop.boxes != 0) return false;
+  if (work.empty() || desktop.boxes != 0 || reported) return false;
 
   double total = 0;
   for (double ms : work) total += ms;
