@@ -10,7 +10,7 @@ namespace suite {
 struct BalloonTip {
   int control;
   const char* text;
-  const char* title;  // a title line with the information icon; nullptr for none
+  const char* title = nullptr;  // a title line with the information icon
 };
 
 // Where the settings dialogs' tips wrap, in pixels.

@@ -25,19 +25,17 @@ const int BEEPER_CONTROLS[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TO
 const BalloonTip TIPS[] = {
     {IDC_BEEPER_ENABLE_CHECK,
      "Check this checkbox to enable the 6150 on-board beeper.\r\n"
-     "Uncheck this checkbox to disable the 6150 on-board beeper.",
-     nullptr},
+     "Uncheck this checkbox to disable the 6150 on-board beeper."},
     {IDC_TOUCH_DOWN_RADIO,
-     "Selecting this option causes the 6150 to beep when your finger initially touches the screen.", nullptr},
+     "Selecting this option causes the 6150 to beep when your finger initially touches the screen."},
     {IDC_TOUCH_UP_RADIO,
-     "Selecting this option causes the 6150 to beep when your finger is lifted from the screen.", nullptr},
+     "Selecting this option causes the 6150 to beep when your finger is lifted from the screen."},
     {IDC_TOUCH_DOWN_UP_RADIO,
      "Selecting this option causes the 6150 to beep when your finger initially touches the screen and when it "
-     "is lifted from the screen.",
-     nullptr},
-    {IDC_DURATION_SLIDER, "Use this slider to adjust the duration of the beep.", nullptr},
-    {IDC_FREQUENCY_SLIDER, "Use this slider to adjust the frequency of the beep.", nullptr},
-    {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made.", nullptr},
+     "is lifted from the screen."},
+    {IDC_DURATION_SLIDER, "Use this slider to adjust the duration of the beep."},
+    {IDC_FREQUENCY_SLIDER, "Use this slider to adjust the frequency of the beep."},
+    {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made."},
 };
 
 }  // namespace

@@ -25,19 +25,14 @@ const Half HALVES[2] = {
 };
 
 const BalloonTip TIPS[] = {
-    {IDC_APPLY_BUTTON, "Click this button to apply any changes made. NOTE: A reboot will be required.", nullptr},
-    {IDC_FIRST_SCREEN_LINE, "Shown below is the first enumerated touch screen and its monitor association.",
-     nullptr},
-    {IDC_SECOND_SCREEN_LINE, "Shown below is the second enumerated touch screen and its monitor association.",
-     nullptr},
-    {IDC_FIRST_MONITOR_LIST, "Select the new monitor association from the list of enumerated monitors below.",
-     nullptr},
-    {IDC_SECOND_MONITOR_LIST, "Select the new monitor association from the list of enumerated monitors below.",
-     nullptr},
+    {IDC_APPLY_BUTTON, "Click this button to apply any changes made. NOTE: A reboot will be required."},
+    {IDC_FIRST_SCREEN_LINE, "Shown below is the first enumerated touch screen and its monitor association."},
+    {IDC_SECOND_SCREEN_LINE, "Shown below is the second enumerated touch screen and its monitor association."},
+    {IDC_FIRST_MONITOR_LIST, "Select the new monitor association from the list of enumerated monitors below."},
+    {IDC_SECOND_MONITOR_LIST, "Select the new monitor association from the list of enumerated monitors below."},
     {IDC_SWAP_BUTTON,
      "Pressing this button reverses the monitor association of touchscreen 1 with the monitor association of "
-     "touchscreen 2 and vise versa.",
-     nullptr},
+     "touchscreen 2 and vise versa."},
 };
 
 std::string Format(const char* format, int a) {

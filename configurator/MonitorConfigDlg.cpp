@@ -37,24 +37,20 @@ const int SETTINGS_CONTROLS[] = {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE
                                  IDC_AUTOMATIC_RESET_CHECK, IDC_SETTINGS_APPLY_BUTTON};
 
 const BalloonTip TIPS[] = {
-    {IDC_MONITOR_ENABLE_CHECK, "Check this checkbox to enable the Infrared Blocked Beam monitor.", nullptr},
+    {IDC_MONITOR_ENABLE_CHECK, "Check this checkbox to enable the Infrared Blocked Beam monitor."},
     {IDC_POLLING_LIST,
      "This setting controls the polling interval of the beam monitor. It is not recommended that this setting "
-     "be less than 10 seconds.",
-     nullptr},
+     "be less than 10 seconds."},
     {IDC_CONTIGUOUS_LIST,
      "This number of contiguous beams which must be blocked before the blocked beam monitor will signal a "
-     "blockage.",
-     nullptr},
+     "blockage."},
     {IDC_LIVE_UPDATE_CHECK,
      "Check this checkbox to allow the blocked beam monitor to continuously update the status of the beams "
-     "during a failure.",
-     nullptr},
+     "during a failure."},
     {IDC_AUTOMATIC_RESET_CHECK,
      "Check this checkbox to allow the blocked beam monitor to clear the failure when the blockage has been "
-     "removed.",
-     nullptr},
-    {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made.", nullptr},
+     "removed."},
+    {IDC_SETTINGS_APPLY_BUTTON, "Click this button to apply any changes made."},
 };
 
 }  // namespace

@@ -79,7 +79,7 @@ class CLauncherDlg : public CDialog {
   enum class Step {
     READ_MODE,          // read the mode digit from the argument text
     BEEPER_START,       // end the monitor and the beeper program, run the beeper program
-    BEEPER_WAIT,        // wait for the beeper program to end, at most BEEPER_TICKS
+    BEEPER_WAIT,        // wait for the beeper program to end, at most 60 ticks
     BEEPER_FINISH,      // go on to the monitor sequence, start an ended monitor again, or close
     BEEPER_RESTART,     // the monitor ended in BEEPER_START runs again: count its start down
     MONITOR_START,      // end the beeper program and the monitor, start the monitor
