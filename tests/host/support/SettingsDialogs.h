@@ -87,16 +87,6 @@ class SettingsDialogTest : public ::testing::Test, public DialogWorld {
     EXPECT_TRUE(host.script.empty()) << "the dialog ended before every step was taken";
     return view;
   }
-  std::vector<std::string> BoxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : desktop.boxes) texts.push_back(box.text);
-    return texts;
-  }
-  std::vector<std::string> CommandLines() const {
-    std::vector<std::string> lines;
-    for (const auto& start : processes.starts) lines.push_back(start.commandLine);
-    return lines;
-  }
 
   int launcherRunsMs = 3000;
 };
