@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/LauncherMode.h"
+#include "configurator/BalloonTips.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/LauncherWait.h"
 #include "configurator/SettingNumber.h"
@@ -19,12 +21,8 @@ const int BEEPER_CONTROLS[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TO
                                IDC_FREQUENCY_SLIDER, IDC_DURATION_SLIDER, IDC_FREQUENCY_LABEL,
                                IDC_FREQUENCY_RANGE,  IDC_DURATION_LABEL,  IDC_DURATION_RANGE};
 
-struct Tip {
-  int control;
-  const char* text;
-};
 // In the order they are created.
-const Tip TIPS[] = {
+const BalloonTip TIPS[] = {
     {IDC_BEEPER_ENABLE_CHECK,
      "Check this checkbox to enable the 6150 on-board beeper.\r\n"
      "Uncheck this checkbox to disable the 6150 on-board beeper."},
@@ -46,32 +44,27 @@ CBeeperConfigDlg::CBeeperConfigDlg(Platform& platform, IProcesses& processes)
     : CDialog(IDD_BEEPER_CONFIG),
       m_platform(platform),
       m_processFinder(processes, platform.desktop),
-      m_keyValueFile(platform.files, platform.desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR) {}
+      m_beeper(m_processFinder, BEEPER_EXE),
+      // The mode is the Enable check box's to set: a radio button alone is
+      // not, as an Enable box left clear makes any of them mode 0.
+      m_settings(platform.files, platform.desktop, SETTINGS_FILE,
+                 {{MODE_KEY, IDC_BEEPER_ENABLE_CHECK},
+                  {DURATION_KEY, IDC_DURATION_SLIDER},
+                  {FREQUENCY_KEY, IDC_FREQUENCY_SLIDER}}) {}
 
 bool CBeeperConfigDlg::OnInitDialog() {
   CDialog::OnInitDialog();
 
-  // The beeper program stays stopped while its settings are edited.
-  std::uint32_t pid = 0;
-  m_bBeeperStopped = m_processFinder.FindProcess(BEEPER_EXE, pid);
-  if (m_bBeeperStopped) m_processFinder.KillProcess(pid);
+  m_beeper.StopOnOpen();
 
   View().SetSliderMax(IDC_FREQUENCY_SLIDER, FREQUENCY_MAX);
   View().SetSliderTickFrequency(IDC_FREQUENCY_SLIDER, FREQUENCY_TICKS);
   View().SetSliderMax(IDC_DURATION_SLIDER, DURATION_MAX);
   View().SetSliderTickFrequency(IDC_DURATION_SLIDER, DURATION_TICKS);
 
-  for (const Tip& tip : TIPS) {
-    OsHandle window = View().CreateBalloonTip(tip.control, tip.text);
-    if (window != NO_HANDLE) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
-  }
+  AddBalloonTips(View(), TIPS, TIP_MAX_WIDTH);
 
-  m_bModeUnread = false;
-  m_bDurationUnread = false;
-  m_bFrequencyUnread = false;
-  m_bModeMissing = false;
-  m_bDurationMissing = false;
-  m_bFrequencyMissing = false;
+  m_settings.Reset();
   LoadValues();
   View().StartTimer(DISPLAY_TIMER_ID, DISPLAY_TIMER_MS);
   return true;
@@ -81,70 +74,44 @@ bool CBeeperConfigDlg::OnInitDialog() {
 // own: one that yields no value (missing, or a line without a value) leaves
 // its controls as they are, and the keys after it are still loaded, so that
 // Apply never writes over a stored value that was not shown. A file that
-// cannot be opened or read stops the load at that key.
+// cannot be opened or read stops the load at that key: it and the keys
+// after it are not read.
 void CBeeperConfigDlg::LoadValues() {
-  std::string value;
-  CKeyValueFile::Miss miss = CKeyValueFile::Miss::NONE;
-  if (m_keyValueFile.GetValue(SETTINGS_FILE, MODE_KEY, value, &miss) == 0) {
-    if (miss != CKeyValueFile::Miss::NONE) {
-      NotRead(miss, true, true);
+  for (std::size_t i = 0; i < m_settings.Size(); ++i) {
+    std::string value;
+    CSettingsTable::Found found = m_settings.Load(i, value);
+    if (found == CSettingsTable::Found::NOT_OPENED || found == CSettingsTable::Found::NOT_READ) {
+      // A file that could not be opened has said so in its own box.
+      if (found == CSettingsTable::Found::NOT_READ) Box(m_settings.ReadErrorText(), mb::OK);
+      for (std::size_t rest = i + 1; rest < m_settings.Size(); ++rest) m_settings.MarkUnreadable(rest);
       return;
     }
-    m_bModeMissing = true;
-  } else {
-    m_bModeUnread = false;
-    m_bModeMissing = false;
-    int mode = ReadSettingNumber(value);
-    if (mode >= 0 && mode <= 3) {
-      View().SetCheck(IDC_BEEPER_ENABLE_CHECK, mode != 0);
-      OnEnableChanged();
-      if (mode != 0) SelectMode(RADIOS[mode - 1]);
+    if (found == CSettingsTable::Found::VALUE) {
+      ShowValue(i, ReadSettingNumber(value));
+    } else if (i == FREQUENCY) {
+      Box(FREQUENCY_ERROR, mb::OK);
     }
-  }
-
-  if (m_keyValueFile.GetValue(SETTINGS_FILE, DURATION_KEY, value, &miss) == 0) {
-    if (miss != CKeyValueFile::Miss::NONE) {
-      NotRead(miss, false, true);
-      return;
-    }
-    m_bDurationMissing = true;
-  } else {
-    m_bDurationUnread = false;
-    m_bDurationMissing = false;
-    View().SetSliderPosition(IDC_DURATION_SLIDER,
-                             std::clamp(DurationPosition(ReadSettingNumber(value)), 0, DURATION_MAX));
-  }
-
-  if (m_keyValueFile.GetValue(SETTINGS_FILE, FREQUENCY_KEY, value, &miss) == 0) {
-    if (miss != CKeyValueFile::Miss::NONE) {
-      NotRead(miss, false, false);
-      return;
-    }
-    m_bFrequencyMissing = true;
-    Box(FREQUENCY_ERROR, mb::OK);
-  } else {
-    m_bFrequencyUnread = false;
-    m_bFrequencyMissing = false;
-    View().SetSliderPosition(IDC_FREQUENCY_SLIDER,
-                             std::clamp(FrequencyPosition(ReadSettingNumber(value)), 0, FREQUENCY_MAX));
   }
 }
 
-// A file that could not be opened has said so in GetValue's box; one that
-// could not be read says so here. The setting at the failure and those
-// after it (in the order mode, duration, frequency) are unread.
-void CBeeperConfigDlg::NotRead(CKeyValueFile::Miss miss, bool mode, bool duration) {
-  if (miss == CKeyValueFile::Miss::READ) Box(READ_ERROR, mb::OK);
-  if (mode) {
-    m_bModeUnread = true;
-    m_bModeMissing = false;
+void CBeeperConfigDlg::ShowValue(std::size_t i, int number) {
+  switch (i) {
+    case MODE:
+      if (number >= 0 && number <= 3) {
+        View().SetCheck(IDC_BEEPER_ENABLE_CHECK, number != 0);
+        OnEnableChanged();
+        if (number != 0) SelectMode(RADIOS[number - 1]);
+      }
+      break;
+    case DURATION:
+      View().SetSliderPosition(IDC_DURATION_SLIDER, std::clamp(DurationPosition(number), 0, DURATION_MAX));
+      break;
+    case FREQUENCY:
+      View().SetSliderPosition(IDC_FREQUENCY_SLIDER, std::clamp(FrequencyPosition(number), 0, FREQUENCY_MAX));
+      break;
+    default:
+      break;
   }
-  if (duration) {
-    m_bDurationUnread = true;
-    m_bDurationMissing = false;
-  }
-  m_bFrequencyUnread = true;
-  m_bFrequencyMissing = false;
 }
 
 void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
@@ -154,10 +121,8 @@ void CBeeperConfigDlg::OnCommand(int id, int notifyCode) {
   }
   switch (id) {
     case IDC_BEEPER_ENABLE_CHECK:
-      // On or off is the technician's now; a radio button alone is not, as
-      // an Enable box left clear makes any of them mode 0.
-      m_bModeUnread = false;
-      m_bModeMissing = false;
+      // On or off, and so the mode, is the technician's now.
+      m_settings.SetBy(id);
       OnEnableChanged();
       break;
     case IDC_TOUCH_DOWN_RADIO:
@@ -194,38 +159,28 @@ void CBeeperConfigDlg::OnTimer(unsigned /*id*/) {
   View().SetItemText(IDC_DURATION_LABEL, "Duration= " + std::to_string(5 * duration + 10) + "ms");
 }
 
-void CBeeperConfigDlg::OnHScroll(int id, int /*code*/) {
-  if (id == IDC_FREQUENCY_SLIDER) m_bFrequencyUnread = m_bFrequencyMissing = false;
-  if (id == IDC_DURATION_SLIDER) m_bDurationUnread = m_bDurationMissing = false;
-}
+void CBeeperConfigDlg::OnHScroll(int id, int /*code*/) { m_settings.SetBy(id); }
 
 void CBeeperConfigDlg::OnApply() {
   EnableApplyControls(false);
   // A setting not read from the file (and not set since) is left in the
-  // file as it is. When the file cannot be opened now either, the rewrite
-  // goes ahead as for a missing file: it changes nothing and says so.
-  bool keepUnread = (m_bModeUnread || m_bDurationUnread || m_bFrequencyUnread) &&
-                    CanOpenForRead(m_platform.files, SETTINGS_FILE);
-  // A key that gave no value is never written unless the technician set
-  // it: a missing key is not added, and a key line without a value keeps
-  // its line.
-  bool writeMode = !m_bModeMissing && !(keepUnread && m_bModeUnread);
+  // file as it is. A key that gave no value is never written unless the
+  // technician set it: a missing key is not added, and a key line without a
+  // value keeps its line.
+  bool keepUnread = m_settings.KeepsUnread();
+  auto writes = [&](std::size_t i) { return !m_settings.IsMissing(i) && !(keepUnread && m_settings.IsUnread(i)); };
   int frequency = View().GetSliderPosition(IDC_FREQUENCY_SLIDER);
   int duration = View().GetSliderPosition(IDC_DURATION_SLIDER);
-  if (!m_bFrequencyMissing && !(keepUnread && m_bFrequencyUnread)) {
-    m_keyValueFile.SetValue(SETTINGS_FILE, FREQUENCY_KEY, " " + std::to_string(FrequencyValue(frequency)));
-  }
-  if (!m_bDurationMissing && !(keepUnread && m_bDurationUnread)) {
-    m_keyValueFile.SetValue(SETTINGS_FILE, DURATION_KEY, " " + std::to_string(DurationValue(duration)));
-  }
-  if (writeMode) {
-    if (View().IsChecked(IDC_TOUCH_DOWN_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 1");
-    if (View().IsChecked(IDC_TOUCH_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 2");
-    if (View().IsChecked(IDC_TOUCH_DOWN_UP_RADIO)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 3");
+  if (writes(FREQUENCY)) m_settings.Write(FREQUENCY, " " + std::to_string(FrequencyValue(frequency)));
+  if (writes(DURATION)) m_settings.Write(DURATION, " " + std::to_string(DurationValue(duration)));
+  if (writes(MODE)) {
+    if (View().IsChecked(IDC_TOUCH_DOWN_RADIO)) m_settings.Write(MODE, " 1");
+    if (View().IsChecked(IDC_TOUCH_UP_RADIO)) m_settings.Write(MODE, " 2");
+    if (View().IsChecked(IDC_TOUCH_DOWN_UP_RADIO)) m_settings.Write(MODE, " 3");
     // A beeper switched off is off whatever radio button was left checked.
-    if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_keyValueFile.SetValue(SETTINGS_FILE, MODE_KEY, " 0");
+    if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_settings.Write(MODE, " 0");
   }
-  if (keepUnread) Box(NOT_WRITTEN, mb::OK);
+  if (keepUnread) Box(m_settings.NotWrittenText(), mb::OK);
 
   // The settings are saved whatever runs. A launcher still running from
   // before (one the technician stopped waiting for) is not joined by a
@@ -235,7 +190,7 @@ void CBeeperConfigDlg::OnApply() {
   if (m_processFinder.FindProcess(LAUNCHER_EXE, pid)) {
     Box(SAVED_FOR_NEXT_START, mb::OK | mb::ICON_ASTERISK);
   } else {
-    m_processFinder.LaunchProcess(LAUNCHER_COMMAND);
+    m_processFinder.LaunchProcess(LauncherCommand(LauncherMode::RUN_BEEPER));
     // A launcher that outlasts the bound is left to finish; the dialog goes on.
     WaitForLauncherToEnd(m_processFinder, m_platform.clock, View(), LAUNCHER_APPLY_POLL_MS);
   }
@@ -255,15 +210,12 @@ void CBeeperConfigDlg::EnableApplyControls(bool enable) {
   View().EnableItem(IDC_BEEPER_ENABLE_CHECK, enable);
 }
 
-void CBeeperConfigDlg::Box(const char* text, unsigned style) {
+void CBeeperConfigDlg::Box(const std::string& text, unsigned style) {
   View().ShowMessageBox(text, PROGRAM_BOX_CAPTION, style);
 }
 
 void CBeeperConfigDlg::OnCancel() {
-  std::uint32_t pid = 0;
-  if (m_bBeeperStopped && !m_processFinder.FindProcess(BEEPER_EXE, pid)) {
-    m_processFinder.LaunchProcess(BEEPER_EXE);
-  }
+  m_beeper.RestartOnClose();
   View().EndDialog(ID_CANCEL_COMMAND);
 }
 

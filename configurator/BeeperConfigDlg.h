@@ -3,10 +3,13 @@
 // 6150beep.exe stopped while it is open.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "common/KeyValueFile.h"
 #include "common/ProcessFinder.h"
+#include "configurator/CompanionProgram.h"
+#include "configurator/SettingsTable.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"
@@ -19,24 +22,16 @@ class CBeeperConfigDlg : public CDialog {
   static constexpr const char* MODE_KEY = "Beep mode";
   static constexpr const char* DURATION_KEY = "Beep Duration";
   static constexpr const char* FREQUENCY_KEY = "Beep Frequency";
-  static constexpr const char* LAUNCHER_COMMAND = "launcher.exe 2";
   static constexpr unsigned DISPLAY_TIMER_ID = 0;
   static constexpr unsigned DISPLAY_TIMER_MS = 10;
   static constexpr int FREQUENCY_MAX = 49;  // positions 0 to 49: 100 Hz to 5000 Hz
   static constexpr int FREQUENCY_TICKS = 10;
   static constexpr int DURATION_MAX = 98;  // positions 0 to 98: 10 ms to 500 ms
   static constexpr int DURATION_TICKS = 20;
-  static constexpr int TIP_MAX_WIDTH = 300;
   // Apply looks for the launcher once a second until it has ended; the
   // wait is bounded as the panel's is (configurator/LauncherWait.h).
   static constexpr std::uint32_t LAUNCHER_APPLY_POLL_MS = 1000;
   static constexpr const char* FREQUENCY_ERROR = "Error reading current frequency setting from Beepcfg.txt";
-  // A file that is there but could not be read: what the controls show of
-  // the settings not read is not the file's, and Apply leaves those settings
-  // in the file as they are unless the technician sets them.
-  static constexpr const char* READ_ERROR = "Error reading current settings from Beepcfg.txt";
-  static constexpr const char* NOT_WRITTEN =
-      "Settings that could not be read from Beepcfg.txt and were not changed are left as they are.";
   // Shown when Apply, the settings written, finds a launcher still running
   // from before: a second one would end the beeper program that the first
   // one runs, so none is started.
@@ -70,31 +65,22 @@ class CBeeperConfigDlg : public CDialog {
 
  private:
   void LoadValues();
-  // The load stopped at a setting whose file could not be opened or read
-  // (miss): it and the settings after it (in the order mode, duration,
-  // frequency) are unread.
-  void NotRead(CKeyValueFile::Miss miss, bool mode, bool duration);
+  // Shows the value of setting i (MODE, DURATION or FREQUENCY).
+  void ShowValue(std::size_t i, int number);
   void OnApply();
   void OnEnableChanged();
   void SelectMode(int radio);
   void EnableBeeperControls(bool enable);
   void EnableApplyControls(bool enable);
-  void Box(const char* text, unsigned style);
+  void Box(const std::string& text, unsigned style);
+
+  // The rows of m_settings, in the order they are loaded.
+  enum SettingRow : std::size_t { MODE, DURATION, FREQUENCY };
 
   Platform& m_platform;
-  bool m_bBeeperStopped = false;
-  // Settings whose controls show neither the file's value (it could not be
-  // read) nor one the technician set; Apply does not write them.
-  bool m_bModeUnread = false;
-  bool m_bDurationUnread = false;
-  bool m_bFrequencyUnread = false;
-  // Keys that gave no value (missing, or a line without one) and that the
-  // technician has not set since; Apply does not write them.
-  bool m_bModeMissing = false;
-  bool m_bDurationMissing = false;
-  bool m_bFrequencyMissing = false;
   CProcessFinder m_processFinder;
-  CKeyValueFile m_keyValueFile;
+  CCompanionProgram m_beeper;
+  CSettingsTable m_settings;
 };
 
 }  // namespace suite

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "common/LauncherMode.h"
 #include "configurator/AboutDlg.h"
+#include "configurator/BalloonTips.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/LauncherWait.h"
 
@@ -27,9 +29,6 @@ constexpr const char* BEEPER_TIP_TITLE = "Quelvar 6150 Onboard Beeper";
 constexpr const char* MONITOR_TIP = "Click here to setup the blocked beam monitor.";
 constexpr const char* MONITOR_TIP_TITLE = "Blocked Beam Monitor";
 
-constexpr const char* STOP_ALL = "launcher.exe 4";
-constexpr const char* START_MONITOR = "launcher.exe 1";
-
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 }  // namespace
@@ -44,7 +43,7 @@ CConfiguratorDlg::CConfiguratorDlg(Platform& platform, IProcesses& processes, IC
       m_instanceFinder(processes, platform.desktop, 1) {}
 
 void CConfiguratorDlg::SetArgs(const std::string& text) {
-  m_szArgs = text.substr(0, MAX_ARGS);
+  m_strArgs = text.substr(0, MAX_ARGS);
   m_bDualConfig = Contains(text, DUAL_CONFIG_WORD);
   m_bBeepConfig = Contains(text, BEEP_CONFIG_WORD);
   m_bInstallRun = Contains(text, INSTALL_WORD);
@@ -75,11 +74,10 @@ bool CConfiguratorDlg::OnInitDialog() {
   }
   StopRunningMonitor();
   DisableMissingFeatures();
-  SetUpDualMonitorButton();
+  bool twoMonitors = SetUpDualMonitorButton();
   AddAboutItem();
   View().SetIcon(IDI_CONFIGURATOR);
-  AddTip(IDC_BEEPER_BUTTON, BEEPER_TIP, BEEPER_TIP_TITLE);
-  AddTip(IDC_MONITOR_BUTTON, MONITOR_TIP, MONITOR_TIP_TITLE);
+  AddTips(twoMonitors);
   return true;
 }
 
@@ -89,7 +87,7 @@ void CConfiguratorDlg::StopRunningMonitor() {
     m_dialogs.SetMonitorEnabled(true);
     // Mode 4 stops the beeper program and the monitor; the panel goes on
     // once the launcher has ended (or the user chose not to wait).
-    m_processFinder.LaunchProcess(STOP_ALL);
+    m_processFinder.LaunchProcess(LauncherCommand(LauncherMode::STOP_ALL));
     WaitForLauncherToEnd(m_processFinder, m_platform.clock, View());
   } else {
     m_dialogs.SetMonitorEnabled(m_bInstallRun);
@@ -101,13 +99,10 @@ void CConfiguratorDlg::DisableMissingFeatures() {
   if (!CanOpenForRead(m_platform.files, BEEPER_EXE)) View().EnableItem(IDC_BEEPER_BUTTON, false);
 }
 
-void CConfiguratorDlg::SetUpDualMonitorButton() {
-  if (m_platform.desktop.CountDesktopMonitors() >= 2) {
-    AddTip(IDC_DUAL_MONITOR_BUTTON, DUAL_TIP_ENABLED, DUAL_TIP_TITLE);
-  } else {
-    View().EnableItem(IDC_DUAL_MONITOR_BUTTON, false);
-    AddTip(IDC_DUAL_MONITOR_BUTTON, DUAL_TIP_DISABLED, DUAL_TIP_TITLE);
-  }
+bool CConfiguratorDlg::SetUpDualMonitorButton() {
+  bool twoMonitors = m_platform.desktop.CountDesktopMonitors() >= 2;
+  if (!twoMonitors) View().EnableItem(IDC_DUAL_MONITOR_BUTTON, false);
+  return twoMonitors;
 }
 
 void CConfiguratorDlg::AddAboutItem() {
@@ -134,9 +129,13 @@ bool CConfiguratorDlg::CheckOperatingSystem() {
   return true;
 }
 
-void CConfiguratorDlg::AddTip(int id, const char* text, const char* title) {
-  OsHandle tip = View().CreateBalloonTip(id, text);
-  if (tip != NO_HANDLE) View().SetTipTitle(tip, tti::INFO, title);
+void CConfiguratorDlg::AddTips(bool twoMonitors) {
+  const BalloonTip tips[] = {
+      {IDC_DUAL_MONITOR_BUTTON, twoMonitors ? DUAL_TIP_ENABLED : DUAL_TIP_DISABLED, DUAL_TIP_TITLE},
+      {IDC_BEEPER_BUTTON, BEEPER_TIP, BEEPER_TIP_TITLE},
+      {IDC_MONITOR_BUTTON, MONITOR_TIP, MONITOR_TIP_TITLE},
+  };
+  AddBalloonTips(View(), tips);
 }
 
 void CConfiguratorDlg::OnCommand(int id, int notifyCode) {
@@ -174,7 +173,8 @@ void CConfiguratorDlg::OnOK() { ClosePanel(ID_OK_COMMAND); }
 void CConfiguratorDlg::OnCancel() { ClosePanel(ID_CANCEL_COMMAND); }
 
 void CConfiguratorDlg::ClosePanel(int result) {
-  if (m_dialogs.IsMonitorEnabled() || m_bInstallRun) m_processFinder.LaunchProcess(START_MONITOR);
+  if (m_dialogs.IsMonitorEnabled() || m_bInstallRun)
+    m_processFinder.LaunchProcess(LauncherCommand(LauncherMode::START_MONITOR));
   View().EndDialog(result);
 }
 

@@ -31,7 +31,7 @@ class CConfiguratorDlg : public CDialog {
   // whole text: an installer that puts a long path before "BMINSTALL"
   // still gets its install run.
   void SetArgs(const std::string& text);
-  const std::string& Args() const { return m_szArgs; }
+  const std::string& Args() const { return m_strArgs; }
 
   bool OnInitDialog() override;
   void OnCommand(int id, int notifyCode) override;
@@ -42,20 +42,23 @@ class CConfiguratorDlg : public CDialog {
  private:
   void StopRunningMonitor();
   void DisableMissingFeatures();
-  void SetUpDualMonitorButton();
+  // Disables the dual-monitor button on a desktop with fewer than two
+  // monitors; returns whether it has two or more.
+  bool SetUpDualMonitorButton();
   void AddAboutItem();
   // True, after its box, when another configurator runs.
   bool CheckSingleInstance();
   // True, after its box, on anything but Windows 2000 or XP.
   bool CheckOperatingSystem();
-  void AddTip(int id, const char* text, const char* title);
+  // The buttons' balloon tips; the dual-monitor one says why it is disabled.
+  void AddTips(bool twoMonitors);
   // The closing steps: the monitor started again when it is wanted.
   void ClosePanel(int result);
 
   Platform& m_platform;
   IConfiguratorDialogs& m_dialogs;
   COsVersion& m_osVersion;
-  std::string m_szArgs;
+  std::string m_strArgs;
   bool m_bDualConfig = false;
   bool m_bBeepConfig = false;
   bool m_bInstallRun = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "configurator/BalloonTips.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/SettingNumber.h"
 
@@ -23,11 +24,7 @@ const Half HALVES[2] = {
     {IDC_SECOND_SCREEN_LINE, IDC_SECOND_MONITOR_LIST, 0, CDualMonitorDlg::SECOND_NOT_FOUND_TEXT},
 };
 
-struct Tip {
-  int control;
-  const char* text;
-};
-const Tip TIPS[] = {
+const BalloonTip TIPS[] = {
     {IDC_APPLY_BUTTON, "Click this button to apply any changes made. NOTE: A reboot will be required."},
     {IDC_FIRST_SCREEN_LINE, "Shown below is the first enumerated touch screen and its monitor association."},
     {IDC_SECOND_SCREEN_LINE, "Shown below is the second enumerated touch screen and its monitor association."},
@@ -76,12 +73,7 @@ bool CDualMonitorDlg::OnInitDialog() {
 
   // The tips are made once: the refresh after Apply runs these steps
   // again, and a second set would show every balloon twice.
-  if (m_bFirstFill) {
-    for (const Tip& tip : TIPS) {
-      OsHandle window = View().CreateBalloonTip(tip.control, tip.text);
-      if (window != NO_HANDLE) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
-    }
-  }
+  if (m_bFirstFill) AddBalloonTips(View(), TIPS, TIP_MAX_WIDTH);
 
   ShowScreens();
   m_bFirstFill = false;

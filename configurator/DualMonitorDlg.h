@@ -24,7 +24,6 @@ class CDualMonitorDlg : public CDialog {
   static constexpr std::size_t VALUE_BUFFER_BYTES = 10;
   // The lists' texts are read up to this many characters.
   static constexpr std::size_t LIST_TEXT_CHARS = 9;
-  static constexpr int TIP_MAX_WIDTH = 300;
 
   static constexpr const char* NO_SCREENS_TEXT =
       "No touch screens found. Please ensure the proper drivers are installed";

@@ -1,10 +1,11 @@
 // The blocked-beam monitor settings dialog.
 #include "configurator/MonitorConfigDlg.h"
 
-#include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "configurator/BalloonTips.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/SettingNumber.h"
 
@@ -25,15 +26,17 @@ const Setting SETTINGS[] = {
     {CMonitorConfigDlg::AUTOMATIC_RESET_KEY, IDC_AUTOMATIC_RESET_CHECK, false},
 };
 
+std::vector<CSettingsTable::Setting> TableRows() {
+  std::vector<CSettingsTable::Setting> rows;
+  for (const Setting& setting : SETTINGS) rows.push_back({setting.key, setting.control});
+  return rows;
+}
+
 // Enabled and disabled together.
 const int SETTINGS_CONTROLS[] = {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE_UPDATE_CHECK,
                                  IDC_AUTOMATIC_RESET_CHECK, IDC_SETTINGS_APPLY_BUTTON};
 
-struct Tip {
-  int control;
-  const char* text;
-};
-const Tip TIPS[] = {
+const BalloonTip TIPS[] = {
     {IDC_MONITOR_ENABLE_CHECK, "Check this checkbox to enable the Infrared Blocked Beam monitor."},
     {IDC_POLLING_LIST,
      "This setting controls the polling interval of the beam monitor. It is not recommended that this setting "
@@ -54,30 +57,21 @@ const Tip TIPS[] = {
 
 CMonitorConfigDlg::CMonitorConfigDlg(Platform& platform, IProcesses& processes)
     : CDialog(IDD_MONITOR_CONFIG),
-      m_platform(platform),
       m_processFinder(processes, platform.desktop),
-      m_keyValueFile(platform.files, platform.desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR) {}
+      m_monitor(m_processFinder, MONITOR_EXE),
+      m_settings(platform.files, platform.desktop, SETTINGS_FILE, TableRows()) {}
 
 bool CMonitorConfigDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-
-  // The monitor reads its settings only when it starts: it stays stopped
-  // while they are edited.
-  std::uint32_t pid = 0;
-  m_bMonitorStopped = m_processFinder.FindProcess(MONITOR_EXE, pid);
-  if (m_bMonitorStopped) m_processFinder.KillProcess(pid);
+  m_monitor.StopOnOpen();
 
   for (int n = 1; n <= LIST_ENTRIES; ++n) {
     View().InsertListEntry(IDC_POLLING_LIST, n - 1, std::to_string(n));
     View().InsertListEntry(IDC_CONTIGUOUS_LIST, n - 1, std::to_string(n));
   }
+  AddBalloonTips(View(), TIPS, TIP_MAX_WIDTH);
 
-  for (const Tip& tip : TIPS) {
-    OsHandle window = View().CreateBalloonTip(tip.control, tip.text);
-    if (window != NO_HANDLE) View().SetTipMaxWidth(window, TIP_MAX_WIDTH);
-  }
-
-  for (bool& unread : m_bUnread) unread = false;
+  m_settings.Reset();
   LoadValues();
 
   View().SetCheck(IDC_MONITOR_ENABLE_CHECK, m_bMonitorEnabled);
@@ -99,11 +93,9 @@ void CMonitorConfigDlg::LoadValues() {
   for (std::size_t i = 0; i < std::size(SETTINGS); ++i) {
     const Setting& setting = SETTINGS[i];
     std::string value;
-    CKeyValueFile::Miss miss = CKeyValueFile::Miss::NONE;
-    bool hasValue = m_keyValueFile.GetValue(SETTINGS_FILE, setting.key, value, &miss) > 0;
-    if (hasValue) m_bUnread[i] = false;
-    if (miss != CKeyValueFile::Miss::NONE) m_bUnread[i] = true;
-    readError = readError || miss == CKeyValueFile::Miss::READ;
+    CSettingsTable::Found found = m_settings.Load(i, value);
+    bool hasValue = found == CSettingsTable::Found::VALUE;
+    readError = readError || found == CSettingsTable::Found::NOT_READ;
     int number = hasValue ? ReadSettingNumber(value) : 0;
     if (setting.isList) {
       bool offered = hasValue && number >= 1 && number <= LIST_ENTRIES;
@@ -113,15 +105,13 @@ void CMonitorConfigDlg::LoadValues() {
     }
   }
   // One box for the whole load; a file that could not be opened has said so
-  // in GetValue's boxes.
-  if (readError) View().ShowMessageBox(READ_ERROR, PROGRAM_BOX_CAPTION, mb::OK);
+  // in boxes of its own.
+  if (readError) View().ShowMessageBox(m_settings.ReadErrorText(), PROGRAM_BOX_CAPTION, mb::OK);
 }
 
 void CMonitorConfigDlg::OnCommand(int id, int notifyCode) {
   // A setting the technician sets is theirs to write.
-  for (std::size_t i = 0; i < std::size(SETTINGS); ++i) {
-    if (SETTINGS[i].control == id) m_bUnread[i] = false;
-  }
+  m_settings.SetBy(id);
   if (notifyCode == bn::CLICKED && id == IDC_MONITOR_ENABLE_CHECK) {
     OnEnableClicked();
   } else if (notifyCode == bn::CLICKED && id == IDC_SETTINGS_APPLY_BUTTON) {
@@ -138,14 +128,10 @@ void CMonitorConfigDlg::OnEnableClicked() {
 
 void CMonitorConfigDlg::OnApply() {
   EnableSettings(false);
-  // When the file cannot be opened now either, the rewrites go ahead as for
-  // a missing file: they change nothing and say so.
-  bool anyUnread = false;
-  for (bool unread : m_bUnread) anyUnread = anyUnread || unread;
-  bool keepUnread = anyUnread && CanOpenForRead(m_platform.files, SETTINGS_FILE);
+  bool keepUnread = m_settings.KeepsUnread();
   for (std::size_t i = 0; i < std::size(SETTINGS); ++i) {
     const Setting& setting = SETTINGS[i];
-    if (keepUnread && m_bUnread[i]) continue;
+    if (keepUnread && m_settings.IsUnread(i)) continue;
     std::string text;
     if (setting.isList) {
       int selected = View().GetListSelection(setting.control);
@@ -155,9 +141,9 @@ void CMonitorConfigDlg::OnApply() {
     } else {
       text = View().IsChecked(setting.control) ? " 1" : " 0";
     }
-    m_keyValueFile.SetValue(SETTINGS_FILE, setting.key, text);
+    m_settings.Write(i, text);
   }
-  if (keepUnread) View().ShowMessageBox(NOT_WRITTEN, PROGRAM_BOX_CAPTION, mb::OK);
+  if (keepUnread) View().ShowMessageBox(m_settings.NotWrittenText(), PROGRAM_BOX_CAPTION, mb::OK);
   View().FocusDialog();
   EnableSettings(true);
   LoadValues();
@@ -168,10 +154,7 @@ void CMonitorConfigDlg::EnableSettings(bool enable) {
 }
 
 void CMonitorConfigDlg::OnCancel() {
-  std::uint32_t pid = 0;
-  if (m_bMonitorStopped && !m_processFinder.FindProcess(MONITOR_EXE, pid)) {
-    m_processFinder.LaunchProcess(MONITOR_EXE);
-  }
+  m_monitor.RestartOnClose();
   View().EndDialog(ID_CANCEL_COMMAND);
 }
 

@@ -3,8 +3,9 @@
 // while it is open.
 #pragma once
 
-#include "common/KeyValueFile.h"
 #include "common/ProcessFinder.h"
+#include "configurator/CompanionProgram.h"
+#include "configurator/SettingsTable.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"
@@ -18,15 +19,8 @@ class CMonitorConfigDlg : public CDialog {
   static constexpr const char* CONTIGUOUS_KEY = "Contiguous Beams";
   static constexpr const char* LIVE_UPDATE_KEY = "Live Update";
   static constexpr const char* AUTOMATIC_RESET_KEY = "Automatic beam fail reset";
-  // A file that is there but could not be read: the controls of the
-  // settings not read do not show the file's values, and Apply leaves those
-  // settings in the file as they are unless the technician sets them.
-  static constexpr const char* READ_ERROR = "Error reading current settings from bbmcfg.txt";
-  static constexpr const char* NOT_WRITTEN =
-      "Settings that could not be read from bbmcfg.txt and were not changed are left as they are.";
   // Both lists offer 1 to this many.
   static constexpr int LIST_ENTRIES = 96;
-  static constexpr int TIP_MAX_WIDTH = 300;
 
   CMonitorConfigDlg(Platform& platform, IProcesses& processes);
 
@@ -49,13 +43,10 @@ class CMonitorConfigDlg : public CDialog {
   void OnEnableClicked();
   void EnableSettings(bool enable);
 
-  Platform& m_platform;
-  bool m_bMonitorStopped = false;
-  // Per key, in the order of the keys: its control shows neither the file's
-  // value (the file could not be read) nor one the technician set.
-  bool m_bUnread[4] = {false, false, false, false};
   CProcessFinder m_processFinder;
-  CKeyValueFile m_keyValueFile;
+  CCompanionProgram m_monitor;
+  // The four keys, in the order of SETTINGS (MonitorConfigDlg.cpp).
+  CSettingsTable m_settings;
 };
 
 }  // namespace suite

@@ -53,19 +53,16 @@ constexpr int START_TICKS = 30;
 CLauncherDlg::CLauncherDlg(Platform& platform, IProcesses& processes)
     : CDialog(IDD_LAUNCHER), m_platform(platform), m_processFinder(processes, platform.desktop) {}
 
-void CLauncherDlg::SetArgs(const std::string& text) { m_szArgs = text.substr(0, MAX_ARGS); }
+void CLauncherDlg::SetArgs(const std::string& text) { m_strArgs = text.substr(0, MAX_ARGS); }
 
 bool CLauncherDlg::OnInitDialog() {
   // A signal file left from an earlier run would cut the first count-down short.
   if (Present(SIGNAL_FILE)) m_platform.files.Delete(SIGNAL_FILE);
-  m_nStep = Step::READ_MODE;
-  m_bStopAll = false;
-  m_bInstanceFound = false;
+  m_step = Step::READ_MODE;
+  m_bMonitorAfterBeeper = false;
+  m_bMonitorEnded = false;
   m_nStartCountdown = START_TICKS;
-  m_bRestarted = false;
   m_bBlink = true;
-  m_bMonitorWanted = false;
-  m_bBeeperWanted = false;
   m_bTimerRunning = false;
   m_bClosing = false;
   View().SetItemText(IDC_WAIT_LINE, PLEASE_WAIT);
@@ -91,8 +88,7 @@ void CLauncherDlg::OnTimer(unsigned /*id*/) {
 // window with nothing left to do (no sequence) waits for its user and
 // needs no timer.
 void CLauncherDlg::TickWithoutTimer() {
-  while (!m_bTimerRunning && !m_bClosing &&
-         (m_nStep == Step::READ_MODE || m_bBeeperWanted || m_bMonitorWanted || m_bStopAll)) {
+  while (!m_bTimerRunning && !m_bClosing && m_step != Step::IDLE) {
     if (RestartTimer()) return;
     m_platform.clock.Sleep(TIMER_INTERVAL_MS);
     Tick();
@@ -102,38 +98,52 @@ void CLauncherDlg::TickWithoutTimer() {
 void CLauncherDlg::Tick() {
   m_bBlink = !m_bBlink;
   View().SetItemText(IDC_WAIT_LINE, m_bBlink ? PLEASE_WAIT : "");
-  if (m_nStep == Step::READ_MODE) {
-    ParseStep();
-  } else if (m_bBeeperWanted) {
-    BeeperSequence();
-  } else if (m_bMonitorWanted) {
-    MonitorSequence();
-  } else if (m_bStopAll) {
-    StopSequence();
+  switch (m_step) {
+    case Step::READ_MODE:
+      ParseStep();
+      break;
+    case Step::BEEPER_START:
+    case Step::BEEPER_WAIT:
+    case Step::BEEPER_FINISH:
+    case Step::BEEPER_RESTART:
+      BeeperSequence();
+      break;
+    case Step::MONITOR_START:
+    case Step::MONITOR_COUNTDOWN:
+      MonitorSequence();
+      break;
+    case Step::STOP_ALL:
+      StopSequence();
+      break;
+    case Step::IDLE:
+      break;
   }
 }
 
 void CLauncherDlg::ParseStep() {
   StopTimer();
-  m_nStep = Step::START;
+  m_step = Step::IDLE;
   int matches = 0;
-  auto has = [this](char digit) { return m_szArgs.find(digit) != std::string::npos; };
-  if (has('1')) {
+  auto has = [this](LauncherMode mode) { return m_strArgs.find(LauncherDigit(mode)) != std::string::npos; };
+  bool monitor = false;
+  bool beeper = false;
+  bool stopAll = false;
+  if (has(LauncherMode::START_MONITOR)) {
     matches = 1;
-    if (Installed(MONITOR_EXE, MONITOR_NOT_INSTALLED)) m_bMonitorWanted = true;
+    if (Installed(MONITOR_EXE, MONITOR_NOT_INSTALLED)) monitor = true;
   }
-  if (has('2')) {
+  if (has(LauncherMode::RUN_BEEPER)) {
     ++matches;
-    if (Installed(BEEPER_EXE, BEEPER_NOT_INSTALLED)) m_bBeeperWanted = true;
+    if (Installed(BEEPER_EXE, BEEPER_NOT_INSTALLED)) beeper = true;
   }
-  if (has('3')) {
+  if (has(LauncherMode::RUN_BEEPER_THEN_MONITOR)) {
     ++matches;
-    if (Present(MONITOR_EXE)) m_bMonitorWanted = true;
-    if (Present(BEEPER_EXE)) m_bBeeperWanted = true;
+    if (Present(MONITOR_EXE)) monitor = true;
+    if (Present(BEEPER_EXE)) beeper = true;
   }
-  if (has('4')) {
+  if (has(LauncherMode::STOP_ALL)) {
     ++matches;
-    m_bStopAll = true;
+    stopAll = true;
   }
   if (matches != 1) {
     StopTimer();
@@ -141,37 +151,48 @@ void CLauncherDlg::ParseStep() {
     View().RunModalChild(help);
     Close();
   }
+  // The beeper sequence comes first; in mode 3 the monitor's follows it.
+  if (beeper) {
+    m_step = Step::BEEPER_START;
+  } else if (monitor) {
+    m_step = Step::MONITOR_START;
+  } else if (stopAll) {
+    m_step = Step::STOP_ALL;
+  }
+  m_bMonitorAfterBeeper = beeper && monitor;
   RestartTimer();
 }
 
+// Within one tick the sequence goes on from BEEPER_START to BEEPER_WAIT and
+// from BEEPER_WAIT to BEEPER_FINISH as soon as the step has been advanced.
 void CLauncherDlg::BeeperSequence() {
-  if (m_nStep == Step::START) {
+  if (m_step == Step::BEEPER_START) {
     StopTimer();
     m_nBeeperCountdown = BEEPER_TICKS;
-    // A monitor that could not be ended runs on: it is not started again in
-    // step 3, which would make two.
-    if (StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING) == Stop::ENDED) m_bInstanceFound = true;
-    // An ended beeper program does not count as an instance to restart.
+    // A monitor that could not be ended runs on: it is not started again
+    // after the beeper program, which would make two.
+    if (StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING) == Stop::ENDED) m_bMonitorEnded = true;
+    // An ended beeper program is not one to start again.
     Stop beeper = StopInstance(BEEPER_EXE, BEEPER_RUNNING, BEEPER_STOPPING);
     if (beeper == Stop::NOT_ENDED || beeper == Stop::NOT_LISTED) {
       // A second beeper program beside one that runs on would be waited for
       // in vain and end in the time-out; none is started, and a monitor
-      // ended above is started again in step 3.
+      // ended above is started again in BEEPER_FINISH.
       Status(std::string(CONFIGURING) + FAILED_MARK);
       Box(beeper == Stop::NOT_LISTED ? BEEPER_NOT_LISTED : BEEPER_NOT_STOPPED, mb::ICON_EXCLAMATION | mb::OK);
       BeeperFailed();
     } else if (!m_processFinder.StartProgram(BEEPER_EXE)) {
       // Reported as failed, not as configured; a monitor ended above is
-      // still started again in step 3.
+      // still started again in BEEPER_FINISH.
       Status(std::string(CONFIGURING) + FAILED_MARK);
       Box(BEEPER_LAUNCH_ERROR, mb::OK);
       BeeperFailed();
     } else {
-      m_nStep = Step::WAIT;
+      m_step = Step::BEEPER_WAIT;
     }
     RestartTimer();
   }
-  if (m_nStep == Step::WAIT) {
+  if (m_step == Step::BEEPER_WAIT) {
     StopTimer();
     std::uint32_t pid = 0;
     bool running = m_processFinder.FindProcess(BEEPER_EXE, pid);
@@ -179,7 +200,7 @@ void CLauncherDlg::BeeperSequence() {
       // Ended by itself: configured, even when that happened on the last tick.
       Status(std::string(CONFIGURING) + OK_MARK);
       SleepOneSecond();
-      m_nStep = Step::FINISH;
+      m_step = Step::BEEPER_FINISH;
     } else if (m_nBeeperCountdown == 0) {
       Status(std::string(CONFIGURING) + FAILED_MARK);
       m_processFinder.KillProcess(pid);
@@ -192,26 +213,29 @@ void CLauncherDlg::BeeperSequence() {
     }
     RestartTimer();
   }
-  if (m_nStep == Step::FINISH) {
+  if (m_step == Step::BEEPER_FINISH) {
     RestartTimer();
-    if (m_bInstanceFound && !m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
+    if (m_bMonitorAfterBeeper) {
+      // The next tick begins the monitor sequence.
+      m_step = Step::MONITOR_START;
+    } else if (m_bMonitorEnded) {
       StopTimer();
       Status(MONITOR_RESTARTING);
       m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
-      m_bRestarted = true;
+      m_step = Step::BEEPER_RESTART;
       RestartTimer();
-    } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted && m_nStartCountdown != 0) {
+    } else {
+      Close();
+    }
+    RestartTimer();
+  } else if (m_step == Step::BEEPER_RESTART) {
+    RestartTimer();
+    if (m_nStartCountdown != 0) {
       CountDown(MONITOR_RESTARTING);
-    } else if (m_bInstanceFound && m_bRestarted && !m_bMonitorWanted) {
+    } else {
       StopTimer();
       Status(std::string(MONITOR_RESTARTING) + OK_MARK);
       SleepOneSecond();
-      Close();
-    } else if (m_bMonitorWanted) {
-      // The next tick begins the monitor sequence.
-      m_nStep = Step::START;
-      m_bBeeperWanted = false;
-    } else {
       Close();
     }
     RestartTimer();
@@ -219,30 +243,27 @@ void CLauncherDlg::BeeperSequence() {
 }
 
 void CLauncherDlg::BeeperFailed() {
-  m_nStep = Step::FINISH;
+  m_step = Step::BEEPER_FINISH;
   // With no monitor to start again there is nothing left to do; in mode 3
-  // the monitor is then not installed either.
-  if (!m_bInstanceFound) Close();
+  // the monitor sequence is then left out too.
+  if (!m_bMonitorEnded) Close();
 }
 
 void CLauncherDlg::MonitorSequence() {
   RestartTimer();
-  if (m_nStep == Step::START) {
+  if (m_step == Step::MONITOR_START) {
     StopTimer();
-    if (StopInstance(BEEPER_EXE, ONBOARD_BEEPER_FOUND, ONBOARD_BEEPER_STOPPING) == Stop::ENDED) {
-      m_bInstanceFound = true;
-    }
+    StopInstance(BEEPER_EXE, ONBOARD_BEEPER_FOUND, ONBOARD_BEEPER_STOPPING);
     Stop monitor = StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING);
-    if (monitor == Stop::ENDED) m_bInstanceFound = true;
     if (monitor == Stop::NOT_ENDED || monitor == Stop::NOT_LISTED) {
       MonitorNotStarted(monitor);
       return;
     }
-    m_nStep = Step::WAIT;
+    m_step = Step::MONITOR_COUNTDOWN;
     m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
     RestartTimer();
   }
-  if (m_nStep == Step::WAIT) {
+  if (m_step == Step::MONITOR_COUNTDOWN) {
     if (m_nStartCountdown != 0) {
       CountDown(MONITOR_STARTING);
       RestartTimer();
@@ -255,7 +276,7 @@ void CLauncherDlg::MonitorSequence() {
 }
 
 void CLauncherDlg::MonitorNotStarted(Stop stop) {
-  m_bMonitorWanted = false;
+  m_step = Step::IDLE;
   Status(std::string(MONITOR_STARTING) + FAILED_MARK);
   Box(stop == Stop::NOT_LISTED ? MONITOR_NOT_LISTED : MONITOR_NOT_STOPPED, mb::ICON_EXCLAMATION | mb::OK);
   Close();

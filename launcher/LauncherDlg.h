@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/LauncherMode.h"
 #include "common/ProcessFinder.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
@@ -24,7 +25,7 @@ class CLauncherDlg : public CDialog {
 
   // The command line after the program name; longer text is cut.
   void SetArgs(const std::string& text);
-  const std::string& Args() const { return m_szArgs; }
+  const std::string& Args() const { return m_strArgs; }
 
   bool OnInitDialog() override;
   void OnTimer(unsigned id) override;
@@ -40,8 +41,8 @@ class CLauncherDlg : public CDialog {
   void BeeperSequence();
   void MonitorSequence();
   void StopSequence();
-  // Beeper step 2 once the beeper program has ended, failed or timed out:
-  // goes on to step 3, closing unless a monitor had been ended before.
+  // The beeper program could not be run, or did not end in time: on to
+  // BEEPER_FINISH, closing unless a monitor had been ended before.
   void BeeperFailed();
   // One tick of the wait after the monitor was started: counts down, or
   // ends the count when the signal file is there (and deletes it).
@@ -73,24 +74,29 @@ class CLauncherDlg : public CDialog {
   // Present, or else the box missingText and a close request.
   bool Installed(const char* fileName, const char* missingText);
 
-  // Where a sequence stands. The values are the numbers the steps have
-  // always had: 0 until the argument text has been read, then 1 to 3.
-  enum class Step : int {
-    READ_MODE = 0,  // the next tick reads the argument text
-    START = 1,      // end what runs, start the beeper program or the monitor
-    WAIT = 2,       // wait for the beeper program to end, or count the monitor's start down
-    FINISH = 3,     // beeper sequence: start the monitor again, or close
+  // What the next tick does: the step of the running sequence. A close
+  // request leaves the step as it is; no tick follows it.
+  enum class Step {
+    READ_MODE,          // read the mode digit from the argument text
+    BEEPER_START,       // end the monitor and the beeper program, run the beeper program
+    BEEPER_WAIT,        // wait for the beeper program to end, at most 60 ticks
+    BEEPER_FINISH,      // go on to the monitor sequence, start an ended monitor again, or close
+    BEEPER_RESTART,     // the monitor ended in BEEPER_START runs again: count its start down
+    MONITOR_START,      // end the beeper program and the monitor, start the monitor
+    MONITOR_COUNTDOWN,  // count the monitor's start down
+    STOP_ALL,           // end the beeper program and the monitor, then close
+    IDLE,               // nothing to do: the window waits for its user
   };
 
   Platform& m_platform;
-  std::string m_szArgs;
-  Step m_nStep = Step::READ_MODE;
-  bool m_bMonitorWanted = false;
-  bool m_bBeeperWanted = false;
-  bool m_bStopAll = false;
-  bool m_bInstanceFound = false;
+  std::string m_strArgs;
+  Step m_step = Step::READ_MODE;
+  // Mode 3: the monitor sequence follows the beeper sequence.
+  bool m_bMonitorAfterBeeper = false;
+  // The beeper sequence ended a running monitor, which it starts again
+  // unless the monitor sequence follows.
+  bool m_bMonitorEnded = false;
   int m_nStartCountdown = 30;
-  bool m_bRestarted = false;
   int m_nBeeperCountdown = 0;
   bool m_bBlink = true;
   bool m_bTimerRunning = false;

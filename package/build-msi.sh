@@ -33,6 +33,17 @@ for f in "${SUITE_PROGRAMS[@]}"; do
   [ -f "$programs/$f" ] || { echo "build-msi.sh: $programs/$f is missing" >&2; exit 1; }
 done
 
+# The launcher's mode digits that the package runs, from the one file that
+# defines them for every program.
+launcher_mode() {
+  local digit
+  digit=$(sed -n "s/^ *$1 = '\\([1-9]\\)',.*/\\1/p" "$here/../common/LauncherMode.h")
+  [ -n "$digit" ] || { echo "build-msi.sh: common/LauncherMode.h defines no LauncherMode::$1" >&2; return 1; }
+  echo "$digit"
+}
+start_monitor=$(launcher_mode START_MONITOR)
+stop_all=$(launcher_mode STOP_ALL)
+
 mkdir -p "$(dirname "$output")"
 output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
 rm -f "$output"
@@ -62,7 +73,7 @@ cp "${SUITE_PROGRAMS[@]/#/$programs/}" "$here"/bbmcfg.txt "$here"/Beepcfg.txt "$
 # wixl names the WiX attributes it does not know on stderr; those are the
 # ones set below, so only a failure shows its output.
 if ! (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D Version="$version" -D SourceDir=. \
-        -D PackageDir=. -o "$output" suite.wxs >wixl.log 2>&1); then
+        -D PackageDir=. -D StartMonitorMode="$start_monitor" -D StopAllMode="$stop_all" -o "$output" suite.wxs >wixl.log 2>&1); then
   cat "$stage/wixl.log" >&2
   exit 1
 fi

@@ -42,8 +42,11 @@ done
 # language (flags.make, includes_*.rsp), the link command (link.txt) and its
 # libraries and objects (*.rsp).
 settings() { (cd "$1" && find . -path '*/CMakeFiles/*.dir/*' \( -name flags.make -o -name link.txt -o -name '*.rsp' \) | sort); }
+# CMake quotes a path in a response file when the path has characters it
+# deems special (a dash in the tree's name is enough), so a quoted and an
+# unquoted spelling of the same tree path count as the same.
 normal() {
-  sed -e "s#$1#<TREE>#g" -e 's#\(i686\|x86_64\)-w64-mingw32#<TARGET>#g' \
+  sed -e "s#$1#<TREE>#g" -e 's#"\(<TREE>[^" ]*\)"#\1#g' -e 's#\(i686\|x86_64\)-w64-mingw32#<TARGET>#g' \
     -e 's#\(-Wl,--\(major\|minor\)-\(subsystem\|os\)-version\),[0-9]*#\1,<VERSION>#g' "$1/$2"
 }
 compared=0

@@ -4,8 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "controller/win32/Win32ControllerPorts.h"
 #include "monitor/MainWnd.h"
-#include "platform/win32/Win32ControllerPorts.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32WindowHost.h"

@@ -1,4 +1,4 @@
-// In-memory device I/O with simulated touch-driver devices.
+// In-memory device I/O over devices that the test provides.
 #include "platform/sim/SimDeviceIo.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 
 namespace suite {
 
-void SimDeviceIo::AddDevice(const std::string& name, TouchDriverSimulator& driver) { m_devices[name] = &driver; }
+void SimDeviceIo::AddDevice(const std::string& name, IDevicePeer& device) { m_devices[name] = &device; }
 
 void SimDeviceIo::RemoveDevice(const std::string& name) { m_devices.erase(name); }
 
@@ -55,13 +55,13 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
   if (m_faults.Next(DeviceOp::CONTROL)) {
     error = ERR_GEN_FAILURE;
   } else if (handle != m_handles.end()) {
-    auto driver = m_devices.find(handle->second);
-    if (driver != m_devices.end()) {
+    auto peer = m_devices.find(handle->second);
+    if (peer != m_devices.end()) {
       // METHOD_BUFFERED: the device works on a copy, and only the bytes it
       // reports as written come back.
       m_system.assign(bytes, bytes + size);
       std::uint32_t written = 0;
-      error = driver->second->Control(code, m_system.data(), size, &written);
+      error = peer->second->Control(code, m_system.data(), size, &written);
       if (error == 0) {
         written = std::min(written, size);
         auto wrong = m_misreported.find(handle->second);

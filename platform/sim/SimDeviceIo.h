@@ -1,4 +1,4 @@
-// In-memory device I/O with simulated touch-driver devices, for host tests.
+// In-memory device I/O over devices that the test provides, for host tests.
 #pragma once
 
 #include <cstddef>
@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "platform/DeviceIo.h"
+#include "platform/sim/DevicePeer.h"
 #include "platform/sim/FaultSchedule.h"
 #include "platform/sim/SimClock.h"
-#include "sim/TouchDriverSimulator.h"
 
 namespace suite {
 
 enum class DeviceOp { OPEN, CONTROL, CLOSE };
 
-// Devices by name ("\\.\RYXUSB", "\\.\kvpoint"), each backed by a
-// TouchDriverSimulator that the test owns. Every control request takes a
-// little virtual time (100 us unless set), as a real one does, so a loop
-// that keeps asking the driver cannot stop the clock.
+// Devices by name ("\\.\RYXUSB", "\\.\kvpoint"), each backed by a device
+// peer that the test owns (a simulated touch driver, usually). Every control
+// request takes a little virtual time (100 us unless set), as a real one
+// does, so a loop that keeps asking the driver cannot stop the clock.
 class SimDeviceIo : public IDeviceIo {
  public:
   // Error codes as GetLastError gives them.
@@ -46,7 +46,7 @@ class SimDeviceIo : public IDeviceIo {
   void Close(OsHandle device) override;
 
   // ---- Test side -------------------------------------------------------------
-  void AddDevice(const std::string& name, TouchDriverSimulator& driver);
+  void AddDevice(const std::string& name, IDevicePeer& device);
   void RemoveDevice(const std::string& name);
   // The nth Open of this name from now on (1 = the next) fails with
   // ERROR_FILE_NOT_FOUND although the device is there.
@@ -72,7 +72,7 @@ class SimDeviceIo : public IDeviceIo {
   FaultSchedule& Faults() { return m_faults; }
 
  private:
-  std::map<std::string, TouchDriverSimulator*> m_devices;
+  std::map<std::string, IDevicePeer*> m_devices;
   std::map<OsHandle, std::string> m_handles;
   std::map<std::uint32_t, std::size_t> m_counts;
   std::map<std::string, std::vector<int>> m_openFaults;  // open numbers that fail

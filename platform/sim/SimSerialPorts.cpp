@@ -1,4 +1,4 @@
-// In-memory serial ports wired to simulated touch controllers.
+// In-memory serial ports, each line with a device at its far end.
 #include "platform/sim/SimSerialPorts.h"
 
 #include "platform/AsciiCase.h"
@@ -31,14 +31,14 @@ SimSerialPorts::Port* SimSerialPorts::ByHandle(OsHandle handle) {
   return it == m_handles.end() ? nullptr : &m_ports[it->second];
 }
 
-void SimSerialPorts::AddPort(const std::string& name, ControllerSimulator* controller) {
+void SimSerialPorts::AddPort(const std::string& name, ISerialPeer* peer) {
   Port* port = Find(name);
   if (port == nullptr) {
     m_ports.emplace_back();
     port = &m_ports.back();
     port->name = name;
   }
-  port->controller = controller;
+  port->peer = peer;
 }
 
 void SimSerialPorts::RemovePort(const std::string& name) {
@@ -92,8 +92,8 @@ bool SimSerialPorts::Read(OsHandle handle, void* buffer, std::size_t size, std::
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
   std::size_t n = 0;
-  if (!fail && port->controller != nullptr && size > 0) {
-    n = port->controller->SerialRead(static_cast<std::uint8_t*>(buffer), size);
+  if (!fail && port->peer != nullptr && size > 0) {
+    n = port->peer->GiveToHost(static_cast<std::uint8_t*>(buffer), size);
   }
   if (n > 0) {
     LineTime(*port, n);
@@ -114,7 +114,7 @@ bool SimSerialPorts::Write(OsHandle handle, const void* data, std::size_t size, 
   const std::uint8_t* bytes = static_cast<const std::uint8_t*>(data);
   port->written.insert(port->written.end(), bytes, bytes + size);
   LineTime(*port, size);
-  if (port->controller != nullptr) port->controller->SerialWrite(bytes, size);
+  if (port->peer != nullptr) port->peer->TakeFromHost(bytes, size);
   *written = size;
   return true;
 }
@@ -124,7 +124,7 @@ bool SimSerialPorts::GetModemStatus(OsHandle handle, std::uint32_t* status) {
   if (Fails(SerialOp::GET_MODEM_STATUS)) return false;
   Port* port = ByHandle(handle);
   if (port == nullptr || port->noModemLines) return false;
-  if (port->controller != nullptr && port->controller->Dsr()) *status = MODEM_DSR_ON;
+  if (port->peer != nullptr && port->peer->Dsr()) *status = MODEM_DSR_ON;
   return true;
 }
 

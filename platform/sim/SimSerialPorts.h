@@ -1,4 +1,4 @@
-// In-memory serial ports wired to simulated touch controllers, for host tests.
+// In-memory serial ports, each line with a device at its far end, for host tests.
 #pragma once
 
 #include <array>
@@ -12,21 +12,21 @@
 
 #include "platform/SerialPorts.h"
 #include "platform/sim/FaultSchedule.h"
+#include "platform/sim/SerialPeer.h"
 #include "platform/sim/SimClock.h"
-#include "sim/ControllerSimulator.h"
 
 namespace suite {
 
 enum class SerialOp { OPEN, CONFIGURE, SET_TIMEOUTS, READ, WRITE, GET_MODEM_STATUS, CLOSE, COUNT };
 
 // COM ports by name (case-insensitive, as on Windows). A port may have a
-// controller on its line: frames written to the port reach it and what it
-// sends is read back. Time is virtual: every byte on the line takes its time
-// at the configured baud rate (10 bits a byte), and a read that finds no
-// byte returns none after the read time-out that SetTimeouts configured
-// (multiplier x bytes asked + constant: 200 ms for one byte with the
-// suite's settings). A port is opened without sharing: a second open of an
-// open port fails, as on Windows.
+// device on its line (a simulated controller, usually): bytes written to the
+// port reach it and what it sends is read back. Time is virtual: every byte
+// on the line takes its time at the configured baud rate (10 bits a byte),
+// and a read that finds no byte returns none after the read time-out that
+// SetTimeouts configured (multiplier x bytes asked + constant: 200 ms for one
+// byte with the suite's settings). A port is opened without sharing: a second
+// open of an open port fails, as on Windows.
 class SimSerialPorts : public ISerialPorts {
  public:
   explicit SimSerialPorts(SimClock& clock) : m_time(clock) {}
@@ -40,9 +40,9 @@ class SimSerialPorts : public ISerialPorts {
   void Close(OsHandle port) override;
 
   // ---- Test side -------------------------------------------------------------
-  // A port that exists; controller (not owned, may be null: nothing on the
-  // line) answers on it.
-  void AddPort(const std::string& name, ControllerSimulator* controller = nullptr);
+  // A port that exists; peer (not owned, may be null: nothing on the line)
+  // answers on it.
+  void AddPort(const std::string& name, ISerialPeer* peer = nullptr);
   void RemovePort(const std::string& name);
   // The nth call of op from now on (1 = the next one) fails. A failed Read
   // takes as long as a silent one; a failed Write sends nothing.
@@ -68,7 +68,7 @@ class SimSerialPorts : public ISerialPorts {
  private:
   struct Port {
     std::string name;
-    ControllerSimulator* controller = nullptr;
+    ISerialPeer* peer = nullptr;
     bool open = false;
     bool noModemLines = false;
     int opens = 0;

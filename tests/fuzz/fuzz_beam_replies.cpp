@@ -33,6 +33,7 @@
 #include "tests/fuzz/FuzzInput.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/TouchDriverSimulator.h"
+#include "sim/peers/TouchDriverDevicePeer.h"
 
 namespace suite {
 namespace {
@@ -162,9 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ControllerSimulator controller;
   controller.SetTypeByte(9);  // code 10 on the driver
   TouchDriverSimulator usb(controller);
+  TouchDriverDevicePeer usbDevice(usb);
   SimDeviceIo sim(clock);
   sim.recordCalls = false;
-  sim.AddDevice(TOUCH_DRIVER_USB_DEVICE, usb);
+  sim.AddDevice(TOUCH_DRIVER_USB_DEVICE, usbDevice);
   BeamReplyDevices devices(sim, counts, states);
   SimSerialPorts serialPorts(clock);
   SimDesktop desktop;

@@ -23,6 +23,7 @@
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/ScriptedLine.h"
 #include "sim/ControllerSimulator.h"
+#include "sim/peers/ControllerSerialPeer.h"
 
 namespace suite {
 namespace {
@@ -98,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SimClock clock;
   ControllerSimulator controller;  // holds DSR and takes the requests; its replies are not read
+  ControllerSerialPeer onTheLine(controller);
   SimSerialPorts sim(clock);
-  sim.AddPort("COM1", &controller);
+  sim.AddPort("COM1", &onTheLine);
   ScriptedLinePorts line(sim, clock, "COM1");
   SimDeviceIo devices(clock);  // no touch driver
   SimDesktop desktop;

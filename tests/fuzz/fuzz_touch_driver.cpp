@@ -24,6 +24,7 @@
 #include "tests/fuzz/ScriptedDevices.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/TouchDriverSimulator.h"
+#include "sim/peers/TouchDriverDevicePeer.h"
 
 namespace suite {
 namespace {
@@ -62,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TouchDriverSimulator usb(controller);
   TouchDriverSimulator serial(controller);
   if (flags & 4) usb.SetScreenCount(2);
+  TouchDriverDevicePeer usbDevice(usb);
+  TouchDriverDevicePeer serialDevice(serial);
   SimDeviceIo sim(clock);
-  if (flags & 1) sim.AddDevice(TOUCH_DRIVER_USB_DEVICE, usb);
-  if (flags & 2) sim.AddDevice(TOUCH_DRIVER_SERIAL_DEVICE, serial);
+  if (flags & 1) sim.AddDevice(TOUCH_DRIVER_USB_DEVICE, usbDevice);
+  if (flags & 2) sim.AddDevice(TOUCH_DRIVER_SERIAL_DEVICE, serialDevice);
   sim.recordCalls = false;
   ScriptedDevices devices(sim, input);
   SimSerialPorts serialPorts(clock);  // no COM port

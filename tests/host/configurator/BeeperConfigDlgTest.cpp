@@ -1,12 +1,13 @@
-// The onboard beeper settings dialog on the sim dialog host: the sliders
-// and their labels, the mode controls, what Apply writes to Beepcfg.txt,
-// the launcher run and its bounded wait, and the beeper program it stops
-// and restarts.
+// The onboard beeper settings dialog on the sim dialog host: what it shows
+// of Beepcfg.txt, the sliders and their labels, the mode controls, what
+// Apply writes, the launcher run and its bounded wait. What it shares with
+// the monitor dialog (settings not read or missing, a missing file, the
+// beeper program it stops and restarts, its tips) is in
+// SettingsDialogsTest.cpp.
 #include "configurator/BeeperConfigDlg.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -19,7 +20,8 @@
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "tests/common/UserTexts.h"
-#include "tests/host/support/DialogWorld.h"
+#include "tests/host/support/DialogSteps.h"
+#include "tests/host/support/SettingsDialogs.h"
 
 namespace suite {
 namespace {
@@ -27,13 +29,12 @@ namespace {
 const int BEEPER_CONTROLS[] = {IDC_TOUCH_DOWN_RADIO, IDC_TOUCH_UP_RADIO,  IDC_TOUCH_DOWN_UP_RADIO,
                                IDC_FREQUENCY_SLIDER, IDC_DURATION_SLIDER, IDC_FREQUENCY_LABEL,
                                IDC_FREQUENCY_RANGE,  IDC_DURATION_LABEL,  IDC_DURATION_RANGE};
-constexpr int NEVER = -1;
-
-using Action = std::function<void(CDialog&, SimDialogView&)>;
-
-std::string BeepFile(const std::string& mode, const std::string& duration, const std::string& frequency) {
-  return "Beep mode=" + mode + "\r\nBeep Duration=" + duration + "\r\nBeep Frequency=" + frequency + "\r\n";
-}
+using hosttest::BeepFile;
+using hosttest::Click;
+using hosttest::Radio;
+using hosttest::Slide;
+using hosttest::Step;
+using hosttest::Toggle;
 
 // What the dialog shows at one moment.
 struct Shown {
@@ -49,45 +50,15 @@ struct Shown {
   std::string durationLabel;
 };
 
-class BeeperConfigTest : public ::testing::Test, public hosttest::DialogWorld {
+class BeeperConfigTest : public hosttest::SettingsDialogTest {
  protected:
-  BeeperConfigTest() {
-    files.Put("launcher.exe", "MZ");
-    files.Put("6150beep.exe", "MZ");
-    // A started launcher ends by itself after launcherRunsMs.
-    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
-      if (name == "launcher.exe" && launcherRunsMs != NEVER) {
-        clock.After(static_cast<std::uint32_t>(launcherRunsMs), [this, pid] { processes.End(pid); });
-      }
-    };
-  }
-  // Runs one opening: each action before a tick of the display timer, then Close.
-  SimDialogView& Open(std::vector<Action> actions = {}) {
-    for (Action& action : actions) host.script.push_back(std::move(action));
-    host.script.push_back(Click(ID_CANCEL_COMMAND));
-    EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
-    SimDialogView& view = *host.runs.back();
-    EXPECT_TRUE(view.ended);
-    EXPECT_FALSE(view.stopped);
-    return view;
-  }
-  static Action Click(int id) {
-    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickButton(d, id)) << id; };
-  }
-  static Action Toggle(int id) {
-    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickCheckBox(d, id)) << id; };
-  }
-  static Action Radio(int id) {
-    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickRadio(d, id)) << id; };
-  }
-  static Action Slide(int id, int position) {
-    return [id, position](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.MoveSlider(d, id, position)) << id; };
-  }
+  // Runs one opening: each step before a tick of the display timer, then Close.
+  SimDialogView& Open(std::vector<Step> steps = {}) { return SettingsDialogTest::Open(dialog, std::move(steps)); }
   // Lets one tick of the display timer pass.
-  static Action NextTick() {
+  static Step NextTick() {
     return [](CDialog&, SimDialogView&) {};
   }
-  static Action Record(Shown& shown) {
+  static Step Record(Shown& shown) {
     return [&shown](CDialog&, SimDialogView& v) {
       shown.enable = v.IsChecked(IDC_BEEPER_ENABLE_CHECK);
       shown.down = v.IsChecked(IDC_TOUCH_DOWN_RADIO);
@@ -105,19 +76,8 @@ class BeeperConfigTest : public ::testing::Test, public hosttest::DialogWorld {
       shown.durationLabel = v.GetItemText(IDC_DURATION_LABEL);
     };
   }
-  std::vector<std::string> BoxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : desktop.boxes) texts.push_back(box.text);
-    return texts;
-  }
-  std::vector<std::string> CommandLines() const {
-    std::vector<std::string> lines;
-    for (const auto& start : processes.starts) lines.push_back(start.commandLine);
-    return lines;
-  }
 
   CBeeperConfigDlg dialog{platform, processes};
-  int launcherRunsMs = 3000;
 };
 
 struct LoadCase {
@@ -276,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         SliderCase{"Duration37", IDC_DURATION_SLIDER, 37, "Duration= 195ms", BeepFile(" 2", " 39", " 10")},
         SliderCase{"Duration98", IDC_DURATION_SLIDER, 98, "Duration= 500ms", BeepFile(" 2", " 100", " 10")}));
 
-TEST_F(BeeperConfigTest, SlidersToolTipsAndTimerAreSetUp) {
+TEST_F(BeeperConfigTest, SlidersAndTimerAreSetUp) {
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
   std::map<unsigned, SimDialogView::Timer> timers;
   SimDialogView& view = Open({[&](CDialog&, SimDialogView& v) { timers = v.timers; }, NextTick(), NextTick()});
@@ -293,19 +253,6 @@ TEST_F(BeeperConfigTest, SlidersToolTipsAndTimerAreSetUp) {
   // The labels follow the sliders every 10 ms.
   ASSERT_GE(view.tickTimes.size(), 2u);
   EXPECT_EQ(view.tickTimes[1] - view.tickTimes[0], 10u);
-
-  const std::vector<std::pair<int, std::string>> tips = {
-      {IDC_BEEPER_ENABLE_CHECK, texts::BEEPER_ENABLE_TIP}, {IDC_TOUCH_DOWN_RADIO, texts::TOUCH_DOWN_TIP},
-      {IDC_TOUCH_UP_RADIO, texts::TOUCH_UP_TIP},           {IDC_TOUCH_DOWN_UP_RADIO, texts::TOUCH_DOWN_UP_TIP},
-      {IDC_DURATION_SLIDER, texts::DURATION_TIP},          {IDC_FREQUENCY_SLIDER, texts::FREQUENCY_TIP},
-      {IDC_SETTINGS_APPLY_BUTTON, texts::APPLY_TIP},
-  };
-  ASSERT_EQ(view.tips.size(), tips.size());
-  for (std::size_t i = 0; i < tips.size(); ++i) {
-    EXPECT_EQ(view.tips[i].control, tips[i].first);
-    EXPECT_EQ(view.tips[i].text, tips[i].second);
-    EXPECT_EQ(view.tips[i].maxWidth, 300);
-  }
 }
 
 struct ModeCase {
@@ -325,7 +272,7 @@ class BeeperConfigModeTest : public BeeperConfigTest, public ::testing::WithPara
 TEST_P(BeeperConfigModeTest, EnableAndRadiosChooseTheModeApplyWrites) {
   const ModeCase& c = GetParam();
   files.Put("Beepcfg.txt", BeepFile(c.mode, " 20", " 10"));
-  std::vector<Action> actions;
+  std::vector<Step> actions;
   for (int id : c.clicks) actions.push_back(id == IDC_BEEPER_ENABLE_CHECK ? Toggle(id) : Radio(id));
   Shown chosen;
   actions.push_back(Record(chosen));
@@ -505,237 +452,6 @@ TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{texts::LAUNCH_ERROR}));
   EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
 }
-
-// Beepcfg.txt gone by the time Apply writes: each rewrite says so, the
-// launcher is still run, and no file is created.
-TEST_F(BeeperConfigTest, ApplyWithoutTheFileStillRunsTheLauncher) {
-  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
-  Open({[&](CDialog&, SimDialogView&) { files.Delete("Beepcfg.txt"); }, Click(IDC_SETTINGS_APPLY_BUTTON)});
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error opening Beepcfg.txt.", "Error opening Beepcfg.txt.",
-                                                  "Error opening Beepcfg.txt.", texts::BEEPCFG_NOT_OPENED}));
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
-  EXPECT_FALSE(files.Exists("Beepcfg.txt"));
-  EXPECT_FALSE(files.Exists("temp.098"));
-}
-
-// Beepcfg.txt is there but cannot be opened or read at opening: the
-// technician is told, and Apply leaves every setting that was not read in
-// the file as it is, unless the technician set it (Enable for the mode, a
-// slider for its value). A missing file is reported as before.
-// The technician's steps of a case.
-Action RadioStep(int id) {
-  return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickRadio(d, id)) << id; };
-}
-Action ToggleStep(int id) {
-  return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickCheckBox(d, id)) << id; };
-}
-Action SlideStep(int id, int position) {
-  return [id, position](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.MoveSlider(d, id, position)) << id; };
-}
-
-struct UnreadCase {
-  const char* name;
-  bool present;
-  FileOp failing;
-  int failingCall;            // 0: none
-  std::vector<Action> steps;  // before Apply
-  std::string fileAfter;
-  std::vector<std::string> boxes;
-};
-void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
-
-class BeeperConfigUnreadTest : public BeeperConfigTest, public ::testing::WithParamInterface<UnreadCase> {};
-
-TEST_P(BeeperConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
-  const UnreadCase& c = GetParam();
-  if (c.present) files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
-  if (c.failingCall != 0) files.FailCall(c.failing, c.failingCall);
-  std::vector<Action> steps = c.steps;
-  steps.push_back(Click(IDC_SETTINGS_APPLY_BUTTON));
-  Open(steps);
-  EXPECT_EQ(files.Exists("Beepcfg.txt"), c.present);
-  if (c.present) {
-    EXPECT_EQ(files.Content("Beepcfg.txt"), c.fileAfter);
-  }
-  EXPECT_FALSE(files.Exists("temp.098"));
-  EXPECT_EQ(BoxTexts(), c.boxes);
-  for (const auto& box : desktop.boxes) {
-    if (box.text.rfind("GT - ", 0) == 0 || box.text.rfind("Error opening", 0) == 0) continue;  // the file's own
-    EXPECT_EQ(box.caption.value_or("(none)"), "ryxcfg");
-    EXPECT_EQ(box.style, mb::OK);
-  }
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
-}
-
-const std::string NOT_OPENED = texts::BEEPCFG_NOT_OPENED;
-const std::string READ_ERROR = "Error reading current settings from Beepcfg.txt";
-const std::string NOT_WRITTEN = texts::BEEPCFG_LEFT_AS_IT_IS;
-const std::string REWRITE_ERROR = "Error opening Beepcfg.txt.";
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, BeeperConfigUnreadTest,
-    ::testing::Values(
-        UnreadCase{
-            "NotOpened", true, FileOp::OPEN_READ, 1, {}, BeepFile(" 2", " 20", " 10"), {NOT_OPENED, NOT_WRITTEN}},
-        UnreadCase{"NotRead", true, FileOp::READ, 1, {}, BeepFile(" 2", " 20", " 10"), {READ_ERROR, NOT_WRITTEN}},
-        // The mode was read and is written; the two sliders were not.
-        UnreadCase{"DurationNotOpened",
-                   true,
-                   FileOp::OPEN_READ,
-                   2,
-                   {RadioStep(IDC_TOUCH_DOWN_RADIO)},
-                   BeepFile(" 1", " 20", " 10"),
-                   {NOT_OPENED, NOT_WRITTEN}},
-        UnreadCase{"FrequencyNotRead",
-                   true,
-                   FileOp::READ,
-                   3,
-                   {SlideStep(IDC_DURATION_SLIDER, 38)},
-                   BeepFile(" 2", " 40", " 10"),
-                   {READ_ERROR, NOT_WRITTEN}},
-        UnreadCase{"AllSetByTheTechnician",
-                   true,
-                   FileOp::OPEN_READ,
-                   1,
-                   {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47),
-                    SlideStep(IDC_DURATION_SLIDER, 18)},
-                   BeepFile(" 2", " 20", " 3"),
-                   {NOT_OPENED}},
-        // With Enable never read a radio button alone would write mode 0.
-        UnreadCase{"RadioAloneLeavesTheMode",
-                   true,
-                   FileOp::OPEN_READ,
-                   1,
-                   {RadioStep(IDC_TOUCH_DOWN_RADIO), SlideStep(IDC_FREQUENCY_SLIDER, 47),
-                    SlideStep(IDC_DURATION_SLIDER, 18)},
-                   BeepFile(" 2", " 20", " 3"),
-                   {NOT_OPENED, NOT_WRITTEN}},
-        // A missing file: each rewrite says it cannot open it, as before.
-        UnreadCase{"MissingFileAsBefore",
-                   false,
-                   FileOp::OPEN_READ,
-                   0,
-                   {},
-                   "",
-                   {NOT_OPENED, REWRITE_ERROR, REWRITE_ERROR, REWRITE_ERROR, NOT_OPENED}}),
-    [](const ::testing::TestParamInfo<UnreadCase>& row) { return std::string(row.param.name); });
-
-// Keys that are missing or have no value: Apply writes only the keys that
-// were loaded or that the technician set, and never adds a key.
-struct MissingKeyCase {
-  const char* name;
-  std::string file;
-  std::vector<Action> steps;  // before Apply
-  std::string fileAfter;
-  std::vector<std::string> boxes;
-};
-void PrintTo(const MissingKeyCase& c, std::ostream* os) { *os << c.name; }
-
-class BeeperConfigMissingKeyTest : public BeeperConfigTest,
-                                   public ::testing::WithParamInterface<MissingKeyCase> {};
-
-TEST_P(BeeperConfigMissingKeyTest, ApplyWritesOnlyKeysLoadedOrSet) {
-  const MissingKeyCase& c = GetParam();
-  files.Put("Beepcfg.txt", c.file);
-  std::vector<Action> steps = c.steps;
-  steps.push_back(Click(IDC_SETTINGS_APPLY_BUTTON));
-  Open(steps);
-  EXPECT_EQ(files.Content("Beepcfg.txt"), c.fileAfter);
-  EXPECT_FALSE(files.Exists("temp.098"));
-  EXPECT_EQ(BoxTexts(), c.boxes);
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"launcher.exe 2"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, BeeperConfigMissingKeyTest,
-    ::testing::Values(
-        // A stored frequency is never replaced by the slider's start.
-        MissingKeyCase{"DurationMissingKeepsTheFrequency",
-                       "Beep mode= 1\r\nBeep Frequency= 10\r\n",
-                       {},
-                       "Beep mode= 1\r\nBeep Frequency= 10\r\n",
-                       NO_BOXES},
-        MissingKeyCase{"ModeMissingKeepsTheSliders",
-                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       {},
-                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       NO_BOXES},
-        MissingKeyCase{"ModeMissingASliderSetIsWritten",
-                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       {SlideStep(IDC_FREQUENCY_SLIDER, 47)},
-                       "Beep Duration= 20\r\nBeep Frequency= 3\r\n",
-                       NO_BOXES},
-        MissingKeyCase{"FrequencyMissingOthersWrittenBack",
-                       "Beep mode= 3\r\nBeep Duration= 20\r\n",
-                       {SlideStep(IDC_DURATION_SLIDER, 38)},
-                       "Beep mode= 3\r\nBeep Duration= 40\r\n",
-                       {FREQUENCY_ERROR, FREQUENCY_ERROR}},
-        // Key lines without "=" keep their lines unless set.
-        MissingKeyCase{"LinesWithoutValuesKept",
-                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
-                       {},
-                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
-                       NO_BOXES},
-        MissingKeyCase{"LinesWithoutValuesSetByTheTechnician",
-                       "Beep mode\r\nBeep Duration\r\nBeep Frequency= 10\r\n",
-                       {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_DURATION_SLIDER, 18)},
-                       "Beep mode= 2\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       NO_BOXES},
-        // A radio button alone does not set a missing mode (Enable stays clear).
-        MissingKeyCase{"RadioAloneAddsNoMode",
-                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       {RadioStep(IDC_TOUCH_DOWN_RADIO)},
-                       "Beep Duration= 20\r\nBeep Frequency= 10\r\n",
-                       NO_BOXES},
-        // Keys set by the technician but missing from the file are not added.
-        MissingKeyCase{"NoKeysNothingAdded",
-                       "; beeper\r\n",
-                       {ToggleStep(IDC_BEEPER_ENABLE_CHECK), SlideStep(IDC_FREQUENCY_SLIDER, 47),
-                        SlideStep(IDC_DURATION_SLIDER, 18)},
-                       "; beeper\r\n",
-                       {FREQUENCY_ERROR, FREQUENCY_ERROR}}),
-    [](const ::testing::TestParamInfo<MissingKeyCase>& row) { return std::string(row.param.name); });
-
-struct BeeperProcessCase {
-  const char* name;
-  bool runningAtOpen;
-  bool startedMeanwhile;
-  int closeCommand;
-  bool restarted;
-};
-void PrintTo(const BeeperProcessCase& c, std::ostream* os) { *os << c.name; }
-
-class BeeperConfigProcessTest : public BeeperConfigTest,
-                                public ::testing::WithParamInterface<BeeperProcessCase> {};
-
-TEST_P(BeeperConfigProcessTest, StopsARunningBeeperProgramAndRestartsItOnClose) {
-  const BeeperProcessCase& c = GetParam();
-  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
-  std::uint32_t monitor = processes.Add("lumwatch.exe");
-  std::uint32_t beeper = c.runningAtOpen ? processes.Add("6150Beep.exe") : 0;
-  int runningWhileOpen = -1;
-  host.script.push_back([&](CDialog&, SimDialogView&) {
-    runningWhileOpen = processes.CountRunning("6150Beep.exe");
-    if (c.startedMeanwhile) processes.Add("6150beep.exe");
-  });
-  host.script.push_back(Click(c.closeCommand));
-  EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
-
-  EXPECT_EQ(runningWhileOpen, 0);
-  EXPECT_TRUE(processes.IsRunning(monitor));
-  EXPECT_EQ(processes.terminated,
-            c.runningAtOpen ? std::vector<std::uint32_t>{beeper} : std::vector<std::uint32_t>{});
-  EXPECT_EQ(CommandLines(), c.restarted ? std::vector<std::string>{"6150beep.exe"} : std::vector<std::string>{});
-  EXPECT_EQ(processes.CountRunning("6150beep.exe"), c.restarted || c.startedMeanwhile ? 1 : 0);
-  EXPECT_TRUE(desktop.boxes.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Beeper, BeeperConfigProcessTest,
-    ::testing::Values(BeeperProcessCase{"RunningIsStoppedAndRestarted", true, false, ID_CANCEL_COMMAND, true},
-                      BeeperProcessCase{"EnterRestartsItToo", true, false, ID_OK_COMMAND, true},
-                      BeeperProcessCase{"RunningAgainIsLeftAlone", true, true, ID_CANCEL_COMMAND, false},
-                      BeeperProcessCase{"NotRunningIsNotStarted", false, false, ID_CANCEL_COMMAND, false}));
 
 // Every opening reads the file afresh into controls made anew.
 TEST_F(BeeperConfigTest, EachOpeningStartsFromTheResourceAndTheFile) {

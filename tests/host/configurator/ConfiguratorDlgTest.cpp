@@ -100,16 +100,6 @@ class PanelTest : public ::testing::Test, public hosttest::DialogWorld {
     for (std::size_t i = 1; i < host.runs.size(); ++i) ids.push_back(host.runs[i]->templateId);
     return ids;
   }
-  Texts Launches() const {
-    Texts lines;
-    for (const SimProcesses::Start& start : processes.starts) lines.push_back(start.commandLine);
-    return lines;
-  }
-  Texts BoxTexts() const {
-    Texts texts;
-    for (const SimDesktop::Box& box : desktop.boxes) texts.push_back(box.text);
-    return texts;
-  }
   // The user's next action on whichever dialog then waits.
   void Then(std::function<void(CDialog&, SimDialogView&)> action) { host.script.push_back(std::move(action)); }
   void Click(int id) {
@@ -144,7 +134,7 @@ TEST_P(ArgumentWordTest, OpenDialogsCloseAndStartTheMonitorAsTheWordsSay) {
   // A panel that closes itself never waits for the user.
   EXPECT_EQ(Panel().idled, !c.closesItself);
   EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{c.installRun});
-  EXPECT_EQ(Launches(), c.installRun ? Texts{START_MONITOR} : Texts{});
+  EXPECT_EQ(CommandLines(), c.installRun ? Texts{START_MONITOR} : Texts{});
   EXPECT_EQ(Panel().result, ID_CANCEL_COMMAND);
   // Every dialog the words open is owned by the panel.
   for (std::size_t i = 1; i < host.runs.size(); ++i) EXPECT_EQ(host.runs[i]->owner, Panel().handle);
@@ -190,7 +180,7 @@ TEST_F(PanelTest, RunningMonitorIsStoppedThroughMode4BeforeThePanelGoesOn) {
   Run("");
   EXPECT_FALSE(processes.IsRunning(monitor));
   // Mode 4 first, the wait, then (the user's Cancel) mode 1 at close.
-  EXPECT_EQ(Launches(), (Texts{STOP_ALL, START_MONITOR}));
+  EXPECT_EQ(CommandLines(), (Texts{STOP_ALL, START_MONITOR}));
   EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{true});
   EXPECT_EQ(launchersAtButtons, 0);
   // Looked for every 100 ms: the launcher ended at 2500 ms.
@@ -410,7 +400,7 @@ TEST_F(PanelTest, SystemCommandsOtherThanAboutGetTheDefaultHandling) {
   panel.Attach(nullptr);
   ASSERT_EQ(host.runs.size(), 1u);
   EXPECT_EQ(host.runs[0]->templateId, IDD_ABOUTBOX);
-  EXPECT_TRUE(Launches().empty());
+  EXPECT_TRUE(CommandLines().empty());
 }
 
 TEST_F(PanelTest, NoAboutItemWithoutASystemMenuOrWithoutTheString) {
@@ -438,7 +428,7 @@ TEST_F(PanelTest, ButtonsOpenTheirDialogsOwnedByThePanelEachTime) {
   for (std::size_t i = 1; i < host.runs.size(); ++i) EXPECT_EQ(host.runs[i]->owner, Panel().handle);
   // A new dual-monitor dialog for each opening.
   EXPECT_EQ(dialogs.dualsMade, 2);
-  EXPECT_TRUE(Launches().empty());
+  EXPECT_TRUE(CommandLines().empty());
 }
 
 // --- Single instance and the operating system ------------------------------
@@ -475,7 +465,7 @@ TEST_P(StartGateTest, RefusedStartShowsItsBoxesAndLeavesTheTillAsItFoundIt) {
   EXPECT_EQ(Panel().result, refused ? 0 : ID_CANCEL_COMMAND);
   EXPECT_EQ(Opened(), refused ? Ids{} : (Ids{IDD_DUAL_MONITOR, IDD_BEEPER_CONFIG}));
   // Only a panel that may run stops the monitor and starts it again.
-  EXPECT_EQ(Launches(), refused ? Texts{} : (Texts{STOP_ALL, START_MONITOR}));
+  EXPECT_EQ(CommandLines(), refused ? Texts{} : (Texts{STOP_ALL, START_MONITOR}));
   EXPECT_EQ(processes.IsRunning(monitor), refused);
   EXPECT_TRUE(processes.terminated.empty());
   EXPECT_EQ(Panel().closeRequests, refused ? 0 : 2);
@@ -525,7 +515,7 @@ TEST_F(PanelTest, RefusedStartWritesNoSettings) {
   auto number = registry.GetValue(screen + "\\Device Parameters", "WindowsMonitorNumber");
   ASSERT_TRUE(number.has_value());
   EXPECT_EQ(number->data, DwordBytes(1));
-  EXPECT_TRUE(Launches().empty());
+  EXPECT_TRUE(CommandLines().empty());
   EXPECT_TRUE(processes.IsRunning(monitor));
 }
 
@@ -534,7 +524,7 @@ TEST_F(PanelTest, VersionThatCannotBeReadIsRefused) {
   Run("");
   EXPECT_EQ(BoxTexts(), Texts{INVALID_OS});
   EXPECT_EQ(Panel().result, 0);
-  EXPECT_TRUE(Launches().empty());
+  EXPECT_TRUE(CommandLines().empty());
 }
 
 // --- Closing ------------------------------------------------------------------
@@ -567,7 +557,7 @@ TEST_P(CloseTest, MonitorIsStartedWhenEnabledOrOnAnInstallRun) {
   Texts expected;
   if (c.monitorRunning) expected.push_back(STOP_ALL);
   if (c.started) expected.push_back(START_MONITOR);
-  EXPECT_EQ(Launches(), expected);
+  EXPECT_EQ(CommandLines(), expected);
   EXPECT_EQ(Panel().result, ID_CANCEL_COMMAND);
 }
 
@@ -599,7 +589,7 @@ TEST_F(PanelTest, EveryWayOfClosingRunsTheClosingSteps) {
     Run("BMINSTALL");
     EXPECT_TRUE(Panel().ended);
     EXPECT_FALSE(Panel().idled);
-    EXPECT_EQ(Launches(), Texts{START_MONITOR});
+    EXPECT_EQ(CommandLines(), Texts{START_MONITOR});
   }
 }
 

@@ -1,24 +1,22 @@
 // The blocked-beam monitor settings dialog on the sim dialog host: what it
-// shows of bbmcfg.txt, what Apply writes back, the Enable choice and the
-// monitor process it stops and restarts.
+// shows of bbmcfg.txt, what Apply writes back, its lists and the Enable
+// choice. What it shares with the beeper dialog (settings not read, a
+// missing file, the monitor process it stops and restarts, its tips) is in
+// SettingsDialogsTest.cpp.
 #include "configurator/MonitorConfigDlg.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "configurator/ConfiguratorRes.h"
-#include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
-#include "platform/sim/SimProcesses.h"
-#include "tests/common/UserTexts.h"
-#include "tests/host/support/DialogWorld.h"
+#include "tests/host/support/DialogSteps.h"
+#include "tests/host/support/SettingsDialogs.h"
 
 namespace suite {
 namespace {
@@ -27,28 +25,15 @@ constexpr int NONE = NO_LIST_SELECTION;
 const int SETTINGS_CONTROLS[] = {IDC_POLLING_LIST, IDC_CONTIGUOUS_LIST, IDC_LIVE_UPDATE_CHECK,
                                  IDC_AUTOMATIC_RESET_CHECK, IDC_SETTINGS_APPLY_BUTTON};
 
-using Action = std::function<void(CDialog&, SimDialogView&)>;
+using hosttest::Click;
+using hosttest::Pick;
+using hosttest::Step;
+using hosttest::Toggle;
 
-class MonitorConfigTest : public ::testing::Test, public hosttest::DialogWorld {
+class MonitorConfigTest : public hosttest::SettingsDialogTest {
  protected:
-  // Runs one opening of the dialog: the actions, then Escape.
-  SimDialogView& Open(std::vector<Action> actions = {}) {
-    for (Action& action : actions) host.script.push_back(std::move(action));
-    EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
-    SimDialogView& view = *host.runs.back();
-    EXPECT_TRUE(view.ended);
-    EXPECT_FALSE(view.stopped);
-    return view;
-  }
-  static Action Click(int id) {
-    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickButton(d, id)) << id; };
-  }
-  static Action Toggle(int id) {
-    return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickCheckBox(d, id)) << id; };
-  }
-  static Action Pick(int id, int position) {
-    return [id, position](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.PickListEntry(d, id, position)) << id; };
-  }
+  // Runs one opening of the dialog: the steps, then Close.
+  SimDialogView& Open(std::vector<Step> steps = {}) { return SettingsDialogTest::Open(dialog, std::move(steps)); }
   // Records what the controls show at this point of the run.
   struct Shown {
     int polling = -2;
@@ -56,7 +41,7 @@ class MonitorConfigTest : public ::testing::Test, public hosttest::DialogWorld {
     bool live = false;
     bool automatic = false;
   };
-  static Action Record(Shown& shown) {
+  static Step Record(Shown& shown) {
     return [&shown](CDialog&, SimDialogView& v) {
       shown = {v.GetListSelection(IDC_POLLING_LIST), v.GetListSelection(IDC_CONTIGUOUS_LIST),
                v.IsChecked(IDC_LIVE_UPDATE_CHECK), v.IsChecked(IDC_AUTOMATIC_RESET_CHECK)};
@@ -66,13 +51,7 @@ class MonitorConfigTest : public ::testing::Test, public hosttest::DialogWorld {
   CMonitorConfigDlg dialog{platform, processes};
 };
 
-// The file as the installation has it.
-const std::string INSTALLED =
-    "; Blocked Beam Monitor settings, read when the monitor starts\r\n"
-    "Polling Interval= 10\r\n"
-    "Contiguous Beams= 3\r\n"
-    "Live Update= 1\r\n"
-    "Automatic beam fail reset= 0\r\n";
+const std::string& INSTALLED = hosttest::MONITOR_INSTALLED;
 
 struct RoundTripCase {
   const char* name;
@@ -173,126 +152,26 @@ TEST_F(MonitorConfigTest, ApplyWritesTheUsersChoicesInTheFileFormat) {
   for (int id : SETTINGS_CONTROLS) EXPECT_TRUE(view.IsItemEnabled(id)) << id;
 }
 
-TEST_F(MonitorConfigTest, ListsOfferOneTo96AndEveryControlHasItsTip) {
+TEST_F(MonitorConfigTest, ListsOfferOneTo96) {
   files.Put("bbmcfg.txt", INSTALLED);
   SimDialogView& view = Open();
   std::vector<std::string> numbers;
   for (int n = 1; n <= 96; ++n) numbers.push_back(std::to_string(n));
   EXPECT_EQ(view.controls[IDC_POLLING_LIST].entries, numbers);
   EXPECT_EQ(view.controls[IDC_CONTIGUOUS_LIST].entries, numbers);
-
-  const std::vector<std::pair<int, std::string>> tips = {
-      {IDC_MONITOR_ENABLE_CHECK, texts::MONITOR_ENABLE_TIP},
-      {IDC_POLLING_LIST, texts::POLLING_TIP},
-      {IDC_CONTIGUOUS_LIST, texts::CONTIGUOUS_TIP},
-      {IDC_LIVE_UPDATE_CHECK, texts::LIVE_UPDATE_TIP},
-      {IDC_AUTOMATIC_RESET_CHECK, texts::AUTOMATIC_RESET_TIP},
-      {IDC_SETTINGS_APPLY_BUTTON, texts::APPLY_TIP},
-  };
-  ASSERT_EQ(view.tips.size(), tips.size());
-  for (const auto& [id, text] : tips) {
-    auto on = view.TipsOf(id);
-    ASSERT_EQ(on.size(), 1u) << id;
-    EXPECT_EQ(on[0]->text, text);
-    EXPECT_EQ(on[0]->maxWidth, 300);
-    EXPECT_EQ(on[0]->title, "");
-  }
 }
 
-// bbmcfg.txt cannot be opened: each lookup and each rewrite says so, the
-// dialog shows no values, and Apply creates no file.
-TEST_F(MonitorConfigTest, MissingFileIsReportedAndNeverCreated) {
+// bbmcfg.txt cannot be opened: the dialog shows no values (the boxes and
+// Apply are in SettingsDialogsTest.cpp).
+TEST_F(MonitorConfigTest, MissingFileShowsNoValues) {
   dialog.m_bMonitorEnabled = true;
-  std::vector<bool> applyEnabledAtBox;
-  SimDialogView* running = nullptr;
-  desktop.onBox = [&](const SimDesktop::Box&) {
-    if (running != nullptr) applyEnabledAtBox.push_back(running->IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
-  };
   Shown opened;
-  SimDialogView& view =
-      Open({[&](CDialog&, SimDialogView& v) { running = &v; }, Record(opened), Click(IDC_SETTINGS_APPLY_BUTTON)});
+  Open({Record(opened)});
   EXPECT_EQ(opened.polling, NONE);
   EXPECT_EQ(opened.contiguous, NONE);
   EXPECT_FALSE(opened.live);
   EXPECT_FALSE(opened.automatic);
-
-  const std::string lookup = "GT - Error opening bbmcfg.txt.";
-  const std::string rewrite = "Error opening bbmcfg.txt.";
-  // Four lookups, the two check boxes rewritten (the lists have nothing
-  // to write), four lookups again.
-  std::vector<std::string> texts;
-  for (const auto& box : desktop.boxes) {
-    texts.push_back(box.text);
-    EXPECT_EQ(box.owner, NO_HANDLE);
-    EXPECT_FALSE(box.caption.has_value());
-  }
-  EXPECT_EQ(texts, (std::vector<std::string>{lookup, lookup, lookup, lookup, rewrite, rewrite, lookup, lookup,
-                                             lookup, lookup}));
-  // The settings are disabled while Apply writes.
-  EXPECT_EQ(applyEnabledAtBox, (std::vector<bool>{false, false, true, true, true, true}));
-  EXPECT_EQ(files.Names(), std::vector<std::string>{});
-  EXPECT_TRUE(view.IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
 }
-
-// bbmcfg.txt is there but one key cannot be read at opening: its cleared
-// check box is not written over the file's value unless the technician
-// clicks it; the technician is told either way.
-Action ToggleStep(int id) {
-  return [id](CDialog& d, SimDialogView& v) { EXPECT_TRUE(v.ClickCheckBox(d, id)) << id; };
-}
-
-struct MonitorUnreadCase {
-  const char* name;
-  FileOp failing;
-  int failingCall;
-  std::vector<Action> steps;  // before Apply
-  std::string fileAfter;
-  std::vector<std::string> boxes;
-};
-void PrintTo(const MonitorUnreadCase& c, std::ostream* os) { *os << c.name; }
-
-class MonitorConfigUnreadTest : public MonitorConfigTest,
-                                public ::testing::WithParamInterface<MonitorUnreadCase> {};
-
-TEST_P(MonitorConfigUnreadTest, ApplyWritesOnlyWhatWasReadOrSet) {
-  const MonitorUnreadCase& c = GetParam();
-  files.Put("bbmcfg.txt", INSTALLED);
-  files.FailCall(c.failing, c.failingCall);
-  dialog.m_bMonitorEnabled = true;
-  std::vector<Action> steps = c.steps;
-  steps.push_back(Click(IDC_SETTINGS_APPLY_BUTTON));
-  Open(steps);
-  EXPECT_EQ(files.Content("bbmcfg.txt"), c.fileAfter);
-  std::vector<std::string> texts;
-  for (const auto& box : desktop.boxes) texts.push_back(box.text);
-  EXPECT_EQ(texts, c.boxes);
-}
-
-const std::string MONITOR_NOT_WRITTEN =
-    "Settings that could not be read from bbmcfg.txt and were not changed are left as they are.";
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, MonitorConfigUnreadTest,
-    ::testing::Values(MonitorUnreadCase{"LiveUpdateNotOpened",
-                                        FileOp::OPEN_READ,
-                                        3,
-                                        {},
-                                        INSTALLED,
-                                        {"GT - Error opening bbmcfg.txt.", MONITOR_NOT_WRITTEN}},
-                      MonitorUnreadCase{"LiveUpdateNotRead",
-                                        FileOp::READ,
-                                        3,
-                                        {},
-                                        INSTALLED,
-                                        {"Error reading current settings from bbmcfg.txt", MONITOR_NOT_WRITTEN}},
-                      MonitorUnreadCase{
-                          "ResetSetByTheTechnician",
-                          FileOp::OPEN_READ,
-                          4,
-                          {ToggleStep(IDC_AUTOMATIC_RESET_CHECK)},
-                          INSTALLED.substr(0, INSTALLED.find("Automatic")) + "Automatic beam fail reset= 1\r\n",
-                          {"GT - Error opening bbmcfg.txt."}}),
-    [](const ::testing::TestParamInfo<MonitorUnreadCase>& row) { return std::string(row.param.name); });
 
 TEST_F(MonitorConfigTest, EnableSwitchesTheSettingsAndWritesNothing) {
   files.Put("bbmcfg.txt", INSTALLED);
@@ -329,64 +208,6 @@ TEST_F(MonitorConfigTest, EnableChoiceSurvivesBetweenOpenings) {
   SimDialogView& third = Open();
   EXPECT_TRUE(third.IsChecked(IDC_MONITOR_ENABLE_CHECK));
   EXPECT_TRUE(third.IsItemEnabled(IDC_POLLING_LIST));
-}
-
-struct MonitorProcessCase {
-  const char* name;
-  bool runningAtOpen;
-  bool startedMeanwhile;  // someone starts lumwatch.exe while the dialog is open
-  int closeCommand;       // the command that ends the dialog (Close or Enter)
-  bool restarted;         // the dialog starts "lumwatch.exe" on closing
-};
-void PrintTo(const MonitorProcessCase& c, std::ostream* os) { *os << c.name; }
-
-class MonitorConfigProcessTest : public MonitorConfigTest,
-                                 public ::testing::WithParamInterface<MonitorProcessCase> {};
-
-TEST_P(MonitorConfigProcessTest, StopsARunningMonitorAndRestartsItOnClose) {
-  const MonitorProcessCase& c = GetParam();
-  files.Put("bbmcfg.txt", INSTALLED);
-  files.Put("lumwatch.exe", "MZ");
-  std::uint32_t other = processes.Add("explorer.exe");
-  std::uint32_t monitor = c.runningAtOpen ? processes.Add("LUMWATCH.EXE") : 0;
-  int runningWhileOpen = -1;
-  Open({[&](CDialog&, SimDialogView&) {
-          runningWhileOpen = processes.CountRunning("LUMWATCH.EXE");
-          if (c.startedMeanwhile) processes.Add("lumwatch.exe");
-        },
-        Click(c.closeCommand)});
-
-  EXPECT_EQ(runningWhileOpen, 0);
-  EXPECT_TRUE(processes.IsRunning(other));
-  EXPECT_EQ(processes.terminated,
-            c.runningAtOpen ? std::vector<std::uint32_t>{monitor} : std::vector<std::uint32_t>{});
-  if (c.restarted) {
-    ASSERT_EQ(processes.starts.size(), 1u);
-    EXPECT_EQ(processes.starts[0].commandLine, "lumwatch.exe");
-    EXPECT_TRUE(processes.starts[0].created);
-  } else {
-    EXPECT_TRUE(processes.starts.empty());
-  }
-  EXPECT_EQ(processes.CountRunning("lumwatch.exe"), c.restarted || c.startedMeanwhile ? 1 : 0);
-  EXPECT_TRUE(desktop.boxes.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Monitor, MonitorConfigProcessTest,
-    ::testing::Values(MonitorProcessCase{"RunningIsStoppedAndRestarted", true, false, ID_CANCEL_COMMAND, true},
-                      MonitorProcessCase{"EnterRestartsItToo", true, false, ID_OK_COMMAND, true},
-                      MonitorProcessCase{"RunningAgainIsLeftAlone", true, true, ID_CANCEL_COMMAND, false},
-                      MonitorProcessCase{"NotRunningIsNotStarted", false, false, ID_CANCEL_COMMAND, false}));
-
-// A monitor that cannot be started again is reported by the start alone.
-TEST_F(MonitorConfigTest, FailedRestartShowsTheLaunchError) {
-  files.Put("bbmcfg.txt", INSTALLED);
-  processes.Add("lumwatch.exe");  // running, but its file is gone
-  Open({Click(ID_CANCEL_COMMAND)});
-  ASSERT_EQ(processes.starts.size(), 1u);
-  EXPECT_FALSE(processes.starts[0].created);
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, texts::LAUNCH_ERROR);
 }
 
 }  // namespace

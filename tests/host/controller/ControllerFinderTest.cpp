@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/peers/ControllerSerialPeer.h"
 #include "tests/host/support/ControllerWorld.h"
 
 namespace suite {
@@ -33,7 +34,8 @@ TEST_F(ControllerFinderTest, DriverFirstThenSerialPortsInOrder) {
   world.AddUsbDriver();
   ControllerSimulator com5;
   com5.SetTypeByte(0x31);
-  world.serialPorts.AddPort("COM5", &com5);
+  ControllerSerialPeer com5Line(com5);
+  world.serialPorts.AddPort("COM5", &com5Line);
   world.AddControllerPort("COM2");
   world.controller.SetTypeByte(9);  // the driver's controller and COM2
   ASSERT_EQ(finder.Find(7), 3);

@@ -10,6 +10,8 @@
 #include "platform/sim/SimSerialPorts.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/TouchDriverSimulator.h"
+#include "sim/peers/ControllerSerialPeer.h"
+#include "sim/peers/TouchDriverDevicePeer.h"
 
 namespace suite {
 namespace {
@@ -32,7 +34,8 @@ TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
   SimClock clock;
   SimSerialPorts ports(clock);
   ControllerSimulator controller;
-  ports.AddPort("COM1", &controller);
+  ControllerSerialPeer line(controller);
+  ports.AddPort("COM1", &line);
   OsHandle port = ports.Open("COM1");
   ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
   ASSERT_TRUE(ports.SetTimeouts(port, SerialTimeouts{100, 100, 100, 100, 100}));
@@ -64,7 +67,8 @@ TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
   SimDeviceIo devices(clock);
   ControllerSimulator controller;
   TouchDriverSimulator driver(controller);
-  devices.AddDevice("\\\\.\\RYXUSB", driver);
+  TouchDriverDevicePeer usb(driver);
+  devices.AddDevice("\\\\.\\RYXUSB", usb);
   EXPECT_EQ(devices.Open("\\\\.\\kvpoint"), NO_HANDLE);
   EXPECT_EQ(devices.LastError(), SimDeviceIo::ERR_FILE_NOT_FOUND);
   OsHandle device = devices.Open("\\\\.\\RYXUSB");

@@ -9,6 +9,7 @@
 #include "monitor/MainWnd.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimWindowHost.h"
+#include "sim/peers/ControllerSerialPeer.h"
 #include "tests/common/UserTexts.h"
 #include "tests/host/support/ControllerWorld.h"
 #include "tests/host/support/MainWndBuilder.h"
@@ -151,7 +152,8 @@ TEST(DiscoveryWithAFloodedPortTest, TheSearchEndsAndFindsTheControllerOnTheNextP
   ControllerWorld world;
   ControllerSimulator noise;
   noise.SetLeadFlood(true);
-  world.serialPorts.AddPort("COM1", &noise);
+  ControllerSerialPeer noiseLine(noise);
+  world.serialPorts.AddPort("COM1", &noiseLine);
   world.AddControllerPort("COM2");
   world.controller.SetTypeByte(0x31);
   CControllerFinder finder(world.ports);

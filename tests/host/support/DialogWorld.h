@@ -4,6 +4,9 @@
 // before the fixture's own members (the dialog under test) and outlive them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Platform.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
@@ -21,6 +24,20 @@ struct DialogWorld {
   SimProcesses processes{files};
   Platform platform{files, clock, desktop};
   SimDialogHost host{clock, desktop};
+
+  // The texts of the boxes shown, in order.
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const SimDesktop::Box& box : desktop.boxes) texts.push_back(box.text);
+    return texts;
+  }
+  // The command lines of the programs started, in order ("" for a start by
+  // file name).
+  std::vector<std::string> CommandLines() const {
+    std::vector<std::string> lines;
+    for (const SimProcesses::Start& start : processes.starts) lines.push_back(start.commandLine);
+    return lines;
+  }
 };
 
 }  // namespace hosttest

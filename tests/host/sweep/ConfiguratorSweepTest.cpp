@@ -6,39 +6,31 @@
 #include <string>
 #include <vector>
 
-#include "configurator/BeeperConfigDlg.h"
 #include "configurator/ConfiguratorRes.h"
-#include "configurator/MonitorConfigDlg.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "tests/host/sweep/Sweep.h"
+#include "tests/host/support/DialogSteps.h"
 #include "tests/host/support/DialogWorld.h"
+#include "tests/host/support/SettingsDialogs.h"
 
 namespace suite {
 namespace {
 
-using Action = std::function<void(CDialog&, SimDialogView&)>;
+using hosttest::SettingsDialog;
+using hosttest::Step;
+using hosttest::Taken;
 
 // The user's steps; under a fault a control may be gone or disabled, so
 // whether a step could be taken is not checked here.
-Action Click(int id) {
-  return [id](CDialog& d, SimDialogView& v) { v.ClickButton(d, id); };
-}
-Action Pick(int id, int position) {
-  return [id, position](CDialog& d, SimDialogView& v) { v.PickListEntry(d, id, position); };
-}
-Action Toggle(int id) {
-  return [id](CDialog& d, SimDialogView& v) { v.ClickCheckBox(d, id); };
-}
-Action Radio(int id) {
-  return [id](CDialog& d, SimDialogView& v) { v.ClickRadio(d, id); };
-}
-Action Slide(int id, int position) {
-  return [id, position](CDialog& d, SimDialogView& v) { v.MoveSlider(d, id, position); };
-}
+Step Click(int id) { return hosttest::Click(id, Taken::TRIED); }
+Step Pick(int id, int position) { return hosttest::Pick(id, position, Taken::TRIED); }
+Step Toggle(int id) { return hosttest::Toggle(id, Taken::TRIED); }
+Step Radio(int id) { return hosttest::Radio(id, Taken::TRIED); }
+Step Slide(int id, int position) { return hosttest::Slide(id, position, Taken::TRIED); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -49,10 +41,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 struct DialogCase {
   const char* name;
-  const char* settingsFile;
+  const SettingsDialog* dialog;
   std::string installed;
-  bool beeper;  // the beeper dialog, else the monitor dialog
-  std::vector<Action> steps;
+  std::vector<Step> steps;
 };
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
@@ -64,7 +55,7 @@ class DialogRun : public SweepRun, public hosttest::DialogWorld {
  public:
   DialogRun(const DialogCase& c, std::shared_ptr<std::string> cleanResult)
       : m_case(c), m_pCleanResult(cleanResult) {
-    files.Put(c.settingsFile, c.installed);
+    files.Put(c.dialog->settingsFile, c.installed);
     files.Put("launcher.exe", "MZ");
     files.Put("6150beep.exe", "MZ");
     files.Put("lumwatch.exe", "MZ");
@@ -79,16 +70,10 @@ class DialogRun : public SweepRun, public hosttest::DialogWorld {
     return {{"file", &files.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
   }
   void Play() override {
-    for (const Action& step : m_case.steps) host.script.push_back(step);
+    for (const Step& step : m_case.steps) host.script.push_back(step);
     host.script.push_back(Click(ID_CANCEL_COMMAND));
-    if (m_case.beeper) {
-      CBeeperConfigDlg dialog(platform, processes);
-      host.RunModal(dialog, NO_HANDLE);
-    } else {
-      CMonitorConfigDlg dialog(platform, processes);
-      dialog.m_bMonitorEnabled = true;
-      host.RunModal(dialog, NO_HANDLE);
-    }
+    std::unique_ptr<CDialog> dialog = m_case.dialog->make(platform, processes);
+    host.RunModal(*dialog, NO_HANDLE);
   }
   void CheckEnd() override {
     EXPECT_EQ(files.OpenHandles(), 0u);
@@ -101,10 +86,10 @@ class DialogRun : public SweepRun, public hosttest::DialogWorld {
     // Apply rewrites the file once per setting, each rewrite whole: every
     // line is the installed one or a rewritten one, none cut or lost.
     if (!m_pCleanResult->empty()) {
-      std::vector<std::string> now = Lines(files.Content(m_case.settingsFile));
+      std::vector<std::string> now = Lines(files.Content(m_case.dialog->settingsFile));
       std::vector<std::string> before = Lines(m_case.installed);
       std::vector<std::string> after = Lines(*m_pCleanResult);
-      ASSERT_EQ(now.size(), before.size()) << files.Content(m_case.settingsFile);
+      ASSERT_EQ(now.size(), before.size()) << files.Content(m_case.dialog->settingsFile);
       // A setting the dialog could not read is not written unless the user
       // set it: every line holds the installed value or the user's.
       for (std::size_t i = 0; i < now.size(); ++i) {
@@ -113,7 +98,7 @@ class DialogRun : public SweepRun, public hosttest::DialogWorld {
     }
   }
   void CheckClean() override {
-    *m_pCleanResult = files.Content(m_case.settingsFile);
+    *m_pCleanResult = files.Content(m_case.dialog->settingsFile);
     EXPECT_NE(*m_pCleanResult, m_case.installed) << "Apply changed the settings";
     EXPECT_EQ(Lines(*m_pCleanResult).size(), Lines(m_case.installed).size());
   }
@@ -136,16 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
     Dialogs, ConfiguratorSweepTest,
     ::testing::Values(
         DialogCase{"MonitorSettings",
-                   "bbmcfg.txt",
+                   &hosttest::MONITOR_DIALOG,
                    "; Blocked Beam Monitor settings\r\nPolling Interval= 10\r\nContiguous Beams= 3\r\n"
                    "Live Update= 1\r\nAutomatic beam fail reset= 0\r\n",
-                   false,
                    {Pick(IDC_POLLING_LIST, 4), Pick(IDC_CONTIGUOUS_LIST, 5), Toggle(IDC_LIVE_UPDATE_CHECK),
                     Toggle(IDC_AUTOMATIC_RESET_CHECK), Click(IDC_SETTINGS_APPLY_BUTTON)}},
         DialogCase{"BeeperSettings",
-                   "Beepcfg.txt",
+                   &hosttest::BEEPER_DIALOG,
                    "Beep mode= 1\r\nBeep Duration= 20\r\nBeep Frequency= 10\r\n",
-                   true,
                    {Radio(IDC_TOUCH_UP_RADIO), Slide(IDC_FREQUENCY_SLIDER, 47), Slide(IDC_DURATION_SLIDER, 37),
                     Click(IDC_SETTINGS_APPLY_BUTTON)}}));
 

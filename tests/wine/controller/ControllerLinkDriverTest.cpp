@@ -13,7 +13,7 @@
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
 #include "platform/sim/SimDesktop.h"
-#include "platform/win32/Win32ControllerPorts.h"
+#include "controller/win32/Win32ControllerPorts.h"
 
 namespace suite {
 namespace {

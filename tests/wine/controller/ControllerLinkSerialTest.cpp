@@ -13,7 +13,7 @@
 #include "TestDriverService.h"
 #include "controller/ControllerLink.h"
 #include "controller/SerialTransport.h"
-#include "platform/win32/Win32ControllerPorts.h"
+#include "controller/win32/Win32ControllerPorts.h"
 #include "platform/win32/Win32Desktop.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/Programs.h"

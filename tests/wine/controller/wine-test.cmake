@@ -9,3 +9,4 @@ set_property(TARGET wine_controller_tests PROPERTY CROSSCOMPILING_EMULATOR
   ${CMAKE_CURRENT_LIST_DIR}/with-simulator.sh ${SUITE_HOST_BUILD_DIR} ${CMAKE_BINARY_DIR}/bin
   ${CMAKE_CROSSCOMPILING_EMULATOR})
 add_dependencies(wine_controller_tests xyloader Polyscr ryxusbtest)
+target_link_libraries(wine_controller_tests PRIVATE suite_controller_win32)

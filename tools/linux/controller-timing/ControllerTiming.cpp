@@ -7,9 +7,10 @@
 
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
+#include "controller/sim/SimControllerWorld.h"
 #include "platform/sim/SimClock.h"
-#include "platform/sim/SimControllerWorld.h"
 #include "sim/ControllerSimulator.h"
+#include "sim/peers/ControllerSerialPeer.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ void Discovery() {
   SimControllerWorld w(clock);
   w.AddUsbDriver();
   ControllerSimulator com2;
-  w.serialPorts.AddPort("COM2", &com2);
+  ControllerSerialPeer com2Line(com2);
+  w.serialPorts.AddPort("COM2", &com2Line);
   CControllerFinder finder(w.ports);
   unsigned long long t0 = w.Now();
   int found = finder.Find(FIND_SERIAL_PORTS | FIND_DRIVER);

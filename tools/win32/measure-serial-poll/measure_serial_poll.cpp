@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "controller/ControllerLink.h"
-#include "platform/win32/Win32ControllerPorts.h"
+#include "controller/win32/Win32ControllerPorts.h"
 #include "platform/win32/Win32Desktop.h"
 
 namespace {

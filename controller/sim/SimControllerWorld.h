@@ -3,6 +3,10 @@
 // serial ports, a desktop, a lock factory and the process's touch-driver
 // state, on virtual time. The host tests and the timing program run the
 // finder and the link on it.
+//
+// It sits one floor above platform/ and sim/: the sim ports know only
+// their peer interfaces, the simulators know nothing of the ports, and this
+// world joins them through the adapters of sim/peers/.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,8 @@
 #include "platform/sim/SimSerialPorts.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/TouchDriverSimulator.h"
+#include "sim/peers/ControllerSerialPeer.h"
+#include "sim/peers/TouchDriverDevicePeer.h"
 
 namespace suite {
 
@@ -43,6 +49,10 @@ struct SimControllerWorld {
   ControllerSimulator controller;
   TouchDriverSimulator usbDriver{controller};
   TouchDriverSimulator serialDriver{controller};
+  // The simulators as the sim ports meet them.
+  ControllerSerialPeer controllerLine{controller};
+  TouchDriverDevicePeer usbDevice{usbDriver};
+  TouchDriverDevicePeer serialDevice{serialDriver};
   SimSerialPorts serialPorts;
   SimDeviceIo devices;
   SimDesktop desktop;

@@ -1,5 +1,5 @@
 // The touch controller wired to Windows.
-#include "platform/win32/Win32ControllerPorts.h"
+#include "controller/win32/Win32ControllerPorts.h"
 
 namespace suite {
 

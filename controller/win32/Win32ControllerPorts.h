@@ -2,6 +2,9 @@
 // ports, device I/O, lock and clock of the system, and the one touch-driver
 // module of the process over them. The program, the Wine tests and the
 // measuring programs all build their finders and links here.
+//
+// It sits one floor above platform/: the Win32 ports know nothing of the
+// controller, and this is where the controller's code meets them.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,19 @@
+// The controller's wiring over the sim ports.
+#include "controller/sim/SimControllerWorld.h"
+
+namespace suite {
+
+SimControllerWorld::SimControllerWorld(SimClock& clock, IClock& codeClock)
+    : serialPorts(clock),
+      devices(clock),
+      touchDriver(devices, desktop, codeClock),
+      ports{serialPorts, desktop, codeClock, locks, touchDriver},
+      m_clock(clock) {}
+
+void SimControllerWorld::AddUsbDriver() { devices.AddDevice(TOUCH_DRIVER_USB_DEVICE, usbDevice); }
+
+void SimControllerWorld::AddSerialDriver() { devices.AddDevice(TOUCH_DRIVER_SERIAL_DEVICE, serialDevice); }
+
+void SimControllerWorld::AddControllerPort(const std::string& name) { serialPorts.AddPort(name, &controllerLine); }
+
+}  // namespace suite

@@ -1,0 +1,2 @@
+// Climbs out of platform/ by a relative path.
+#include "../common/KeyValueFile.h"

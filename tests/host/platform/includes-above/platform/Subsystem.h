@@ -1,0 +1,4 @@
+// Includes a subsystem above the ports.
+#pragma once
+#include "platform/Clock.h"
+#include "controller/TouchDriver.h"

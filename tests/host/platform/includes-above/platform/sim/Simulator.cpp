@@ -1,0 +1,3 @@
+// Includes the simulators with angle brackets and spaces after the hash.
+// clang-format off
+#  include <sim/ControllerSimulator.h>
