@@ -206,6 +206,8 @@ void ExpectAsTemplate(HWND dialog, const DialogTemplate& layout) {
     }
     child = GetWindow(child, GW_HWNDNEXT);
   }
+  EXPECT_EQ(child, nullptr) << "the dialog has more controls than its template, the first: " << GetDlgCtrlID(child)
+                            << " \"" << TextOf(child) << "\"";
 }
 
 }  // namespace wine

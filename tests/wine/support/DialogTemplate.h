@@ -38,13 +38,13 @@ struct DialogTemplate {
 bool ReadDialogTemplate(HMODULE module, int id, DialogTemplate* dialog);
 
 // Checks, as test failures, that the dialog on the screen is as its template
-// makes it: its client area and font, and its child windows, in the order
-// of the template, each with the template's id, class, place and size (the
-// window of a drop-down list is as high as its closed field: only its width
-// counts) and the kind of control its style makes it (button type and group
-// start, list type and sorting, slider orientation and ticks, read-only
-// edit, static type). The texts are left to the tests: many change at run
-// time.
+// makes it: its client area and font, and its child windows, as many as the
+// template has and in its order, each with the template's id, class, place
+// and size (the window of a drop-down list is as high as its closed field:
+// only its width counts) and the kind of control its style makes it (button
+// type and group start, list type and sorting, slider orientation and
+// ticks, read-only edit, static type). The texts are left to the tests:
+// many change at run time.
 void ExpectAsTemplate(HWND dialog, const DialogTemplate& layout);
 
 }  // namespace wine
