@@ -93,7 +93,7 @@ function(suite_x86_64_programs_tree)
   set(SUITE_PROGRAMS_DIR ${tree}/bin CACHE INTERNAL "The x86_64 programs that the Wine tests run")
   # Programs that this tree built itself before it took them from programs/
   # must not be found by mistake.
-  foreach(old lumwatch launcher RyxVa ryxcfg minimal-dialog measure-loader measure-serial-poll)
+  foreach(old lumwatch launcher RyxVa ryxcfg beamview minimal-dialog measure-loader measure-serial-poll)
     file(REMOVE ${CMAKE_BINARY_DIR}/bin/${old}.exe)
   endforeach()
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds one Windows Installer package of the suite from package/suite.wxs.
-#   build-msi.sh x86|x64 <version> <folder with the four programs> <output.msi>
+#   build-msi.sh x86|x64 <version> <folder with the five programs> <output.msi>
 # The settings files come from package/. wixl writes the tables; the few
 # things its WiX reader leaves out are then set in the tables with msibuild:
 #  - the settings files' components are never overwritten once installed
@@ -27,7 +27,7 @@ case $arch in
   x64) attributes=384 system=System64Folder ;;  # ... | msidbComponentAttributes64bit
   *) echo "build-msi.sh: arch must be x86 or x64, not '$arch'" >&2; exit 2 ;;
 esac
-for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
+for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe beamview.exe; do
   [ -f "$programs/$f" ] || { echo "build-msi.sh: $programs/$f is missing" >&2; exit 1; }
 done
 
@@ -49,7 +49,7 @@ rm -f "$output"
 # staging folder first.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp "$programs"/{lumwatch,launcher,ryxcfg,RyxVa}.exe "$here"/bbmcfg.txt "$here"/Beepcfg.txt "$here"/suite.wxs "$stage/"
+cp "$programs"/{lumwatch,launcher,ryxcfg,RyxVa,beamview}.exe "$here"/bbmcfg.txt "$here"/Beepcfg.txt "$here"/suite.wxs "$stage/"
 # wixl names the WiX attributes it does not know on stderr; those are the
 # ones set below, so only a failure shows its output.
 if ! (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D Version="$version" -D SourceDir=. \

@@ -141,6 +141,7 @@ SUITE_PROGRAMS=(
   launcher.exe
   RyxVa.exe
   ryxcfg.exe
+  beamview.exe
 )
 
 # out/x86_64: the programs as the Wine tests run them: built like the ones

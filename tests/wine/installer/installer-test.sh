@@ -66,12 +66,12 @@ same_files() {  # same_files MSI PROGRAMS_FOLDER
   rm -rf "$dir"
   mkdir -p "$dir"
   (cd "$dir" && msiextract "$1" >/dev/null) || return 1
-  for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe bbmcfg.txt Beepcfg.txt; do
+  for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe beamview.exe bbmcfg.txt Beepcfg.txt; do
     case $f in *.txt) from=$root/package/$f ;; *) from=$2/$f ;; esac
     found=$(find "$dir" -type f -name "$f")
     [ -n "$found" ] && cmp -s "$found" "$from" || { echo "  $f differs from $from"; return 1; }
   done
-  [ "$(find "$dir" -type f | wc -l)" -eq 6 ]
+  [ "$(find "$dir" -type f | wc -l)" -eq 7 ]
 }
 check "the x86 package holds exactly out/dist's programs and the settings files" same_files "$x86_msi" "$out/dist"
 check "the x64 package holds exactly out/x86_64's programs and the settings files" same_files "$x64_msi" "$out/x86_64"
@@ -106,7 +106,7 @@ find_link() { find "$WINEPREFIX/drive_c" -type f -name "$1.lnk" 2>/dev/null; }
 link_field() { python3 "$here/read_lnk.py" "$1" "$2"; }
 
 check "silent install of the x64 package" msi /i "$(winpath "$x64_msi")"
-for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
+for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe beamview.exe; do
   check "$f installed under Program Files, as built" cmp -s "$folder/$f" "$out/x86_64/$f"
 done
 for f in bbmcfg.txt Beepcfg.txt; do
@@ -119,6 +119,13 @@ case $menu in *"/Start Menu/Programs/"*) menu_in_programs=1 ;; *) menu_in_progra
 check "  ... in the Start menu's programs" test "$menu_in_programs" -eq 1
 check "  ... to ryxcfg.exe in the installation folder" \
   test "$(link_field "$menu" target)" = 'C:\Program Files\Quelvar Advanced Touch Screen Configurator\ryxcfg.exe'
+
+beam_menu=$(find_link "Touch Screen Beam View")
+check "a Start-menu shortcut: ${beam_menu#"$WINEPREFIX/"}" test -n "$beam_menu" -a "$(printf '%s\n' "$beam_menu" | wc -l)" -eq 1
+case $beam_menu in *"/Start Menu/Programs/"*) beam_menu_in_programs=1 ;; *) beam_menu_in_programs=0 ;; esac
+check "  ... in the Start menu's programs" test "$beam_menu_in_programs" -eq 1
+check "  ... to beamview.exe in the installation folder" \
+  test "$(link_field "$beam_menu" target)" = 'C:\Program Files\Quelvar Advanced Touch Screen Configurator\beamview.exe'
 
 startup=$(find_link "Blocked Beam Monitor")
 check "a log-on start: ${startup#"$WINEPREFIX/"}" test -n "$startup"
@@ -173,7 +180,7 @@ upgrade=$work/upgrade-$higher-x64.msi
 check "upgrade to $higher" msi /i "$(winpath "$upgrade")"
 check "  ... keeps the changed bbmcfg.txt" cmp -s "$folder/bbmcfg.txt" "$work/changed-bbmcfg.txt"
 check "  ... keeps Beepcfg.txt" cmp -s "$folder/Beepcfg.txt" "$root/package/Beepcfg.txt"
-for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe; do
+for f in lumwatch.exe launcher.exe ryxcfg.exe RyxVa.exe beamview.exe; do
   check "  ... $f still installed" cmp -s "$folder/$f" "$out/x86_64/$f"
 done
 check "  ... one Add/Remove Programs entry, version $higher" \
@@ -217,7 +224,7 @@ check "  ... lumwatch.exe is ended" wait_for 20 eval '! lumwatch_runs'
 check "  ... no launcher.exe is left running" wait_for 20 eval "! runs_here 'launcher\.exe'"
 check "  ... the installation folder is gone" test ! -e "$folder"
 check "  ... the shortcuts are gone" \
-  test -z "$(find_link "Touch Screen Configurator")$(find_link "Blocked Beam Monitor")"
+  test -z "$(find_link "Touch Screen Configurator")$(find_link "Touch Screen Beam View")$(find_link "Blocked Beam Monitor")"
 check "  ... the Start-menu folder is gone" \
   test -z "$(find "$WINEPREFIX/drive_c" -type d -name 'Quelvar Touch Screen' 2>/dev/null)"
 check "  ... no Add/Remove Programs entry" test -z "$(suite_entries)"
@@ -225,5 +232,5 @@ check "  ... no Add/Remove Programs entry" test -z "$(suite_entries)"
 wine_server_stop
 left=$(grep -l -i -E 'Quelvar|Touch Screen Configurator|lumwatch|ryxcfg|RyxVa' "$WINEPREFIX"/*.reg)
 check "  ... no registry value names the suite: ${left:-none}" test -z "$left"
-left=$(find "$WINEPREFIX/drive_c" -iname '*quelvar*' -o -iname 'lumwatch*' -o -iname 'ryxcfg*' -o -iname 'bbmcfg*' 2>/dev/null)
+left=$(find "$WINEPREFIX/drive_c" -iname '*quelvar*' -o -iname 'lumwatch*' -o -iname 'ryxcfg*' -o -iname 'beamview*' -o -iname 'bbmcfg*' 2>/dev/null)
 check "  ... no file of the suite on drive C: ${left:-none}" test -z "$left"
