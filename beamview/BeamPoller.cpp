@@ -5,16 +5,21 @@
 
 namespace suite {
 
-CBeamPoller::CBeamPoller(IControllerFinder& finder, IControllerLink& link)
+CBeamPoller::CBeamPoller(CControllerFinder& finder, IControllerLink& link)
     : m_finder(finder), m_link(link), m_replies(POLL_REPLY_CAPACITY) {}
 
 CBeamPoller::~CBeamPoller() { Disconnect(); }
 
 bool CBeamPoller::Connect() {
   Disconnect();
-  if (m_finder.Find(FIND_FLAGS) <= 0) return false;
+  m_finder.SetGiveUp([this] {
+    CControllerInfo found;
+    return (m_stop && m_stop()) || m_finder.GetController(0, found);
+  });
+  const std::int32_t count = m_finder.Find(FIND_FLAGS);
+  m_finder.SetGiveUp(nullptr);
   CControllerInfo info;
-  if (!m_finder.GetController(0, info) || !info.IsValid()) return false;
+  if (count <= 0 || !m_finder.GetController(0, info) || !info.IsValid()) return false;
   if (!m_link.Open(info)) return false;
   m_info = info;
   m_bConnected = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,20 @@ class CBeamPoller {
   // The finds flags: the driver's screen, then the serial ports.
   static constexpr std::uint32_t FIND_FLAGS = FIND_DRIVER | FIND_SERIAL_PORTS;
 
-  CBeamPoller(IControllerFinder& finder, IControllerLink& link);
+  CBeamPoller(CControllerFinder& finder, IControllerLink& link);
   // Gives the controller back.
   ~CBeamPoller();
   CBeamPoller(const CBeamPoller&) = delete;
   CBeamPoller& operator=(const CBeamPoller&) = delete;
 
-  // Finds the controllers that answer and opens the link to the first one.
-  // True when the link is open.
+  // Looks for the controller as the monitor does (the driver, then COM1 to
+  // COM8), stops at the first that answers, and opens the link to it. True
+  // when the link is open. The places after the first one found are not
+  // probed: each costs its reply waits, and only the first is used.
   bool Connect();
+  // A search under way stops before its next probe once stop says so (the
+  // report's deadline, the window closing). Empty: never.
+  void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
   // One poll over the open link: the beam counts, then the beam states.
   // False when either request goes unanswered or the states carry fewer
   // beams than the counts say; replies then is not to be used. The replies
@@ -55,7 +61,8 @@ class CBeamPoller {
   std::string GetConnectionText() const;
 
  private:
-  IControllerFinder& m_finder;
+  CControllerFinder& m_finder;
+  std::function<bool()> m_stop;
   IControllerLink& m_link;
   CControllerInfo m_info;
   bool m_bConnected = false;

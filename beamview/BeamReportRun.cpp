@@ -36,7 +36,7 @@ void CBeamReportRun::GatherTill() {
   m_facts.dateTime = m_ports.system.GetDateTime();
   m_facts.suiteVersion = m_strSuiteVersion;
   m_facts.windowsVersion = m_ports.system.GetWindowsVersion();
-  m_facts.computerName = m_ports.system.GetComputerName();
+  m_facts.computerName = m_ports.system.GetMachineName();
 
   CMonitorSettings settings(m_ports.files);
   m_facts.monitorSettingsRead = settings.Load();
@@ -59,8 +59,8 @@ void CBeamReportRun::GatherTill() {
 void CBeamReportRun::PollController(int polls, std::uint32_t start) {
   IClock& clock = m_ports.clock;
   const auto timeIsUp = [&clock, start] { return TicksSince(clock, start) >= SEARCH_DEADLINE_MS; };
-  m_finder.SetGiveUp(timeIsUp);
   CBeamPoller poller(m_finder, m_link);
+  poller.SetStop(timeIsUp);
   CBeamGrid grid;
   m_facts.pollsRequested = polls;
   if (poller.Connect()) {
@@ -89,7 +89,6 @@ void CBeamReportRun::PollController(int polls, std::uint32_t start) {
   }
   // Before the monitor starts again.
   poller.GiveBack();
-  m_finder.SetGiveUp(nullptr);
   AddGridFacts(grid, m_facts);
 }
 

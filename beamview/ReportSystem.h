@@ -12,7 +12,7 @@ class IReportSystem {
   virtual ~IReportSystem() = default;
   // The local date and time, "2026-12-17 14:03:22".
   virtual std::string GetDateTime() = 0;
-  virtual std::string GetComputerName() = 0;
+  virtual std::string GetMachineName() = 0;
   // The version numbers, build and service pack, "5.1.2600 Service Pack 3".
   virtual std::string GetWindowsVersion() = 0;
 };

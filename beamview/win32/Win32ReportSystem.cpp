@@ -16,7 +16,7 @@ std::string Win32ReportSystem::GetDateTime() {
   return text;
 }
 
-std::string Win32ReportSystem::GetComputerName() {
+std::string Win32ReportSystem::GetMachineName() {
   char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = sizeof name;
   if (!GetComputerNameA(name, &size)) return "unknown";

@@ -10,7 +10,7 @@ class Win32ReportSystem final : public IReportSystem {
   // GetLocalTime.
   std::string GetDateTime() override;
   // GetComputerNameA.
-  std::string GetComputerName() override;
+  std::string GetMachineName() override;
   // GetVersionExA: major.minor.build and the service pack text.
   std::string GetWindowsVersion() override;
 };

@@ -119,14 +119,14 @@ int RunLiveView(HINSTANCE instance, int show) {
   std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
   std::unique_ptr<CControllerLink> link = controller.CreateLink();
   std::atomic<bool> stopping{false};
-  // A search under way gives up when the window closes.
-  finder->SetGiveUp([&stopping] { return stopping.load(); });
 
   CProcessFinder processFinder(processes, desktop);
   // Declared before the poller: on every way out the controller is given
   // back before the monitor starts again.
   CMonitorPause monitor(processFinder, clock, LIVE_LAUNCHER_WAIT_MS);
   CBeamPoller poller(*finder, *link);
+  // A search under way gives up when the window closes.
+  poller.SetStop([&stopping] { return stopping.load(); });
   CBeamViewModel model(poller, monitor, clock, locks);
 
   HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);

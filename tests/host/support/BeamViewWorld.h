@@ -28,7 +28,7 @@ namespace hosttest {
 class FixedReportSystem : public IReportSystem {
  public:
   std::string GetDateTime() override { return "2026-12-17 14:03:22"; }
-  std::string GetComputerName() override { return "TILL-014"; }
+  std::string GetMachineName() override { return "TILL-014"; }
   std::string GetWindowsVersion() override { return "5.1.2600 Service Pack 3"; }
 };
 

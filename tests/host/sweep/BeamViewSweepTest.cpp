@@ -19,9 +19,9 @@ const std::string REPORT = "till.txt";
 
 class BeamViewRun : public SweepRun {
  public:
-  BeamViewRun() {
+  explicit BeamViewRun(bool overDriver) {
     world.processes.Add("lumwatch.exe");
-    world.AddUsbDriver();
+    if (overDriver) world.AddUsbDriver();
     world.serialPorts.AddPort("COM1");  // nothing on this line
     world.AddControllerPort("COM2");
     world.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 4, true);
@@ -54,6 +54,7 @@ class BeamViewRun : public SweepRun {
 
 class ReportRun : public BeamViewRun {
  public:
+  using BeamViewRun::BeamViewRun;
   void Play() override {
     ReportRig rig(world);
     code = rig.Run(REPORT, 3);
@@ -81,6 +82,7 @@ class ReportRun : public BeamViewRun {
 
 class LiveRun : public BeamViewRun {
  public:
+  using BeamViewRun::BeamViewRun;
   void Play() override {
     CControllerFinder finder(world.ports);
     CControllerLink link(world.ports);
@@ -103,12 +105,20 @@ class LiveRun : public BeamViewRun {
   bool connected = false;
 };
 
-TEST(BeamViewSweepTest, ReportRunWithEveryCallFailing) {
-  Sweep("beamview report", [] { return std::make_unique<ReportRun>(); });
+TEST(BeamViewSweepTest, ReportRunThroughTheDriverWithEveryCallFailing) {
+  Sweep("beamview report through the driver", [] { return std::make_unique<ReportRun>(true); });
 }
 
-TEST(BeamViewSweepTest, LiveViewWorkerWithEveryCallFailing) {
-  Sweep("beamview live view", [] { return std::make_unique<LiveRun>(); });
+TEST(BeamViewSweepTest, ReportRunOverTheSerialLineWithEveryCallFailing) {
+  Sweep("beamview report over COM2", [] { return std::make_unique<ReportRun>(false); });
+}
+
+TEST(BeamViewSweepTest, LiveViewWorkerThroughTheDriverWithEveryCallFailing) {
+  Sweep("beamview live view through the driver", [] { return std::make_unique<LiveRun>(true); });
+}
+
+TEST(BeamViewSweepTest, LiveViewWorkerOverTheSerialLineWithEveryCallFailing) {
+  Sweep("beamview live view over COM2", [] { return std::make_unique<LiveRun>(false); });
 }
 
 }  // namespace
