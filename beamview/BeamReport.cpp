@@ -76,6 +76,9 @@ void AddController(CReportText& report, const BeamReportFacts& facts) {
 
   const auto answeredPolls =
       std::count_if(facts.polls.begin(), facts.polls.end(), [](const ReportPoll& poll) { return poll.answered; });
+  if (facts.pollsRequested > 0 && static_cast<std::size_t>(facts.pollsRequested) != facts.polls.size()) {
+    report.Line("polls requested", std::to_string(facts.pollsRequested));
+  }
   report.Line("polls asked", std::to_string(facts.polls.size()));
   report.Line("polls answered", std::to_string(answeredPolls));
   report.Line("polls counted", std::to_string(facts.pollsCounted));
@@ -137,6 +140,10 @@ std::string BuildBeamReport(const BeamReportFacts& facts) {
   AddMonitor(report, facts);
   report.Gap();
   AddScreens(report, facts);
+  if (!facts.notes.empty()) {
+    report.Gap();
+    for (const std::string& note : facts.notes) report.Line("note", note);
+  }
   return report.Text();
 }
 

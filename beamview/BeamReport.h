@@ -23,11 +23,13 @@
 // The other lines are free in form: the date and time, the suite's version,
 // the Windows version and computer name; the polls asked, answered and
 // counted (the answered ones since the beam counts last changed, over which
-// the blocked lines and per-beam counts go); per poll its blocked ranges
+// the blocked lines and per-beam counts go), and the polls requested when
+// fewer were asked; per poll its blocked ranges
 // ("poll 3: X 5-7,12; Y none", or "poll 3: no answer"); per beam the polls
 // that saw it blocked ("blocked polls X: 5-7=10,20=3", beams not listed
 // never blocked); whether the monitor was running and its settings; the
-// touch screens in the registry with their monitor numbers.
+// touch screens in the registry with their monitor numbers; the messages
+// the run met ("note: ...").
 #pragma once
 
 #include <cstdint>
@@ -69,6 +71,9 @@ struct BeamReportFacts {
   bool controllerFound = false;
   std::string connection;  // "COM1" ... "COM8", or "driver"
   std::int32_t type = 0;
+  // The polls the command line asked for; fewer are asked when the
+  // controller is lost and the run's time is up.
+  int pollsRequested = 0;
   // Every poll asked, in order.
   std::vector<ReportPoll> polls;
   // Over the polls counted (see AddGridFacts).
@@ -86,6 +91,10 @@ struct BeamReportFacts {
   bool automaticReset = false;
 
   std::vector<ReportScreen> screens;
+
+  // Messages the run met (from the touch driver, the process list) that a
+  // box would have shown at the till.
+  std::vector<std::string> notes;
 };
 
 // The connection as the report and the view name it: "driver" for the

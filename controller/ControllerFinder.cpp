@@ -22,6 +22,7 @@ CControllerFinder::~CControllerFinder() = default;
 bool CControllerFinder::Probe(CControllerInfo& info, int attempts) {
   CControllerLink link(m_ports);
   for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (GivesUp()) return false;
     if (!link.Open(info)) continue;
     bool identified = link.Identify();
     if (identified) info = link.GetInfo();
@@ -41,7 +42,7 @@ std::int32_t CControllerFinder::Find(std::uint32_t flags) {
     if (Probe(info, 1)) m_list.push_back(info);
   }
   if (flags & FIND_SERIAL_PORTS) {
-    for (int port = FIRST_SERIAL_PORT; port <= LAST_SERIAL_PORT; ++port) {
+    for (int port = FIRST_SERIAL_PORT; port <= LAST_SERIAL_PORT && !GivesUp(); ++port) {
       CControllerInfo info;
       info.SetName(SerialPortName(port));
       info.SetTransport(TRANSPORT_SERIAL);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,13 +45,21 @@ class CControllerFinder final : public IControllerFinder {
   std::int32_t Find(std::uint32_t flags) override;
   bool GetController(std::int32_t index, CControllerInfo& info) const override;
 
+  // For a caller with a deadline: Find asks giveUp before every probe
+  // attempt and, once it says true, probes no more; the controllers found by
+  // then stay listed. A probe under way runs to its end. Empty: never.
+  void SetGiveUp(std::function<bool()> giveUp) { m_giveUp = std::move(giveUp); }
+
  private:
   // Opens a temporary link with info, identifies the controller and closes
   // again, up to `attempts` times; on success info carries the type code.
   bool Probe(CControllerInfo& info, int attempts);
 
+  bool GivesUp() const { return m_giveUp && m_giveUp(); }
+
   ControllerPorts m_ports;
   std::vector<CControllerInfo> m_list;
+  std::function<bool()> m_giveUp;
 };
 
 // "COM1" ... "COM8".

@@ -5,7 +5,7 @@
 # touch controller, the launcher's status window, help and boxes, the
 # configurator's panel, its dialogs (the dual-monitor one on a nested
 # two-monitor display) and boxes, the loader's progress window, restart
-# prompt, About box and boxes.
+# prompt, About box and boxes, the beam view's window.
 # Each picture is the one window, cut out of the screen, and is checked: it
 # has the window's size, more than a few colours and is not the empty
 # screen around it. Any missing or failed picture fails the script.
@@ -231,6 +231,19 @@ if ctlsim_start shots --baud 9600 --com 1 "type 0x31" "beams 32 24" "block x 12-
     fail "no alert within 60 s (see $till/wine.log)"
   fi
   monitor_stop
+  # The beam view on the same controller: X beams 12 to 15 and Y beam 9
+  # blocked in every poll, X beam 3 and Y beam 20 in some, so that the
+  # per-beam counts show their shades.
+  start "$till" beamview.exe
+  sleep 3
+  for round in 1 2 3; do
+    ctlsim_send shots "block x 3" "block y 20" && sleep 0.7
+    ctlsim_send shots "unblock x 3" && sleep 0.5
+    ctlsim_send shots "unblock y 20" && sleep 0.5
+  done
+  ctlsim_send shots "block x 3"
+  sleep 1
+  shot "Quelvar Beam View" beamview-live.png
 else
   cat "$work/ctlsim.log"
   fail "the simulated controller did not start"

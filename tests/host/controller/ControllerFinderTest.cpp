@@ -57,6 +57,21 @@ TEST_F(ControllerFinderTest, DriverFirstThenSerialPortsInOrder) {
   EXPECT_EQ(world.usbDriver.Access(), DRIVER_ACCESS_RELEASED);
 }
 
+// A caller with a deadline: once giveUp says so, no further probe starts;
+// what was found by then stays listed.
+TEST_F(ControllerFinderTest, GivesUpWhenTheCallerSaysSo) {
+  world.AddUsbDriver();
+  for (const char* port : {"COM1", "COM2", "COM3"}) world.AddControllerPort(port);
+  int asked = 0;
+  // Up to the driver's probe and COM1's first attempt.
+  finder.SetGiveUp([&asked] { return ++asked > 3; });
+  ASSERT_EQ(finder.Find(7), 2);
+  EXPECT_EQ(Names(finder, 2), (std::vector<std::string>{"Driver", "COM1"}));
+  EXPECT_EQ(world.serialPorts.OpenHandles(), 0u);
+  finder.SetGiveUp(nullptr);
+  EXPECT_EQ(finder.Find(7), 4);
+}
+
 TEST_F(ControllerFinderTest, DriverThatReportsNoBytesStillYieldsItsController) {
   // A USB-only till whose driver fills every reply but reports 0 bytes.
   world.AddUsbDriver();

@@ -120,6 +120,13 @@ check "  ... in the Start menu's programs" test "$menu_in_programs" -eq 1
 check "  ... to ryxcfg.exe in the installation folder" \
   test "$(link_field "$menu" target)" = 'C:\Program Files\Quelvar Advanced Touch Screen Configurator\ryxcfg.exe'
 
+beam_menu=$(find_link "Touch Screen Beam View")
+check "a Start-menu shortcut: ${beam_menu#"$WINEPREFIX/"}" test -n "$beam_menu" -a "$(printf '%s\n' "$beam_menu" | wc -l)" -eq 1
+case $beam_menu in *"/Start Menu/Programs/"*) beam_menu_in_programs=1 ;; *) beam_menu_in_programs=0 ;; esac
+check "  ... in the Start menu's programs" test "$beam_menu_in_programs" -eq 1
+check "  ... to beamview.exe in the installation folder" \
+  test "$(link_field "$beam_menu" target)" = 'C:\Program Files\Quelvar Advanced Touch Screen Configurator\beamview.exe'
+
 startup=$(find_link "Blocked Beam Monitor")
 check "a log-on start: ${startup#"$WINEPREFIX/"}" test -n "$startup"
 case $startup in *"/Programs/StartUp/"*) startup_in_startup=1 ;; *) startup_in_startup=0 ;; esac
@@ -217,7 +224,7 @@ check "  ... lumwatch.exe is ended" wait_for 20 eval '! lumwatch_runs'
 check "  ... no launcher.exe is left running" wait_for 20 eval "! runs_here 'launcher\.exe'"
 check "  ... the installation folder is gone" test ! -e "$folder"
 check "  ... the shortcuts are gone" \
-  test -z "$(find_link "Touch Screen Configurator")$(find_link "Blocked Beam Monitor")"
+  test -z "$(find_link "Touch Screen Configurator")$(find_link "Touch Screen Beam View")$(find_link "Blocked Beam Monitor")"
 check "  ... the Start-menu folder is gone" \
   test -z "$(find "$WINEPREFIX/drive_c" -type d -name 'Quelvar Touch Screen' 2>/dev/null)"
 check "  ... no Add/Remove Programs entry" test -z "$(suite_entries)"
@@ -225,5 +232,5 @@ check "  ... no Add/Remove Programs entry" test -z "$(suite_entries)"
 wine_server_stop
 left=$(grep -l -i -E 'Quelvar|Touch Screen Configurator|lumwatch|ryxcfg|RyxVa' "$WINEPREFIX"/*.reg)
 check "  ... no registry value names the suite: ${left:-none}" test -z "$left"
-left=$(find "$WINEPREFIX/drive_c" -iname '*quelvar*' -o -iname 'lumwatch*' -o -iname 'ryxcfg*' -o -iname 'bbmcfg*' 2>/dev/null)
+left=$(find "$WINEPREFIX/drive_c" -iname '*quelvar*' -o -iname 'lumwatch*' -o -iname 'ryxcfg*' -o -iname 'beamview*' -o -iname 'bbmcfg*' 2>/dev/null)
 check "  ... no file of the suite on drive C: ${left:-none}" test -z "$left"

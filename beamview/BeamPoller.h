@@ -1,0 +1,72 @@
+// The controller as beamview reaches it: found as the monitor finds it (the
+// touch driver first, then COM1 to COM8), then polled again and again over
+// a link that stays open, so that polls follow each other as fast as the
+// line carries them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controller/BeamStates.h"
+#include "controller/ControllerFinder.h"
+#include "controller/ControllerInfo.h"
+#include "controller/ControllerLink.h"
+#include "controller/ControllerPacket.h"
+
+namespace suite {
+
+// The replies of one answered poll.
+struct PollReplies {
+  BeamCounts counts;
+  const ControllerPacket* states = nullptr;
+  std::int32_t stateRecords = 0;
+};
+
+class CBeamPoller {
+ public:
+  // The finds flags: the driver's screen, then the serial ports.
+  static constexpr std::uint32_t FIND_FLAGS = FIND_DRIVER | FIND_SERIAL_PORTS;
+
+  CBeamPoller(CControllerFinder& finder, IControllerLink& link);
+  // Gives the controller back.
+  ~CBeamPoller();
+  CBeamPoller(const CBeamPoller&) = delete;
+  CBeamPoller& operator=(const CBeamPoller&) = delete;
+
+  // Looks for the controller as the monitor does (the driver, then COM1 to
+  // COM8), stops at the first that answers, and opens the link to it. True
+  // when the link is open. The places after the first one found are not
+  // probed: each costs its reply waits, and only the first is used.
+  bool Connect();
+  // A search under way stops before its next probe once stop says so (the
+  // report's deadline, the window closing). Empty: never.
+  void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
+  // One poll over the open link: the beam counts, then the beam states.
+  // False when either request goes unanswered or the states carry fewer
+  // beams than the counts say; replies then is not to be used. The replies
+  // stay valid until the next poll.
+  bool Poll(PollReplies& replies);
+  // Closes the link; harmless when it is not open.
+  void Disconnect();
+  // Disconnect, then closes the link once more as its destructor does: a
+  // close that a failing call cut short gives the touch driver back now.
+  void GiveBack();
+
+  bool IsConnected() const { return m_bConnected; }
+  // The controller the link was last opened to.
+  const CControllerInfo& GetInfo() const { return m_info; }
+  // "driver" or the port's name.
+  std::string GetConnectionText() const;
+
+ private:
+  CControllerFinder& m_finder;
+  std::function<bool()> m_stop;
+  IControllerLink& m_link;
+  CControllerInfo m_info;
+  bool m_bConnected = false;
+  std::vector<ControllerPacket> m_replies;
+};
+
+}  // namespace suite

@@ -1,0 +1,107 @@
+// The unattended report run.
+#include "beamview/BeamReportRun.h"
+
+#include "beamview/BeamGrid.h"
+#include "beamview/BeamPoller.h"
+#include "beamview/MonitorPause.h"
+#include "configurator/DualMonitorDlg.h"
+#include "monitor/MonitorSettings.h"
+#include "platform/Platform.h"
+
+namespace suite {
+
+CBeamReportRun::CBeamReportRun(const BeamReportPorts& ports, CControllerFinder& finder, IControllerLink& link,
+                               const std::string& suiteVersion)
+    : m_ports(ports), m_finder(finder), m_link(link), m_strSuiteVersion(suiteVersion) {}
+
+ReportExit CBeamReportRun::Run(const std::string& file, int polls) {
+  m_facts = BeamReportFacts();
+  const std::uint32_t start = m_ports.clock.GetTickCount();
+  CProcessFinder processFinder(m_ports.processes, m_ports.desktop);
+  // Declared first, so that on every way out the monitor starts again only
+  // after the controller was given back.
+  CMonitorPause monitor(processFinder, m_ports.clock, LAUNCHER_WAIT_MS);
+  m_facts.monitorRunning = monitor.Stop();
+
+  GatherTill();
+  PollController(polls, start);
+  m_facts.notes = m_ports.desktop.GetNotes();
+
+  const bool written = WriteWhole(file, BuildBeamReport(m_facts));
+  monitor.Resume();
+  return DecideReportExit(m_facts, written);
+}
+
+void CBeamReportRun::GatherTill() {
+  m_facts.dateTime = m_ports.system.GetDateTime();
+  m_facts.suiteVersion = m_strSuiteVersion;
+  m_facts.windowsVersion = m_ports.system.GetWindowsVersion();
+  m_facts.computerName = m_ports.system.GetMachineName();
+
+  CMonitorSettings settings(m_ports.files);
+  m_facts.monitorSettingsRead = settings.Load();
+  m_facts.pollingInterval = settings.GetPollingInterval();
+  m_facts.contiguousBeams = settings.GetContiguousBeams();
+  m_facts.liveUpdate = settings.GetLiveUpdate();
+  m_facts.automaticReset = settings.GetAutomaticReset();
+
+  // The screens and their monitor numbers as the configurator's
+  // dual-monitor mapping reads them.
+  Platform platform{m_ports.files, m_ports.clock, m_ports.desktop};
+  CDualMonitorDlg screens(platform, m_ports.registry, m_ports.processes);
+  const int count = screens.m_touchScreens.Enumerate();
+  for (int i = 0; i < count; ++i) {
+    const std::string& path = screens.m_touchScreens.m_screens[static_cast<std::size_t>(i)].path;
+    m_facts.screens.push_back({path, static_cast<std::uint32_t>(screens.ReadMonitorNumber(path))});
+  }
+}
+
+void CBeamReportRun::PollController(int polls, std::uint32_t start) {
+  IClock& clock = m_ports.clock;
+  const auto timeIsUp = [&clock, start] { return TicksSince(clock, start) >= SEARCH_DEADLINE_MS; };
+  CBeamPoller poller(m_finder, m_link);
+  poller.SetStop(timeIsUp);
+  CBeamGrid grid;
+  m_facts.pollsRequested = polls;
+  if (poller.Connect()) {
+    m_facts.controllerFound = true;
+    m_facts.connection = poller.GetConnectionText();
+    m_facts.type = poller.GetInfo().GetType();
+    grid.SetController(m_facts.connection, m_facts.type);
+    for (int i = 0; i < polls; ++i) {
+      // A controller lost on the way is looked for again while the time
+      // allows; the polls not asked then are left out.
+      if (!poller.IsConnected()) {
+        if (timeIsUp() || !poller.Connect()) break;
+        // Found again, perhaps elsewhere: another controller starts afresh.
+        m_facts.connection = poller.GetConnectionText();
+        m_facts.type = poller.GetInfo().GetType();
+        grid.SetController(m_facts.connection, m_facts.type);
+      }
+      PollReplies replies;
+      if (poller.Poll(replies) && grid.AddPoll(replies.counts, replies.states, replies.stateRecords)) {
+        m_facts.polls.push_back({true, grid.GetBlockedRanges(BeamAxis::X), grid.GetBlockedRanges(BeamAxis::Y)});
+      } else {
+        m_facts.polls.push_back({false, "", ""});
+        poller.Disconnect();
+      }
+    }
+  }
+  // Before the monitor starts again.
+  poller.GiveBack();
+  AddGridFacts(grid, m_facts);
+}
+
+bool CBeamReportRun::WriteWhole(const std::string& file, const std::string& text) {
+  IFileSystem& files = m_ports.files;
+  const std::string temp = file + TEMP_SUFFIX;
+  const OsHandle handle = files.CreateWrite(temp);
+  if (handle == NO_HANDLE) return false;
+  const bool wrote = files.Write(handle, text.data(), text.size());
+  files.Close(handle);
+  if (wrote && files.Replace(temp, file)) return true;
+  files.Delete(temp);
+  return false;
+}
+
+}  // namespace suite

@@ -1,0 +1,188 @@
+// beamview.exe: the beam diagnostics. Without arguments a window shows every
+// beam of the touch screen live; "/report FILE [/polls N]" writes a beam
+// report without a window and ends with a code a script can test.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "BeamViewWindow.h"
+#include "SuiteVersion.h"
+#include "Win32ReportSystem.h"
+#include "beamview/BeamPoller.h"
+#include "beamview/BeamReportRun.h"
+#include "beamview/BeamViewArgs.h"
+#include "beamview/BeamViewModel.h"
+#include "beamview/MonitorPause.h"
+#include "beamview/QuietDesktop.h"
+#include "common/ProcessFinder.h"
+#include "controller/win32/Win32ControllerPorts.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Lock.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
+
+namespace {
+
+using namespace suite;
+
+// The longest the live view waits for "launcher.exe 4" before it opens the
+// controller all the same.
+constexpr std::uint32_t LIVE_LAUNCHER_WAIT_MS = 15000;
+
+std::string SuiteVersion() {
+  return std::to_string(SUITE_VERSION_MAJOR) + "." + std::to_string(SUITE_VERSION_MINOR) + "." +
+         std::to_string(SUITE_VERSION_PATCH);
+}
+
+// The report's file as a full path, named from the folder the caller is in.
+std::string FullPath(const std::string& name) {
+  char path[MAX_PATH];
+  char* filePart = nullptr;
+  const DWORD length = GetFullPathNameA(name.c_str(), sizeof path, path, &filePart);
+  if (length == 0 || length >= sizeof path) return name;
+  return path;
+}
+
+// The program works in its own folder, as the others started from the
+// shortcuts do: the monitor's settings lie there, and the launcher started
+// from there starts the monitor from there.
+void EnterProgramFolder() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return;
+  std::string folder(path, length);
+  const std::size_t slash = folder.find_last_of("\\/");
+  if (slash == std::string::npos) return;
+  folder.resize(slash + 1);
+  SetCurrentDirectoryA(folder.c_str());
+}
+
+int RunReport(const std::string& file, int polls) {
+  Win32FileSystem files;
+  Win32Desktop desktop;
+  Win32Clock clock;
+  Win32Registry registry;
+  Win32Processes processes;
+  Win32LockFactory locks;
+  CQuietDesktop quiet(desktop, locks);
+  CWin32ControllerPorts controller(quiet);
+  std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
+  std::unique_ptr<CControllerLink> link = controller.CreateLink();
+  Win32ReportSystem system;
+  CBeamReportRun run(BeamReportPorts{files, clock, registry, processes, quiet, system}, *finder, *link,
+                     SuiteVersion());
+  return static_cast<int>(run.Run(file, polls));
+}
+
+// The worker that polls while the window lives.
+struct Worker {
+  CBeamViewModel& model;
+  CBeamViewWindow& window;
+  HANDLE stop;
+  std::atomic<bool>& stopping;
+};
+
+DWORD WINAPI WorkerMain(void* parameter) {
+  Worker& worker = *static_cast<Worker*>(parameter);
+  for (;;) {
+    const std::uint32_t wait = worker.model.Step();
+    worker.window.NotifyChanged();
+    if (WaitForSingleObject(worker.stop, wait) != WAIT_TIMEOUT) break;
+  }
+  worker.model.Finish();
+  return 0;
+}
+
+int RunLiveView(HINSTANCE instance, int show) {
+  HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, "QuelvarBeamView");
+  if (instanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+    // One view at a time: the controller answers one program.
+    HWND open = FindWindowA(CBeamViewWindow::CLASS_NAME, nullptr);
+    if (open != nullptr) SetForegroundWindow(open);
+    CloseHandle(instanceMutex);
+    return 0;
+  }
+  InitCommonControls();
+  Win32Desktop desktop;
+  Win32Clock clock;
+  Win32Processes processes;
+  Win32LockFactory locks;
+  // The touch driver's messages would pop up at every search: the window
+  // shows them instead.
+  CQuietDesktop quiet(desktop, locks);
+  CWin32ControllerPorts controller(quiet);
+  std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
+  std::unique_ptr<CControllerLink> link = controller.CreateLink();
+  std::atomic<bool> stopping{false};
+
+  CProcessFinder processFinder(processes, desktop);
+  // Declared before the poller: on every way out the controller is given
+  // back before the monitor starts again.
+  CMonitorPause monitor(processFinder, clock, LIVE_LAUNCHER_WAIT_MS);
+  CBeamPoller poller(*finder, *link);
+  // A search under way gives up when the window closes.
+  poller.SetStop([&stopping] { return stopping.load(); });
+  CBeamViewModel model(poller, monitor, clock, locks);
+
+  HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread = nullptr;
+  bool ended = false;
+  // The end, once: the worker stopped, the controller given back, the
+  // monitor started again.
+  const auto end = [&] {
+    if (ended) return;
+    ended = true;
+    stopping = true;
+    if (stop != nullptr) SetEvent(stop);
+    if (thread != nullptr) {
+      WaitForSingleObject(thread, INFINITE);
+      CloseHandle(thread);
+    } else {
+      model.Finish();
+    }
+    monitor.Resume();
+  };
+  CBeamViewWindow window(model, quiet, end);
+  Worker worker{model, window, stop, stopping};
+  int code = 1;
+  if (stop != nullptr && window.Create(instance, show)) {
+    thread = CreateThread(nullptr, 0, WorkerMain, &worker, 0, nullptr);
+    if (thread != nullptr) {
+      MSG message;
+      while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+      code = 0;
+    } else {
+      DestroyWindow(window.GetHwnd());
+    }
+  }
+  end();
+  if (stop != nullptr) CloseHandle(stop);
+  if (instanceMutex != nullptr) CloseHandle(instanceMutex);
+  return code;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  const BeamViewArgs args = ParseBeamViewArgs(commandLine != nullptr ? commandLine : "");
+  if (args.mode == BeamViewMode::BAD) {
+    // A script that asked for a report gets its code and no box.
+    if (!args.reportAsked) {
+      const std::string text = args.error + "\n\n" + BEAMVIEW_USAGE;
+      MessageBoxA(nullptr, text.c_str(), CBeamViewWindow::TITLE, MB_OK | MB_ICONINFORMATION);
+    }
+    return static_cast<int>(ReportExit::NOT_WRITTEN);
+  }
+  const std::string report = args.mode == BeamViewMode::REPORT ? FullPath(args.file) : std::string();
+  EnterProgramFolder();
+  if (args.mode == BeamViewMode::REPORT) return RunReport(report, args.polls);
+  return RunLiveView(instance, show);
+}

@@ -1,0 +1,190 @@
+// The report run from start to exit code on a simulated till: the file it
+// leaves, the code it ends with, the monitor stopped and started again, and
+// the time it takes.
+#include "beamview/BeamReportRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/host/support/BeamViewWorld.h"
+
+namespace suite {
+namespace {
+
+using hosttest::BeamViewWorld;
+using hosttest::ReportRig;
+
+const std::string REPORT = "C:\\reports\\till.txt";
+const std::string TEMP = REPORT + CBeamReportRun::TEMP_SUFFIX;
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return text.find("\r\n" + line + "\r\n") != std::string::npos;
+}
+
+class BeamReportRunTest : public testing::Test {
+ protected:
+  BeamReportRunTest() { world.processes.Add("lumwatch.exe"); }
+
+  // The monitor was stopped through the launcher before the controller was
+  // opened, and started again after it was given back.
+  void ExpectMonitorStoppedAndStarted() {
+    ASSERT_EQ(world.LauncherModes(), (std::vector<char>{'4', '1'}));
+    EXPECT_EQ(world.launcherRuns[0].portsOpen, 0u);
+    EXPECT_EQ(world.launcherRuns[1].portsOpen, 0u);
+    EXPECT_GE(world.launcherRuns[1].at - world.launcherRuns[0].at, BeamViewWorld::STOP_TAKES_MS);
+  }
+  void ExpectNothingLeftOpen() {
+    EXPECT_EQ(world.serialPorts.OpenHandles(), 0u);
+    EXPECT_EQ(world.devices.OpenHandles(), 0u);
+    EXPECT_EQ(world.files.OpenHandles(), 0u);
+    EXPECT_TRUE(world.registry.OpenHandles().empty());
+    EXPECT_FALSE(world.files.Exists(TEMP));
+    // No box waits for a person at the till.
+    EXPECT_TRUE(world.desktop.boxes.empty());
+  }
+
+  BeamViewWorld world;
+  ReportRig rig{world};
+};
+
+TEST_F(BeamReportRunTest, CleanScreenOnTheSerialLine) {
+  world.ControllerOnCom1();
+  EXPECT_EQ(rig.Run(REPORT), ReportExit::CLEAN);
+
+  const std::string text = world.files.Content(REPORT);
+  for (const char* line :
+       {"connection: COM1", "type: 0x0b", "beams: 32 x 24", "blocked X: none", "blocked Y: none",
+        "polls asked: 10", "polls answered: 10", "monitor running: yes", "monitor polling interval: 2 s",
+        "monitor contiguous beams: 3", "monitor live update: on", "monitor automatic reset: off",
+        "touch screens: 1", "computer: TILL-014", "suite version: 2.0.0"}) {
+    EXPECT_TRUE(HasLine(text, line)) << line << "\n" << text;
+  }
+  EXPECT_TRUE(HasLine(text, std::string("touch screen 0: monitor 2, key ") + BeamViewWorld::SCREEN)) << text;
+  ExpectMonitorStoppedAndStarted();
+  ExpectNothingLeftOpen();
+}
+
+TEST_F(BeamReportRunTest, BlockedBeamsThroughTheDriver) {
+  world.AddUsbDriver();
+  world.controller.SetBeamCounts(40, 30);
+  for (unsigned beam : {5u, 6u, 7u, 12u}) world.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, beam, true);
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 29, true);
+  EXPECT_EQ(rig.Run(REPORT, 3), ReportExit::BLOCKED);
+
+  const std::string text = world.files.Content(REPORT);
+  for (const char* line : {"connection: driver", "beams: 40 x 30", "blocked X: 5-7,12", "blocked Y: 29",
+                           "polls asked: 3", "poll 3: X 5-7,12; Y 29", "blocked polls X: 5-7=3,12=3"}) {
+    EXPECT_TRUE(HasLine(text, line)) << line << "\n" << text;
+  }
+  ExpectMonitorStoppedAndStarted();
+  ExpectNothingLeftOpen();
+}
+
+TEST_F(BeamReportRunTest, AMonitorThatWasNotRunningIsNotStarted) {
+  world.EndAll("lumwatch.exe");
+  world.ControllerOnCom1();
+  EXPECT_EQ(rig.Run(REPORT, 1), ReportExit::CLEAN);
+  EXPECT_TRUE(world.launcherRuns.empty());
+  EXPECT_TRUE(HasLine(world.files.Content(REPORT), "monitor running: no"));
+  EXPECT_EQ(world.processes.CountRunning("lumwatch.exe"), 0);
+}
+
+// Without a controller the run ends within a minute, even when every place
+// it looks holds a line that keeps DSR up and never answers.
+TEST_F(BeamReportRunTest, NoControllerEndsInBoundedTime) {
+  struct Case {
+    const char* name;
+    bool silentEverywhere;
+  };
+  for (const Case& c : {Case{"nothing attached", false}, Case{"silent lines on every port", true}}) {
+    SCOPED_TRACE(c.name);
+    BeamViewWorld till;
+    till.processes.Add("lumwatch.exe");
+    if (c.silentEverywhere) {
+      till.AddUsbDriver();
+      for (int port = FIRST_SERIAL_PORT; port <= LAST_SERIAL_PORT; ++port) {
+        till.AddControllerPort(SerialPortName(port));
+      }
+      till.controller.SetSilent(true);
+    } else {
+      till.serialPorts.AddPort("COM1");
+    }
+    ReportRig report(till);
+    EXPECT_EQ(report.Run(REPORT), ReportExit::NO_CONTROLLER);
+    EXPECT_LE(till.Now(), 60000u);
+    const std::string text = till.files.Content(REPORT);
+    EXPECT_TRUE(HasLine(text, "controller: none found")) << text;
+    EXPECT_EQ(text.find("connection:"), std::string::npos);
+    EXPECT_EQ(till.LauncherModes(), (std::vector<char>{'4', '1'}));
+    EXPECT_EQ(till.serialPorts.OpenHandles(), 0u);
+    EXPECT_EQ(till.devices.OpenHandles(), 0u);
+  }
+}
+
+// A controller that falls silent after the first polls: the polls it leaves
+// unanswered are listed, the beams are judged on the answered ones, and the
+// run still ends in bounded time.
+TEST_F(BeamReportRunTest, ControllerLostOnTheWay) {
+  world.ControllerOnCom1();
+  world.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 3, true);
+  ReportExit first = rig.Run(REPORT, 2);
+  ASSERT_EQ(first, ReportExit::BLOCKED);
+  const std::uint64_t twoPolls = world.Now();
+
+  BeamViewWorld till;
+  till.processes.Add("lumwatch.exe");
+  till.ControllerOnCom1();
+  till.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 3, true);
+  // The same run's first two polls are done by then; silence from there on.
+  till.clock.After(static_cast<std::uint32_t>(twoPolls - 5), [&till] { till.controller.SetSilent(true); });
+  ReportRig report(till);
+  EXPECT_EQ(report.Run(REPORT, 10), ReportExit::BLOCKED);
+  const std::string text = till.files.Content(REPORT);
+  EXPECT_TRUE(HasLine(text, "blocked X: 3")) << text;
+  EXPECT_NE(text.find(": no answer\r\n"), std::string::npos) << text;
+  EXPECT_LE(till.Now(), 120000u);
+  EXPECT_EQ(till.LauncherModes(), (std::vector<char>{'4', '1'}));
+  EXPECT_EQ(till.serialPorts.OpenHandles(), 0u);
+}
+
+// The report replaces the file only when it was written whole; otherwise
+// the old file stays as it was and no temporary file is left.
+TEST_F(BeamReportRunTest, ReportNotWritten) {
+  struct Case {
+    const char* name;
+    FileOp failing;
+  };
+  for (const Case& c :
+       {Case{"temporary file cannot be created", FileOp::CREATE_WRITE}, Case{"write fails midway", FileOp::WRITE},
+        Case{"file cannot be replaced", FileOp::REPLACE}}) {
+    SCOPED_TRACE(c.name);
+    BeamViewWorld till;
+    till.processes.Add("lumwatch.exe");
+    till.ControllerOnCom1();
+    till.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 1, true);
+    till.files.Put(REPORT, "the report of last week");
+    till.files.FailCall(c.failing);
+    ReportRig report(till);
+    EXPECT_EQ(report.Run(REPORT, 2), ReportExit::NOT_WRITTEN);
+    EXPECT_EQ(till.files.Content(REPORT), "the report of last week");
+    EXPECT_FALSE(till.files.Exists(TEMP));
+    EXPECT_EQ(till.files.OpenHandles(), 0u);
+    EXPECT_EQ(till.LauncherModes(), (std::vector<char>{'4', '1'}));
+  }
+}
+
+// Messages that would have waited in a box for a person go into the report.
+TEST_F(BeamReportRunTest, BoxesBecomeNotes) {
+  world.ControllerOnCom1();
+  world.processes.failSnapshots = 1;  // the monitor cannot be looked for
+  EXPECT_EQ(rig.Run(REPORT, 1), ReportExit::CLEAN);
+  EXPECT_TRUE(world.desktop.boxes.empty());
+  EXPECT_TRUE(HasLine(world.files.Content(REPORT), "note: Error opening process enumeration..."))
+      << world.files.Content(REPORT);
+}
+
+}  // namespace
+}  // namespace suite

@@ -1,0 +1,120 @@
+// A till for beamview's host tests: the simulated controller on the sim
+// ports, the files and processes of the installation folder, the registry,
+// and a launcher stand-in that does what launcher.exe does with modes 4
+// and 1 on virtual time. The report and live-view tests and the fault
+// sweep share it, so it lives in this header alone.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "beamview/BeamPoller.h"
+#include "beamview/BeamReportRun.h"
+#include "beamview/QuietDesktop.h"
+#include "beamview/ReportSystem.h"
+#include "common/ProcessFinder.h"
+#include "controller/ControllerFinder.h"
+#include "controller/ControllerLink.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimProcesses.h"
+#include "platform/sim/SimRegistry.h"
+#include "tests/host/support/ControllerWorld.h"
+
+namespace suite {
+namespace hosttest {
+
+class FixedReportSystem : public IReportSystem {
+ public:
+  std::string GetDateTime() override { return "2026-12-17 14:03:22"; }
+  std::string GetMachineName() override { return "TILL-014"; }
+  std::string GetWindowsVersion() override { return "5.1.2600 Service Pack 3"; }
+};
+
+struct BeamViewWorld : ControllerWorld {
+  // How long the stand-in launcher takes for mode 4, and how long mode 1
+  // runs its count-down after starting the monitor.
+  static constexpr std::uint32_t STOP_TAKES_MS = 1500;
+  static constexpr std::uint32_t COUNTDOWN_MS = 30000;
+  static constexpr const char* MONITOR_SETTINGS =
+      "Polling Interval= 2\r\nContiguous Beams= 3\r\nLive Update= 1\r\n";
+  static constexpr const char* SCREEN = "SYSTEM\\CurrentControlSet\\Enum\\SERENUM\\RYXSERIAL\\s1";
+
+  // One launcher run as the stand-in saw it.
+  struct LauncherRun {
+    char mode;
+    std::uint64_t at;       // virtual ms since the world was made
+    std::size_t portsOpen;  // serial and device handles open when it started
+  };
+
+  BeamViewWorld() {
+    for (const char* program : {"launcher.exe", "lumwatch.exe", "beamview.exe"}) files.Put(program, "MZ");
+    files.Put("bbmcfg.txt", MONITOR_SETTINGS);
+    registry.CreateKey(std::string(SCREEN) + "\\Control");
+    registry.PutDword(std::string(SCREEN) + "\\Device Parameters", "WindowsMonitorNumber", 2);
+    processes.onStarted = [this](std::uint32_t pid, const std::string& name) {
+      if (name != "launcher.exe") return;
+      const std::string& line = processes.starts.back().commandLine;
+      const char mode = line.empty() ? '?' : line.back();
+      launcherRuns.push_back({mode, Now(), serialPorts.OpenHandles() + devices.OpenHandles()});
+      if (mode == '4') {
+        clock.After(STOP_TAKES_MS, [this, pid] {
+          EndAll("lumwatch.exe");
+          processes.End(pid);
+        });
+      } else if (mode == '1') {
+        // Mode 1 ends a monitor that still runs before it starts one.
+        clock.After(100, [this] {
+          EndAll("lumwatch.exe");
+          processes.Add("lumwatch.exe");
+        });
+        clock.After(COUNTDOWN_MS, [this, pid] { processes.End(pid); });
+      }
+    };
+  }
+
+  void EndAll(const std::string& exeName) {
+    for (const ProcessEntry& entry : processes.Running()) {
+      if (entry.exeName == exeName) processes.End(entry.pid);
+    }
+  }
+  std::vector<char> LauncherModes() const {
+    std::vector<char> modes;
+    for (const LauncherRun& run : launcherRuns) modes.push_back(run.mode);
+    return modes;
+  }
+
+  // A serial controller on COM1 with 32 X and 24 Y beams.
+  void ControllerOnCom1() {
+    AddControllerPort("COM1");
+    controller.SetBeamCounts(32, 24);
+  }
+
+  SimFileSystem files;
+  SimProcesses processes{files};
+  SimRegistry registry;
+  CQuietDesktop quiet{desktop, locks};
+  FixedReportSystem system;
+  std::vector<LauncherRun> launcherRuns;
+};
+
+// The report run on a world, with the controller's finder and link as the
+// program makes them.
+struct ReportRig {
+  explicit ReportRig(BeamViewWorld& w)
+      : world(w),
+        finder(w.ports),
+        link(w.ports),
+        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.system}, finder, link, "2.0.0") {
+  }
+  ReportExit Run(const std::string& file, int polls = 10) { return run.Run(file, polls); }
+
+  BeamViewWorld& world;
+  CControllerFinder finder;
+  CControllerLink link;
+  CBeamReportRun run;
+};
+
+}  // namespace hosttest
+}  // namespace suite
