@@ -11,7 +11,7 @@
 #include "platform/Handle.h"
 #include "platform/LittleEndian.h"
 #include "platform/sim/SimClock.h"
-#include "controller/sim/SimControllerWorld.h"
+#include "sim/world/SimControllerWorld.h"
 #include "tests/host/support/RecordingClock.h"
 
 namespace suite {

@@ -7,7 +7,7 @@
 
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
-#include "controller/sim/SimControllerWorld.h"
+#include "sim/world/SimControllerWorld.h"
 #include "platform/sim/SimClock.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/peers/ControllerSerialPeer.h"

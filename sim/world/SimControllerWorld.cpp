@@ -1,5 +1,5 @@
 // The controller's wiring over the sim ports.
-#include "controller/sim/SimControllerWorld.h"
+#include "sim/world/SimControllerWorld.h"
 
 namespace suite {
 
