@@ -51,7 +51,7 @@ void CBeamReportRun::GatherTill() {
   CDualMonitorDlg screens(platform, m_ports.registry, m_ports.processes);
   const int count = screens.m_touchScreens.Enumerate();
   for (int i = 0; i < count; ++i) {
-    const std::string& path = screens.m_touchScreens.m_screens[static_cast<std::size_t>(i)].path;
+    const std::string& path = screens.m_touchScreens.Entry(i).path;
     m_facts.screens.push_back({path, static_cast<std::uint32_t>(screens.ReadMonitorNumber(path))});
   }
 }
