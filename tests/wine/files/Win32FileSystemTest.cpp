@@ -1,4 +1,5 @@
-// The Win32 files port on real files, and a key rewrite through "temp.098".
+// The files port's contract cases on real files through the Win32 port, and
+// the settings files read and rewritten (through "temp.098") on them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 #include "monitor/MonitorSettings.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/win32/Win32FileSystem.h"
-#include "tests/common/OpenAppendContract.h"
+#include "tests/contract/FileSystemContract.h"
+#include "tests/wine/support/ScratchFolder.h"
 
 namespace suite {
+namespace contract {
 namespace {
 
 // Each test runs in a fresh folder of its own as the current directory.
@@ -61,6 +64,19 @@ class Win32FilesTest : public ::testing::Test {
   std::string m_strPrevious;
 };
 
+// The contract's world: a fresh folder as the current directory, the files
+// put and read past the port.
+struct Win32FilesWorld {
+  IFileSystem& Port() { return files; }
+  void Put(const std::string& name, const std::string& content) { folder.Write(name, content); }
+  std::string Content(const std::string& name) {
+    return folder.Exists(name) ? folder.Read(name) : std::string("(none)");
+  }
+  wine::ScratchFolder folder;
+  Win32FileSystem files;
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FileSystemContract, Win32FilesWorld);
+
 TEST_F(Win32FilesTest, SetValueRoundTripThroughTempFile) {
   WriteFile("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\n\nBeep Frequency= 5\r\ntail");
   CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
@@ -100,36 +116,6 @@ TEST_F(Win32FilesTest, MissingFileGivesTheOpenBoxAndNoTempFile) {
   EXPECT_FALSE(Exists("temp.098"));
 }
 
-TEST_F(Win32FilesTest, PortSharingAndReplace) {
-  WriteFile("a.txt", "old");
-  OsHandle writer = files.CreateWrite("a.txt");
-  ASSERT_NE(writer, NO_HANDLE);
-  // Created without sharing: nobody else may open it meanwhile.
-  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
-  ASSERT_TRUE(files.Write(writer, "new", 3));
-  files.Close(writer);
-  WriteFile("b.txt", "other");
-  EXPECT_TRUE(files.Replace("a.txt", "b.txt"));
-  EXPECT_FALSE(Exists("a.txt"));
-  EXPECT_EQ(ReadFile("b.txt"), "new");
-  EXPECT_FALSE(files.Replace("a.txt", "b.txt"));
-  EXPECT_EQ(ReadFile("b.txt"), "new");
-  EXPECT_TRUE(files.Copy("b.txt", "c.txt", true));
-  EXPECT_FALSE(files.Copy("b.txt", "c.txt", true));
-  EXPECT_TRUE(files.Delete("c.txt"));
-  EXPECT_FALSE(files.Delete("c.txt"));
-  EXPECT_TRUE(CanOpenForRead(files, "b.txt"));
-  EXPECT_FALSE(CanOpenForRead(files, "c.txt"));
-}
-
-TEST_F(Win32FilesTest, OpenAppendCreatesOnlyAMissingFileAndShares) {
-  testcontract::CheckOpenAppend(
-      files, [](const std::string& name, const std::string& text) { WriteFile(name.c_str(), text); },
-      [](const std::string& name) {
-        return Exists(name.c_str()) ? ReadFile(name.c_str()) : std::string("(none)");
-      });
-}
-
 TEST_F(Win32FilesTest, MonitorSettingsFromRealFile) {
   WriteFile("bbmcfg.txt",
             "Polling Interval= 4\r\nContiguous Beams= 6\r\nLive Update= 1\r\nAutomatic beam fail reset= 0\r\n");
@@ -142,4 +128,5 @@ TEST_F(Win32FilesTest, MonitorSettingsFromRealFile) {
 }
 
 }  // namespace
+}  // namespace contract
 }  // namespace suite
