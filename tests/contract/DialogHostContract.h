@@ -44,8 +44,12 @@ class ContractDialog : public CDialog {
     if (endAfterShown) View().EndDialog(ID_OK_COMMAND);
   }
   void OnCommand(int id, int code) override {
-    // A list tells more than the selection change (CBN_SELENDOK, ...).
+    // A list tells more than the selection change (CBN_SELENDOK, ...), and
+    // an edit whose text is set tells of the update and the change
+    // (EN_UPDATE, EN_CHANGE), which the sim host does not send: no dialog
+    // of the suite listens to them.
     if (id == IDC_LIST && code != cbn::SEL_CHANGE) return;
+    if (id == IDC_EDIT) return;
     log.push_back("command " + std::to_string(id) + " " + std::to_string(code));
     CDialog::OnCommand(id, code);
   }

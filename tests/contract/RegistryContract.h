@@ -65,7 +65,9 @@ TYPED_TEST_P(RegistryContract, NamesIgnoreCaseAndAMissingKeyGivesNoHandle) {
       {"Enum\\USB\\Vid_7f3d&Pid_0a41\\INST&ONE\\control", reg::SUCCESS},
       {"Enum\\USB\\Vid_7f3d&Pid_0a42", reg::FILE_NOT_FOUND},
       {"Enum\\USB\\Vid_7f3d&Pid_0a41\\Absent\\Control", reg::FILE_NOT_FOUND},
-      {"Enum\\\\USB", reg::FILE_NOT_FOUND},  // an empty name between backslashes
+      // An empty name between two backslashes is skipped: Windows opens
+      // the key (the sim once refused it and now does the same).
+      {"Enum\\\\USB", reg::SUCCESS},
   };
   for (const Case& c : cases) {
     OsHandle key = 1234;
@@ -77,9 +79,10 @@ TYPED_TEST_P(RegistryContract, NamesIgnoreCaseAndAMissingKeyGivesNoHandle) {
       EXPECT_EQ(key, NO_HANDLE) << c.below;
     }
   }
-  // A path that starts with a backslash names no key.
+  // A path that starts with a backslash is refused as a bad path (the sim
+  // once answered FILE_NOT_FOUND; Windows answers ERROR_BAD_PATHNAME).
   OsHandle rooted = 1234;
-  EXPECT_EQ(registry.OpenKey("\\" + this->world.Root(), reg::READ, &rooted), reg::FILE_NOT_FOUND);
+  EXPECT_EQ(registry.OpenKey("\\" + this->world.Root(), reg::READ, &rooted), reg::BAD_PATHNAME);
   EXPECT_EQ(rooted, NO_HANDLE);
   OsHandle key = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey(this->Path("ENUM\\USB\\VID_7F3D&PID_0A41"), reg::READ, &key), reg::SUCCESS);
@@ -129,7 +132,11 @@ TYPED_TEST_P(RegistryContract, ANameFitsTheEnumerationBufferOnlyWithItsTerminati
     // paths longer than 260 characters.
     std::string parent = this->Path("Len" + std::to_string(round++));
     std::string instance(c.nameLength, 'n');
-    ASSERT_TRUE(this->world.CreateChild(parent, instance)) << c.nameLength;
+    bool created = this->world.CreateChild(parent, instance);
+    // A name of 300 characters is longer than Windows lets a key have:
+    // only the sim holds one, and it must not fit either.
+    if (!created && c.nameLength > 256) continue;
+    ASSERT_TRUE(created) << c.nameLength;
     OsHandle key = NO_HANDLE;
     ASSERT_EQ(registry.OpenKey(parent, reg::READ, &key), reg::SUCCESS);
     std::string name = "untouched";

@@ -11,6 +11,7 @@
 //   bool SetSilent(bool silent);   // the controller stops (starts) answering
 //   bool SetDsr(bool on);          // the controller's DSR line
 //   std::uint64_t NowMs();         // the time the port's reads take
+//   static constexpr bool SECOND_OPEN_REFUSED;  // a port open already does not open again
 #pragma once
 
 #include <gtest/gtest.h>
@@ -123,12 +124,19 @@ TYPED_TEST_P(SerialPortsContract, ModemStatusFollowsTheControllersDsrLine) {
   EXPECT_TRUE(this->ModemDsr());
 }
 
-// A port is opened without sharing: a second open fails while the first
-// holds it, and works again once it is closed. A port with no device
-// behind it does not open.
+// A port is opened without sharing: on Windows a second open fails while
+// the first holds it (ERROR_ACCESS_DENIED), and the sim does the same. Wine
+// lets a second open of its COM port through, so under Wine the case checks
+// only that the port opens again once closed. A port with no device behind
+// it does not open.
 TYPED_TEST_P(SerialPortsContract, AnOpenPortIsBusyAndAMissingOneFails) {
   ISerialPorts& ports = this->world.Port();
-  EXPECT_EQ(ports.Open(this->world.ControllerPort()), NO_HANDLE);
+  OsHandle second = ports.Open(this->world.ControllerPort());
+  if (TypeParam::SECOND_OPEN_REFUSED) {
+    EXPECT_EQ(second, NO_HANDLE);
+  } else if (second != NO_HANDLE) {
+    ports.Close(second);
+  }
   ports.Close(this->m_hPort);
   this->m_hPort = ports.Open(this->world.ControllerPort());
   ASSERT_NE(this->m_hPort, NO_HANDLE);
