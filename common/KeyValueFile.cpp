@@ -9,12 +9,6 @@ namespace suite {
 
 namespace {
 
-const char* const SET_VALUE_OPEN_ERROR = "Error opening %s.";
-const char* const TEMP_OPEN_ERROR = "Error opening temp file.";
-// A rewrite that could not be completed; the original file is kept.
-const char* const READ_ERROR = "Error reading %s.";
-const char* const WRITE_ERROR = "Error writing %s.";
-
 // The second token of the line split at "=" the way strtok splits it: runs
 // of "=" are one separator and leading ones are skipped. False when the line
 // has no second token.
@@ -43,56 +37,42 @@ std::string KeyPart(const std::string& line) {
 
 }  // namespace
 
-CKeyValueFile::CKeyValueFile(IFileSystem& files, IDesktop& desktop, std::string openErrorFormat)
-    : m_files(files), m_desktop(desktop), m_strOpenErrorFormat(std::move(openErrorFormat)) {}
+CKeyValueFile::CKeyValueFile(IFileSystem& files) : m_files(files) {}
 
 CKeyValueFile::~CKeyValueFile() = default;
 
-void CKeyValueFile::Box(const std::string& format, const std::string& fileName) {
-  std::string text = format;
-  std::size_t slot = text.find("%s");
-  if (slot != std::string::npos) text.replace(slot, 2, fileName);
-  m_desktop.ShowMessageBox(NO_HANDLE, text, nullptr, mb::OK);
-}
-
-int CKeyValueFile::GetValue(const std::string& fileName, const std::string& key, std::string& value, Miss* miss) {
-  if (miss != nullptr) *miss = Miss::NONE;
+CKeyValueFile::Found CKeyValueFile::GetValue(const std::string& fileName, const std::string& key,
+                                             std::string& value) {
   OsHandle file = m_files.OpenRead(fileName);
-  if (file == NO_HANDLE) {
-    Box(m_strOpenErrorFormat, fileName);
-    if (miss != nullptr) *miss = Miss::OPEN;
-    return 0;
-  }
+  if (file == NO_HANDLE) return Found::NO_FILE;
   LineReader reader(m_files, file, true);
   std::string line;
-  int length = 0;
+  Found found = Found::NO_KEY;
   LineReader::Result result = LineReader::Result::END;
-  // A read error ends the search as the end of the file does; miss tells them apart.
   while ((result = reader.Next(line)) == LineReader::Result::LINE) {
     if (line.find(key) == std::string::npos) continue;
     std::string token;
     if (SecondToken(line, token)) {
       value = std::move(token);
-      length = static_cast<int>(value.size());
+      found = Found::VALUE;
+    } else {
+      found = Found::NO_VALUE;
     }
     break;
   }
-  if (result == LineReader::Result::READ_ERROR && miss != nullptr) *miss = Miss::READ;
+  if (result == LineReader::Result::READ_ERROR) found = Found::UNREADABLE;
   m_files.Close(file);
-  return length;
+  return found;
 }
 
-bool CKeyValueFile::SetValue(const std::string& fileName, const std::string& key, const std::string& valueText) {
+CKeyValueFile::Saved CKeyValueFile::SetValue(const std::string& fileName, const std::string& key,
+                                             const std::string& valueText) {
   OsHandle source = m_files.OpenRead(fileName);
-  if (source == NO_HANDLE) {
-    Box(SET_VALUE_OPEN_ERROR, fileName);
-    return false;
-  }
+  if (source == NO_HANDLE) return Saved::NO_FILE;
   OsHandle temp = m_files.CreateWrite(TEMP_FILE_NAME);
   if (temp == NO_HANDLE) {
-    Box(TEMP_OPEN_ERROR, fileName);
     m_files.Close(source);
-    return false;
+    return Saved::NO_TEMP_FILE;
   }
 
   LineReader reader(m_files, source, true);
@@ -113,17 +93,15 @@ bool CKeyValueFile::SetValue(const std::string& fileName, const std::string& key
   if (!written || result == LineReader::Result::READ_ERROR) {
     // The original is untouched; the half-written copy goes.
     m_files.Delete(TEMP_FILE_NAME);
-    Box(written ? READ_ERROR : WRITE_ERROR, fileName);
-    return false;
+    return written ? Saved::READ_FAILED : Saved::WRITE_FAILED;
   }
-  if (m_files.Replace(TEMP_FILE_NAME, fileName)) return true;
+  if (m_files.Replace(TEMP_FILE_NAME, fileName)) return Saved::SAVED;
   if (m_files.Copy(TEMP_FILE_NAME, fileName, false)) {
     m_files.Delete(TEMP_FILE_NAME);
-    return true;
+    return Saved::SAVED;
   }
   // "temp.098" still holds the complete new content.
-  Box(WRITE_ERROR, fileName);
-  return false;
+  return Saved::NOT_REPLACED;
 }
 
 }  // namespace suite

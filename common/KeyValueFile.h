@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 
 namespace suite {
@@ -21,7 +20,7 @@ namespace suite {
 // - Text after the last LF is a last line: GetValue finds keys in it and
 //   SetValue writes it back unchanged (rewritten when it holds the key).
 // - A matching line with no value part (no "=", or nothing after the
-//   "=" characters) gives no value: GetValue returns 0 and stops there, as
+//   "=" characters) gives no value: GetValue finds NO_VALUE and stops there, as
 //   the first line that holds the key is the key's line. SetValue gives such
 //   a line a value: the line without its line ending, "=", the value, CR LF.
 // - SetValue never leaves the settings lost: the original stays untouched
@@ -32,36 +31,40 @@ namespace suite {
 class CKeyValueFile {
  public:
   static constexpr const char* TEMP_FILE_NAME = "temp.098";
-  // The configurator's and the loader's texts for a file GetValue cannot open.
-  static constexpr const char* CONFIGURATOR_OPEN_ERROR = "GT - Error opening %s.";
-  static constexpr const char* LOADER_OPEN_ERROR = "Error opening %s.";
 
-  // openErrorFormat is the program's GetValue message; its %s takes the file name.
-  CKeyValueFile(IFileSystem& files, IDesktop& desktop, std::string openErrorFormat);
+  explicit CKeyValueFile(IFileSystem& files);
   ~CKeyValueFile();
 
-  // Why GetValue gave no value: the key has none (NONE), the file could not
-  // be opened (OPEN: it may be missing), or a read failed before the key's
-  // line was found (READ: the file is there but was not read whole).
-  enum class Miss { NONE, OPEN, READ };
+  // What GetValue found. It shows nothing: the caller tells the user, in
+  // its own words, when it has to.
+  enum class Found {
+    VALUE,       // the first line that holds the key has a value
+    NO_FILE,     // the file could not be opened (it may be missing)
+    NO_KEY,      // no line holds the key
+    NO_VALUE,    // the first line that holds the key has no value part
+    UNREADABLE,  // a read failed before a line holding the key was found
+  };
+  // What SetValue did. It shows nothing either.
+  enum class Saved {
+    SAVED,         // the file holds the new content
+    NO_FILE,       // the file could not be opened; nothing changed
+    NO_TEMP_FILE,  // "temp.098" could not be created; nothing changed
+    READ_FAILED,   // a read of the file failed; it is kept as it was
+    WRITE_FAILED,  // a write of "temp.098" failed; the file is kept as it was
+    NOT_REPLACED,  // neither the rename nor the copy took; "temp.098" holds the new content
+  };
 
   // The raw value of the first line that contains key (case-sensitive
-  // substring), with leading blanks and line ending. Returns its length, or 0
-  // when the key has no value or the file cannot be opened (a box then says
-  // so); value is then unchanged. miss, when given, tells why there was none.
-  int GetValue(const std::string& fileName, const std::string& key, std::string& value, Miss* miss = nullptr);
+  // substring), with leading blanks and line ending, in value on VALUE
+  // (never empty); value is unchanged otherwise.
+  Found GetValue(const std::string& fileName, const std::string& key, std::string& value);
 
   // Rewrites every line that contains key as the text before its first "=",
   // "=", valueText and CR LF; other lines stay (lone LF lines become CR LF).
-  // True when the file now holds the new content; on false a box has said why.
-  bool SetValue(const std::string& fileName, const std::string& key, const std::string& valueText);
+  Saved SetValue(const std::string& fileName, const std::string& key, const std::string& valueText);
 
  private:
-  void Box(const std::string& format, const std::string& fileName);
-
   IFileSystem& m_files;
-  IDesktop& m_desktop;
-  std::string m_strOpenErrorFormat;
 };
 
 }  // namespace suite

@@ -5,13 +5,33 @@
 
 namespace suite {
 
+namespace {
+
+// The configurator's words for a settings file it cannot open to read, and
+// for a rewrite that did not take; %s takes the file's name.
+const char* const OPEN_ERROR = "GT - Error opening %s.";
+const char* const REWRITE_OPEN_ERROR = "Error opening %s.";
+const char* const TEMP_OPEN_ERROR = "Error opening temp file.";
+const char* const REWRITE_READ_ERROR = "Error reading %s.";
+const char* const REWRITE_WRITE_ERROR = "Error writing %s.";
+
+}  // namespace
+
 CSettingsTable::CSettingsTable(IFileSystem& files, IDesktop& desktop, const char* fileName,
                                std::vector<Setting> settings)
     : m_files(files),
+      m_desktop(desktop),
       m_szFileName(fileName),
       m_settings(std::move(settings)),
       m_states(m_settings.size(), State::LOADED),
-      m_keyValueFile(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR) {}
+      m_keyValueFile(files) {}
+
+void CSettingsTable::FileBox(const char* format) {
+  std::string text = format;
+  std::size_t slot = text.find("%s");
+  if (slot != std::string::npos) text.replace(slot, 2, m_szFileName);
+  m_desktop.ShowMessageBox(NO_HANDLE, text, nullptr, mb::OK);
+}
 
 bool CSettingsTable::IsUnread(std::size_t i) const {
   return m_states[i] == State::UNREADABLE || m_states[i] == State::UNREADABLE_MISSING;
@@ -26,19 +46,19 @@ void CSettingsTable::Reset() {
 }
 
 CSettingsTable::Found CSettingsTable::Load(std::size_t i, std::string& value) {
-  CKeyValueFile::Miss miss = CKeyValueFile::Miss::NONE;
-  if (m_keyValueFile.GetValue(m_szFileName, m_settings[i].key, value, &miss) > 0) {
-    m_states[i] = State::LOADED;
-    return Found::VALUE;
-  }
-  switch (miss) {
-    case CKeyValueFile::Miss::OPEN:
+  switch (m_keyValueFile.GetValue(m_szFileName, m_settings[i].key, value)) {
+    case CKeyValueFile::Found::VALUE:
+      m_states[i] = State::LOADED;
+      return Found::VALUE;
+    case CKeyValueFile::Found::NO_FILE:
+      FileBox(OPEN_ERROR);
       m_states[i] = State::UNREADABLE;
       return Found::NOT_OPENED;
-    case CKeyValueFile::Miss::READ:
+    case CKeyValueFile::Found::UNREADABLE:
       m_states[i] = State::UNREADABLE;
       return Found::NOT_READ;
-    case CKeyValueFile::Miss::NONE:
+    case CKeyValueFile::Found::NO_KEY:
+    case CKeyValueFile::Found::NO_VALUE:
       break;
   }
   m_states[i] = IsUnread(i) ? State::UNREADABLE_MISSING : State::MISSING;
@@ -60,7 +80,24 @@ bool CSettingsTable::KeepsUnread() {
 }
 
 bool CSettingsTable::Write(std::size_t i, const std::string& valueText) {
-  return m_keyValueFile.SetValue(m_szFileName, m_settings[i].key, valueText);
+  switch (m_keyValueFile.SetValue(m_szFileName, m_settings[i].key, valueText)) {
+    case CKeyValueFile::Saved::SAVED:
+      return true;
+    case CKeyValueFile::Saved::NO_FILE:
+      FileBox(REWRITE_OPEN_ERROR);
+      break;
+    case CKeyValueFile::Saved::NO_TEMP_FILE:
+      FileBox(TEMP_OPEN_ERROR);
+      break;
+    case CKeyValueFile::Saved::READ_FAILED:
+      FileBox(REWRITE_READ_ERROR);
+      break;
+    case CKeyValueFile::Saved::WRITE_FAILED:
+    case CKeyValueFile::Saved::NOT_REPLACED:
+      FileBox(REWRITE_WRITE_ERROR);
+      break;
+  }
+  return false;
 }
 
 std::string CSettingsTable::ReadErrorText() const {

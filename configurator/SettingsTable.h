@@ -69,7 +69,11 @@ class CSettingsTable {
   std::string NotWrittenText() const;
 
  private:
+  // A box without an owner about the settings file: format's %s takes its name.
+  void FileBox(const char* format);
+
   IFileSystem& m_files;
+  IDesktop& m_desktop;
   const char* m_szFileName;
   std::vector<Setting> m_settings;
   std::vector<State> m_states;

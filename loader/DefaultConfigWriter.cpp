@@ -46,6 +46,10 @@ std::string ValueProblem(bool timedOut, long code, const char* valueName, std::u
   return "Not written (" + std::string(valueName) + " could not be read: " + Cause(code) + ")";
 }
 
+// The loader's words, once for each key it looks up, for a calibration file
+// it cannot open; %s takes its path.
+const char* const CAL_LOOKUP_ERROR = "Error opening %s.";
+
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string Format(const char* format, const std::string& argument) {
@@ -59,7 +63,7 @@ std::string Format(const char* format, const std::string& argument) {
 
 CDefaultConfigWriter::CDefaultConfigWriter(Platform& platform, IRegistry& registry, IVersionSource& version)
     : m_screenList(registry, platform.files, version),
-      m_calFile(platform.files, platform.desktop, CKeyValueFile::LOADER_OPEN_ERROR),
+      m_calFile(platform.files),
       m_platform(platform),
       m_registry(registry) {}
 
@@ -189,9 +193,13 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
       if (value.calibrationKey != nullptr) {
         std::string text;
         std::uint32_t number = 0;
-        // A missing key (or an unreadable file, which has had its boxes)
-        // gives no value.
-        if (m_calFile.GetValue(calPath, value.calibrationKey, text) == 0) continue;
+        // A file that cannot be opened says so, once for each key it
+        // should have given; a missing key or an unreadable file gives no value.
+        CKeyValueFile::Found found = m_calFile.GetValue(calPath, value.calibrationKey, text);
+        if (found == CKeyValueFile::Found::NO_FILE) {
+          m_platform.desktop.ShowMessageBox(NO_HANDLE, Format(CAL_LOOKUP_ERROR, calPath), nullptr, mb::OK);
+        }
+        if (found != CKeyValueFile::Found::VALUE) continue;
         if (!ParseHex(text, &number)) {
           // Never a made-up number: the screen keeps the calibration it has.
           m_report.Add(CAL_NOT_HEX, std::string(value.name) + " (" + value.calibrationKey + ")");

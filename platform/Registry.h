@@ -20,6 +20,7 @@ constexpr long SUCCESS = 0;          // ERROR_SUCCESS
 constexpr long FILE_NOT_FOUND = 2;   // ERROR_FILE_NOT_FOUND
 constexpr long ACCESS_DENIED = 5;    // ERROR_ACCESS_DENIED
 constexpr long INVALID_HANDLE = 6;   // ERROR_INVALID_HANDLE
+constexpr long BAD_PATHNAME = 161;   // ERROR_BAD_PATHNAME
 constexpr long MORE_DATA = 234;      // ERROR_MORE_DATA
 constexpr long NO_MORE_ITEMS = 259;  // ERROR_NO_MORE_ITEMS
 constexpr long KEY_DELETED = 1018;   // ERROR_KEY_DELETED

@@ -78,7 +78,7 @@ std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& 
                                                     const std::string& path) const {
   std::shared_ptr<Key> key = from;
   for (const std::string& part : Split(path)) {
-    if (part.empty()) return nullptr;  // "a\\b" or a leading backslash names no key
+    if (part.empty()) continue;  // two backslashes in a row are one, as on Windows
     auto it = key->subkeys.find(part);
     if (it == key->subkeys.end()) return nullptr;
     key = it->second;
@@ -104,6 +104,8 @@ std::shared_ptr<SimRegistry::Key> SimRegistry::Create(const std::string& path) {
 long SimRegistry::Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
                        std::uint32_t access, OsHandle* key) {
   *key = NO_HANDLE;
+  // A path that starts with a backslash is refused, as Windows refuses it.
+  if (!path.empty() && path[0] == '\\') return reg::BAD_PATHNAME;
   std::shared_ptr<Key> found = Find(from, path);
   if (!found) return reg::FILE_NOT_FOUND;
   if ((found->denied & access) != 0) return reg::ACCESS_DENIED;

@@ -21,7 +21,9 @@ enum class RegistryOp { OPEN_KEY, OPEN_SUB_KEY, ENUM_SUB_KEY, QUERY_VALUE, SET_V
 // A tree of keys holding typed values, as Windows keeps it:
 // - key and value names compare without regard to case and keep the case
 //   they were created with; subkeys are listed in name order, ignoring case;
-// - paths are names joined by backslashes; "" opens the key itself;
+// - paths are names joined by backslashes; "" opens the key itself; an
+//   empty name between two backslashes is skipped, and a path that starts
+//   with one is refused (ERROR_BAD_PATHNAME);
 // - handles are small numbers, and a closed handle's number is handed out
 //   again by the next open;
 // - a handle allows what its access mask asks for: listing subkeys needs

@@ -124,19 +124,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each calibration value written holds the file's number for its key. The
   // report names only a key whose text holds no number: a missing key, or
   // one with a number, never.
-  CKeyValueFile cal(files, desktop, CKeyValueFile::LOADER_OPEN_ERROR);
+  CKeyValueFile cal(files);
   for (const DefaultValue& value : usb ? UsbValueList() : SerialValueList()) {
     if (value.calibrationKey == nullptr) continue;
     std::string found;
     std::uint32_t parsed = 0;
     const bool named =
         report.find(std::string(value.name) + " (" + value.calibrationKey + ")") != std::string::npos;
-    if (cal.GetValue(calPath, value.calibrationKey, found) == 0 || LibraryHex(found, &parsed)) FUZZ_CHECK(!named);
+    if (cal.GetValue(calPath, value.calibrationKey, found) != CKeyValueFile::Found::VALUE ||
+        LibraryHex(found, &parsed)) {
+      FUZZ_CHECK(!named);
+    }
     for (const SimRegistry::Write& write : registry.Writes()) {
       if (write.name != value.name || write.path.find(screen) != 0) continue;
       std::string text;
       std::uint32_t number = 0;
-      FUZZ_CHECK(cal.GetValue(calPath, value.calibrationKey, text) > 0);
+      FUZZ_CHECK(cal.GetValue(calPath, value.calibrationKey, text) == CKeyValueFile::Found::VALUE);
       FUZZ_CHECK(LibraryHex(text, &number));
       FUZZ_CHECK(write.value.type == value.type && write.value.data == DwordBytes(number));
     }

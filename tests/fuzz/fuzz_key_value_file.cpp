@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/KeyValueFile.h"
-#include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -108,33 +107,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string content = input.Rest();
 
   SimFileSystem files;
-  SimDesktop desktop;
   files.Put(SETTINGS_FILE, content);
   files.SetMaxReadChunk(chunk);
-  CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
+  CKeyValueFile kv(files);
 
   const std::string UNTOUCHED = "\x01untouched";
   std::string found = UNTOUCHED;
-  const int length = kv.GetValue(SETTINGS_FILE, key, found);
-  if (length == 0) {
+  const CKeyValueFile::Found result = kv.GetValue(SETTINGS_FILE, key, found);
+  // The file is there and reads whole: it has the key's value, or not.
+  FUZZ_CHECK(result == CKeyValueFile::Found::VALUE || result == CKeyValueFile::Found::NO_KEY ||
+             result == CKeyValueFile::Found::NO_VALUE);
+  if (result != CKeyValueFile::Found::VALUE) {
     FUZZ_CHECK(found == UNTOUCHED);
   } else {
-    FUZZ_CHECK(length > 0 && static_cast<std::size_t>(length) == found.size());
+    FUZZ_CHECK(!found.empty());
     FUZZ_CHECK(found.find('=') == std::string::npos);
     FUZZ_CHECK(content.find(found) != std::string::npos);
   }
-  FUZZ_CHECK(desktop.boxes.empty());
 
   const bool failing = (fault & 0x0F) < static_cast<int>(FileOp::COUNT);
   if (failing) files.FailCall(static_cast<FileOp>(fault & 0x0F), 1 + (fault >> 4));
-  const bool rewritten = kv.SetValue(SETTINGS_FILE, key, value);
+  const bool rewritten = kv.SetValue(SETTINGS_FILE, key, value) == CKeyValueFile::Saved::SAVED;
   const std::string after = files.Content(SETTINGS_FILE);
   if (!failing) FUZZ_CHECK(rewritten);
   if (rewritten) {
-    FUZZ_CHECK(desktop.boxes.empty());
     FUZZ_CHECK(HoldsEveryOtherLine(content, after, key, value));
   } else {
-    FUZZ_CHECK(!desktop.boxes.empty());
     FUZZ_CHECK(after == content);
   }
   FUZZ_CHECK(files.Exists(SETTINGS_FILE));
@@ -143,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The rewritten file reads like any other.
   found = UNTOUCHED;
-  if (kv.GetValue(SETTINGS_FILE, key, found) == 0) FUZZ_CHECK(found == UNTOUCHED);
+  if (kv.GetValue(SETTINGS_FILE, key, found) != CKeyValueFile::Found::VALUE) FUZZ_CHECK(found == UNTOUCHED);
   FUZZ_CHECK(files.OpenHandles() == 0);
   return 0;
 }

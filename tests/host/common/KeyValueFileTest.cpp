@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/LineReader.h"
-#include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 
 namespace suite {
@@ -20,16 +19,18 @@ using namespace std::string_literals;
 class KeyValueFileTest : public ::testing::Test {
  protected:
   SimFileSystem files;
-  SimDesktop desktop;
-  CKeyValueFile configurator{files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR};
-  CKeyValueFile loader{files, desktop, CKeyValueFile::LOADER_OPEN_ERROR};
+  CKeyValueFile keyValues{files};
 };
+
+using Found = CKeyValueFile::Found;
+using Saved = CKeyValueFile::Saved;
 
 struct GetCase {
   const char* name;
   std::string content;
   std::string key;
-  std::string value;  // expected; empty when the result is 0
+  std::string value;  // expected; empty when there is none
+  Found found = Found::VALUE;
 };
 void PrintTo(const GetCase& c, std::ostream* os) { *os << c.name; }
 
@@ -39,15 +40,8 @@ TEST_P(GetValueTest, FindsRawValueOfFirstMatchingLine) {
   const GetCase& c = GetParam();
   files.Put("Beepcfg.txt", c.content);
   std::string value = "untouched";
-  int length = configurator.GetValue("Beepcfg.txt", c.key, value);
-  if (c.value.empty()) {
-    EXPECT_EQ(length, 0);
-    EXPECT_EQ(value, "untouched");
-  } else {
-    EXPECT_EQ(length, static_cast<int>(c.value.size()));
-    EXPECT_EQ(value, c.value);
-  }
-  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_EQ(keyValues.GetValue("Beepcfg.txt", c.key, value), c.found);
+  EXPECT_EQ(value, c.value.empty() ? "untouched" : c.value);
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
@@ -61,12 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"LeadingEqualsSkipped", "=Key=9\n", "Key", "9\n"},
                       GetCase{"FirstOfTwoLinesWins", "Beep mode= 1\r\nBeep mode= 2\r\n", "Beep mode", " 1\r\n"},
                       GetCase{"PartOfLongerKeyFindsEarlierLine", "Beep mode= 1\r\nBeep= 2\r\n", "Beep", " 1\r\n"},
-                      GetCase{"CaseMatters", "Beep mode= 1\r\n", "beep mode", ""},
-                      GetCase{"KeyAbsent", "A= 1\r\nB= 2\r\n", "C", ""}, GetCase{"EmptyFile", "", "A", ""},
+                      GetCase{"CaseMatters", "Beep mode= 1\r\n", "beep mode", "", Found::NO_KEY},
+                      GetCase{"KeyAbsent", "A= 1\r\nB= 2\r\n", "C", "", Found::NO_KEY},
+                      GetCase{"EmptyFile", "", "A", "", Found::NO_KEY},
                       GetCase{"TextAfterLastLf", "A= 1\r\nB= 2", "B", " 2"},
                       GetCase{"EqualsOnlyAtEndOfLine", "Key=\r\n", "Key", "\r\n"},
-                      GetCase{"LineWithoutEqualsHasNoValue", "Key\r\nKey= 3\r\n", "Key", ""},
-                      GetCase{"EqualsAtEndOfFile", "Key=", "Key", ""},
+                      GetCase{"LineWithoutEqualsHasNoValue", "Key\r\nKey= 3\r\n", "Key", "", Found::NO_VALUE},
+                      GetCase{"EqualsAtEndOfFile", "Key=", "Key", "", Found::NO_VALUE},
                       GetCase{"NulIsAnOrdinaryByte", "A\0B= 7\n"s, "B", " 7\n"},
                       GetCase{"BinaryBytes", "\xff\x01K=\x80\x90\n", "K", "\x80\x90\n"},
                       GetCase{"CrOnlyLineEndings", "A= 1\rB= 2\rC= 3\r", "B", " 2\r"},
@@ -76,50 +71,46 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"KeyAfterMegabyteLine", LONG + "\nKey= 6\r\n", "Key", " 6\r\n"}),
     [](const ::testing::TestParamInfo<GetCase>& row) { return std::string(row.param.name); });
 
-TEST_F(KeyValueFileTest, MissingFileShowsTheProgramsBoxAndKeepsValue) {
-  struct Case {
-    CKeyValueFile* file;
-    const char* text;
-  } cases[] = {{&configurator, "GT - Error opening Beepcfg.txt."}, {&loader, "Error opening Beepcfg.txt."}};
-  for (const Case& c : cases) {
-    desktop.boxes.clear();
-    std::string value = "untouched";
-    EXPECT_EQ(c.file->GetValue("Beepcfg.txt", "Beep mode", value), 0);
-    EXPECT_EQ(value, "untouched");
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, c.text);
-    EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
-    EXPECT_FALSE(desktop.boxes[0].caption.has_value());
-    EXPECT_EQ(desktop.boxes[0].style, mb::OK);
-  }
-}
+// Why a file gave no value, told apart so that each program can say it in
+// its own words: GetValue itself shows nothing.
+struct MissCase {
+  const char* name;
+  const char* content;        // nullptr: no such file
+  bool denyRead;              // the account may not read it
+  std::size_t failReadsFrom;  // 0: reads work
+  const char* key;
+  Found found;
+  const char* value;  // what value holds afterwards
+};
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(KeyValueFileTest, ReadErrorMidwayCountsAsEndOfFile) {
-  std::string content = "A= 1\r\n" + std::string(10000, 'y') + "\r\nB= 2\r\n";
-  files.Put("f.txt", content);
-  files.FailReadsFrom("f.txt", 5000);
-  std::string value;
-  CKeyValueFile::Miss miss = CKeyValueFile::Miss::READ;
-  EXPECT_EQ(configurator.GetValue("f.txt", "A", value, &miss), 4);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::NONE);
-  // The caller can tell this from a key the file does not hold.
-  EXPECT_EQ(configurator.GetValue("f.txt", "B", value, &miss), 0);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::READ);
-  EXPECT_EQ(value, " 1\r\n");
-  EXPECT_TRUE(desktop.boxes.empty());
+class GetValueMissTest : public KeyValueFileTest, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(GetValueMissTest, TellsWhyThereIsNoValue) {
+  const MissCase& c = GetParam();
+  if (c.content != nullptr) files.Put("f.txt", c.content);
+  if (c.denyRead) files.DenyRead("f.txt");
+  if (c.failReadsFrom != 0) files.FailReadsFrom("f.txt", c.failReadsFrom);
+  std::string value = "untouched";
+  EXPECT_EQ(keyValues.GetValue("f.txt", c.key, value), c.found);
+  EXPECT_EQ(value, c.value);
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
-TEST_F(KeyValueFileTest, MissTellsAnAbsentKeyFromAFileThatCannotBeOpened) {
-  files.Put("f.txt", "A= 1\r\n");
-  std::string value;
-  CKeyValueFile::Miss miss = CKeyValueFile::Miss::READ;
-  EXPECT_EQ(configurator.GetValue("f.txt", "B", value, &miss), 0);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::NONE);
-  EXPECT_EQ(configurator.GetValue("missing.txt", "A", value, &miss), 0);
-  EXPECT_EQ(miss, CKeyValueFile::Miss::OPEN);
-  EXPECT_EQ(desktop.boxes.size(), 1u);
-}
+const std::string MIDWAY = "A= 1\r\n" + std::string(10000, 'y') + "\r\nB= 2\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, GetValueMissTest,
+    ::testing::Values(
+        MissCase{"MissingFile", nullptr, false, 0, "A", Found::NO_FILE, "untouched"},
+        MissCase{"FileThatMayNotBeRead", "A= 1\r\n", true, 0, "A", Found::NO_FILE, "untouched"},
+        MissCase{"AbsentKey", "A= 1\r\n", false, 0, "B", Found::NO_KEY, "untouched"},
+        MissCase{"KeyLineWithoutValue", "B\r\nB= 2\r\n", false, 0, "B", Found::NO_VALUE, "untouched"},
+        // A read that fails midway ends the search as the end of
+        // the file does, but the caller can tell the two apart.
+        MissCase{"ReadFailsBeforeTheKey", MIDWAY.c_str(), false, 5000, "B", Found::UNREADABLE, "untouched"},
+        MissCase{"ReadFailsAfterTheKey", MIDWAY.c_str(), false, 5000, "A", Found::VALUE, " 1\r\n"}),
+    [](const ::testing::TestParamInfo<MissCase>& row) { return std::string(row.param.name); });
 
 // A pass over a file that stops after a lone CR has read the next line's
 // first byte; the next file opened gets the same handle value, as on
@@ -133,7 +124,7 @@ TEST_F(KeyValueFileTest, AValueIsFoundAfterAPassThatStoppedAfterALoneCr) {
   ASSERT_EQ(line, "A= 1\r");
   files.Close(first);
   std::string value;
-  EXPECT_EQ(loader.GetValue("default.cal", "USBXDX", value), 5);
+  EXPECT_EQ(keyValues.GetValue("default.cal", "USBXDX", value), Found::VALUE);
   EXPECT_EQ(value, "1A0\r\n");
 }
 
@@ -151,10 +142,9 @@ class SetValueTest : public KeyValueFileTest, public ::testing::WithParamInterfa
 TEST_P(SetValueTest, RewritesKeyLinesAndKeepsTheRest) {
   const SetCase& c = GetParam();
   files.Put("bbmcfg.txt", c.before);
-  EXPECT_TRUE(configurator.SetValue("bbmcfg.txt", c.key, c.value));
+  EXPECT_EQ(keyValues.SetValue("bbmcfg.txt", c.key, c.value), Saved::SAVED);
   EXPECT_EQ(files.Content("bbmcfg.txt"), c.after);
   EXPECT_FALSE(files.Exists("temp.098"));
-  EXPECT_TRUE(desktop.boxes.empty());
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
 
@@ -197,7 +187,7 @@ TEST_F(KeyValueFileTest, RepeatedRewritesNeverGrowTheFile) {
     files.Put("bbmcfg.txt", before);
     std::string after;
     for (int round = 0; round < 5; ++round) {
-      ASSERT_TRUE(configurator.SetValue("bbmcfg.txt", "Contiguous Beams", round % 2 ? " 3" : " 4"));
+      ASSERT_EQ(keyValues.SetValue("bbmcfg.txt", "Contiguous Beams", round % 2 ? " 3" : " 4"), Saved::SAVED);
       after = files.Content("bbmcfg.txt");
       const std::string want = "; settings" + end + "Polling Interval= 1" + end +
                                "Contiguous Beams=" + (round % 2 ? " 3" : " 4") + "\r\n" + "Live Update= 1" + end;
@@ -206,11 +196,8 @@ TEST_F(KeyValueFileTest, RepeatedRewritesNeverGrowTheFile) {
   }
 }
 
-TEST_F(KeyValueFileTest, SetValueOnMissingFileShowsBoxAndCreatesNothing) {
-  EXPECT_FALSE(configurator.SetValue("bbmcfg.txt", "A", " 1"));
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error opening bbmcfg.txt.");
-  EXPECT_FALSE(desktop.boxes[0].caption.has_value());
+TEST_F(KeyValueFileTest, SetValueOnMissingFileCreatesNothing) {
+  EXPECT_EQ(keyValues.SetValue("bbmcfg.txt", "A", " 1"), Saved::NO_FILE);
   EXPECT_FALSE(files.Exists("temp.098"));
   EXPECT_FALSE(files.Exists("bbmcfg.txt"));
 }
@@ -220,8 +207,7 @@ TEST_F(KeyValueFileTest, SetValueOnMissingFileShowsBoxAndCreatesNothing) {
 struct FaultCase {
   const char* name;
   std::vector<std::pair<FileOp, int>> faults;  // READ: reads fail from the middle on
-  bool saved;                                  // SetValue reports the new content as in place
-  const char* box;                             // expected box text, "" for none
+  Saved saved;                                 // what SetValue reports
   bool fileIsNew;                              // the settings file holds the new content
   enum Temp { GONE, NEW, PARTIAL } temp;       // what remains as "temp.098"
 };
@@ -241,17 +227,11 @@ TEST_P(SetValueFaultTest, SettingsAreNeverLost) {
       files.FailCall(fault.first, fault.second);
     }
   }
-  EXPECT_EQ(configurator.SetValue("bbmcfg.txt", "A", " 7"), c.saved);
+  EXPECT_EQ(keyValues.SetValue("bbmcfg.txt", "A", " 7"), c.saved);
   EXPECT_EQ(files.Content("bbmcfg.txt"), c.fileIsNew ? after : before);
   EXPECT_EQ(files.Exists("temp.098"), c.temp != FaultCase::GONE);
   if (c.temp == FaultCase::NEW) {
     EXPECT_EQ(files.Content("temp.098"), after);
-  }
-  if (std::string(c.box).empty()) {
-    EXPECT_TRUE(desktop.boxes.empty());
-  } else {
-    ASSERT_EQ(desktop.boxes.size(), 1u);
-    EXPECT_EQ(desktop.boxes[0].text, c.box);
   }
   EXPECT_EQ(files.OpenHandles(), 0u);
 }
@@ -259,27 +239,23 @@ TEST_P(SetValueFaultTest, SettingsAreNeverLost) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, SetValueFaultTest,
     ::testing::Values(
-        FaultCase{
-            "OpenSettings", {{FileOp::OPEN_READ, 1}}, false, "Error opening bbmcfg.txt.", false, FaultCase::GONE},
-        FaultCase{
-            "CreateTemp", {{FileOp::CREATE_WRITE, 1}}, false, "Error opening temp file.", false, FaultCase::GONE},
-        FaultCase{"ReadMidway", {{FileOp::READ, 1}}, false, "Error reading bbmcfg.txt.", false, FaultCase::GONE},
-        FaultCase{"FirstWrite", {{FileOp::WRITE, 1}}, false, "Error writing bbmcfg.txt.", false, FaultCase::GONE},
-        FaultCase{"LastWrite", {{FileOp::WRITE, 3}}, false, "Error writing bbmcfg.txt.", false, FaultCase::GONE},
+        FaultCase{"OpenSettings", {{FileOp::OPEN_READ, 1}}, Saved::NO_FILE, false, FaultCase::GONE},
+        FaultCase{"CreateTemp", {{FileOp::CREATE_WRITE, 1}}, Saved::NO_TEMP_FILE, false, FaultCase::GONE},
+        FaultCase{"ReadMidway", {{FileOp::READ, 1}}, Saved::READ_FAILED, false, FaultCase::GONE},
+        FaultCase{"FirstWrite", {{FileOp::WRITE, 1}}, Saved::WRITE_FAILED, false, FaultCase::GONE},
+        FaultCase{"LastWrite", {{FileOp::WRITE, 3}}, Saved::WRITE_FAILED, false, FaultCase::GONE},
         FaultCase{"WriteAndCleanupFail",
                   {{FileOp::WRITE, 2}, {FileOp::DELETE_FILE, 1}},
-                  false,
-                  "Error writing bbmcfg.txt.",
+                  Saved::WRITE_FAILED,
                   false,
                   FaultCase::PARTIAL},
-        FaultCase{"RenameFallsBackToCopy", {{FileOp::REPLACE, 1}}, true, "", true, FaultCase::GONE},
+        FaultCase{"RenameFallsBackToCopy", {{FileOp::REPLACE, 1}}, Saved::SAVED, true, FaultCase::GONE},
         FaultCase{"CopyThenDeleteFails",
                   {{FileOp::REPLACE, 1}, {FileOp::DELETE_FILE, 1}},
-                  true,
-                  "",
+                  Saved::SAVED,
                   true,
                   FaultCase::NEW},
-        FaultCase{"CloseFailureIgnored", {{FileOp::CLOSE, 1}}, true, "", true, FaultCase::GONE}),
+        FaultCase{"CloseFailureIgnored", {{FileOp::CLOSE, 1}}, Saved::SAVED, true, FaultCase::GONE}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 TEST_F(KeyValueFileTest, RenameAndCopyBothFailingKeepsCompleteTemp) {
@@ -287,17 +263,15 @@ TEST_F(KeyValueFileTest, RenameAndCopyBothFailingKeepsCompleteTemp) {
   files.Put("bbmcfg.txt", before);
   files.FailCall(FileOp::REPLACE);
   files.FailCall(FileOp::COPY);  // leaves a half-written settings file
-  EXPECT_FALSE(configurator.SetValue("bbmcfg.txt", "B", " 3"));
+  EXPECT_EQ(keyValues.SetValue("bbmcfg.txt", "B", " 3"), Saved::NOT_REPLACED);
   EXPECT_EQ(files.Content("temp.098"), "A= 1\r\nB= 3\r\n");
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error writing bbmcfg.txt.");
 }
 
 TEST_F(KeyValueFileTest, SetValueRefusesWhileTempIsOpenElsewhere) {
   files.Put("bbmcfg.txt", "A= 1\r\n");
   files.Put("temp.098", "");
   OsHandle holder = files.OpenRead("temp.098");
-  EXPECT_FALSE(configurator.SetValue("bbmcfg.txt", "A", " 2"));
+  EXPECT_EQ(keyValues.SetValue("bbmcfg.txt", "A", " 2"), Saved::NO_TEMP_FILE);
   EXPECT_EQ(files.Content("bbmcfg.txt"), "A= 1\r\n");
   files.Close(holder);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/SimDesktop.h"
@@ -186,6 +187,66 @@ TEST(SettingsTableWriteTest, RewritesTheKeysLine) {
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error opening s.txt.");
 }
+
+// The configurator's own words for a settings file it cannot open or
+// rewrite: each a box without owner or caption, naming the file.
+struct BoxCase {
+  const char* name;
+  bool load;                                   // a load; otherwise a rewrite
+  std::vector<std::pair<FileOp, int>> faults;  // READ: reads fail from the middle on
+  bool missing;                                // the settings file is not there
+  const char* box;
+};
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsTableBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(SettingsTableBoxTest, EachFailureHasTheConfiguratorsBox) {
+  const BoxCase& c = GetParam();
+  SimFileSystem files;
+  SimDesktop desktop;
+  const std::string before = "First= 1\r\n" + std::string(9000, 'z') + "\r\nSecond= 2\r\n";
+  if (!c.missing) files.Put("s.txt", before);
+  for (const auto& fault : c.faults) {
+    if (fault.first == FileOp::READ) {
+      files.FailReadsFrom("s.txt", 6000);
+    } else {
+      files.FailCall(fault.first, fault.second);
+    }
+  }
+  CSettingsTable table(files, desktop, "s.txt", {{"First", FIRST_CONTROL}, {"Second", SECOND_CONTROL}});
+  if (c.load) {
+    std::string value;
+    EXPECT_NE(table.Load(1, value), Found::VALUE);
+  } else {
+    EXPECT_FALSE(table.Write(0, " 7"));
+  }
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, c.box);
+  EXPECT_EQ(desktop.boxes[0].owner, NO_HANDLE);
+  EXPECT_FALSE(desktop.boxes[0].caption.has_value());
+  EXPECT_EQ(desktop.boxes[0].style, mb::OK);
+  // (A copy that fails midway may leave the file half written: the
+  // complete new content stays in "temp.098" then.)
+  if (!c.missing && files.Calls(FileOp::COPY) == 0) {
+    EXPECT_EQ(files.Content("s.txt"), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SettingsTableBoxTest,
+    ::testing::Values(
+        BoxCase{"LoadOfAMissingFile", true, {}, true, "GT - Error opening s.txt."},
+        BoxCase{"RewriteOfAMissingFile", false, {}, true, "Error opening s.txt."},
+        BoxCase{"TempFileNotCreated", false, {{FileOp::CREATE_WRITE, 1}}, false, "Error opening temp file."},
+        BoxCase{"ReadFailsMidway", false, {{FileOp::READ, 1}}, false, "Error reading s.txt."},
+        BoxCase{"WriteFails", false, {{FileOp::WRITE, 2}}, false, "Error writing s.txt."},
+        BoxCase{"NeitherRenameNorCopyTakes",
+                false,
+                {{FileOp::REPLACE, 1}, {FileOp::COPY, 1}},
+                false,
+                "Error writing s.txt."}),
+    [](const ::testing::TestParamInfo<BoxCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace suite

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/KeyValueFile.h"
-#include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 
 namespace suite {
@@ -113,15 +112,13 @@ TEST(MonitorSettingsTest, ReadsTheSameValuesAsTheConfiguratorWhateverTheLineEndi
     ASSERT_TRUE(settings.Load());
     const std::int32_t read[] = {settings.GetPollingInterval(), settings.GetContiguousBeams(),
                                  settings.GetLiveUpdate() ? 1 : 0, settings.GetAutomaticReset() ? 1 : 0};
-    SimDesktop desktop;
-    CKeyValueFile configuratorFile(files, desktop, "Could not open %s");
+    CKeyValueFile configuratorFile(files);
     for (std::size_t i = 0; i < 4; ++i) {
       std::string value;
-      ASSERT_GT(configuratorFile.GetValue("bbmcfg.txt", keys[i], value), 0) << keys[i];
+      ASSERT_EQ(configuratorFile.GetValue("bbmcfg.txt", keys[i], value), CKeyValueFile::Found::VALUE) << keys[i];
       EXPECT_EQ(ParseDecimal(value), read[i]) << keys[i];
       EXPECT_EQ(read[i], ParseDecimal(values[i])) << keys[i];
     }
-    EXPECT_TRUE(desktop.boxes.empty());
   }
 }
 

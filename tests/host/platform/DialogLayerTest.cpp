@@ -1,5 +1,7 @@
 // The dialog base class and the sim dialog host that the dialogs' host
-// tests run on: ticks, posted closes and child dialogs as Windows has them.
+// tests run on: ticks in virtual time, the scripted user and what the host
+// records. What it shares with the Win32 host is the port's contract
+// (tests/contract).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,18 +73,6 @@ TEST_F(DialogLayerTest, SlowTickLeavesOnePendingTickAndARestartCountsFromItsCall
   EXPECT_EQ(dialog.log.back(), "destroy");
 }
 
-TEST_F(DialogLayerTest, PostedCloseWaitsForTheHandlerToFinish) {
-  ScriptedDialog dialog(200);
-  dialog.init = [](IDialogView& view) { view.StartTimer(0, 1000); };
-  dialog.tick = [&](IDialogView& view) {
-    view.RequestClose();
-    view.SetItemText(10, "after the close request");
-  };
-  EXPECT_EQ(host.RunModal(dialog, NO_HANDLE), ID_CANCEL_COMMAND);
-  EXPECT_EQ(dialog.log, (std::vector<std::string>{"tick 0", "close", "destroy"}));
-  EXPECT_EQ(host.runs[0]->texts[10], "after the close request");
-}
-
 TEST_F(DialogLayerTest, ChildDialogIsOwnedByItsParentAndWaitsForTheUser) {
   ScriptedDialog parent(200);
   ScriptedDialog child(300);
@@ -152,25 +142,6 @@ TEST_F(DialogLayerTest, UserWorksTheControlsAndTheDialogHearsOfIt) {
   EXPECT_EQ(view.GetListSelection(20), 2);
   EXPECT_EQ(view.GetListEntry(20, 0), "1");
   EXPECT_EQ(view.GetListEntry(20, 3), "");
-}
-
-TEST_F(DialogLayerTest, ListsRefuseGapsAndLoseTheSelectionOutsideTheirEntries) {
-  ScriptedDialog dialog(200);
-  dialog.init = [](IDialogView& view) {
-    EXPECT_EQ(view.InsertListEntry(20, 1, "x"), NO_LIST_SELECTION);  // beyond the end
-    EXPECT_EQ(view.AddListEntry(20, "a"), 0);
-    EXPECT_EQ(view.InsertListEntry(20, -1, "c"), 1);  // -1 appends
-    view.SelectListEntry(20, 1);
-    EXPECT_EQ(view.InsertListEntry(20, 1, "b"), 1);
-    EXPECT_EQ(view.GetListSelection(20), 2);  // the selected entry moved down
-    EXPECT_EQ(view.GetItemText(20), "c");
-    view.SelectListEntry(20, 3);
-    EXPECT_EQ(view.GetListSelection(20), NO_LIST_SELECTION);
-    EXPECT_EQ(view.GetItemText(20), "");
-    EXPECT_EQ(view.GetListCount(20), 3);
-    view.EndDialog(0);
-  };
-  host.RunModal(dialog, NO_HANDLE);
 }
 
 TEST_F(DialogLayerTest, TooltipsAreRecordedPerControlWithTheirSettings) {

@@ -1,4 +1,6 @@
-// The sim ports behave like the system where tests rely on it.
+// The sim clock, the sim files' own controls and the line reader over them.
+// What the sim files share with Windows is the port's contract
+// (tests/contract).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimFileSystem.h"
-#include "tests/common/OpenAppendContract.h"
 
 namespace suite {
 namespace {
@@ -27,33 +28,6 @@ TEST(SimClockTest, SleepFiresEventsInTimeOrderAtTheirTime) {
   EXPECT_EQ(TicksSince(clock, 0xFFFFFF00u), 300u);
 }
 
-TEST(SimFileSystemTest, SharingFollowsTheRealPort) {
-  SimFileSystem files;
-  files.Put("A.TXT", "x");
-  OsHandle reader = files.OpenRead("a.txt");  // names ignore case
-  ASSERT_NE(reader, NO_HANDLE);
-  EXPECT_EQ(files.CreateWrite("a.txt"), NO_HANDLE);
-  EXPECT_FALSE(files.Delete("a.txt"));
-  files.Close(reader);
-  OsHandle writer = files.CreateWrite("a.txt");
-  ASSERT_NE(writer, NO_HANDLE);
-  EXPECT_EQ(files.Content("a.txt"), "");
-  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
-  files.Close(writer);
-  EXPECT_TRUE(files.Delete("a.txt"));
-  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
-}
-
-TEST(SimFileSystemTest, OpenAppendCreatesOnlyAMissingFileAndShares) {
-  SimFileSystem files;
-  testcontract::CheckOpenAppend(
-      files, [&](const std::string& name, const std::string& text) { files.Put(name, text); },
-      [&](const std::string& name) { return files.Exists(name) ? files.Content(name) : std::string("(none)"); });
-  EXPECT_EQ(files.OpenHandles(), 0u);
-}
-
-// A file the account may write but not read: no open that reads it works;
-// creating it anew does, and empties it, as CreateFileA's CREATE_ALWAYS does.
 TEST(SimFileSystemTest, AFileThatMayNotBeReadOpensOnlyForCreating) {
   SimFileSystem files;
   files.Put("clist.dat", "kept");
@@ -67,6 +41,8 @@ TEST(SimFileSystemTest, AFileThatMayNotBeReadOpensOnlyForCreating) {
   EXPECT_EQ(files.Content("clist.dat"), "");
 }
 
+// Windows hands back the last handle value closed first (Wine the lowest
+// free one; the contract holds either): the sim does as Windows does.
 TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
   SimFileSystem files;
   files.Put("a", "1");

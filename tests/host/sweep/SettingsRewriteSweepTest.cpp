@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/KeyValueFile.h"
+#include "configurator/SettingsTable.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimFileSystem.h"
 #include "tests/host/sweep/Sweep.h"
@@ -19,8 +20,9 @@ class RewriteRun : public SweepRun {
   RewriteRun() { files.Put("bbmcfg.txt", BEFORE); }
   std::vector<Port> Ports() override { return {{"file", &files.Faults(), 0}}; }
   void Play() override {
-    CKeyValueFile file(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
-    rewritten = file.SetValue("bbmcfg.txt", "Contiguous Beams", "7");
+    // The configurator's rewrite: the file's, and the box that a failure gives.
+    CSettingsTable table(files, desktop, "bbmcfg.txt", {{"Contiguous Beams", 0}});
+    rewritten = table.Write(0, "7");
   }
   void CheckEnd() override {
     EXPECT_EQ(files.OpenHandles(), 0u);

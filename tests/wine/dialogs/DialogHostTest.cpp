@@ -1,6 +1,6 @@
-// The Win32 dialog host under Wine: its view operations on real controls,
-// the user's clicks, list choices and slider moves reaching the handlers,
-// and balloon tooltips as the system sees them.
+// The Win32 dialog host under Wine: the dialog host's contract cases on real
+// windows, what its view operations leave in the real controls, balloon
+// tooltips as the system sees them, and the system menu.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -10,16 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "DialogHostTestRes.h"
+#include "tests/contract/DialogContractRes.h"
 #include "platform/Dialog.h"
 #include "platform/win32/DialogHost.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Handle.h"
+#include "tests/contract/DialogHostContract.h"
 #include "tests/wine/support/PointerTips.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/WindowSearch.h"
 
 namespace suite {
+namespace contract {
 namespace {
 
 constexpr unsigned TEST_TIMER_ID = 5;
@@ -72,53 +74,45 @@ class DialogHostWineTest : public ::testing::Test {
   DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
 };
 
-TEST_F(DialogHostWineTest, ViewOperationsSetAndReadTheRealControls) {
+// The contract's world: the Win32 host, and the user's hand as messages to
+// the real controls (a click, the down key on a list, the right key on a
+// slider).
+struct Win32DialogWorld {
+  IDialogRunner& Runner() { return host; }
+  void Click(CDialog&, IDialogView& view, int id) {
+    SendDlgItemMessageA(ToHwnd(view.Handle()), id, BM_CLICK, 0, 0);
+  }
+  void PickNextEntry(CDialog&, IDialogView& view, int id) {
+    SendDlgItemMessageA(ToHwnd(view.Handle()), id, WM_KEYDOWN, VK_DOWN, 0);
+  }
+  void SlideOneRight(CDialog&, IDialogView& view, int id) {
+    SendDlgItemMessageA(ToHwnd(view.Handle()), id, WM_KEYDOWN, VK_RIGHT, 0);
+    SendDlgItemMessageA(ToHwnd(view.Handle()), id, WM_KEYUP, VK_RIGHT, 0);
+  }
+  OsHandle OwnerOf(IDialogView& view) { return FromHwnd(GetWindow(ToHwnd(view.Handle()), GW_OWNER)); }
+
+  Win32Desktop desktop;
+  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, DialogHostContract, Win32DialogWorld);
+
+// What the view sets is what the system's controls then hold, and the
+// focus goes where the view sends it.
+TEST_F(DialogHostWineTest, ViewOperationsReachTheRealControlsAndTheFocus) {
   ScriptedDialog dialog;
   dialog.init = [&](IDialogView& view) {
     HWND window = dialog.Window();
     view.SetCheck(IDC_CHECK, true);
-    EXPECT_TRUE(view.IsChecked(IDC_CHECK));
     EXPECT_EQ(SendDlgItemMessageA(window, IDC_CHECK, BM_GETCHECK, 0, 0), BST_CHECKED);
-    view.SetCheck(IDC_RADIO_B, true);
-    view.SetCheck(IDC_CHECK, false);
-    EXPECT_FALSE(view.IsChecked(IDC_CHECK));
-    EXPECT_TRUE(view.IsChecked(IDC_RADIO_B));
-    EXPECT_FALSE(view.IsChecked(IDC_RADIO_A));
-
-    for (int n = 1; n <= 96; ++n) EXPECT_EQ(view.InsertListEntry(IDC_LIST, n - 1, std::to_string(n)), n - 1);
-    EXPECT_EQ(view.GetListCount(IDC_LIST), 96);
-    EXPECT_EQ(view.GetListSelection(IDC_LIST), NO_LIST_SELECTION);
-    view.SelectListEntry(IDC_LIST, 9);
-    EXPECT_EQ(view.GetListSelection(IDC_LIST), 9);
-    EXPECT_EQ(view.GetListEntry(IDC_LIST, 9), "10");
-    EXPECT_EQ(view.GetItemText(IDC_LIST), "10");
-    EXPECT_EQ(view.GetListEntry(IDC_LIST, 96), "");
-    view.SelectListEntry(IDC_LIST, 96);
-    EXPECT_EQ(view.GetListSelection(IDC_LIST), NO_LIST_SELECTION);
-    EXPECT_EQ(view.AddListEntry(IDC_LIST, "last"), 96);
-
     view.SetSliderMax(IDC_SLIDER, 49);
     view.SetSliderTickFrequency(IDC_SLIDER, 10);
     EXPECT_EQ(SendDlgItemMessageA(window, IDC_SLIDER, TBM_GETRANGEMIN, 0, 0), 0);
     EXPECT_EQ(SendDlgItemMessageA(window, IDC_SLIDER, TBM_GETRANGEMAX, 0, 0), 49);
     // Ticks at 0, 10, 20, 30, 40 and 49.
     EXPECT_EQ(SendDlgItemMessageA(window, IDC_SLIDER, TBM_GETNUMTICS, 0, 0), 6);
-    view.SetSliderPosition(IDC_SLIDER, 47);
-    EXPECT_EQ(view.GetSliderPosition(IDC_SLIDER), 47);
-    view.SetSliderPosition(IDC_SLIDER, 60);
-    EXPECT_EQ(view.GetSliderPosition(IDC_SLIDER), 49);
-    view.SetSliderMin(IDC_SLIDER, 5);
-    view.SetSliderPosition(IDC_SLIDER, 0);
-    EXPECT_EQ(view.GetSliderPosition(IDC_SLIDER), 5);
-
-    view.SetItemText(IDC_EDIT, "Touch Interface:0 - Monitor Number:2");
-    EXPECT_EQ(view.GetItemText(IDC_EDIT), "Touch Interface:0 - Monitor Number:2");
-
     view.EnableItem(IDC_BUTTON, false);
-    EXPECT_FALSE(view.IsItemEnabled(IDC_BUTTON));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_BUTTON)));
     view.EnableItem(IDC_BUTTON, true);
-    EXPECT_TRUE(view.IsItemEnabled(IDC_BUTTON));
   };
   dialog.shown = [&](IDialogView& view) {
     HWND window = dialog.Window();
@@ -132,41 +126,6 @@ TEST_F(DialogHostWineTest, ViewOperationsSetAndReadTheRealControls) {
     EXPECT_TRUE(focus == window || IsChild(window, focus));
   };
   EXPECT_EQ(Run(dialog), ID_OK_COMMAND);
-}
-
-// What the user does reaches the handlers through WM_COMMAND and WM_HSCROLL.
-TEST_F(DialogHostWineTest, UserClicksChoicesAndSlidesReachTheHandlers) {
-  ScriptedDialog dialog;
-  dialog.init = [](IDialogView& view) {
-    for (int n = 1; n <= 3; ++n) view.InsertListEntry(IDC_LIST, n - 1, std::to_string(n));
-    view.SelectListEntry(IDC_LIST, 0);
-    view.SetSliderMax(IDC_SLIDER, 49);
-    view.SetSliderPosition(IDC_SLIDER, 10);
-  };
-  dialog.shown = [&](IDialogView& view) {
-    HWND window = dialog.Window();
-    SendDlgItemMessageA(window, IDC_CHECK, BM_CLICK, 0, 0);
-    EXPECT_TRUE(view.IsChecked(IDC_CHECK));
-    SendDlgItemMessageA(window, IDC_RADIO_A, BM_CLICK, 0, 0);
-    SendDlgItemMessageA(window, IDC_RADIO_B, BM_CLICK, 0, 0);
-    // Each radio button is a group of its own: the dialog keeps them apart.
-    EXPECT_TRUE(view.IsChecked(IDC_RADIO_A));
-    EXPECT_TRUE(view.IsChecked(IDC_RADIO_B));
-    SendDlgItemMessageA(window, IDC_LIST, WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(view.GetListSelection(IDC_LIST), 1);
-    SendDlgItemMessageA(window, IDC_SLIDER, WM_KEYDOWN, VK_RIGHT, 0);
-    SendDlgItemMessageA(window, IDC_SLIDER, WM_KEYUP, VK_RIGHT, 0);
-  };
-  EXPECT_EQ(Run(dialog), ID_OK_COMMAND);
-  std::vector<std::string> expected{
-      "command " + std::to_string(IDC_CHECK) + " 0",
-      "command " + std::to_string(IDC_RADIO_A) + " 0",
-      "command " + std::to_string(IDC_RADIO_B) + " 0",
-      "command " + std::to_string(IDC_LIST) + " " + std::to_string(cbn::SEL_CHANGE),
-      "hscroll " + std::to_string(IDC_SLIDER) + " " + std::to_string(TB_LINEDOWN) + " at 11",
-      "hscroll " + std::to_string(IDC_SLIDER) + " " + std::to_string(tb::END_TRACK) + " at 11",
-  };
-  EXPECT_EQ(dialog.log, expected);
 }
 
 struct ToolSeen {
@@ -361,4 +320,5 @@ TEST_F(DialogHostWineTest, SystemMenuItemsAndStringsReachTheDialog) {
 }
 
 }  // namespace
+}  // namespace contract
 }  // namespace suite

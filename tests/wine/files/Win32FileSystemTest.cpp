@@ -1,4 +1,5 @@
-// The Win32 files port on real files, and a key rewrite through "temp.098".
+// The files port's contract cases on real files through the Win32 port, and
+// the settings files read and rewritten (through "temp.098") on them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,11 +10,12 @@
 
 #include "common/KeyValueFile.h"
 #include "monitor/MonitorSettings.h"
-#include "platform/sim/SimDesktop.h"
 #include "platform/win32/Win32FileSystem.h"
-#include "tests/common/OpenAppendContract.h"
+#include "tests/contract/FileSystemContract.h"
+#include "tests/wine/support/ScratchFolder.h"
 
 namespace suite {
+namespace contract {
 namespace {
 
 // Each test runs in a fresh folder of its own as the current directory.
@@ -56,21 +58,32 @@ class Win32FilesTest : public ::testing::Test {
   static bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
   Win32FileSystem files;
-  SimDesktop desktop;  // records boxes instead of showing them
   std::string m_strDir;
   std::string m_strPrevious;
 };
 
+// The contract's world: a fresh folder as the current directory, the files
+// put and read past the port.
+struct Win32FilesWorld {
+  IFileSystem& Port() { return files; }
+  void Put(const std::string& name, const std::string& content) { folder.Write(name, content); }
+  std::string Content(const std::string& name) {
+    return folder.Exists(name) ? folder.Read(name) : std::string("(none)");
+  }
+  wine::ScratchFolder folder;
+  Win32FileSystem files;
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FileSystemContract, Win32FilesWorld);
+
 TEST_F(Win32FilesTest, SetValueRoundTripThroughTempFile) {
   WriteFile("Beepcfg.txt", "Beep mode= 1\r\nBeep Duration= 20\n\nBeep Frequency= 5\r\ntail");
-  CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
-  ASSERT_TRUE(kv.SetValue("Beepcfg.txt", "Beep Duration", " 40"));
+  CKeyValueFile kv(files);
+  ASSERT_EQ(kv.SetValue("Beepcfg.txt", "Beep Duration", " 40"), CKeyValueFile::Saved::SAVED);
   EXPECT_EQ(ReadFile("Beepcfg.txt"), "Beep mode= 1\r\nBeep Duration= 40\r\n\r\nBeep Frequency= 5\r\ntail");
   EXPECT_FALSE(Exists("temp.098"));
   std::string value;
-  EXPECT_EQ(kv.GetValue("Beepcfg.txt", "Beep Duration", value), 5);
+  EXPECT_EQ(kv.GetValue("Beepcfg.txt", "Beep Duration", value), CKeyValueFile::Found::VALUE);
   EXPECT_EQ(value, " 40\r\n");
-  EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(Win32FilesTest, SetValueReplacesWhileAnotherReaderHasTheFileOpen) {
@@ -80,54 +93,22 @@ TEST_F(Win32FilesTest, SetValueReplacesWhileAnotherReaderHasTheFileOpen) {
   HANDLE reader = CreateFileA("bbmcfg.txt", FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  CKeyValueFile kv(files, desktop, CKeyValueFile::CONFIGURATOR_OPEN_ERROR);
-  bool saved = kv.SetValue("bbmcfg.txt", "Polling Interval", " 9");
+  CKeyValueFile kv(files);
+  CKeyValueFile::Saved saved = kv.SetValue("bbmcfg.txt", "Polling Interval", " 9");
   CloseHandle(reader);
-  EXPECT_TRUE(saved);
+  EXPECT_EQ(saved, CKeyValueFile::Saved::SAVED);
   EXPECT_EQ(ReadFile("bbmcfg.txt"), "Polling Interval= 9\r\n");
   EXPECT_FALSE(Exists("temp.098"));
 }
 
-TEST_F(Win32FilesTest, MissingFileGivesTheOpenBoxAndNoTempFile) {
-  CKeyValueFile kv(files, desktop, CKeyValueFile::LOADER_OPEN_ERROR);
+TEST_F(Win32FilesTest, AMissingFileGivesNoValueAndNoTempFile) {
+  CKeyValueFile kv(files);
   std::string value = "kept";
-  EXPECT_EQ(kv.GetValue("default.cal", "USBXDX", value), 0);
-  EXPECT_FALSE(kv.SetValue("default.cal", "USBXDX", " 1"));
-  ASSERT_EQ(desktop.boxes.size(), 2u);
-  EXPECT_EQ(desktop.boxes[0].text, "Error opening default.cal.");
-  EXPECT_EQ(desktop.boxes[1].text, "Error opening default.cal.");
+  EXPECT_EQ(kv.GetValue("default.cal", "USBXDX", value), CKeyValueFile::Found::NO_FILE);
+  EXPECT_EQ(kv.SetValue("default.cal", "USBXDX", " 1"), CKeyValueFile::Saved::NO_FILE);
   EXPECT_EQ(value, "kept");
   EXPECT_FALSE(Exists("temp.098"));
-}
-
-TEST_F(Win32FilesTest, PortSharingAndReplace) {
-  WriteFile("a.txt", "old");
-  OsHandle writer = files.CreateWrite("a.txt");
-  ASSERT_NE(writer, NO_HANDLE);
-  // Created without sharing: nobody else may open it meanwhile.
-  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
-  ASSERT_TRUE(files.Write(writer, "new", 3));
-  files.Close(writer);
-  WriteFile("b.txt", "other");
-  EXPECT_TRUE(files.Replace("a.txt", "b.txt"));
-  EXPECT_FALSE(Exists("a.txt"));
-  EXPECT_EQ(ReadFile("b.txt"), "new");
-  EXPECT_FALSE(files.Replace("a.txt", "b.txt"));
-  EXPECT_EQ(ReadFile("b.txt"), "new");
-  EXPECT_TRUE(files.Copy("b.txt", "c.txt", true));
-  EXPECT_FALSE(files.Copy("b.txt", "c.txt", true));
-  EXPECT_TRUE(files.Delete("c.txt"));
-  EXPECT_FALSE(files.Delete("c.txt"));
-  EXPECT_TRUE(CanOpenForRead(files, "b.txt"));
-  EXPECT_FALSE(CanOpenForRead(files, "c.txt"));
-}
-
-TEST_F(Win32FilesTest, OpenAppendCreatesOnlyAMissingFileAndShares) {
-  testcontract::CheckOpenAppend(
-      files, [](const std::string& name, const std::string& text) { WriteFile(name.c_str(), text); },
-      [](const std::string& name) {
-        return Exists(name.c_str()) ? ReadFile(name.c_str()) : std::string("(none)");
-      });
+  EXPECT_FALSE(Exists("default.cal"));
 }
 
 TEST_F(Win32FilesTest, MonitorSettingsFromRealFile) {
@@ -142,4 +123,5 @@ TEST_F(Win32FilesTest, MonitorSettingsFromRealFile) {
 }
 
 }  // namespace
+}  // namespace contract
 }  // namespace suite

@@ -1,6 +1,7 @@
-// The Win32 processes port and the process finder on real processes, and
-// the restart as far as the privilege calls (the restart itself only
-// recorded: a test never restarts the machine).
+// The processes port's contract cases on real processes through the Win32
+// port, the process finder on them, and the restart as far as the privilege
+// calls (the restart itself only recorded: a test never restarts the
+// machine).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,13 +14,32 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/win32/Win32Processes.h"
 #include "tests/common/UserTexts.h"
+#include "tests/contract/ProcessesContract.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/ScratchFolder.h"
 
 namespace suite {
+namespace contract {
 namespace {
 
 using wine::Child;
+
+// The contract's world: a scratch folder as the current directory, the
+// stand-in beeper copied in and told to run until it is ended.
+struct Win32ProcessesWorld {
+  IProcesses& Port() { return processes; }
+  void PutProgram(const std::string& fileName) {
+    EXPECT_TRUE(scratch.CopyProgram("6150beep.exe", fileName));
+    std::string base = fileName.substr(0, fileName.rfind('.'));
+    scratch.Write(base + ".run", "Run ms= -1\r\n");
+  }
+  bool WaitForCount(const std::string& exeName, std::size_t count) {
+    return wine::WaitUntil([&] { return wine::ProcessesNamed(exeName).size() == count; }, 5000);
+  }
+  wine::ScratchFolder scratch;
+  Win32Processes processes;
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, ProcessesContract, Win32ProcessesWorld);
 
 class Win32ProcessesTest : public ::testing::Test {
  protected:
@@ -149,4 +169,5 @@ TEST(Win32RestartTest, EnablesTheShutdownPrivilegeAroundTheRestartRequest) {
 }
 
 }  // namespace
+}  // namespace contract
 }  // namespace suite

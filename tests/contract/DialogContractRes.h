@@ -1,6 +1,7 @@
-/* Resource ids of the dialog-host test program, shared by its resource script and its code. */
-#ifndef TESTS_WINE_DIALOGS_DIALOGHOSTTESTRES_H
-#define TESTS_WINE_DIALOGS_DIALOGHOSTTESTRES_H
+/* Resource ids of the dialogs the dialog-host cases run: the Wine test
+   program builds them from its resource script; the sim host takes any id. */
+#ifndef TESTS_CONTRACT_DIALOGCONTRACTRES_H
+#define TESTS_CONTRACT_DIALOGCONTRACTRES_H
 
 #define IDD_CONTROLS 200 /* one control of each kind the dialogs use */
 #define IDC_CHECK 1001   /* automatic check box */

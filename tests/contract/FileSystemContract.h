@@ -1,0 +1,181 @@
+// What the files port promises, as one table of cases run against the sim
+// file table on the host and the Win32 port on real files under Wine.
+//
+// A world for these cases offers, in a folder of its own that is the
+// current directory:
+//   IFileSystem& Port();
+//   void Put(const std::string& name, const std::string& content);
+//   std::string Content(const std::string& name);  // "(none)" when missing
+// the last two past the port under test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/FileSystem.h"
+
+namespace suite {
+namespace contract {
+
+template <typename World>
+class FileSystemContract : public ::testing::Test {
+ protected:
+  // The whole file, read through the port in pieces of `chunk` bytes.
+  std::string ReadAll(OsHandle file, std::size_t chunk) {
+    std::string text;
+    char buffer[64];
+    std::size_t got = 0;
+    while (world.Port().Read(file, buffer, chunk, &got) && got != 0) text.append(buffer, got);
+    return text;
+  }
+
+  World world;
+};
+
+TYPED_TEST_SUITE_P(FileSystemContract);
+
+TYPED_TEST_P(FileSystemContract, WrittenBytesReadBackWholeAndTheEndReadsNothing) {
+  IFileSystem& files = this->world.Port();
+  const std::string text = std::string("Beep mode= 1\r\n\0\xff", 16) + std::string(100, 'x');
+  OsHandle writer = files.CreateWrite("bytes.bin");
+  ASSERT_NE(writer, NO_HANDLE);
+  EXPECT_TRUE(files.Write(writer, text.data(), text.size()));
+  files.Close(writer);
+  EXPECT_EQ(this->world.Content("bytes.bin"), text);
+  for (std::size_t chunk : {1u, 7u, 64u}) {
+    OsHandle reader = files.OpenRead("BYTES.BIN");  // names ignore case
+    ASSERT_NE(reader, NO_HANDLE);
+    EXPECT_EQ(this->ReadAll(reader, chunk), text) << chunk;
+    char byte = 0;
+    std::size_t got = 99;
+    EXPECT_TRUE(files.Read(reader, &byte, 1, &got));
+    EXPECT_EQ(got, 0u);
+    files.Close(reader);
+  }
+  EXPECT_TRUE(CanOpenForRead(files, "bytes.bin"));
+  EXPECT_FALSE(CanOpenForRead(files, "absent.bin"));
+  EXPECT_EQ(files.OpenRead("absent.bin"), NO_HANDLE);
+}
+
+// A reader shares with readers and writers that share; a file created for
+// writing is shared with nobody.
+TYPED_TEST_P(FileSystemContract, SharingKeepsAnOpenFileFromBeingCreatedOrDeleted) {
+  IFileSystem& files = this->world.Port();
+  this->world.Put("A.TXT", "x");
+  OsHandle reader = files.OpenRead("a.txt");
+  ASSERT_NE(reader, NO_HANDLE);
+  OsHandle second = files.OpenRead("a.txt");
+  EXPECT_NE(second, NO_HANDLE);
+  if (second != NO_HANDLE) files.Close(second);
+  EXPECT_EQ(files.CreateWrite("a.txt"), NO_HANDLE);
+  EXPECT_FALSE(files.Delete("a.txt"));
+  files.Close(reader);
+  EXPECT_EQ(this->world.Content("a.txt"), "x");
+  OsHandle writer = files.CreateWrite("a.txt");
+  ASSERT_NE(writer, NO_HANDLE);
+  EXPECT_EQ(this->world.Content("a.txt"), "");  // truncated at once
+  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
+  EXPECT_EQ(files.OpenAppend("a.txt"), NO_HANDLE);
+  ASSERT_TRUE(files.Write(writer, "new", 3));
+  files.Close(writer);
+  EXPECT_EQ(this->world.Content("a.txt"), "new");
+  EXPECT_TRUE(files.Delete("a.txt"));
+  EXPECT_FALSE(files.Delete("a.txt"));
+  EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
+  EXPECT_EQ(this->world.Content("a.txt"), "(none)");
+}
+
+TYPED_TEST_P(FileSystemContract, ReplaceMovesOverTheTargetAndCopyMayRefuseOne) {
+  IFileSystem& files = this->world.Port();
+  this->world.Put("a.txt", "new");
+  this->world.Put("b.txt", "other");
+  EXPECT_TRUE(files.Replace("a.txt", "b.txt"));
+  EXPECT_EQ(this->world.Content("a.txt"), "(none)");
+  EXPECT_EQ(this->world.Content("b.txt"), "new");
+  EXPECT_FALSE(files.Replace("a.txt", "b.txt"));  // nothing to move: the target stays
+  EXPECT_EQ(this->world.Content("b.txt"), "new");
+  EXPECT_TRUE(files.Replace("b.txt", "fresh.txt"));  // no target yet
+  EXPECT_EQ(this->world.Content("fresh.txt"), "new");
+
+  this->world.Put("c.txt", "older");
+  EXPECT_FALSE(files.Copy("fresh.txt", "c.txt", true));
+  EXPECT_EQ(this->world.Content("c.txt"), "older");
+  EXPECT_TRUE(files.Copy("fresh.txt", "c.txt", false));
+  EXPECT_EQ(this->world.Content("c.txt"), "new");
+  EXPECT_TRUE(files.Copy("fresh.txt", "d.txt", true));
+  EXPECT_EQ(this->world.Content("d.txt"), "new");
+  EXPECT_EQ(this->world.Content("fresh.txt"), "new");
+  EXPECT_FALSE(files.Copy("absent.txt", "e.txt", false));
+  EXPECT_EQ(this->world.Content("e.txt"), "(none)");
+}
+
+// OpenAppend is fopen's "a+": created when missing, never truncated, shared.
+TYPED_TEST_P(FileSystemContract, OpenAppendCreatesOnlyAMissingFileAndShares) {
+  IFileSystem& files = this->world.Port();
+  // A missing file is created empty.
+  OsHandle first = files.OpenAppend("clist.dat");
+  ASSERT_NE(first, NO_HANDLE);
+  EXPECT_EQ(this->world.Content("clist.dat"), "");
+  // It is shared: a second list of the loader opens it too, and so may a
+  // reader; nobody may create it anew meanwhile.
+  OsHandle second = files.OpenAppend("clist.dat");
+  ASSERT_NE(second, NO_HANDLE);
+  OsHandle reader = files.OpenRead("clist.dat");
+  EXPECT_NE(reader, NO_HANDLE);
+  EXPECT_EQ(files.CreateWrite("clist.dat"), NO_HANDLE);
+  if (reader != NO_HANDLE) files.Close(reader);
+  files.Close(second);
+  files.Close(first);
+  EXPECT_EQ(this->world.Content("clist.dat"), "");
+
+  // An existing file keeps what it holds; a write goes to its end, and
+  // reading starts at its beginning.
+  this->world.Put("kept.dat", "earlier");
+  OsHandle kept = files.OpenAppend("kept.dat");
+  ASSERT_NE(kept, NO_HANDLE);
+  EXPECT_TRUE(files.Write(kept, "+1", 2));
+  files.Close(kept);
+  EXPECT_EQ(this->world.Content("kept.dat"), "earlier+1");
+  kept = files.OpenAppend("kept.dat");
+  ASSERT_NE(kept, NO_HANDLE);
+  EXPECT_EQ(this->ReadAll(kept, 64), "earlier+1");
+  files.Close(kept);
+
+  // A file open without sharing cannot be had.
+  OsHandle exclusive = files.CreateWrite("busy.dat");
+  ASSERT_NE(exclusive, NO_HANDLE);
+  EXPECT_EQ(files.OpenAppend("busy.dat"), NO_HANDLE);
+  files.Close(exclusive);
+}
+
+// The value of a closed handle is handed to a later file, so state wrongly
+// kept per handle value shows up. Windows hands back the last one closed
+// first; Wine the lowest free one: either is a reuse, and no caller may
+// count on which.
+TYPED_TEST_P(FileSystemContract, AClosedHandleValueIsGivenToALaterFile) {
+  IFileSystem& files = this->world.Port();
+  this->world.Put("a", "1");
+  this->world.Put("b", "2");
+  OsHandle first = files.OpenRead("a");
+  OsHandle second = files.OpenRead("b");
+  ASSERT_NE(first, NO_HANDLE);
+  ASSERT_NE(second, NO_HANDLE);
+  ASSERT_NE(first, second);
+  files.Close(first);
+  files.Close(second);
+  OsHandle third = files.OpenRead("a");
+  OsHandle fourth = files.CreateWrite("c");
+  EXPECT_TRUE((third == first && fourth == second) || (third == second && fourth == first))
+      << first << " " << second << " -> " << third << " " << fourth;
+  files.Close(third);
+  files.Close(fourth);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, WrittenBytesReadBackWholeAndTheEndReadsNothing,
+                            SharingKeepsAnOpenFileFromBeingCreatedOrDeleted,
+                            ReplaceMovesOverTheTargetAndCopyMayRefuseOne,
+                            OpenAppendCreatesOnlyAMissingFileAndShares, AClosedHandleValueIsGivenToALaterFile);
+
+}  // namespace contract
+}  // namespace suite

@@ -1,0 +1,153 @@
+// What the serial-ports port promises, as one table of cases run against
+// the sim ports (a simulated controller on the line) on the host and the
+// Win32 port (the same simulator on a pty mapped as a COM port) under Wine.
+// The cases keep to what a caller sees: bytes in order, time-outs, modem
+// lines, and opens that fail.
+//
+// A world for these cases offers:
+//   ISerialPorts& Port();
+//   std::string ControllerPort();  // a port with the controller on its line
+//   std::string MissingPort();     // a port name with no device; "" when none is free
+//   bool SetSilent(bool silent);   // the controller stops (starts) answering
+//   bool SetDsr(bool on);          // the controller's DSR line
+//   std::uint64_t NowMs();         // the time the port's reads take
+//   static constexpr bool SECOND_OPEN_REFUSED;  // a port open already does not open again
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/SerialPorts.h"
+
+namespace suite {
+namespace contract {
+
+constexpr SerialLineSettings CONTROLLER_LINE = {9600, 8, NO_PARITY, ONE_STOP_BIT};
+constexpr SerialTimeouts CONTROLLER_TIMEOUTS = {100, 100, 100, 100, 100};
+
+// The 10-byte frame of a command packet: lead byte, packet, checksum.
+inline std::array<std::uint8_t, 10> Frame(const char* command) {
+  std::array<std::uint8_t, 10> frame = {};
+  frame[0] = 0x55;
+  std::uint8_t sum = 0xFF;
+  for (int i = 0; i < 8 && command[i] != '\0'; ++i) frame[1 + i] = static_cast<std::uint8_t>(command[i]);
+  for (int i = 1; i <= 8; ++i) sum = static_cast<std::uint8_t>(sum + frame[i]);
+  frame[9] = sum;
+  return frame;
+}
+
+template <typename World>
+class SerialPortsContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(world.SetSilent(false));
+    ASSERT_TRUE(world.SetDsr(true));
+    m_hPort = world.Port().Open(world.ControllerPort());
+    ASSERT_NE(m_hPort, NO_HANDLE);
+    ASSERT_TRUE(world.Port().Configure(m_hPort, CONTROLLER_LINE));
+    ASSERT_TRUE(world.Port().SetTimeouts(m_hPort, CONTROLLER_TIMEOUTS));
+  }
+  void TearDown() override {
+    if (m_hPort != NO_HANDLE) world.Port().Close(m_hPort);
+  }
+  void Send(const char* command) {
+    std::array<std::uint8_t, 10> request = Frame(command);
+    std::size_t written = 0;
+    ASSERT_TRUE(world.Port().Write(m_hPort, request.data(), request.size(), &written));
+    EXPECT_EQ(written, request.size());
+  }
+  bool ModemDsr() {
+    std::uint32_t status = 0;
+    EXPECT_TRUE(world.Port().GetModemStatus(m_hPort, &status));
+    return (status & MODEM_DSR_ON) != 0;
+  }
+
+  World world;
+  OsHandle m_hPort = NO_HANDLE;
+};
+
+TYPED_TEST_SUITE_P(SerialPortsContract);
+
+TYPED_TEST_P(SerialPortsContract, AReplyReadByteByByteArrivesInOrder) {
+  this->Send("a");
+  std::array<std::uint8_t, 10> reply = {};
+  for (std::uint8_t& byte : reply) {
+    std::size_t got = 0;
+    ASSERT_TRUE(this->world.Port().Read(this->m_hPort, &byte, 1, &got));
+    ASSERT_EQ(got, 1u);
+  }
+  EXPECT_EQ(reply, Frame("A"));
+}
+
+// However many bytes one read asks for, the bytes of the line come whole
+// and in order (a read may give fewer than asked).
+TYPED_TEST_P(SerialPortsContract, AReplyReadInPiecesArrivesWholeAndInOrder) {
+  for (std::size_t piece : {10u, 3u}) {
+    this->Send("a");
+    std::array<std::uint8_t, 10> reply = {};
+    std::size_t have = 0;
+    for (int reads = 0; have < reply.size() && reads < 20; ++reads) {
+      std::size_t got = 0;
+      std::size_t ask = std::min(piece, reply.size() - have);
+      ASSERT_TRUE(this->world.Port().Read(this->m_hPort, reply.data() + have, ask, &got));
+      ASSERT_LE(got, ask);
+      have += got;
+    }
+    EXPECT_EQ(have, reply.size()) << piece;
+    EXPECT_EQ(reply, Frame("A")) << piece;
+  }
+}
+
+TYPED_TEST_P(SerialPortsContract, AReadGivesNoByteOnceTheReadTimeOutHasPassed) {
+  ASSERT_TRUE(this->world.SetSilent(true));
+  this->Send("a");
+  std::uint8_t byte = 0;
+  std::size_t got = 99;
+  std::uint64_t start = this->world.NowMs();
+  EXPECT_TRUE(this->world.Port().Read(this->m_hPort, &byte, 1, &got));
+  std::uint64_t elapsed = this->world.NowMs() - start;
+  EXPECT_EQ(got, 0u);
+  // 100 ms interval + 100 ms total for one byte; the system may round.
+  EXPECT_GE(elapsed, 150u);
+  EXPECT_LT(elapsed, 2000u);
+}
+
+TYPED_TEST_P(SerialPortsContract, ModemStatusFollowsTheControllersDsrLine) {
+  EXPECT_TRUE(this->ModemDsr());
+  ASSERT_TRUE(this->world.SetDsr(false));
+  EXPECT_FALSE(this->ModemDsr());
+  ASSERT_TRUE(this->world.SetDsr(true));
+  EXPECT_TRUE(this->ModemDsr());
+}
+
+// A port is opened without sharing: on Windows a second open fails while
+// the first holds it (ERROR_ACCESS_DENIED), and the sim does the same. Wine
+// lets a second open of its COM port through, so under Wine the case checks
+// only that the port opens again once closed. A port with no device behind
+// it does not open.
+TYPED_TEST_P(SerialPortsContract, AnOpenPortIsBusyAndAMissingOneFails) {
+  ISerialPorts& ports = this->world.Port();
+  OsHandle second = ports.Open(this->world.ControllerPort());
+  if (TypeParam::SECOND_OPEN_REFUSED) {
+    EXPECT_EQ(second, NO_HANDLE);
+  } else if (second != NO_HANDLE) {
+    ports.Close(second);
+  }
+  ports.Close(this->m_hPort);
+  this->m_hPort = ports.Open(this->world.ControllerPort());
+  ASSERT_NE(this->m_hPort, NO_HANDLE);
+  std::string missing = this->world.MissingPort();
+  if (missing.empty()) GTEST_SKIP() << "every port name here has a device";
+  EXPECT_EQ(ports.Open(missing), NO_HANDLE);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(SerialPortsContract, AReplyReadByteByByteArrivesInOrder,
+                            AReplyReadInPiecesArrivesWholeAndInOrder, AReadGivesNoByteOnceTheReadTimeOutHasPassed,
+                            ModemStatusFollowsTheControllersDsrLine, AnOpenPortIsBusyAndAMissingOneFails);
+
+}  // namespace contract
+}  // namespace suite
