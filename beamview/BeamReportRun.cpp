@@ -17,7 +17,7 @@ CBeamReportRun::CBeamReportRun(const BeamReportPorts& ports, CControllerFinder& 
 ReportExit CBeamReportRun::Run(const std::string& file, int polls) {
   m_facts = BeamReportFacts();
   const std::uint32_t start = m_ports.clock.GetTickCount();
-  CProcessFinder processFinder(m_ports.processes, m_ports.desktop);
+  CProcessFinder processFinder(m_ports.processes, m_ports.messageBoxes);
   // Declared first, so that on every way out the monitor starts again only
   // after the controller was given back.
   CMonitorPause monitor(processFinder, m_ports.clock, LAUNCHER_WAIT_MS);
@@ -25,7 +25,7 @@ ReportExit CBeamReportRun::Run(const std::string& file, int polls) {
 
   GatherTill();
   PollController(polls, start);
-  m_facts.notes = m_ports.desktop.GetNotes();
+  m_facts.notes = m_ports.messageBoxes.GetNotes();
 
   const bool written = WriteWhole(file, BuildBeamReport(m_facts));
   monitor.Resume();
@@ -47,7 +47,7 @@ void CBeamReportRun::GatherTill() {
 
   // The screens and their monitor numbers as the configurator's
   // dual-monitor mapping reads them.
-  Platform platform{m_ports.files, m_ports.clock, m_ports.desktop};
+  Platform platform{m_ports.files, m_ports.clock, m_ports.messageBoxes, m_ports.systemInfo};
   CDualMonitorDlg screens(platform, m_ports.registry, m_ports.processes);
   const int count = screens.m_touchScreens.Enumerate();
   for (int i = 0; i < count; ++i) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "beamview/BeamReport.h"
-#include "beamview/QuietDesktop.h"
+#include "beamview/QuietMessageBoxes.h"
 #include "beamview/ReportSystem.h"
 #include "common/ProcessFinder.h"
 #include "controller/ControllerFinder.h"
@@ -15,17 +15,19 @@
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
+#include "platform/SystemInfo.h"
 
 namespace suite {
 
-// The run's ports. desktop is the quiet one the controller's finder and
-// link were made with: no box is shown, its texts go into the report.
+// The run's ports. messageBoxes are the quiet ones the controller's finder
+// and link were made with: no box is shown, its texts go into the report.
 struct BeamReportPorts {
   IFileSystem& files;
   IClock& clock;
   IRegistry& registry;
   IProcesses& processes;
-  CQuietDesktop& desktop;
+  CQuietMessageBoxes& messageBoxes;
+  ISystemInfo& systemInfo;
   IReportSystem& system;
 };
 

@@ -16,8 +16,8 @@ constexpr const char* LAUNCH_ERROR = "Error launching process";
 
 bool SameExeName(const std::string& a, const std::string& b) { return EqualsIgnoringAsciiCase(a, b); }
 
-CProcessFinder::CProcessFinder(IProcesses& processes, IDesktop& desktop, std::int32_t instance)
-    : m_nInstance(instance), m_processes(processes), m_desktop(desktop) {}
+CProcessFinder::CProcessFinder(IProcesses& processes, IMessageBoxes& messageBoxes, std::int32_t instance)
+    : m_nInstance(instance), m_processes(processes), m_messageBoxes(messageBoxes) {}
 
 CProcessFinder::~CProcessFinder() = default;
 
@@ -29,7 +29,7 @@ CProcessFinder::Search CProcessFinder::SearchProcess(const std::string& exeName,
   std::vector<ProcessEntry> entries;
   if (!m_processes.TakeSnapshot(entries)) {
     // No owner window and the system's default caption.
-    m_desktop.ShowMessageBox(NO_HANDLE, ENUMERATION_ERROR, nullptr, mb::OK);
+    m_messageBoxes.ShowMessageBox(NO_HANDLE, ENUMERATION_ERROR, nullptr, mb::OK);
     return Search::LIST_UNREADABLE;
   }
   std::int32_t match = 0;
@@ -46,7 +46,7 @@ bool CProcessFinder::KillProcess(std::uint32_t pid) { return m_processes.Termina
 
 bool CProcessFinder::LaunchProcess(const std::string& commandLine) {
   if (m_processes.StartByCommandLine(commandLine)) return true;
-  m_desktop.ShowMessageBox(NO_HANDLE, LAUNCH_ERROR, nullptr, mb::OK);
+  m_messageBoxes.ShowMessageBox(NO_HANDLE, LAUNCH_ERROR, nullptr, mb::OK);
   return false;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Desktop.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Processes.h"
 
 namespace suite {
@@ -24,7 +24,7 @@ class CProcessFinder {
  public:
   // instance: which match FindProcess looks for, 0 the first; fixed for the
   // finder's life.
-  CProcessFinder(IProcesses& processes, IDesktop& desktop, std::int32_t instance = 0);
+  CProcessFinder(IProcesses& processes, IMessageBoxes& messageBoxes, std::int32_t instance = 0);
   virtual ~CProcessFinder();
 
   // True when the m_nInstance-th running process (counting from 0, in the
@@ -51,7 +51,7 @@ class CProcessFinder {
   // Which match FindProcess looks for: 0 is the first.
   const std::int32_t m_nInstance;
   IProcesses& m_processes;
-  IDesktop& m_desktop;
+  IMessageBoxes& m_messageBoxes;
 };
 
 }  // namespace suite

@@ -43,11 +43,11 @@ const BalloonTip TIPS[] = {
 CBeeperConfigDlg::CBeeperConfigDlg(Platform& platform, IProcesses& processes)
     : CDialog(IDD_BEEPER_CONFIG),
       m_platform(platform),
-      m_processFinder(processes, platform.desktop),
+      m_processFinder(processes, platform.messageBoxes),
       m_beeper(m_processFinder, BEEPER_EXE),
       // The mode is the Enable check box's to set: a radio button alone is
       // not, as an Enable box left clear makes any of them mode 0.
-      m_settings(platform.files, platform.desktop, SETTINGS_FILE,
+      m_settings(platform.files, platform.messageBoxes, SETTINGS_FILE,
                  {{MODE_KEY, IDC_BEEPER_ENABLE_CHECK},
                   {DURATION_KEY, IDC_DURATION_SLIDER},
                   {FREQUENCY_KEY, IDC_FREQUENCY_SLIDER}}) {}

@@ -39,8 +39,8 @@ CConfiguratorDlg::CConfiguratorDlg(Platform& platform, IProcesses& processes, IC
       m_platform(platform),
       m_dialogs(dialogs),
       m_osVersion(osVersion),
-      m_processFinder(processes, platform.desktop),
-      m_instanceFinder(processes, platform.desktop, 1) {}
+      m_processFinder(processes, platform.messageBoxes),
+      m_instanceFinder(processes, platform.messageBoxes, 1) {}
 
 void CConfiguratorDlg::SetArgs(const std::string& text) {
   m_strArgs = text.substr(0, MAX_ARGS);
@@ -100,7 +100,7 @@ void CConfiguratorDlg::DisableMissingFeatures() {
 }
 
 bool CConfiguratorDlg::SetUpDualMonitorButton() {
-  bool twoMonitors = m_platform.desktop.CountDesktopMonitors() >= 2;
+  bool twoMonitors = m_platform.systemInfo.CountDesktopMonitors() >= 2;
   if (!twoMonitors) View().EnableItem(IDC_DUAL_MONITOR_BUTTON, false);
   return twoMonitors;
 }

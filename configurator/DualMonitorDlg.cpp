@@ -52,14 +52,15 @@ std::string Format(const char* format, int a, int b) {
 CDualMonitorDlg::CDualMonitorDlg(Platform& platform, IRegistry& registry, IProcesses& processes)
     : CDialog(IDD_DUAL_MONITOR),
       m_touchScreens(registry),
-      m_desktop(platform.desktop),
+      m_messageBoxes(platform.messageBoxes),
+      m_systemInfo(platform.systemInfo),
       m_registry(registry),
       m_systemRestart(processes) {}
 
 bool CDualMonitorDlg::OnInitDialog() {
   CDialog::OnInitDialog();
 
-  m_nMonitors = m_desktop.CountDesktopMonitors();
+  m_nMonitors = m_systemInfo.CountDesktopMonitors();
   m_nTouchScreens = m_touchScreens.Enumerate();
   if (m_nTouchScreens == 0) {
     View().ShowMessageBox(NO_SCREENS_TEXT, NO_SCREENS_CAPTION, mb::OK);
@@ -157,14 +158,14 @@ int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
 bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int number) {
   OsHandle key = NO_HANDLE;
   if (m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &key) != reg::SUCCESS) {
-    m_desktop.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
+    m_messageBoxes.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }
   long result = m_registry.SetValue(key, MONITOR_NUMBER_VALUE, reg::TYPE_DWORD,
                                     DwordBytes(static_cast<std::uint32_t>(number)));
   m_registry.CloseKey(key);
   if (result != reg::SUCCESS) {
-    m_desktop.ShowMessageBox(NO_HANDLE, SET_VALUE_ERROR_TEXT, nullptr, mb::OK);
+    m_messageBoxes.ShowMessageBox(NO_HANDLE, SET_VALUE_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }
   return true;

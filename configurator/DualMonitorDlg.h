@@ -67,7 +67,8 @@ class CDualMonitorDlg : public CDialog {
   void OnSwap();
   int ListNumber(int listId);
 
-  IDesktop& m_desktop;
+  IMessageBoxes& m_messageBoxes;
+  ISystemInfo& m_systemInfo;
   IRegistry& m_registry;
   CSystemRestart m_systemRestart;
 };

@@ -1,7 +1,7 @@
 // Waiting for the process manager to end.
 #include "configurator/LauncherWait.h"
 
-#include "platform/Desktop.h"
+#include "platform/MessageBoxes.h"
 
 namespace suite {
 

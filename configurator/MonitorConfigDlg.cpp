@@ -57,9 +57,9 @@ const BalloonTip TIPS[] = {
 
 CMonitorConfigDlg::CMonitorConfigDlg(Platform& platform, IProcesses& processes)
     : CDialog(IDD_MONITOR_CONFIG),
-      m_processFinder(processes, platform.desktop),
+      m_processFinder(processes, platform.messageBoxes),
       m_monitor(m_processFinder, MONITOR_EXE),
-      m_settings(platform.files, platform.desktop, SETTINGS_FILE, TableRows()) {}
+      m_settings(platform.files, platform.messageBoxes, SETTINGS_FILE, TableRows()) {}
 
 bool CMonitorConfigDlg::OnInitDialog() {
   CDialog::OnInitDialog();

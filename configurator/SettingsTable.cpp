@@ -17,10 +17,10 @@ const char* const REWRITE_WRITE_ERROR = "Error writing %s.";
 
 }  // namespace
 
-CSettingsTable::CSettingsTable(IFileSystem& files, IDesktop& desktop, const char* fileName,
+CSettingsTable::CSettingsTable(IFileSystem& files, IMessageBoxes& messageBoxes, const char* fileName,
                                std::vector<Setting> settings)
     : m_files(files),
-      m_desktop(desktop),
+      m_messageBoxes(messageBoxes),
       m_szFileName(fileName),
       m_settings(std::move(settings)),
       m_states(m_settings.size(), State::LOADED),
@@ -30,7 +30,7 @@ void CSettingsTable::FileBox(const char* format) {
   std::string text = format;
   std::size_t slot = text.find("%s");
   if (slot != std::string::npos) text.replace(slot, 2, m_szFileName);
-  m_desktop.ShowMessageBox(NO_HANDLE, text, nullptr, mb::OK);
+  m_messageBoxes.ShowMessageBox(NO_HANDLE, text, nullptr, mb::OK);
 }
 
 bool CSettingsTable::IsUnread(std::size_t i) const {

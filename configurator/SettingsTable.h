@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/KeyValueFile.h"
-#include "platform/Desktop.h"
+#include "platform/MessageBoxes.h"
 #include "platform/FileSystem.h"
 
 namespace suite {
@@ -36,7 +36,8 @@ class CSettingsTable {
 
   // settings: in the order the dialog loads them. Boxes of the file's own
   // (a file that cannot be opened) have no owner.
-  CSettingsTable(IFileSystem& files, IDesktop& desktop, const char* fileName, std::vector<Setting> settings);
+  CSettingsTable(IFileSystem& files, IMessageBoxes& messageBoxes, const char* fileName,
+                 std::vector<Setting> settings);
 
   std::size_t Size() const { return m_settings.size(); }
   State StateOf(std::size_t i) const { return m_states[i]; }
@@ -73,7 +74,7 @@ class CSettingsTable {
   void FileBox(const char* format);
 
   IFileSystem& m_files;
-  IDesktop& m_desktop;
+  IMessageBoxes& m_messageBoxes;
   const char* m_szFileName;
   std::vector<Setting> m_settings;
   std::vector<State> m_states;

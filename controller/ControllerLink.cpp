@@ -13,7 +13,9 @@ bool IsKnownTransport(std::int32_t transport) {
 }  // namespace
 
 CControllerLink::CControllerLink(const ControllerPorts& ports)
-    : m_ports(ports), m_serial(ports.serialPorts, ports.desktop, ports.clock), m_lock(ports.locks.CreateLock()) {}
+    : m_ports(ports),
+      m_serial(ports.serialPorts, ports.desktopWindows, ports.clock),
+      m_lock(ports.locks.CreateLock()) {}
 
 CControllerLink::~CControllerLink() { CControllerLink::Close(); }
 

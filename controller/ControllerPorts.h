@@ -3,7 +3,7 @@
 
 #include "controller/TouchDriver.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
 #include "platform/Lock.h"
 #include "platform/SerialPorts.h"
 
@@ -14,7 +14,7 @@ namespace suite {
 // keep this bundle.
 struct ControllerPorts {
   ISerialPorts& serialPorts;
-  IDesktop& desktop;
+  IDesktopWindows& desktopWindows;
   IClock& clock;
   ILockFactory& locks;
   CTouchDriver& touchDriver;

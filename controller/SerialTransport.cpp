@@ -13,8 +13,8 @@ const char XY_LOADER_TITLE[] = "";
 constexpr std::uint32_t XY_LOADER_POLL_SLEEP_MS = 1;
 }  // namespace
 
-CSerialTransport::CSerialTransport(ISerialPorts& ports, IDesktop& desktop, IClock& clock)
-    : m_ports(ports), m_desktop(desktop), m_clock(clock) {}
+CSerialTransport::CSerialTransport(ISerialPorts& ports, IDesktopWindows& desktopWindows, IClock& clock)
+    : m_ports(ports), m_desktopWindows(desktopWindows), m_clock(clock) {}
 
 OsHandle CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
   OsHandle port = m_ports.Open(name);
@@ -45,14 +45,14 @@ bool CSerialTransport::IsDsrOn(OsHandle port) {
 void CSerialTransport::ClosePort(OsHandle port) { m_ports.Close(port); }
 
 OsHandle CSerialTransport::FindXyLoader() {
-  return m_desktop.FindWindowByClass(XY_LOADER_WINDOW_CLASS, XY_LOADER_TITLE);
+  return m_desktopWindows.FindWindowByClass(XY_LOADER_WINDOW_CLASS, XY_LOADER_TITLE);
 }
 
 bool CSerialTransport::StandAsideXyLoader() {
   bool closed = false;
   OsHandle window = FindXyLoader();
   if (window != NO_HANDLE) {
-    m_desktop.SendWindowMessage(window, wm::DESTROY, 0, 0);
+    m_desktopWindows.SendWindowMessage(window, wm::DESTROY, 0, 0);
     closed = true;
   }
   std::uint32_t start = m_clock.GetTickCount();
@@ -65,7 +65,7 @@ bool CSerialTransport::StandAsideXyLoader() {
 
 void CSerialTransport::RestartXyLoader() {
   if (FindXyLoader() != NO_HANDLE) return;
-  m_desktop.ShellExecuteFile(m_desktop.GetDesktopWindow(), OPEN_VERB, POLYSCR_PROGRAM);
+  m_desktopWindows.ShellExecuteFile(m_desktopWindows.GetDesktopWindow(), OPEN_VERB, POLYSCR_PROGRAM);
 }
 
 }  // namespace suite

@@ -7,7 +7,7 @@
 
 #include "controller/ControllerPacket.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
 #include "platform/Handle.h"
 #include "platform/SerialPorts.h"
 
@@ -26,7 +26,7 @@ extern const char* const POLYSCR_PROGRAM;         // "C:\Windows\System\Polyscr.
 
 class CSerialTransport {
  public:
-  CSerialTransport(ISerialPorts& ports, IDesktop& desktop, IClock& clock);
+  CSerialTransport(ISerialPorts& ports, IDesktopWindows& desktopWindows, IClock& clock);
   virtual ~CSerialTransport() = default;
 
   // Opens the port, reads its control block, sets the baud rate and 8N1,
@@ -53,7 +53,7 @@ class CSerialTransport {
   OsHandle FindXyLoader();
 
   ISerialPorts& m_ports;
-  IDesktop& m_desktop;
+  IDesktopWindows& m_desktopWindows;
   IClock& m_clock;
 };
 

@@ -29,8 +29,8 @@ void PrepareHead(std::uint8_t* buffer, std::uint32_t size, std::uint16_t version
 
 }  // namespace
 
-CTouchDriver::CTouchDriver(IDeviceIo& devices, IDesktop& desktop, IClock& clock)
-    : m_devices(devices), m_desktop(desktop), m_clock(clock) {}
+CTouchDriver::CTouchDriver(IDeviceIo& devices, IMessageBoxes& messageBoxes, IClock& clock)
+    : m_devices(devices), m_messageBoxes(messageBoxes), m_clock(clock) {}
 
 CTouchDriver::~CTouchDriver() { CloseTouchDriver(); }
 
@@ -57,7 +57,7 @@ void CTouchDriver::ShowVersionMessage(std::uint16_t version, std::int32_t return
   std::snprintf(text, sizeof text, VERSION_MESSAGE, static_cast<int>(version),
                 static_cast<int>(m_nInterfaceVersion), static_cast<int>(returnValue));
   m_bVersionMessageShown = true;
-  m_desktop.ShowMessageBox(NO_HANDLE, text, "", mb::OK);
+  m_messageBoxes.ShowMessageBox(NO_HANDLE, text, "", mb::OK);
   m_bVersionMessageShown = false;
 }
 

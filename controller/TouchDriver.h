@@ -9,7 +9,7 @@
 #include "controller/ControllerPacket.h"
 #include "controller/DriverBufferLayout.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
+#include "platform/MessageBoxes.h"
 #include "platform/DeviceIo.h"
 #include "platform/Handle.h"
 
@@ -117,7 +117,7 @@ static_assert(sizeof(DriverScreenEntry) ==
 
 class CTouchDriver {
  public:
-  CTouchDriver(IDeviceIo& devices, IDesktop& desktop, IClock& clock);
+  CTouchDriver(IDeviceIo& devices, IMessageBoxes& messageBoxes, IClock& clock);
   virtual ~CTouchDriver();
   CTouchDriver(const CTouchDriver&) = delete;
   CTouchDriver& operator=(const CTouchDriver&) = delete;
@@ -163,7 +163,7 @@ class CTouchDriver {
   void EnumerateDevice(OsHandle device);
 
   IDeviceIo& m_devices;
-  IDesktop& m_desktop;
+  IMessageBoxes& m_messageBoxes;
   IClock& m_clock;
   OsHandle m_hUsbDriver = NO_HANDLE;
   OsHandle m_hSerialDriver = NO_HANDLE;

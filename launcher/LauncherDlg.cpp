@@ -51,7 +51,7 @@ constexpr int START_TICKS = 30;
 }  // namespace
 
 CLauncherDlg::CLauncherDlg(Platform& platform, IProcesses& processes)
-    : CDialog(IDD_LAUNCHER), m_platform(platform), m_processFinder(processes, platform.desktop) {}
+    : CDialog(IDD_LAUNCHER), m_platform(platform), m_processFinder(processes, platform.messageBoxes) {}
 
 void CLauncherDlg::SetArgs(const std::string& text) { m_strArgs = text.substr(0, MAX_ARGS); }
 
@@ -67,7 +67,7 @@ bool CLauncherDlg::OnInitDialog() {
   m_bClosing = false;
   View().SetItemText(IDC_WAIT_LINE, PLEASE_WAIT);
   View().SetIcon(IDI_LAUNCHER);
-  CenterOnPrimaryScreen(m_platform.desktop);
+  CenterOnPrimaryScreen(m_platform.systemInfo);
   RestartTimer();
   TickWithoutTimer();
   return true;

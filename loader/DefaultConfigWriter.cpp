@@ -156,7 +156,7 @@ bool CDefaultConfigWriter::AwaitValue(OsHandle key, const std::string& keyPath, 
 }
 
 bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
-  std::string calPath = DefaultCalPath(m_platform.desktop.GetWindowsFolder());
+  std::string calPath = DefaultCalPath(m_platform.systemInfo.GetWindowsFolder());
   if (!CanOpenForRead(m_platform.files, calPath)) Box(CAL_OPEN_ERROR, CAPTION);
 
   std::string keyPath = path + DEVICE_PARAMETERS;
@@ -197,7 +197,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
         // should have given; a missing key or an unreadable file gives no value.
         CKeyValueFile::Found found = m_calFile.GetValue(calPath, value.calibrationKey, text);
         if (found == CKeyValueFile::Found::NO_FILE) {
-          m_platform.desktop.ShowMessageBox(NO_HANDLE, Format(CAL_LOOKUP_ERROR, calPath), nullptr, mb::OK);
+          m_platform.messageBoxes.ShowMessageBox(NO_HANDLE, Format(CAL_LOOKUP_ERROR, calPath), nullptr, mb::OK);
         }
         if (found != CKeyValueFile::Found::VALUE) continue;
         if (!ParseHex(text, &number)) {
@@ -220,14 +220,14 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   }
   m_registry.CloseKey(key);
 
-  m_platform.desktop.SetSystemParameter(spi::SET_DOUBLE_CLICK_HEIGHT, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);
-  m_platform.desktop.SetSystemParameter(spi::SET_DOUBLE_CLICK_WIDTH, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);
-  m_platform.desktop.SetSystemParameter(spi::SET_DOUBLE_CLICK_TIME, DOUBLE_CLICK_TIME, spi::UPDATE_INI_FILE);
+  m_platform.systemInfo.SetSystemParameter(spi::SET_DOUBLE_CLICK_HEIGHT, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);
+  m_platform.systemInfo.SetSystemParameter(spi::SET_DOUBLE_CLICK_WIDTH, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);
+  m_platform.systemInfo.SetSystemParameter(spi::SET_DOUBLE_CLICK_TIME, DOUBLE_CLICK_TIME, spi::UPDATE_INI_FILE);
   return true;
 }
 
 void CDefaultConfigWriter::Box(const std::string& text, const char* caption) {
-  m_platform.desktop.ShowMessageBox(NO_HANDLE, text, caption, mb::OK);
+  m_platform.messageBoxes.ShowMessageBox(NO_HANDLE, text, caption, mb::OK);
 }
 
 }  // namespace suite

@@ -11,8 +11,8 @@ CLoaderDlg::CLoaderDlg(LoaderPorts ports)
     : CDialog(IDD_LOADER),
       m_screenList(ports.registry, ports.platform.files, ports.version),
       m_writer(ports.platform, ports.registry, ports.version),
-      m_restartDlg(ports.platform.desktop, ports.processes),
-      m_processFinder(ports.processes, ports.platform.desktop),
+      m_restartDlg(ports.platform.systemInfo, ports.processes),
+      m_processFinder(ports.processes, ports.platform.messageBoxes),
       m_ports(ports) {
   m_writer.SetWaitStatus(this);
 }

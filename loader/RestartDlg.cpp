@@ -5,13 +5,13 @@
 
 namespace suite {
 
-CRestartDlg::CRestartDlg(IDesktop& desktop, IProcesses& processes)
-    : CDialog(IDD_RESTART), m_desktop(desktop), m_restart(processes) {}
+CRestartDlg::CRestartDlg(ISystemInfo& systemInfo, IProcesses& processes)
+    : CDialog(IDD_RESTART), m_systemInfo(systemInfo), m_restart(processes) {}
 
 bool CRestartDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // The tone calls the technician back to the till before the count-down starts.
-  m_desktop.PlayTone(TONE_HZ, TONE_MS);
+  m_systemInfo.PlayTone(TONE_HZ, TONE_MS);
   m_nTicks = 0;
   View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
   return true;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/SystemRestart.h"
-#include "platform/Desktop.h"
+#include "platform/SystemInfo.h"
 #include "platform/Dialog.h"
 #include "platform/Processes.h"
 
@@ -19,7 +19,7 @@ class CRestartDlg : public CDialog {
   static constexpr unsigned TONE_HZ = 750;
   static constexpr unsigned TONE_MS = 1000;
 
-  CRestartDlg(IDesktop& desktop, IProcesses& processes);
+  CRestartDlg(ISystemInfo& systemInfo, IProcesses& processes);
 
   bool OnInitDialog() override;
   void OnTimer(unsigned id) override;
@@ -34,7 +34,7 @@ class CRestartDlg : public CDialog {
   std::int32_t m_nTicks = 0;
 
  private:
-  IDesktop& m_desktop;
+  ISystemInfo& m_systemInfo;
   CSystemRestart m_restart;
 };
 

@@ -53,22 +53,24 @@ int PlaceCloseBox(const std::int32_t* flags, int count, double spacing, int exte
   return position;
 }
 
-CBlockedBeams::CBlockedBeams(IWindowHost& host, IDesktop& desktop)
+CBlockedBeams::CBlockedBeams(IWindowHost& host, ISystemInfo& systemInfo)
     : CWindow(host),
-      m_desktop(desktop),
-      m_nWidth(desktop.GetSystemMetrics(Metric::CX_SCREEN) - 2 * desktop.GetSystemMetrics(Metric::CX_DLG_FRAME)),
-      m_nHeight(desktop.GetSystemMetrics(Metric::CY_SCREEN) - 2 * desktop.GetSystemMetrics(Metric::CY_DLG_FRAME)),
+      m_systemInfo(systemInfo),
+      m_nWidth(systemInfo.GetSystemMetrics(Metric::CX_SCREEN) -
+               2 * systemInfo.GetSystemMetrics(Metric::CX_DLG_FRAME)),
+      m_nHeight(systemInfo.GetSystemMetrics(Metric::CY_SCREEN) -
+                2 * systemInfo.GetSystemMetrics(Metric::CY_DLG_FRAME)),
       m_nBoxX(m_nWidth - CLOSE_BOX_SIZE) {}
 
 CBlockedBeams::~CBlockedBeams() = default;
 
 bool CBlockedBeams::Create(IBlockedBeamsParent* owner) {
   m_pParent = owner;
-  const int screenWidth = m_desktop.GetSystemMetrics(Metric::CX_SCREEN);
-  const int screenHeight = m_desktop.GetSystemMetrics(Metric::CY_SCREEN);
-  const int caption = m_desktop.GetSystemMetrics(Metric::CY_CAPTION);
+  const int screenWidth = m_systemInfo.GetSystemMetrics(Metric::CX_SCREEN);
+  const int screenHeight = m_systemInfo.GetSystemMetrics(Metric::CY_SCREEN);
+  const int caption = m_systemInfo.GetSystemMetrics(Metric::CY_CAPTION);
   // The caption bar lies just above the screen, so the drawing area fills it.
-  const int height = screenHeight - m_desktop.GetSystemMetrics(Metric::CX_DLG_FRAME) + caption;
+  const int height = screenHeight - m_systemInfo.GetSystemMetrics(Metric::CX_DLG_FRAME) + caption;
   WindowSpec shape;
   shape.exStyle = ws::EX_TOPMOST;
   shape.title = TITLE;
@@ -99,8 +101,8 @@ bool CBlockedBeams::SetBeams(int countX, const std::int32_t* flagsX, int countY,
 
 void CBlockedBeams::OnGetMinMaxInfo(MinMaxInfo& info) {
   const Point largest{
-      m_desktop.GetSystemMetrics(Metric::CX_SCREEN),
-      m_desktop.GetSystemMetrics(Metric::CY_CAPTION) + m_desktop.GetSystemMetrics(Metric::CY_SCREEN)};
+      m_systemInfo.GetSystemMetrics(Metric::CX_SCREEN),
+      m_systemInfo.GetSystemMetrics(Metric::CY_CAPTION) + m_systemInfo.GetSystemMetrics(Metric::CY_SCREEN)};
   info.maxSize = largest;
   info.maxTrackSize = largest;
 }

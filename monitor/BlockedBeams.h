@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "platform/SystemInfo.h"
 #include "platform/Window.h"
 
 namespace suite {
@@ -28,7 +28,7 @@ class CBlockedBeams : public CWindow {
   static constexpr const char* TITLE = "BlockedBeams";
 
   // Takes the drawing-area size from the screen metrics.
-  CBlockedBeams(IWindowHost& host, IDesktop& desktop);
+  CBlockedBeams(IWindowHost& host, ISystemInfo& systemInfo);
   ~CBlockedBeams() override;
 
   // Creates the topmost window over the screen, owned by the parent's
@@ -52,7 +52,7 @@ class CBlockedBeams : public CWindow {
  private:
   void AddBeamLines(std::vector<LineSegment>& lines) const;
 
-  IDesktop& m_desktop;
+  ISystemInfo& m_systemInfo;
   int m_nX = 0;
   int m_nY = 0;
   int m_nWidth;  // of the drawing area

@@ -13,9 +13,13 @@ const WindowClassSpec MAIN_CLASS{"QuelvarLumenWatch", 0, ClassCursor::NONE, Clas
 
 }  // namespace
 
-CMainWnd::CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files,
+CMainWnd::CMainWnd(IWindowHost& host, ISystemInfo& systemInfo, IFileSystem& files,
                    std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link)
-    : CWindow(host), m_desktop(desktop), m_settings(files), m_finder(std::move(finder)), m_link(std::move(link)) {}
+    : CWindow(host),
+      m_systemInfo(systemInfo),
+      m_settings(files),
+      m_finder(std::move(finder)),
+      m_link(std::move(link)) {}
 
 CMainWnd::~CMainWnd() {
   if (GetSafeHwnd() != NO_HANDLE) m_host.StopTimer(GetSafeHwnd(), POLL_TIMER_ID);
@@ -105,7 +109,7 @@ void CMainWnd::PollBeams() {
 void CMainWnd::DecideAlert(bool found, int nX, const std::int32_t* xFlags, int nY, const std::int32_t* yFlags) {
   if (m_pBlockedBeams == nullptr) {
     if (!found) return;
-    auto* alert = new (std::nothrow) CBlockedBeams(m_host, m_desktop);
+    auto* alert = new (std::nothrow) CBlockedBeams(m_host, m_systemInfo);
     if (alert == nullptr) return;
     // An alert whose window could not be created is not kept as open: the
     // next tick tries again.

@@ -13,7 +13,7 @@
 #include "controller/ControllerPacket.h"
 #include "monitor/BlockedBeams.h"
 #include "monitor/MonitorSettings.h"
-#include "platform/Desktop.h"
+#include "platform/SystemInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
 
@@ -30,8 +30,8 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   // Fixed working storage of one poll cycle.
   static constexpr int FLAG_ENTRIES = 2000;
 
-  CMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files, std::unique_ptr<IControllerFinder> finder,
-           std::unique_ptr<IControllerLink> link);
+  CMainWnd(IWindowHost& host, ISystemInfo& systemInfo, IFileSystem& files,
+           std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link);
   // Stops the timer; an alert still open is deleted with this object.
   ~CMainWnd() override;
 
@@ -60,7 +60,7 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   bool DiscoverController();
   void DecideAlert(bool found, int nX, const std::int32_t* xFlags, int nY, const std::int32_t* yFlags);
 
-  IDesktop& m_desktop;
+  ISystemInfo& m_systemInfo;
   CBlockedBeams* m_pBlockedBeams = nullptr;
   CMonitorSettings m_settings;
   CControllerInfo m_controllerInfo;

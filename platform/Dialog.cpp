@@ -28,12 +28,12 @@ void CDialog::OnOK() { View().EndDialog(ID_OK_COMMAND); }
 
 void CDialog::OnCancel() { View().EndDialog(ID_CANCEL_COMMAND); }
 
-void CDialog::CenterOnPrimaryScreen(IDesktop& desktop) {
+void CDialog::CenterOnPrimaryScreen(ISystemInfo& systemInfo) {
   int width = 0;
   int height = 0;
   if (!View().GetWindowSize(&width, &height)) return;
-  int screenWidth = desktop.GetSystemMetrics(Metric::CX_SCREEN);
-  int screenHeight = desktop.GetSystemMetrics(Metric::CY_SCREEN);
+  int screenWidth = systemInfo.GetSystemMetrics(Metric::CX_SCREEN);
+  int screenHeight = systemInfo.GetSystemMetrics(Metric::CY_SCREEN);
   // A window larger than the screen keeps its caption on the screen.
   int x = (screenWidth - width) / 2;
   int y = (screenHeight - height) / 2;

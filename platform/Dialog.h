@@ -3,7 +3,7 @@
 // the sim host).
 #pragma once
 
-#include "platform/Desktop.h"
+#include "platform/SystemInfo.h"
 #include "platform/DialogView.h"
 #include "platform/Handle.h"
 
@@ -52,7 +52,7 @@ class CDialog {
  protected:
   IDialogView& View() { return *m_pView; }
   // Moves the window to the middle of the primary screen.
-  void CenterOnPrimaryScreen(IDesktop& desktop);
+  void CenterOnPrimaryScreen(ISystemInfo& systemInfo);
 
  private:
   int m_nTemplateId;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Handle.h"
+#include "platform/MessageBoxes.h"
 
 namespace suite {
 

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SystemInfo.h"
 
 namespace suite {
 
@@ -12,7 +13,8 @@ namespace suite {
 struct Platform {
   IFileSystem& files;
   IClock& clock;
-  IDesktop& desktop;
+  IMessageBoxes& messageBoxes;
+  ISystemInfo& systemInfo;
 };
 
 }  // namespace suite

@@ -54,7 +54,8 @@ void DrawCell(HDC dc, const CellRect& cell, std::uint32_t color) {
 
 }  // namespace
 
-CBeamViewWindow::CBeamViewWindow(CBeamViewModel& model, CQuietDesktop& notes, std::function<void()> onEndSession)
+CBeamViewWindow::CBeamViewWindow(CBeamViewModel& model, CQuietMessageBoxes& notes,
+                                 std::function<void()> onEndSession)
     : m_model(model), m_notes(notes), m_onEndSession(std::move(onEndSession)) {}
 
 bool CBeamViewWindow::Create(HINSTANCE instance, int show) {

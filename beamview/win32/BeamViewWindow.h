@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "beamview/BeamViewModel.h"
-#include "beamview/QuietDesktop.h"
+#include "beamview/QuietMessageBoxes.h"
 
 namespace suite {
 
@@ -27,7 +27,7 @@ class CBeamViewWindow {
   // notes: the messages the controller's code would have shown in boxes.
   // onEndSession runs when Windows ends the session, before the process
   // may be ended: it must leave the till as the program's normal end does.
-  CBeamViewWindow(CBeamViewModel& model, CQuietDesktop& notes, std::function<void()> onEndSession);
+  CBeamViewWindow(CBeamViewModel& model, CQuietMessageBoxes& notes, std::function<void()> onEndSession);
 
   bool Create(HINSTANCE instance, int show);
   HWND GetHwnd() const { return m_hWnd; }
@@ -43,7 +43,7 @@ class CBeamViewWindow {
   void PlaceButton();
 
   CBeamViewModel& m_model;
-  CQuietDesktop& m_notes;
+  CQuietMessageBoxes& m_notes;
   std::function<void()> m_onEndSession;
   HWND m_hWnd = nullptr;
   HWND m_hResetButton = nullptr;

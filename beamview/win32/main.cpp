@@ -16,7 +16,7 @@
 #include "beamview/BeamViewArgs.h"
 #include "beamview/BeamViewModel.h"
 #include "beamview/MonitorPause.h"
-#include "beamview/QuietDesktop.h"
+#include "beamview/QuietMessageBoxes.h"
 #include "common/ProcessFinder.h"
 #include "controller/win32/Win32ControllerPorts.h"
 #include "platform/win32/Win32Clock.h"
@@ -69,12 +69,12 @@ int RunReport(const std::string& file, int polls) {
   Win32Registry registry;
   Win32Processes processes;
   Win32LockFactory locks;
-  CQuietDesktop quiet(desktop, locks);
-  CWin32ControllerPorts controller(quiet);
+  CQuietMessageBoxes quiet(locks);
+  CWin32ControllerPorts controller(quiet, desktop);
   std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
   std::unique_ptr<CControllerLink> link = controller.CreateLink();
   Win32ReportSystem system;
-  CBeamReportRun run(BeamReportPorts{files, clock, registry, processes, quiet, system}, *finder, *link,
+  CBeamReportRun run(BeamReportPorts{files, clock, registry, processes, quiet, desktop, system}, *finder, *link,
                      SuiteVersion());
   return static_cast<int>(run.Run(file, polls));
 }
@@ -114,8 +114,8 @@ int RunLiveView(HINSTANCE instance, int show) {
   Win32LockFactory locks;
   // The touch driver's messages would pop up at every search: the window
   // shows them instead.
-  CQuietDesktop quiet(desktop, locks);
-  CWin32ControllerPorts controller(quiet);
+  CQuietMessageBoxes quiet(locks);
+  CWin32ControllerPorts controller(quiet, desktop);
   std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
   std::unique_ptr<CControllerLink> link = controller.CreateLink();
   std::atomic<bool> stopping{false};

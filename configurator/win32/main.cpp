@@ -22,7 +22,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   suite::Win32Clock clock;
   suite::Win32Desktop desktop;
   suite::Win32Processes processes;
-  suite::Platform platform{files, clock, desktop};
+  suite::Platform platform{files, clock, desktop, desktop};
   suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
   suite::Win32VersionSource versions;
   suite::COsVersion osVersion(versions);

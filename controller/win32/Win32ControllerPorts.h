@@ -13,7 +13,8 @@
 #include "controller/ControllerLink.h"
 #include "controller/ControllerPorts.h"
 #include "controller/TouchDriver.h"
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
+#include "platform/MessageBoxes.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32DeviceIo.h"
 #include "platform/win32/Win32Lock.h"
@@ -23,10 +24,11 @@ namespace suite {
 
 class CWin32ControllerPorts {
  public:
-  // desktop: where the touch-driver module shows its messages and finds the
-  // loader window; the program passes its own, a test may pass a recorder.
-  // It must outlive this object.
-  explicit CWin32ControllerPorts(IDesktop& desktop);
+  // messageBoxes: where the touch-driver module shows its messages;
+  // desktopWindows: where the serial link finds the loader window. The
+  // program passes its own, a test may pass a recorder. Both must outlive
+  // this object.
+  CWin32ControllerPorts(IMessageBoxes& messageBoxes, IDesktopWindows& desktopWindows);
   CWin32ControllerPorts(const CWin32ControllerPorts&) = delete;
   CWin32ControllerPorts& operator=(const CWin32ControllerPorts&) = delete;
 

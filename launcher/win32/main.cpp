@@ -16,7 +16,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   suite::Win32Clock clock;
   suite::Win32Desktop desktop;
   suite::Win32Processes processes;
-  suite::Platform platform{files, clock, desktop};
+  suite::Platform platform{files, clock, desktop, desktop};
   suite::DialogHost dialogs(reinterpret_cast<suite::OsHandle>(instance), desktop);
   suite::CLauncherApp app(platform, processes, dialogs);
   // lpCmdLine is the command line after the program name.

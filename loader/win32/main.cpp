@@ -20,7 +20,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   suite::Win32Processes processes;
   suite::Win32Registry registry;
   suite::Win32VersionSource version;
-  suite::Platform platform{files, clock, desktop};
+  suite::Platform platform{files, clock, desktop, desktop};
   suite::DialogHost dialogs(reinterpret_cast<suite::OsHandle>(instance), desktop);
   suite::CLoaderApp app(suite::LoaderPorts{platform, registry, processes, version, dialogs});
   app.InitInstance();

@@ -17,7 +17,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   suite::Win32Desktop desktop;
   suite::Win32WindowHost windows;
   // The touch-driver state is one per process, shared by the finder and the link.
-  suite::CWin32ControllerPorts controller(desktop);
+  suite::CWin32ControllerPorts controller(desktop, desktop);
 
   suite::CMainWnd mainWnd(windows, desktop, files, controller.CreateFinder(), controller.CreateLink());
   // Start-up succeeds whatever Create says: without its window the program

@@ -1,4 +1,5 @@
-// Recording desktop port with scripted answers, for host tests.
+// Recording desktop ports (message boxes, windows, system information)
+// with scripted answers, for host tests.
 #pragma once
 
 #include <deque>
@@ -8,11 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SystemInfo.h"
 
 namespace suite {
 
-class SimDesktop : public IDesktop {
+// One object behind the three desktop ports, so that a test sees every
+// box, message and setting of a run in one place.
+class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemInfo {
  public:
   struct Box {
     OsHandle owner;

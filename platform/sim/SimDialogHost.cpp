@@ -37,7 +37,7 @@ bool SimDialogView::StartTimer(unsigned id, unsigned milliseconds) {
 }
 
 int SimDialogView::ShowMessageBox(const std::string& text, const char* caption, unsigned style) {
-  return m_host.m_desktop.ShowMessageBox(handle, text, caption, style);
+  return m_host.m_messageBoxes.ShowMessageBox(handle, text, caption, style);
 }
 
 int SimDialogView::RunModalChild(CDialog& child) { return m_host.RunModal(child, handle); }

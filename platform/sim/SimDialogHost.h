@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Dialog.h"
 #include "platform/sim/FaultSchedule.h"
 #include "platform/sim/SimClock.h"
@@ -164,7 +164,7 @@ class SimDialogView : public IDialogView {
 // a dialog with a timer, or one in place of each wait of a dialog without.
 class SimDialogHost : public IDialogRunner {
  public:
-  SimDialogHost(SimClock& clock, IDesktop& desktop) : m_clock(clock), m_desktop(desktop) {}
+  SimDialogHost(SimClock& clock, IMessageBoxes& messageBoxes) : m_clock(clock), m_messageBoxes(messageBoxes) {}
 
   int RunModal(CDialog& dialog, OsHandle owner) override;
 
@@ -201,7 +201,7 @@ class SimDialogHost : public IDialogRunner {
   void RunScriptStep(CDialog& dialog, SimDialogView& view);
 
   SimClock& m_clock;
-  IDesktop& m_desktop;
+  IMessageBoxes& m_messageBoxes;
   FaultSchedule m_faults;
 };
 

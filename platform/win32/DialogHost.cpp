@@ -48,7 +48,7 @@ class DialogHost::View : public IDialogView {
   }
   void StopTimer(unsigned id) override { KillTimer(m_hWindow, id); }
   int ShowMessageBox(const std::string& text, const char* caption, unsigned style) override {
-    return m_host.m_desktop.ShowMessageBox(Handle(), text, caption, style);
+    return m_host.m_messageBoxes.ShowMessageBox(Handle(), text, caption, style);
   }
   int RunModalChild(CDialog& child) override { return m_host.RunModal(child, Handle()); }
   void SetIcon(int resourceId) override;

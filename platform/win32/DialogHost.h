@@ -2,7 +2,7 @@
 // resource, forwarding the window messages to its handlers.
 #pragma once
 
-#include "platform/Desktop.h"
+#include "platform/MessageBoxes.h"
 #include "platform/Dialog.h"
 
 namespace suite {
@@ -10,8 +10,9 @@ namespace suite {
 class DialogHost : public IDialogRunner {
  public:
   // instance: the module whose resources hold the dialogs and icons.
-  // Message boxes of the dialogs go through desktop.
-  DialogHost(OsHandle instance, IDesktop& desktop) : m_hInstance(instance), m_desktop(desktop) {}
+  // Message boxes of the dialogs go through messageBoxes.
+  DialogHost(OsHandle instance, IMessageBoxes& messageBoxes)
+      : m_hInstance(instance), m_messageBoxes(messageBoxes) {}
 
   int RunModal(CDialog& dialog, OsHandle owner) override;
 
@@ -19,7 +20,7 @@ class DialogHost : public IDialogRunner {
   class View;
 
   OsHandle m_hInstance;
-  IDesktop& m_desktop;
+  IMessageBoxes& m_messageBoxes;
 };
 
 }  // namespace suite

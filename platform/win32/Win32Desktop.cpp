@@ -1,4 +1,4 @@
-// Shell/desktop port on user32 and shell32.
+// Desktop ports on user32 and shell32.
 #include "platform/win32/Win32Desktop.h"
 
 #include <windows.h>

@@ -1,11 +1,15 @@
-// Shell/desktop port on user32 and shell32.
+// Desktop ports on user32 and shell32.
 #pragma once
 
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SystemInfo.h"
 
 namespace suite {
 
-class Win32Desktop : public IDesktop {
+// The three desktop ports of the system: message boxes, windows and system
+// information.
+class Win32Desktop : public IMessageBoxes, public IDesktopWindows, public ISystemInfo {
  public:
   int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) override;
   OsHandle FindWindowByClass(const std::string& className, const std::string& title) override;

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimClock clock;
   SimDesktop desktop;
   SimVersionSource version;
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
   const bool usb = (flags & 1) != 0;
   const std::string screen = usb ? USB_SCREEN : SERIAL_SCREEN;
   registry.CreateKey(screen + "\\Control");

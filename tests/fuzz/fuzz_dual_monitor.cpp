@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   desktop.monitors = monitors;
   desktop.boxAnswers.assign(8, mb::ID_NO);
   SimProcesses processes(files);
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
   SimDialogHost host(clock, desktop);
 
   std::vector<Screen> stored;

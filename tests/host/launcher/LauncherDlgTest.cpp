@@ -836,7 +836,7 @@ TEST(LauncherArgsTest, KeepsAtMost255Characters) {
   SimClock clock;
   SimDesktop desktop;
   SimProcesses processes(files);
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
   CLauncherDlg dialog(platform, processes);
   dialog.SetArgs(std::string(300, '7'));
   EXPECT_EQ(dialog.Args(), std::string(255, '7'));

@@ -41,7 +41,7 @@ class ScriptedDialog : public CDialog {
     log.push_back("hscroll " + std::to_string(id) + " " + std::to_string(code) + " at " +
                   std::to_string(View().GetSliderPosition(id)));
   }
-  void Center(IDesktop& desktop) { CenterOnPrimaryScreen(desktop); }
+  void Center(ISystemInfo& systemInfo) { CenterOnPrimaryScreen(systemInfo); }
 
   std::function<void(IDialogView&)> init;
   std::function<void(IDialogView&)> tick;

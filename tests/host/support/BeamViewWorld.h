@@ -12,7 +12,7 @@
 
 #include "beamview/BeamPoller.h"
 #include "beamview/BeamReportRun.h"
-#include "beamview/QuietDesktop.h"
+#include "beamview/QuietMessageBoxes.h"
 #include "beamview/ReportSystem.h"
 #include "common/ProcessFinder.h"
 #include "controller/ControllerFinder.h"
@@ -94,7 +94,7 @@ struct BeamViewWorld : ControllerWorld {
   SimFileSystem files;
   SimProcesses processes{files};
   SimRegistry registry;
-  CQuietDesktop quiet{desktop, locks};
+  CQuietMessageBoxes quiet{locks};
   FixedReportSystem system;
   std::vector<LauncherRun> launcherRuns;
 };
@@ -106,8 +106,8 @@ struct ReportRig {
       : world(w),
         finder(w.ports),
         link(w.ports),
-        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.system}, finder, link, "2.0.0") {
-  }
+        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.desktop, w.system}, finder, link,
+            "2.0.0") {}
   ReportExit Run(const std::string& file, int polls = 10) { return run.Run(file, polls); }
 
   BeamViewWorld& world;

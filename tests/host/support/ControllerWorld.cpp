@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace suite {

@@ -22,7 +22,7 @@ struct DialogWorld {
   SimClock clock;
   SimDesktop desktop;
   SimProcesses processes{files};
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
   SimDialogHost host{clock, desktop};
 
   // The texts of the boxes shown, in order.

@@ -63,7 +63,7 @@ struct LoaderWorld {
   SimDesktop desktop;
   SimProcesses processes{files};
   SimVersionSource version;
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
 };
 
 }  // namespace hosttest

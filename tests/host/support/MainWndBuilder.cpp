@@ -9,13 +9,13 @@
 namespace suite {
 namespace hosttest {
 
-MainWndOverDoubles BuildMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files) {
+MainWndOverDoubles BuildMainWnd(IWindowHost& host, ISystemInfo& systemInfo, IFileSystem& files) {
   auto finder = std::make_unique<FakeFinder>();
   auto link = std::make_unique<FakeLink>();
   MainWndOverDoubles built;
   built.finder = finder.get();
   built.link = link.get();
-  built.main = std::make_unique<CMainWnd>(host, desktop, files, std::move(finder), std::move(link));
+  built.main = std::make_unique<CMainWnd>(host, systemInfo, files, std::move(finder), std::move(link));
   return built;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "monitor/MainWnd.h"
-#include "platform/Desktop.h"
+#include "platform/SystemInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
 #include "tests/host/support/ControllerWorld.h"
@@ -21,7 +21,7 @@ struct MainWndOverDoubles {
   FakeLink* link = nullptr;
 };
 
-MainWndOverDoubles BuildMainWnd(IWindowHost& host, IDesktop& desktop, IFileSystem& files);
+MainWndOverDoubles BuildMainWnd(IWindowHost& host, ISystemInfo& systemInfo, IFileSystem& files);
 
 // The real finder and link on the world's ports; the main window shows its
 // message boxes on the world's desktop.

@@ -107,7 +107,7 @@ class ConfigDialogsWineTest : public ::testing::Test {
   Win32Clock clock;
   Win32Desktop desktop;
   Win32Processes processes;
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
   DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
 };
 

@@ -51,7 +51,7 @@ class ControllerLinkDriverTest : public ::testing::Test {
   // A version message would stop the test: it is recorded instead.
   SimDesktop m_desktop;
   // The link as lumwatch.exe builds it.
-  CWin32ControllerPorts m_controller{m_desktop};
+  CWin32ControllerPorts m_controller{m_desktop, m_desktop};
   std::unique_ptr<CControllerLink> m_link = m_controller.CreateLink();
   CControllerInfo m_info;
 };

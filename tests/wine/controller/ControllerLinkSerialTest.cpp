@@ -50,7 +50,7 @@ class ControllerLinkSerialTest : public ::testing::Test {
   SimulatedController m_sim;
   Win32Desktop m_desktop;
   // The link as lumwatch.exe builds it.
-  CWin32ControllerPorts m_controller{m_desktop};
+  CWin32ControllerPorts m_controller{m_desktop, m_desktop};
   std::unique_ptr<CControllerLink> m_link = m_controller.CreateLink();
   CControllerInfo m_info;
 };

@@ -136,7 +136,7 @@ class DualMonitorWineTest : public ::testing::Test {
   Win32Desktop desktop;
   SimFileSystem simFiles;
   SimProcesses processes{simFiles};  // records the restart
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
   DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
   CDualMonitorDlg dialog{platform, registry, processes};
 };

@@ -123,7 +123,7 @@ bool Measure(int count, double* worstPercent) {
   QuietDesktop desktop;
   Win32Registry registry;
   Win32VersionSource version;
-  Platform platform{files, clock, desktop};
+  Platform platform{files, clock, desktop, desktop};
   std::vector<double> work;
   std::uint64_t paused = 0;
   bool reported = false;  // the writer met a problem of its own (its report is not empty)

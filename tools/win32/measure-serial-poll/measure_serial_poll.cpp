@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
   // The link as lumwatch.exe builds it.
   Win32Desktop desktop;
-  CWin32ControllerPorts controller(desktop);
+  CWin32ControllerPorts controller(desktop, desktop);
   std::unique_ptr<CControllerLink> link = controller.CreateLink();
   CControllerInfo info;
   info.SetName(port);

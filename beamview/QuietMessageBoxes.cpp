@@ -1,0 +1,41 @@
+// Message boxes that keep their texts instead of showing them.
+#include "beamview/QuietMessageBoxes.h"
+
+#include <algorithm>
+
+namespace suite {
+
+CQuietMessageBoxes::CQuietMessageBoxes(ILockFactory& locks) : m_lock(locks.CreateLock()) {}
+
+int CQuietMessageBoxes::ShowMessageBox(OsHandle /*owner*/, const std::string& text, const char* caption,
+                                       unsigned style) {
+  std::string note = caption != nullptr && *caption != '\0' ? std::string(caption) + ": " + text : text;
+  {
+    LockGuard guard(*m_lock);
+    ++m_nNotes;
+    if (m_notes.size() < MAX_NOTES && std::find(m_notes.begin(), m_notes.end(), note) == m_notes.end()) {
+      m_notes.push_back(std::move(note));
+    }
+  }
+  switch (style & 0xF) {
+    case mb::OK_CANCEL:
+    case mb::RETRY_CANCEL:
+      return mb::ID_CANCEL;
+    case mb::YES_NO:
+      return mb::ID_NO;
+    default:
+      return mb::ID_OK;
+  }
+}
+
+std::vector<std::string> CQuietMessageBoxes::GetNotes() const {
+  LockGuard guard(*m_lock);
+  return m_notes;
+}
+
+int CQuietMessageBoxes::GetNoteCount() const {
+  LockGuard guard(*m_lock);
+  return m_nNotes;
+}
+
+}  // namespace suite
