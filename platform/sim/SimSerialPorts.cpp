@@ -88,6 +88,7 @@ void SimSerialPorts::Deliver(Port& port) {
     }
     if (port.received.size() < RECEIVE_QUEUE_SIZE) port.received.push_back(byte);
     port.lineFree += byteTime;
+    port.lastArrival = port.lineFree;
   }
 }
 
@@ -141,14 +142,17 @@ bool SimSerialPorts::Read(OsHandle handle, void* buffer, std::size_t size, std::
     return false;
   }
   auto* out = static_cast<std::uint8_t*>(buffer);
+  std::uint64_t start = NowNanos();
   Deliver(*port);
   TakeQueued(*port, out, size, got);
   while (*got < size) {
-    // Once a byte has come, a pause longer than the interval time-out ends
-    // the read too.
+    // Once the read holds a byte, a pause longer than the interval time-out
+    // (counted from the last byte, or from the start for queued ones) ends
+    // it too.
     std::uint64_t limit = deadline;
     if (*got > 0 && t.readInterval != 0 && t.readInterval != NO_INTERVAL_TIME_OUT) {
-      std::uint64_t pause = port->lineFree + static_cast<std::uint64_t>(t.readInterval) * 1000000u;
+      std::uint64_t last = port->lastArrival > start ? port->lastArrival : start;
+      std::uint64_t pause = last + static_cast<std::uint64_t>(t.readInterval) * 1000000u;
       if (pause < limit) limit = pause;
     }
     // The earliest the next byte can arrive; a silent line is looked at

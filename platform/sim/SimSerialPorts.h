@@ -95,11 +95,12 @@ class SimSerialPorts : public ISerialPorts {
     std::optional<SerialTimeouts> timeouts;
     std::vector<std::uint8_t> written;
     // The line from the device: bytes that have arrived and wait to be
-    // read, and when (virtual nanoseconds) the line is free for the
-    // device's next byte: the end of its last byte, or the last time it
-    // was found with nothing to send.
+    // read; when (virtual nanoseconds) the line is free for the device's
+    // next byte: the end of its last byte, or the last time it was found
+    // with nothing to send; and when the last byte arrived.
     std::deque<std::uint8_t> received;
     std::uint64_t lineFree = 0;
+    std::uint64_t lastArrival = 0;
   };
 
   bool Fails(SerialOp op);

@@ -12,6 +12,7 @@
 #include "sim/TouchDriverSimulator.h"
 #include "sim/peers/ControllerSerialPeer.h"
 #include "sim/peers/TouchDriverDevicePeer.h"
+#include "tests/common/SerialQueueContract.h"
 
 namespace suite {
 namespace {
@@ -60,6 +61,50 @@ TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
   start = clock.Elapsed();
   EXPECT_FALSE(ports.Read(port, &byte, 1, &n));
   EXPECT_EQ(clock.Elapsed() - start, 200u);
+}
+
+TEST(SimSerialPortsTest, QueuedBytesAreHandedOverAsByTheSystem) {
+  SimClock clock;
+  SimSerialPorts ports(clock);
+  ControllerSimulator controller;
+  ControllerSerialPeer line(controller);
+  ports.AddPort("COM1", &line);
+  OsHandle port = ports.Open("COM1");
+  ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
+  ASSERT_TRUE(ports.SetTimeouts(port, SerialTimeouts{100, 100, 100, 100, 100}));
+  testcontract::CheckQueuedReads(
+      ports, port, [&](std::uint32_t ms) { clock.Advance(ms); },
+      [&] { return static_cast<std::uint32_t>(clock.Elapsed()); }, 0);
+}
+
+// What the device sends while nobody reads waits at the port, up to the
+// queue's size; what comes beyond it is lost, and closing the port drops
+// what it holds.
+TEST(SimSerialPortsTest, TheInputQueueIsBoundedAndGoesWithTheHandle) {
+  SimClock clock;
+  SimSerialPorts ports(clock);
+  ControllerSimulator controller;
+  ControllerSerialPeer line(controller);
+  ports.AddPort("COM1", &line);
+  OsHandle port = ports.Open("COM1");
+  ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
+  controller.SetLeadFlood(true);
+  clock.Advance(100);
+  std::size_t queued = 0;
+  ASSERT_TRUE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, 96u);  // 100 ms at 9600 baud
+  clock.Advance(10000);
+  ASSERT_TRUE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, SimSerialPorts::RECEIVE_QUEUE_SIZE);
+  ports.Close(port);
+  port = ports.Open("COM1");
+  ASSERT_TRUE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, 0u);
+  ports.FailCall(SerialOp::GET_QUEUED);
+  clock.Advance(100);
+  queued = 99;
+  EXPECT_FALSE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, 0u);
 }
 
 TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/win32/Win32SerialPorts.h"
+#include "tests/common/SerialQueueContract.h"
 #include "tests/wine/support/SimulatedController.h"
 
 namespace suite {
@@ -130,6 +131,13 @@ TEST_F(Win32SerialPortsTest, ReadGivesNoByteOnceTheReadTimeOutHasPassed) {
   // 100 ms interval + 100 ms total for one byte; the system may round.
   EXPECT_GE(elapsed, 150u);
   EXPECT_LT(elapsed, 2000u);
+}
+
+TEST_F(Win32SerialPortsTest, QueuedBytesAreCountedAndReadTogether) {
+  UseControllerLine();
+  testcontract::CheckQueuedReads(
+      m_ports, m_hPort, [](std::uint32_t ms) { Sleep(ms); },
+      [] { return static_cast<std::uint32_t>(GetTickCount()); }, 250);
 }
 
 TEST(Win32SerialPortsMissingTest, OpeningAPortThatDoesNotExistFails) {
