@@ -61,7 +61,8 @@ class CControllerLink final : public IControllerLink {
 
   bool SendPacket(const ControllerPacket& packet);
   // One packet. On a serial line a receive ends after at most about 500
-  // bytes that make no good frame, or 200 ms of silence.
+  // bytes that make no good frame, or 200 ms of silence (inside a frame:
+  // once the missing bytes' line time has passed too).
   bool ReceivePacket(ControllerPacket& packet);
   // Receives into packet until one with this letter comes (true) or
   // 5000 ms have passed (false); a receive under way when the time is up
