@@ -124,17 +124,23 @@ bool CControllerLink::SendPacket(const ControllerPacket& packet) {
 }
 
 bool CControllerLink::ReceivePacket(ControllerPacket& packet) {
-  return ReceiveWithin(packet, m_ports.clock.GetTickCount(), NO_TIME_LIMIT);
+  return ReceiveWithin(packet, m_ports.clock.GetTickCount(), NO_TIME_LIMIT, false);
 }
 
-bool CControllerLink::ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs) {
+bool CControllerLink::ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs,
+                                    bool frameDue) {
   switch (m_info.GetTransport()) {
     case TRANSPORT_SERIAL: {
       CFrameReceiver receiver;
       for (;;) {
-        if (TicksSince(m_ports.clock, start) >= limitMs) return false;
+        std::uint32_t elapsed = TicksSince(m_ports.clock, start);
+        if (elapsed >= limitMs) return false;
+        // Bytes on their way: the rest of the frame under way, or between
+        // the frames of a reply the lead byte of the next.
+        std::size_t awaited = receiver.Awaited();
+        if (awaited == 0 && frameDue) awaited = 1;
         std::uint8_t byte = 0;
-        if (!m_serial.ReadByte(m_hPort, &byte)) return false;
+        if (!m_serial.ReadByte(m_hPort, &byte, awaited, limitMs - elapsed)) return false;
         switch (receiver.Feed(byte, packet)) {
           case CFrameReceiver::Result::PACKET:
             return true;
@@ -158,8 +164,10 @@ bool CControllerLink::WaitForReply(ControllerPacket& packet, std::uint8_t letter
   if (!IsKnownTransport(m_info.GetTransport())) return false;
   IClock& clock = m_ports.clock;
   std::uint32_t start = clock.GetTickCount();
+  bool frameDue = false;
   while (TicksSince(clock, start) < REPLY_WAIT_MS) {
-    if (ReceiveWithin(packet, start, REPLY_WAIT_MS) && packet.Letter() == letter) return true;
+    frameDue = ReceiveWithin(packet, start, REPLY_WAIT_MS, frameDue);
+    if (frameDue && packet.Letter() == letter) return true;
   }
   return false;
 }
@@ -196,12 +204,12 @@ std::int32_t CControllerLink::Request(std::uint8_t index, ControllerPacket* reco
       // 'T' and 'A' packets land in the slot after the last record and
       // are overwritten by the next packet.
       ControllerPacket& slot = records[count];
-      if (!ReceiveWithin(slot, start, REQUEST_MAX_MS)) return 0;
+      if (!ReceiveWithin(slot, start, REQUEST_MAX_MS, read > 0)) return 0;
       if (slot.Letter() == PACKET_LETTER_ACK) return count;
       if (slot.Letter() != PACKET_LETTER_TOUCH) ++count;
     } else {
       ControllerPacket scratch;
-      if (!ReceiveWithin(scratch, start, REQUEST_MAX_MS)) return 0;
+      if (!ReceiveWithin(scratch, start, REQUEST_MAX_MS, read > 0)) return 0;
       if (scratch.Letter() == PACKET_LETTER_ACK) return capacity;
     }
   }

@@ -61,7 +61,8 @@ class CControllerLink final : public IControllerLink {
 
   bool SendPacket(const ControllerPacket& packet);
   // One packet. On a serial line a receive ends after at most about 500
-  // bytes that make no good frame, or 200 ms of silence.
+  // bytes that make no good frame, or 200 ms of silence (inside a frame:
+  // once the missing bytes' line time has passed too).
   bool ReceivePacket(ControllerPacket& packet);
   // Receives into packet until one with this letter comes (true) or
   // 5000 ms have passed (false); a receive under way when the time is up
@@ -75,8 +76,9 @@ class CControllerLink final : public IControllerLink {
  private:
   // ReceivePacket that also gives up once limitMs have passed since start:
   // the waits of WaitForReply and Request end on time even while a line
-  // keeps delivering bytes.
-  bool ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs);
+  // keeps delivering bytes. `frameDue`: a packet of the same reply has just
+  // come, so the next frame is on its way.
+  bool ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs, bool frameDue);
   bool OpenSerial(const CControllerInfo& info);
   bool OpenDriver(const CControllerInfo& info);
   // The driver steps of a failed serial open: access given back, devices closed.

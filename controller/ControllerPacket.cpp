@@ -63,4 +63,16 @@ CFrameReceiver::Result CFrameReceiver::Feed(std::uint8_t byte, ControllerPacket&
   return Result::GIVE_UP;
 }
 
+std::size_t CFrameReceiver::Awaited() const {
+  switch (m_state) {
+    case State::HUNTING:
+      return 0;
+    case State::DATA:
+      return CONTROLLER_PACKET_SIZE - m_nIndex + 1;
+    case State::CHECKSUM:
+      return 1;
+  }
+  return 0;
+}
+
 }  // namespace suite

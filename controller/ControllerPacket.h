@@ -48,6 +48,9 @@ class CFrameReceiver {
 
   // Result::PACKET: `packet` holds the frame's 8 bytes.
   Result Feed(std::uint8_t byte, ControllerPacket& packet);
+  // Bytes the frame under way still lacks: 0 while hunting for a lead byte,
+  // 9 just after one, 1 before the checksum.
+  std::size_t Awaited() const;
 
  private:
   enum class State { HUNTING, DATA, CHECKSUM };

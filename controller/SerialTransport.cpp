@@ -11,23 +11,71 @@ const char OPEN_VERB[] = "open";
 // Only a loader window with an empty title is the one to close.
 const char XY_LOADER_TITLE[] = "";
 constexpr std::uint32_t XY_LOADER_POLL_SLEEP_MS = 1;
+// A start bit, 8 data bits and a stop bit.
+constexpr std::uint64_t BITS_PER_BYTE = 10;
 }  // namespace
 
 CSerialTransport::CSerialTransport(ISerialPorts& ports, IDesktopWindows& desktopWindows, IClock& clock)
     : m_ports(ports), m_desktopWindows(desktopWindows), m_clock(clock) {}
 
 OsHandle CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
+  DropReceived();
   OsHandle port = m_ports.Open(name);
   if (port == NO_HANDLE) return NO_HANDLE;
   SerialLineSettings line{static_cast<std::uint32_t>(baudRate), SERIAL_DATA_BITS, NO_PARITY, ONE_STOP_BIT};
-  if (m_ports.Configure(port, line) && m_ports.SetTimeouts(port, SERIAL_PORT_TIMEOUTS)) return port;
+  if (m_ports.Configure(port, line) && m_ports.SetTimeouts(port, SERIAL_PORT_TIMEOUTS)) {
+    m_nBaudRate = line.baudRate;
+    return port;
+  }
   m_ports.Close(port);
   return NO_HANDLE;
 }
 
-bool CSerialTransport::ReadByte(OsHandle port, std::uint8_t* byte) {
+void CSerialTransport::DropReceived() {
+  m_nReceivedNext = 0;
+  m_nReceivedEnd = 0;
+  m_hReceived = NO_HANDLE;
+}
+
+std::uint32_t CSerialTransport::LineMs(std::size_t bytes) const {
+  if (m_nBaudRate == 0) return 0;
+  std::uint64_t bits = static_cast<std::uint64_t>(bytes) * BITS_PER_BYTE * 1000u;
+  std::uint64_t ms = (bits + m_nBaudRate - 1) / m_nBaudRate;
+  return ms > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
+}
+
+bool CSerialTransport::Fill(OsHandle port, std::size_t awaited, std::uint32_t maxWaitMs) {
+  DropReceived();
+  std::size_t queued = 0;
+  // A port that cannot tell what it holds is read a byte at a time.
+  bool known = m_ports.GetQueued(port, &queued);
+  if (known && queued == 0 && awaited > 0) {
+    // Bytes are on their way: give the line their time, so that they come
+    // in one read rather than one wake-up each.
+    std::uint32_t wait = LineMs(awaited);
+    if (wait > maxWaitMs) wait = maxWaitMs;
+    if (wait > 0) {
+      m_clock.Sleep(wait);
+      known = m_ports.GetQueued(port, &queued);
+    }
+  }
+  std::size_t ask = known && queued > 0 ? queued : 1;
+  if (ask > m_received.size()) ask = m_received.size();
   std::size_t got = 0;
-  return m_ports.Read(port, byte, 1, &got) && got == 1;
+  if (!m_ports.Read(port, m_received.data(), ask, &got) || got == 0) return false;
+  // A port never reports more than it was asked for; should one do so, the
+  // buffer still holds only what fits.
+  m_nReceivedEnd = got < ask ? got : ask;
+  m_hReceived = port;
+  return true;
+}
+
+bool CSerialTransport::ReadByte(OsHandle port, std::uint8_t* byte, std::size_t awaited, std::uint32_t maxWaitMs) {
+  if (port != m_hReceived || m_nReceivedNext == m_nReceivedEnd) {
+    if (!Fill(port, awaited, maxWaitMs)) return false;
+  }
+  *byte = m_received[m_nReceivedNext++];
+  return true;
 }
 
 bool CSerialTransport::WriteFrame(OsHandle port, const ControllerPacket& packet) {
@@ -42,7 +90,10 @@ bool CSerialTransport::IsDsrOn(OsHandle port) {
   return m_ports.GetModemStatus(port, &status) && (status & MODEM_DSR_ON) != 0;
 }
 
-void CSerialTransport::ClosePort(OsHandle port) { m_ports.Close(port); }
+void CSerialTransport::ClosePort(OsHandle port) {
+  if (port == m_hReceived) DropReceived();
+  m_ports.Close(port);
+}
 
 OsHandle CSerialTransport::FindXyLoader() {
   return m_desktopWindows.FindWindowByClass(XY_LOADER_WINDOW_CLASS, XY_LOADER_TITLE);

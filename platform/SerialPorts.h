@@ -43,8 +43,13 @@ class ISerialPorts {
   // SetCommTimeouts.
   virtual bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) = 0;
   // ReadFile; *got is the number of bytes read (0 when the read time-out
-  // passed without a byte). False when the call fails.
+  // passed without a byte). Bytes already queued at the port come at once,
+  // up to `size`; the time-outs bound only the wait for the rest. False when
+  // the call fails.
   virtual bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) = 0;
+  // ClearCommError: *queued is the number of bytes received and not yet
+  // read (cbInQue), 0 when the call fails. False when the call fails.
+  virtual bool GetQueued(OsHandle port, std::size_t* queued) = 0;
   // WriteFile; *written is what the system reports. False when the call fails.
   virtual bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) = 0;
   // GetCommModemStatus.

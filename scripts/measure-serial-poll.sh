@@ -3,13 +3,15 @@
 # Wine (Open, Request 0, Request 2, Close on COM1) against the simulated
 # controller served on a pty and paced at 9600 baud 8N1, with 255 X and 255
 # Y beams. Prints the wall time per poll, the wire time of the bytes
-# exchanged, their ratio (target: at most 1.10) and the CPU time per poll.
-# Usage: measure-serial-poll.sh [POLLS]
+# exchanged, their ratio (goal: at most 1.02) and the CPU time per poll
+# (goal: at most 3 ms). A measurement, not a test: other work on the machine
+# shows in the wall times.
+# Usage: measure-serial-poll.sh [POLLS] (default 100)
 set -euo pipefail
 source "$(dirname "$0")/lib/suite.sh"
 source "$SUITE_ROOT/scripts/lib/wine-env.sh"
 source "$SUITE_ROOT/scripts/lib/ctlsim.sh"
-polls=${1:-20}
+polls=${1:-100}
 
 suite_install_packages
 [ -f "$SUITE_BUILD/host/CMakeCache.txt" ] || suite_build_host

@@ -56,6 +56,9 @@ class SimMicroTime {
       m_nMicros %= 1000;
     }
   }
+  // Virtual microseconds since the clock was made: its milliseconds and the
+  // time owed to it here.
+  std::uint64_t Now() const { return m_clock.Elapsed() * 1000u + m_nMicros; }
 
  private:
   SimClock& m_clock;

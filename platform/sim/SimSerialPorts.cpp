@@ -8,6 +8,9 @@ namespace suite {
 namespace {
 constexpr std::uint32_t DEFAULT_BAUD = 9600;
 constexpr std::uint64_t BITS_PER_BYTE = 10;  // start, 8 data, stop
+constexpr std::uint64_t NO_DEADLINE = 0xFFFFFFFFFFFFFFFFu;
+// MAXDWORD as ReadIntervalTimeout: no interval time-out of its own.
+constexpr std::uint32_t NO_INTERVAL_TIME_OUT = 0xFFFFFFFFu;
 const std::vector<std::uint8_t> NO_BYTES;
 }  // namespace
 
@@ -54,9 +57,46 @@ void SimSerialPorts::SetNoModemLines(const std::string& name, bool none) {
 
 void SimSerialPorts::PassMicros(std::uint64_t micros) { m_time.Pass(micros); }
 
+std::uint64_t SimSerialPorts::NowNanos() const { return m_time.Now() * 1000u; }
+
+void SimSerialPorts::PassUntil(std::uint64_t nanos) {
+  std::uint64_t now = NowNanos();
+  if (nanos > now) PassMicros((nanos - now + 999) / 1000);
+}
+
+std::uint64_t SimSerialPorts::ByteNanos(const Port& port) const {
+  std::uint64_t baud = port.line && port.line->baudRate != 0 ? port.line->baudRate : DEFAULT_BAUD;
+  return BITS_PER_BYTE * 1000000000u / baud;
+}
+
 void SimSerialPorts::LineTime(const Port& port, std::size_t bytes) {
   std::uint64_t baud = port.line && port.line->baudRate != 0 ? port.line->baudRate : DEFAULT_BAUD;
   PassMicros(bytes * BITS_PER_BYTE * 1000000u / baud);
+}
+
+void SimSerialPorts::Deliver(Port& port) {
+  std::uint64_t now = NowNanos();
+  std::uint64_t byteTime = ByteNanos(port);
+  // The device is asked for each byte when it would have arrived, so a
+  // change to the device counts from the next byte on.
+  while (port.lineFree + byteTime <= now) {
+    std::uint8_t byte = 0;
+    if (port.peer == nullptr || port.peer->GiveToHost(&byte, 1) == 0) {
+      // Nothing to send: the device's next byte starts no earlier than now.
+      port.lineFree = now;
+      return;
+    }
+    if (port.received.size() < RECEIVE_QUEUE_SIZE) port.received.push_back(byte);
+    port.lineFree += byteTime;
+    port.lastArrival = port.lineFree;
+  }
+}
+
+void SimSerialPorts::TakeQueued(Port& port, std::uint8_t* buffer, std::size_t size, std::size_t* got) {
+  while (*got < size && !port.received.empty()) {
+    buffer[(*got)++] = port.received.front();
+    port.received.pop_front();
+  }
 }
 
 OsHandle SimSerialPorts::Open(const std::string& name) {
@@ -65,6 +105,8 @@ OsHandle SimSerialPorts::Open(const std::string& name) {
   if (port == nullptr || port->open) return NO_HANDLE;
   port->open = true;
   ++port->opens;
+  port->received.clear();
+  port->lineFree = NowNanos();
   OsHandle handle = m_hNext++;
   m_handles[handle] = static_cast<std::size_t>(port - m_ports.data());
   return handle;
@@ -91,19 +133,56 @@ bool SimSerialPorts::Read(OsHandle handle, void* buffer, std::size_t size, std::
   bool fail = Fails(SerialOp::READ);
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
-  std::size_t n = 0;
-  if (!fail && port->peer != nullptr && size > 0) {
-    n = port->peer->GiveToHost(static_cast<std::uint8_t*>(buffer), size);
-  }
-  if (n > 0) {
-    LineTime(*port, n);
-    *got = n;
-    return true;
-  }
-  // Silence (or a failing call): the read gives up after its time-out.
   SerialTimeouts t = port->timeouts.value_or(SerialTimeouts{0, 0, 0, 0, 0});
-  PassMicros((static_cast<std::uint64_t>(t.readTotalMultiplier) * size + t.readTotalConstant) * 1000u);
-  return !fail;
+  std::uint64_t total = static_cast<std::uint64_t>(t.readTotalMultiplier) * size + t.readTotalConstant;
+  std::uint64_t deadline = total != 0 ? NowNanos() + total * 1000000u : NO_DEADLINE;
+  if (fail) {
+    // A failing call takes as long as a silent read and leaves the line alone.
+    if (total != 0) PassUntil(deadline);
+    return false;
+  }
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::uint64_t start = NowNanos();
+  Deliver(*port);
+  TakeQueued(*port, out, size, got);
+  while (*got < size) {
+    // Once the read holds a byte, a pause longer than the interval time-out
+    // (counted from the last byte, or from the start for queued ones) ends
+    // it too.
+    std::uint64_t limit = deadline;
+    if (*got > 0 && t.readInterval != 0 && t.readInterval != NO_INTERVAL_TIME_OUT) {
+      std::uint64_t last = port->lastArrival > start ? port->lastArrival : start;
+      std::uint64_t pause = last + static_cast<std::uint64_t>(t.readInterval) * 1000000u;
+      if (pause < limit) limit = pause;
+    }
+    // The earliest the next byte can arrive; a silent line is looked at
+    // again one byte time later.
+    std::uint64_t next = port->lineFree + ByteNanos(*port);
+    if (next > limit) {
+      PassUntil(limit);
+      Deliver(*port);
+      TakeQueued(*port, out, size, got);
+      break;
+    }
+    PassUntil(next);
+    std::size_t before = *got;
+    Deliver(*port);
+    TakeQueued(*port, out, size, got);
+    // With no time-out to end it Windows would wait for ever; here the read
+    // ends once the device has nothing more to send.
+    if (limit == NO_DEADLINE && *got == before) break;
+  }
+  return true;
+}
+
+bool SimSerialPorts::GetQueued(OsHandle handle, std::size_t* queued) {
+  *queued = 0;
+  if (Fails(SerialOp::GET_QUEUED)) return false;
+  Port* port = ByHandle(handle);
+  if (port == nullptr) return false;
+  Deliver(*port);
+  *queued = port->received.size();
+  return true;
 }
 
 bool SimSerialPorts::Write(OsHandle handle, const void* data, std::size_t size, std::size_t* written) {
@@ -113,7 +192,11 @@ bool SimSerialPorts::Write(OsHandle handle, const void* data, std::size_t size, 
   if (port == nullptr) return false;
   const std::uint8_t* bytes = static_cast<const std::uint8_t*>(data);
   port->written.insert(port->written.end(), bytes, bytes + size);
+  // The device sends on while the bytes go out; what it answers to them
+  // starts once they are all on the line.
+  Deliver(*port);
   LineTime(*port, size);
+  Deliver(*port);
   if (port->peer != nullptr) port->peer->TakeFromHost(bytes, size);
   *written = size;
   return true;
@@ -134,6 +217,7 @@ void SimSerialPorts::Close(OsHandle handle) {
   if (port == nullptr) return;
   port->open = false;
   ++port->closes;
+  port->received.clear();
   m_handles.erase(handle);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,24 +18,40 @@
 
 namespace suite {
 
-enum class SerialOp { OPEN, CONFIGURE, SET_TIMEOUTS, READ, WRITE, GET_MODEM_STATUS, CLOSE, COUNT };
+enum class SerialOp { OPEN, CONFIGURE, SET_TIMEOUTS, READ, WRITE, GET_MODEM_STATUS, CLOSE, GET_QUEUED, COUNT };
 
 // COM ports by name (case-insensitive, as on Windows). A port may have a
 // device on its line (a simulated controller, usually): bytes written to the
-// port reach it and what it sends is read back. Time is virtual: every byte
-// on the line takes its time at the configured baud rate (10 bits a byte),
-// and a read that finds no byte returns none after the read time-out that
-// SetTimeouts configured (multiplier x bytes asked + constant: 200 ms for one
-// byte with the suite's settings). A port is opened without sharing: a second
-// open of an open port fails, as on Windows.
+// port reach it and what it sends is read back. Time is virtual, and every
+// byte on the line takes its time at the configured baud rate (10 bits a
+// byte): a write lasts as long as its bytes, and what the device sends
+// arrives one byte after the other, from the moment it has something to
+// send (at the earliest when the write that made it answer has ended). Bytes
+// that have arrived wait in the port's input queue (at most
+// RECEIVE_QUEUE_SIZE; beyond that they are lost, as in a full driver
+// buffer) until a read takes them, as on Windows:
+// - GetQueued tells how many have arrived and are not yet read;
+// - a read returns at once when the queue holds as many bytes as it asks
+//   for; else it waits for them as they arrive, until the read time-out that
+//   SetTimeouts configured has passed (multiplier x bytes asked + constant:
+//   200 ms for one byte with the suite's settings) or, once a byte has
+//   come, the interval time-out passes between two bytes; then it returns
+//   what has come. Where no time-out can end a read (none set, or only the
+//   interval one before the first byte), it ends when the device has nothing
+//   more to send; Windows would wait for ever.
+// Closing the port drops what it holds. A port is opened without sharing: a
+// second open of an open port fails, as on Windows.
 class SimSerialPorts : public ISerialPorts {
  public:
+  static constexpr std::size_t RECEIVE_QUEUE_SIZE = 4096;
+
   explicit SimSerialPorts(SimClock& clock) : m_time(clock) {}
 
   OsHandle Open(const std::string& name) override;
   bool Configure(OsHandle port, const SerialLineSettings& line) override;
   bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) override;
   bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override;
+  bool GetQueued(OsHandle port, std::size_t* queued) override;
   bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) override;
   bool GetModemStatus(OsHandle port, std::uint32_t* status) override;
   void Close(OsHandle port) override;
@@ -45,7 +62,8 @@ class SimSerialPorts : public ISerialPorts {
   void AddPort(const std::string& name, ISerialPeer* peer = nullptr);
   void RemovePort(const std::string& name);
   // The nth call of op from now on (1 = the next one) fails. A failed Read
-  // takes as long as a silent one; a failed Write sends nothing.
+  // takes as long as a silent one and takes no byte; a failed Write sends
+  // nothing; a failed GetQueued reports none.
   void FailCall(SerialOp op, int nth = 1);
   // Every call of op fails (until switched off).
   void FailAlways(SerialOp op, bool fail = true) { m_faults.FailAlways(op, fail); }
@@ -76,6 +94,13 @@ class SimSerialPorts : public ISerialPorts {
     std::optional<SerialLineSettings> line;
     std::optional<SerialTimeouts> timeouts;
     std::vector<std::uint8_t> written;
+    // The line from the device: bytes that have arrived and wait to be
+    // read; when (virtual nanoseconds) the line is free for the device's
+    // next byte: the end of its last byte, or the last time it was found
+    // with nothing to send; and when the last byte arrived.
+    std::deque<std::uint8_t> received;
+    std::uint64_t lineFree = 0;
+    std::uint64_t lastArrival = 0;
   };
 
   bool Fails(SerialOp op);
@@ -85,6 +110,15 @@ class SimSerialPorts : public ISerialPorts {
   // Lets virtual time pass for `bytes` bytes on the port's line.
   void LineTime(const Port& port, std::size_t bytes);
   void PassMicros(std::uint64_t micros);
+  // Virtual time in nanoseconds, and letting it pass until a given one.
+  std::uint64_t NowNanos() const;
+  void PassUntil(std::uint64_t nanos);
+  std::uint64_t ByteNanos(const Port& port) const;
+  // Moves what the device has sent by now into the input queue; a device
+  // with nothing to send leaves the line idle until now.
+  void Deliver(Port& port);
+  // Takes up to `size` queued bytes into buffer + *got.
+  void TakeQueued(Port& port, std::uint8_t* buffer, std::size_t size, std::size_t* got);
 
   std::vector<Port> m_ports;
   std::map<OsHandle, std::size_t> m_handles;  // handle -> index into m_ports

@@ -49,6 +49,15 @@ bool Win32SerialPorts::Read(OsHandle port, void* buffer, std::size_t size, std::
   return ok != FALSE;
 }
 
+bool Win32SerialPorts::GetQueued(OsHandle port, std::size_t* queued) {
+  DWORD errors = 0;
+  COMSTAT status;
+  ZeroMemory(&status, sizeof status);
+  BOOL ok = ClearCommError(ToWin32(port), &errors, &status);
+  *queued = ok ? status.cbInQue : 0;
+  return ok != FALSE;
+}
+
 bool Win32SerialPorts::Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) {
   DWORD count = 0;
   BOOL ok = WriteFile(ToWin32(port), data, ClampToDword(size), &count, nullptr);

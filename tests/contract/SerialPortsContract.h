@@ -11,6 +11,8 @@
 //   bool SetSilent(bool silent);   // the controller stops (starts) answering
 //   bool SetDsr(bool on);          // the controller's DSR line
 //   std::uint64_t NowMs();         // the time the port's reads take
+//   void WaitMs(std::uint32_t ms); // lets time pass
+//   static constexpr std::uint32_t SLACK_MS;  // what the system may add to a wait
 //   static constexpr bool SECOND_OPEN_REFUSED;  // a port open already does not open again
 #pragma once
 
@@ -145,9 +147,47 @@ TYPED_TEST_P(SerialPortsContract, AnOpenPortIsBusyAndAMissingOneFails) {
   EXPECT_EQ(ports.Open(missing), NO_HANDLE);
 }
 
+// How the port hands over what the line has brought: the queued count, a
+// read of fewer bytes than are queued (at once, the rest stays queued), and
+// a read of more than is queued (what there is, once no byte has come for
+// the interval time-out). The receive that reads a whole queue in one call
+// counts on it.
+TYPED_TEST_P(SerialPortsContract, QueuedBytesAreCountedAndReadTogether) {
+  ISerialPorts& ports = this->world.Port();
+  const std::uint32_t slack = TypeParam::SLACK_MS;
+  this->Send("a");
+  // Request and reply take 21 ms on the line; then the reply waits, whole.
+  this->world.WaitMs(300);
+  std::size_t queued = 0;
+  ASSERT_TRUE(ports.GetQueued(this->m_hPort, &queued));
+  EXPECT_EQ(queued, 10u);
+
+  std::array<std::uint8_t, 16> reply = {};
+  std::size_t n = 0;
+  std::uint64_t start = this->world.NowMs();
+  ASSERT_TRUE(ports.Read(this->m_hPort, reply.data(), 4, &n));
+  EXPECT_EQ(n, 4u);
+  EXPECT_LE(this->world.NowMs() - start, slack);
+  ASSERT_TRUE(ports.GetQueued(this->m_hPort, &queued));
+  EXPECT_EQ(queued, 6u);
+
+  // Long before the read's total time-out (100 ms x 12 + 100 ms).
+  start = this->world.NowMs();
+  ASSERT_TRUE(ports.Read(this->m_hPort, reply.data() + 4, 12, &n));
+  const std::uint64_t took = this->world.NowMs() - start;
+  EXPECT_EQ(n, 6u);
+  EXPECT_GE(took + slack, 100u);
+  EXPECT_LE(took, 100u + slack);
+  const std::array<std::uint8_t, 10> ack = Frame("A");
+  for (std::size_t i = 0; i < ack.size(); ++i) EXPECT_EQ(reply[i], ack[i]) << "byte " << i;
+  ASSERT_TRUE(ports.GetQueued(this->m_hPort, &queued));
+  EXPECT_EQ(queued, 0u);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SerialPortsContract, AReplyReadByteByByteArrivesInOrder,
                             AReplyReadInPiecesArrivesWholeAndInOrder, AReadGivesNoByteOnceTheReadTimeOutHasPassed,
-                            ModemStatusFollowsTheControllersDsrLine, AnOpenPortIsBusyAndAMissingOneFails);
+                            ModemStatusFollowsTheControllersDsrLine, AnOpenPortIsBusyAndAMissingOneFails,
+                            QueuedBytesAreCountedAndReadTogether);
 
 }  // namespace contract
 }  // namespace suite

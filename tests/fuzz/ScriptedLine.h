@@ -18,7 +18,8 @@ namespace suite {
 // take the scripted bytes. Byte i is on the line from its arrival time on
 // (virtual milliseconds since the script was set); a read waits for the next
 // byte up to the read time-out the port was given, then returns none, and
-// each byte delivered takes its time on the line at 9600 baud.
+// each byte delivered takes its time on the line at 9600 baud. The bytes
+// whose time has come count as queued.
 class ScriptedLinePorts : public ISerialPorts {
  public:
   ScriptedLinePorts(SimSerialPorts& sim, SimClock& clock, std::string name)
@@ -54,6 +55,15 @@ class ScriptedLinePorts : public ISerialPorts {
   void Close(OsHandle port) override {
     m_sim.Close(port);
     if (port == m_hOpen) m_hOpen = NO_HANDLE;
+  }
+
+  // The bytes whose arrival time has come and that no read has taken.
+  bool GetQueued(OsHandle port, std::size_t* queued) override {
+    *queued = 0;
+    if (port == NO_HANDLE || port != m_hOpen) return false;
+    std::uint64_t now = m_clock.Elapsed() - m_nStart;
+    for (std::size_t i = m_nNext; i < m_bytes.size() && m_arrivals[i] <= now; ++i) ++*queued;
+    return true;
   }
 
   bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override {

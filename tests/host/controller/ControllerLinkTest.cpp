@@ -313,19 +313,23 @@ TEST_P(EndlessStreamTest, ReceiveWaitAndRequestEndWithinTheirLimits) {
   EXPECT_GE(took, c.requestMinMs);
   EXPECT_LE(took, c.requestMaxMs);
 
-  // The line goes quiet again: the link works as before.
+  // The line goes quiet again. What it sent before is still queued at the
+  // port; once it has been read, the link works as before.
   world.controller.SetLeadFlood(false);
   world.controller.SetNeverAcknowledge(false);
+  for (int i = 0; i < 100 && link.ReceivePacket(packet); ++i) {
+  }
   EXPECT_EQ(link.Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], 32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, EndlessStreamTest,
                          // 500 bytes at 9600 baud take 521 ms: the receive, and with it the
-                         // request, gives up after them. Good frames keep a receive succeeding,
-                         // so the request runs to its own limit. A request first sends its
-                         // 10-byte frame (10 ms).
-                         testing::Values(StreamCase{"LeadBytes", true, false, 522, 530, 532},
+                         // request, gives up after them. The request first sends its 10-byte
+                         // frame (10 ms), while the line keeps delivering: the bytes already
+                         // queued when it starts reading count against its 500. Good frames
+                         // keep a receive succeeding, so the request runs to its own limit.
+                         testing::Values(StreamCase{"LeadBytes", true, false, 522, 500, 532},
                                          StreamCase{"FramesWithOtherLetters", false, true, 11, REQUEST_MAX_MS + 10,
                                                     REQUEST_MAX_MS + 12}),
                          [](const testing::TestParamInfo<StreamCase>& row) {

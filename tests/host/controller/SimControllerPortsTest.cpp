@@ -62,6 +62,36 @@ TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
   EXPECT_EQ(clock.Elapsed() - start, 200u);
 }
 
+// What the device sends while nobody reads waits at the port, up to the
+// queue's size; what comes beyond it is lost, and closing the port drops
+// what it holds.
+TEST(SimSerialPortsTest, TheInputQueueIsBoundedAndGoesWithTheHandle) {
+  SimClock clock;
+  SimSerialPorts ports(clock);
+  ControllerSimulator controller;
+  ControllerSerialPeer line(controller);
+  ports.AddPort("COM1", &line);
+  OsHandle port = ports.Open("COM1");
+  ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
+  controller.SetLeadFlood(true);
+  clock.Advance(100);
+  std::size_t queued = 0;
+  ASSERT_TRUE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, 96u);  // 100 ms at 9600 baud
+  clock.Advance(10000);
+  ASSERT_TRUE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, SimSerialPorts::RECEIVE_QUEUE_SIZE);
+  ports.Close(port);
+  port = ports.Open("COM1");
+  ASSERT_TRUE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, 0u);
+  ports.FailCall(SerialOp::GET_QUEUED);
+  clock.Advance(100);
+  queued = 99;
+  EXPECT_FALSE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(queued, 0u);
+}
+
 TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
   SimClock clock;
   SimDeviceIo devices(clock);

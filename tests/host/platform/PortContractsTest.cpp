@@ -92,6 +92,8 @@ struct SimSerialWorld {
     return true;
   }
   std::uint64_t NowMs() { return clock.Elapsed(); }
+  void WaitMs(std::uint32_t ms) { clock.Advance(ms); }
+  static constexpr std::uint32_t SLACK_MS = 0;
 
   SimClock clock;
   ControllerSimulator controller;

@@ -64,7 +64,9 @@ TEST(SimSerialPortsPeerTest, WritesReachThePeerReadsComeFromItAndItHoldsDsr) {
   EXPECT_EQ(buffer[0], 0x42);
   ASSERT_TRUE(ports.Read(port, buffer, sizeof buffer, &n));
   EXPECT_EQ(n, 0u);  // the peer has nothing more: the line is silent
-  EXPECT_EQ(line.asked, (std::vector<std::size_t>{2, 8, 8}));
+  // The line carries one byte at a time: the peer is asked for each as it
+  // would arrive, and once more each time the line is found silent.
+  EXPECT_EQ(line.asked, (std::vector<std::size_t>{1, 1, 1, 1, 1}));
 
   std::uint32_t status = 0xFFFFFFFFu;
   ASSERT_TRUE(ports.GetModemStatus(port, &status));

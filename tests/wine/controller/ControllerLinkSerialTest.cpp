@@ -146,6 +146,11 @@ TEST_F(ControllerLinkSerialTest, EndlessStreamsEndTheReceiveTheWaitAndTheRequest
   EXPECT_LE(ms, REQUEST_MAX_MS + 700);
   ASSERT_TRUE(m_sim.Command("noack off"));
 
+  // The simulator throws away what the stream left at the port; what the
+  // link had already read of it is read out, and then the link works as
+  // before.
+  for (int i = 0; i < 100 && m_link->ReceivePacket(packet); ++i) {
+  }
   EXPECT_EQ(m_link->Request(0, records, POLL_REPLY_CAPACITY), 1);
   EXPECT_EQ(records[0][3], 32);
   m_link->Close();

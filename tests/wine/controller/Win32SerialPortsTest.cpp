@@ -32,6 +32,9 @@ class Win32SerialWorld {
   bool SetSilent(bool silent) { return m_sim.Command(silent ? "silent on" : "silent off"); }
   bool SetDsr(bool on) { return m_sim.Command(on ? "dsr on" : "dsr off"); }
   std::uint64_t NowMs() { return GetTickCount(); }
+  void WaitMs(std::uint32_t ms) { Sleep(ms); }
+  // What the system's timer and scheduler may add to a wait.
+  static constexpr std::uint32_t SLACK_MS = 250;
 
  private:
   SimulatedController m_sim;

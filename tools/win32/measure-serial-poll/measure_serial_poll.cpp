@@ -2,7 +2,9 @@
 // Request 2, Close on a CControllerLink with the Win32 ports, against a
 // controller that speaks at the line rate (scripts/measure-serial-poll.sh
 // serves the simulator paced at 9600 baud). Prints the wall time per poll,
-// the wire time of the bytes exchanged, their ratio and the CPU time.
+// the wire time of the bytes exchanged, their ratio (goal: at most 1.02) and
+// the CPU time per poll (goal: at most 3 ms). Wine counts process time in
+// 10 ms ticks: over 100 polls the CPU figure is good to 0.1 ms.
 //
 //   measure-serial-poll.exe COMn [POLLS] [BAUD]
 #include <windows.h>
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string port = argv[1];
-  int polls = argc > 2 ? std::atoi(argv[2]) : 20;
+  int polls = argc > 2 ? std::atoi(argv[2]) : 100;
   int baud = argc > 3 ? std::atoi(argv[3]) : 9600;
   if (polls < 1 || baud < 1) return 2;
 
@@ -113,8 +115,7 @@ int main(int argc, char** argv) {
   std::printf("wire time per poll:  %.2f ms (10 bits per byte)\n", wire * 1e3);
   std::printf("wall time per poll:  mean %.2f ms, median %.2f ms, min %.2f ms, max %.2f ms\n", mean * 1e3,
               median * 1e3, walls.front() * 1e3, walls.back() * 1e3);
-  std::printf("wall / wire:         %.3f (mean), %.3f (median); target at most 1.10\n", mean / wire,
-              median / wire);
-  std::printf("CPU time per poll:   %.2f ms (user + kernel of this process)\n", cpu * 1e3);
+  std::printf("wall / wire:         %.3f (mean), %.3f (median); goal at most 1.02\n", mean / wire, median / wire);
+  std::printf("CPU time per poll:   %.2f ms (user + kernel of this process); goal at most 3 ms\n", cpu * 1e3);
   return 0;
 }
