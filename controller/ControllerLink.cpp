@@ -124,11 +124,11 @@ bool CControllerLink::SendPacket(const ControllerPacket& packet) {
 }
 
 bool CControllerLink::ReceivePacket(ControllerPacket& packet) {
-  return ReceiveWithin(packet, m_ports.clock.GetTickCount(), NO_TIME_LIMIT, false);
+  return ReceiveWithin(packet, m_ports.clock.GetTickCount(), NO_TIME_LIMIT, false, 0);
 }
 
 bool CControllerLink::ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs,
-                                    bool frameDue) {
+                                    bool frameDue, std::uint8_t lastLetter) {
   switch (m_info.GetTransport()) {
     case TRANSPORT_SERIAL: {
       CFrameReceiver receiver;
@@ -136,9 +136,12 @@ bool CControllerLink::ReceiveWithin(ControllerPacket& packet, std::uint32_t star
         std::uint32_t elapsed = TicksSince(m_ports.clock, start);
         if (elapsed >= limitMs) return false;
         // Bytes on their way: the rest of the frame under way, or between
-        // the frames of a reply the lead byte of the next.
+        // the frames of a reply the lead byte of the next. The last byte of
+        // the frame that ends the exchange is waited for as it comes, so that
+        // the exchange ends with it.
         std::size_t awaited = receiver.Awaited();
         if (awaited == 0 && frameDue) awaited = 1;
+        if (awaited > 0 && lastLetter != 0 && receiver.Letter() == lastLetter) --awaited;
         std::uint8_t byte = 0;
         if (!m_serial.ReadByte(m_hPort, &byte, awaited, limitMs - elapsed)) return false;
         switch (receiver.Feed(byte, packet)) {
@@ -166,7 +169,7 @@ bool CControllerLink::WaitForReply(ControllerPacket& packet, std::uint8_t letter
   std::uint32_t start = clock.GetTickCount();
   bool frameDue = false;
   while (TicksSince(clock, start) < REPLY_WAIT_MS) {
-    frameDue = ReceiveWithin(packet, start, REPLY_WAIT_MS, frameDue);
+    frameDue = ReceiveWithin(packet, start, REPLY_WAIT_MS, frameDue, letter);
     if (frameDue && packet.Letter() == letter) return true;
   }
   return false;
@@ -204,12 +207,12 @@ std::int32_t CControllerLink::Request(std::uint8_t index, ControllerPacket* reco
       // 'T' and 'A' packets land in the slot after the last record and
       // are overwritten by the next packet.
       ControllerPacket& slot = records[count];
-      if (!ReceiveWithin(slot, start, REQUEST_MAX_MS, read > 0)) return 0;
+      if (!ReceiveWithin(slot, start, REQUEST_MAX_MS, read > 0, PACKET_LETTER_ACK)) return 0;
       if (slot.Letter() == PACKET_LETTER_ACK) return count;
       if (slot.Letter() != PACKET_LETTER_TOUCH) ++count;
     } else {
       ControllerPacket scratch;
-      if (!ReceiveWithin(scratch, start, REQUEST_MAX_MS, read > 0)) return 0;
+      if (!ReceiveWithin(scratch, start, REQUEST_MAX_MS, read > 0, PACKET_LETTER_ACK)) return 0;
       if (scratch.Letter() == PACKET_LETTER_ACK) return capacity;
     }
   }

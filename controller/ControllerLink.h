@@ -77,8 +77,10 @@ class CControllerLink final : public IControllerLink {
   // ReceivePacket that also gives up once limitMs have passed since start:
   // the waits of WaitForReply and Request end on time even while a line
   // keeps delivering bytes. `frameDue`: a packet of the same reply has just
-  // come, so the next frame is on its way.
-  bool ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs, bool frameDue);
+  // come, so the next frame is on its way. `lastLetter`: the letter of the
+  // packet that ends the exchange (0: none).
+  bool ReceiveWithin(ControllerPacket& packet, std::uint32_t start, std::uint32_t limitMs, bool frameDue,
+                     std::uint8_t lastLetter);
   bool OpenSerial(const CControllerInfo& info);
   bool OpenDriver(const CControllerInfo& info);
   // The driver steps of a failed serial open: access given back, devices closed.

@@ -75,4 +75,9 @@ std::size_t CFrameReceiver::Awaited() const {
   return 0;
 }
 
+std::int32_t CFrameReceiver::Letter() const {
+  bool under = m_state == State::CHECKSUM || (m_state == State::DATA && m_nIndex > 0);
+  return under ? m_packet[0] : -1;
+}
+
 }  // namespace suite

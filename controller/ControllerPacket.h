@@ -51,6 +51,8 @@ class CFrameReceiver {
   // Bytes the frame under way still lacks: 0 while hunting for a lead byte,
   // 9 just after one, 1 before the checksum.
   std::size_t Awaited() const;
+  // The letter of the frame under way; -1 before it has come.
+  std::int32_t Letter() const;
 
  private:
   enum class State { HUNTING, DATA, CHECKSUM };

@@ -164,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     0},
         // More queued than one read takes (128 bytes): the rest comes in
-        // the next reads, nothing lost.
-        ReceiveCase{"FloodLongerThanOneRead", {{0, Strays(300) + Frame('A') + Frame('T')}}, 400, "AT", 3, 0},
+        // the next reads, nothing lost; the first frame (bytes 250 to 259)
+        // is split between the second read and the third.
+        ReceiveCase{"FloodLongerThanOneRead", {{0, Strays(250) + Frame('A') + Frame('T')}}, 400, "AT", 3, 0},
         // 600 stray bytes: the receive gives up after 500; the next one
         // finds the frame behind the last 100.
         ReceiveCase{"FloodBeyondTheHuntBudget", {{0, Strays(600) + Frame('A')}}, 700, "-A", 5, 0},

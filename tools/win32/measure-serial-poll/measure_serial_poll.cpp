@@ -115,7 +115,10 @@ int main(int argc, char** argv) {
   std::printf("wire time per poll:  %.2f ms (10 bits per byte)\n", wire * 1e3);
   std::printf("wall time per poll:  mean %.2f ms, median %.2f ms, min %.2f ms, max %.2f ms\n", mean * 1e3,
               median * 1e3, walls.front() * 1e3, walls.back() * 1e3);
-  std::printf("wall / wire:         %.3f (mean), %.3f (median); goal at most 1.02\n", mean / wire, median / wire);
+  // The best poll shows what the program adds to the line; the mean and the
+  // median also carry the waits that other work on the machine causes.
+  std::printf("wall / wire:         %.3f (mean), %.3f (median), %.3f (best); goal at most 1.02\n", mean / wire,
+              median / wire, walls.front() / wire);
   std::printf("CPU time per poll:   %.2f ms (user + kernel of this process); goal at most 3 ms\n", cpu * 1e3);
   return 0;
 }
