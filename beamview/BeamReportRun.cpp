@@ -95,7 +95,7 @@ void CBeamReportRun::PollController(int polls, std::uint32_t start) {
 bool CBeamReportRun::WriteWhole(const std::string& file, const std::string& text) {
   IFileSystem& files = m_ports.files;
   const std::string temp = file + TEMP_SUFFIX;
-  const OsHandle handle = files.CreateWrite(temp);
+  const FileHandle handle = files.CreateWrite(temp);
   if (handle == NO_HANDLE) return false;
   const bool wrote = files.Write(handle, text.data(), text.size());
   files.Close(handle);

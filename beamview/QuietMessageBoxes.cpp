@@ -7,7 +7,7 @@ namespace suite {
 
 CQuietMessageBoxes::CQuietMessageBoxes(ILockFactory& locks) : m_lock(locks.CreateLock()) {}
 
-int CQuietMessageBoxes::ShowMessageBox(OsHandle /*owner*/, const std::string& text, const char* caption,
+int CQuietMessageBoxes::ShowMessageBox(WindowHandle /*owner*/, const std::string& text, const char* caption,
                                        unsigned style) {
   std::string note = caption != nullptr && *caption != '\0' ? std::string(caption) + ": " + text : text;
   {

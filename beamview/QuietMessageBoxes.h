@@ -23,7 +23,7 @@ class CQuietMessageBoxes final : public IMessageBoxes {
 
   // Keeps the text (the caption before it when there is one) and answers
   // as a person who pressed the box's safe button would: OK, Cancel or No.
-  int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) override;
+  int ShowMessageBox(WindowHandle owner, const std::string& text, const char* caption, unsigned style) override;
 
   // The texts of the boxes not shown, oldest first, each once.
   std::vector<std::string> GetNotes() const;

@@ -43,7 +43,7 @@ CKeyValueFile::~CKeyValueFile() = default;
 
 CKeyValueFile::Found CKeyValueFile::GetValue(const std::string& fileName, const std::string& key,
                                              std::string& value) {
-  OsHandle file = m_files.OpenRead(fileName);
+  FileHandle file = m_files.OpenRead(fileName);
   if (file == NO_HANDLE) return Found::NO_FILE;
   LineReader reader(m_files, file, true);
   std::string line;
@@ -67,9 +67,9 @@ CKeyValueFile::Found CKeyValueFile::GetValue(const std::string& fileName, const 
 
 CKeyValueFile::Saved CKeyValueFile::SetValue(const std::string& fileName, const std::string& key,
                                              const std::string& valueText) {
-  OsHandle source = m_files.OpenRead(fileName);
+  FileHandle source = m_files.OpenRead(fileName);
   if (source == NO_HANDLE) return Saved::NO_FILE;
-  OsHandle temp = m_files.CreateWrite(TEMP_FILE_NAME);
+  FileHandle temp = m_files.CreateWrite(TEMP_FILE_NAME);
   if (temp == NO_HANDLE) {
     m_files.Close(source);
     return Saved::NO_TEMP_FILE;

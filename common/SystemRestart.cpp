@@ -8,7 +8,7 @@ CSystemRestart::CSystemRestart(IProcesses& processes) : m_processes(processes) {
 CSystemRestart::~CSystemRestart() = default;
 
 bool CSystemRestart::RestartWindows() {
-  OsHandle token = m_processes.OpenOwnToken();
+  TokenHandle token = m_processes.OpenOwnToken();
   if (token == NO_HANDLE) return false;
   // The token is closed on every path.
   if (m_processes.SetShutdownPrivilege(token, true) != 0) {

@@ -14,7 +14,7 @@ int CTouchScreenSearch::Enumerate() {
 }
 
 void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerator) {
-  OsHandle enumKey = NO_HANDLE;
+  KeyHandle enumKey = NO_HANDLE;
   if (m_registry.OpenKey(enumerator.key, reg::READ, &enumKey) != reg::SUCCESS) return;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
@@ -26,7 +26,7 @@ void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerato
       continue;
     }
     failedInARow = 0;
-    OsHandle control = NO_HANDLE;
+    KeyHandle control = NO_HANDLE;
     if (m_registry.OpenSubKey(enumKey, name + "\\Control", reg::READ, &control) != reg::SUCCESS) continue;
     AddFound(std::string(enumerator.key) + "\\" + name, enumerator.bus);
     m_registry.CloseKey(control);

@@ -146,7 +146,7 @@ void CDualMonitorDlg::OnSwap() {
 }
 
 int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   if (m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &key) != reg::SUCCESS) return 0;
   std::vector<std::uint8_t> data;
   long result = m_registry.QueryValue(key, MONITOR_NUMBER_VALUE, nullptr, &data);
@@ -156,7 +156,7 @@ int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
 }
 
 bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int number) {
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   if (m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &key) != reg::SUCCESS) {
     m_messageBoxes.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
     return false;

@@ -44,7 +44,7 @@ bool CControllerLink::OpenSerial(const CControllerInfo& info) {
   driver.EnumerateDriverScreens();
   driver.SetDriverAccess(DRIVER_ACCESS_MONITOR);
   bool loaderClosed = m_serial.StandAsideXyLoader();
-  OsHandle port = m_serial.OpenPort(info.GetName(), info.GetBaudRate());
+  PortHandle port = m_serial.OpenPort(info.GetName(), info.GetBaudRate());
   if (port != NO_HANDLE) {
     if (loaderClosed) m_bLoaderClosed = true;
     m_hPort = port;

@@ -90,7 +90,7 @@ class CControllerLink final : public IControllerLink {
   CSerialTransport m_serial;
   // Owned by the link by design; guards Close only (see platform/Lock.h).
   std::unique_ptr<ILock> m_lock;
-  OsHandle m_hPort = NO_HANDLE;
+  PortHandle m_hPort = NO_HANDLE;
   CControllerInfo m_info;
   std::uint8_t m_nSavedMode = NO_SAVED_MODE;
   bool m_bDriverHeld = false;

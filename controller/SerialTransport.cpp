@@ -18,9 +18,9 @@ constexpr std::uint64_t BITS_PER_BYTE = 10;
 CSerialTransport::CSerialTransport(ISerialPorts& ports, IDesktopWindows& desktopWindows, IClock& clock)
     : m_ports(ports), m_desktopWindows(desktopWindows), m_clock(clock) {}
 
-OsHandle CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
+PortHandle CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
   DropReceived();
-  OsHandle port = m_ports.Open(name);
+  PortHandle port = m_ports.Open(name);
   if (port == NO_HANDLE) return NO_HANDLE;
   SerialLineSettings line{static_cast<std::uint32_t>(baudRate), SERIAL_DATA_BITS, NO_PARITY, ONE_STOP_BIT};
   if (m_ports.Configure(port, line) && m_ports.SetTimeouts(port, SERIAL_PORT_TIMEOUTS)) {
@@ -44,7 +44,7 @@ std::uint32_t CSerialTransport::LineMs(std::size_t bytes) const {
   return ms > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
 }
 
-bool CSerialTransport::Fill(OsHandle port, std::size_t awaited, std::uint32_t maxWaitMs) {
+bool CSerialTransport::Fill(PortHandle port, std::size_t awaited, std::uint32_t maxWaitMs) {
   DropReceived();
   std::size_t queued = 0;
   // A port that cannot tell what it holds is read a byte at a time.
@@ -70,7 +70,8 @@ bool CSerialTransport::Fill(OsHandle port, std::size_t awaited, std::uint32_t ma
   return true;
 }
 
-bool CSerialTransport::ReadByte(OsHandle port, std::uint8_t* byte, std::size_t awaited, std::uint32_t maxWaitMs) {
+bool CSerialTransport::ReadByte(PortHandle port, std::uint8_t* byte, std::size_t awaited,
+                                std::uint32_t maxWaitMs) {
   if (port != m_hReceived || m_nReceivedNext == m_nReceivedEnd) {
     if (!Fill(port, awaited, maxWaitMs)) return false;
   }
@@ -78,30 +79,30 @@ bool CSerialTransport::ReadByte(OsHandle port, std::uint8_t* byte, std::size_t a
   return true;
 }
 
-bool CSerialTransport::WriteFrame(OsHandle port, const ControllerPacket& packet) {
+bool CSerialTransport::WriteFrame(PortHandle port, const ControllerPacket& packet) {
   std::uint8_t frame[SERIAL_FRAME_SIZE];
   BuildSerialFrame(packet, frame);
   std::size_t written = 0;
   return m_ports.Write(port, frame, sizeof frame, &written);
 }
 
-bool CSerialTransport::IsDsrOn(OsHandle port) {
+bool CSerialTransport::IsDsrOn(PortHandle port) {
   std::uint32_t status = 0;
   return m_ports.GetModemStatus(port, &status) && (status & MODEM_DSR_ON) != 0;
 }
 
-void CSerialTransport::ClosePort(OsHandle port) {
+void CSerialTransport::ClosePort(PortHandle port) {
   if (port == m_hReceived) DropReceived();
   m_ports.Close(port);
 }
 
-OsHandle CSerialTransport::FindXyLoader() {
+WindowHandle CSerialTransport::FindXyLoader() {
   return m_desktopWindows.FindWindowByClass(XY_LOADER_WINDOW_CLASS, XY_LOADER_TITLE);
 }
 
 bool CSerialTransport::StandAsideXyLoader() {
   bool closed = false;
-  OsHandle window = FindXyLoader();
+  WindowHandle window = FindXyLoader();
   if (window != NO_HANDLE) {
     m_desktopWindows.SendWindowMessage(window, wm::DESTROY, 0, 0);
     closed = true;

@@ -38,7 +38,7 @@ class CSerialTransport {
   // and sets the time-outs. NO_HANDLE when any step fails; a port that was
   // opened but could not be configured is closed again at once, so that it
   // never stays locked.
-  OsHandle OpenPort(const std::string& name, std::int32_t baudRate);
+  PortHandle OpenPort(const std::string& name, std::int32_t baudRate);
   // The next byte from the line. Bytes that an earlier read brought in come
   // first, one per call. Then the port is asked how many it holds, and all
   // of them (up to SERIAL_RECEIVE_BUFFER_SIZE) are taken in one read; with
@@ -50,13 +50,13 @@ class CSerialTransport {
   // before the port is asked again, so that the rest of the frame comes in
   // one read rather than one wake-up per byte.
   // False when a read fails or its time-out passes without a byte.
-  bool ReadByte(OsHandle port, std::uint8_t* byte, std::size_t awaited = 0, std::uint32_t maxWaitMs = 0);
+  bool ReadByte(PortHandle port, std::uint8_t* byte, std::size_t awaited = 0, std::uint32_t maxWaitMs = 0);
   // The 10-byte frame in one write; true when the write call succeeds.
-  bool WriteFrame(OsHandle port, const ControllerPacket& packet);
+  bool WriteFrame(PortHandle port, const ControllerPacket& packet);
   // True when the modem lines can be read and DSR is on.
-  bool IsDsrOn(OsHandle port);
+  bool IsDsrOn(PortHandle port);
   // Closes the port; bytes still held from it are dropped with it.
-  void ClosePort(OsHandle port);
+  void ClosePort(PortHandle port);
 
   // Tells the XY-loader window (if there is one) to close, then waits up to
   // 30000 ms, 1 ms at a time, until there is none. True when a window was
@@ -66,10 +66,10 @@ class CSerialTransport {
   void RestartXyLoader();
 
  private:
-  OsHandle FindXyLoader();
+  WindowHandle FindXyLoader();
   // Brings the next bytes of the line into the empty buffer; false when
   // the read fails or brings none.
-  bool Fill(OsHandle port, std::size_t awaited, std::uint32_t maxWaitMs);
+  bool Fill(PortHandle port, std::size_t awaited, std::uint32_t maxWaitMs);
   // Milliseconds that `bytes` take on the line, rounded up.
   std::uint32_t LineMs(std::size_t bytes) const;
   void DropReceived();
@@ -82,7 +82,7 @@ class CSerialTransport {
   std::array<std::uint8_t, SERIAL_RECEIVE_BUFFER_SIZE> m_received = {};
   std::size_t m_nReceivedNext = 0;
   std::size_t m_nReceivedEnd = 0;
-  OsHandle m_hReceived = NO_HANDLE;
+  PortHandle m_hReceived = NO_HANDLE;
   std::uint32_t m_nBaudRate = 0;
 };
 

@@ -34,10 +34,10 @@ CTouchDriver::CTouchDriver(IDeviceIo& devices, IMessageBoxes& messageBoxes, IClo
 
 CTouchDriver::~CTouchDriver() { CloseTouchDriver(); }
 
-OsHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t* version,
-                                   std::int32_t* returnValue) {
+DeviceHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t* version,
+                                       std::int32_t* returnValue) {
   *opened = false;
-  OsHandle device = m_devices.Open(name);
+  DeviceHandle device = m_devices.Open(name);
   if (device == NO_HANDLE) return NO_HANDLE;
   *opened = true;
   std::uint8_t buffer[VERSION_BUFFER_SIZE];
@@ -88,7 +88,7 @@ void CTouchDriver::CloseTouchDriver() {
   }
 }
 
-void CTouchDriver::EnumerateDevice(OsHandle device) {
+void CTouchDriver::EnumerateDevice(DeviceHandle device) {
   std::uint8_t buffer[ENUM_BUFFER_SIZE];
   for (std::uint16_t index = 0; m_nScreenCount < MAX_DRIVER_SCREENS; ++index) {
     PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
@@ -132,7 +132,7 @@ void CTouchDriver::SetDriverAccess(std::uint32_t value) {
   PutLe32(buffer, BUFFER_PAYLOAD_OFFSET, value);
   // The same prepared buffer goes to both devices, as the driver expects.
   std::uint8_t sent[ACCESS_BUFFER_SIZE];
-  for (OsHandle device : {m_hSerialDriver, m_hUsbDriver}) {
+  for (DeviceHandle device : {m_hSerialDriver, m_hUsbDriver}) {
     if (device == NO_HANDLE) continue;
     std::memcpy(sent, buffer, sizeof sent);
     std::uint32_t returned = 0;

@@ -96,7 +96,7 @@ extern const char* const TOUCH_DRIVER_SERIAL_DEVICE;  // "\\.\kvpoint"
 
 // One screen reported by a driver device.
 struct DriverScreenEntry {
-  OsHandle device;
+  DeviceHandle device;
   std::uint16_t screenNumber;
   std::uint32_t values[3];
   std::uint8_t data[ENUM_DATA_SIZE];
@@ -105,14 +105,14 @@ struct DriverScreenEntry {
 // The driver's screen descriptor: 552 bytes where handles are 32 bits wide
 // (the i686 build); a 64-bit handle moves the fields after it by 4 bytes
 // and the end, padded to the handle's alignment, by 8.
-static_assert(sizeof(OsHandle) == 4 || sizeof(OsHandle) == 8, "32-bit or 64-bit handles");
-static_assert(offsetof(DriverScreenEntry, screenNumber) == sizeof(OsHandle) &&
-                  offsetof(DriverScreenEntry, values) == 4 + sizeof(OsHandle) &&
-                  offsetof(DriverScreenEntry, data) == 16 + sizeof(OsHandle) &&
-                  offsetof(DriverScreenEntry, text) == 272 + sizeof(OsHandle),
+static_assert(sizeof(DeviceHandle) == 4 || sizeof(DeviceHandle) == 8, "32-bit or 64-bit handles");
+static_assert(offsetof(DriverScreenEntry, screenNumber) == sizeof(DeviceHandle) &&
+                  offsetof(DriverScreenEntry, values) == 4 + sizeof(DeviceHandle) &&
+                  offsetof(DriverScreenEntry, data) == 16 + sizeof(DeviceHandle) &&
+                  offsetof(DriverScreenEntry, text) == 272 + sizeof(DeviceHandle),
               "screen entry fields");
 static_assert(sizeof(DriverScreenEntry) ==
-                  (sizeof(OsHandle) == 4 ? SCREEN_DESCRIPTOR_SIZE : SCREEN_DESCRIPTOR_SIZE + 8),
+                  (sizeof(DeviceHandle) == 4 ? SCREEN_DESCRIPTOR_SIZE : SCREEN_DESCRIPTOR_SIZE + 8),
               "a screen entry is 552 bytes with 32-bit handles, 560 with 64-bit ones");
 
 class CTouchDriver {
@@ -157,16 +157,16 @@ class CTouchDriver {
  private:
   // Opens a device and checks its version. NO_HANDLE when either fails;
   // *version and *returnValue then tell what the device answered.
-  OsHandle OpenChecked(const char* name, bool* opened, std::uint16_t* version, std::int32_t* returnValue);
+  DeviceHandle OpenChecked(const char* name, bool* opened, std::uint16_t* version, std::int32_t* returnValue);
   void ShowVersionMessage(std::uint16_t version, std::int32_t returnValue);
   std::uint32_t ScreenRequest(std::size_t screen, std::uint32_t code, std::uint8_t* buffer, std::uint32_t size);
-  void EnumerateDevice(OsHandle device);
+  void EnumerateDevice(DeviceHandle device);
 
   IDeviceIo& m_devices;
   IMessageBoxes& m_messageBoxes;
   IClock& m_clock;
-  OsHandle m_hUsbDriver = NO_HANDLE;
-  OsHandle m_hSerialDriver = NO_HANDLE;
+  DeviceHandle m_hUsbDriver = NO_HANDLE;
+  DeviceHandle m_hSerialDriver = NO_HANDLE;
   std::uint16_t m_nInterfaceVersion = DRIVER_INTERFACE_VERSION;
   std::size_t m_nScreenCount = 0;
   DriverScreenEntry m_screens[MAX_DRIVER_SCREENS] = {};

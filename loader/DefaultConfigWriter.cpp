@@ -136,7 +136,7 @@ CDefaultConfigWriter::Waited CDefaultConfigWriter::PollUntil(Attempt attempt, st
   return waited;
 }
 
-bool CDefaultConfigWriter::AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) {
+bool CDefaultConfigWriter::AwaitValue(KeyHandle key, const std::string& keyPath, const char* valueName) {
   long code = reg::SUCCESS;
   auto query = [&] { return m_registry.QueryValue(key, valueName, nullptr, nullptr); };
   auto stale = m_staleHidKeys.find(keyPath);
@@ -160,7 +160,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   if (!CanOpenForRead(m_platform.files, calPath)) Box(CAL_OPEN_ERROR, CAPTION);
 
   std::string keyPath = path + DEVICE_PARAMETERS;
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   long code = reg::SUCCESS;
   auto open = [&] { return m_registry.OpenKey(keyPath, reg::READ_WRITE, &key); };
   Waited opened = PollUntil(open, KEY_WAIT_MS, WAITING_FOR_KEY, &code);

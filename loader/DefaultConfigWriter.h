@@ -93,7 +93,7 @@ class CDefaultConfigWriter : private IDriverValueWait {
   // later screen, never waited for again: with several USB screens a stale
   // instance would cost its whole wait every time. One whose value has come
   // since is written, and leaves the report.
-  bool AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) override;
+  bool AwaitValue(KeyHandle key, const std::string& keyPath, const char* valueName) override;
   void Pause(std::uint32_t milliseconds) override { m_platform.clock.Sleep(milliseconds); }
 
   // Calls attempt (a registry call: its result code) until it succeeds. While

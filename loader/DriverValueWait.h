@@ -17,7 +17,7 @@ class IDriverValueWait {
   // False when the driver has not written it within the wait's bound, or
   // the key cannot be read; the caller then skips keyPath, and the waiter
   // has noted for the technician why.
-  virtual bool AwaitValue(OsHandle key, const std::string& keyPath, const char* valueName) = 0;
+  virtual bool AwaitValue(KeyHandle key, const std::string& keyPath, const char* valueName) = 0;
   // A plain pause, in milliseconds.
   virtual void Pause(std::uint32_t milliseconds) = 0;
 };

@@ -10,9 +10,9 @@ namespace {
 constexpr const char* DEVICE_PARAMETERS = "\\Device Parameters";
 
 // Writes the values into one instance; false when a write failed.
-bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, OsHandle hid, const std::string& hidKey,
+bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, KeyHandle hid, const std::string& hidKey,
                     const std::string& instance) {
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   std::string name = instance + DEVICE_PARAMETERS;
   if (registry.OpenSubKey(hid, name, reg::READ_WRITE, &key) != reg::SUCCESS) return true;  // no retry here
   bool written = true;
@@ -34,7 +34,7 @@ bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, OsHandle hid, c
 }  // namespace
 
 bool UpdateHidInstances(IRegistry& registry, IDriverValueWait& wait, const std::string& hidKey) {
-  OsHandle hid = NO_HANDLE;
+  KeyHandle hid = NO_HANDLE;
   if (registry.OpenKey(hidKey, reg::READ, &hid) != reg::SUCCESS) return true;  // nothing to write
   bool written = true;
   int failedInARow = 0;

@@ -52,7 +52,7 @@ class CTouchScreenList : public CTouchScreenSearch {
   IFileSystem& m_files;
   COsVersion m_osVersion;
   bool m_bSupportedOs = false;
-  OsHandle m_listFile = NO_HANDLE;  // "clist.dat" while it is open
+  FileHandle m_listFile = NO_HANDLE;  // "clist.dat" while it is open
 };
 
 }  // namespace loader

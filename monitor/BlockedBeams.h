@@ -15,7 +15,7 @@ namespace suite {
 class IBlockedBeamsParent {
  public:
   virtual ~IBlockedBeamsParent() = default;
-  virtual OsHandle GetOwnerWindow() const = 0;
+  virtual WindowHandle GetOwnerWindow() const = 0;
   // Called by the alert once its window is gone, just before it deletes itself.
   virtual void OnBlockedBeamsClosed() = 0;
 };

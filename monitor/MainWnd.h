@@ -40,7 +40,7 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   virtual bool Create();
   // The alert window is gone; it deletes itself right after this call.
   void OnBlockedBeamsClosed() override;
-  OsHandle GetOwnerWindow() const override { return GetSafeHwnd(); }
+  WindowHandle GetOwnerWindow() const override { return GetSafeHwnd(); }
 
   bool OnTimer(std::uintptr_t id) override;
   bool OnEndSession(bool ending) override;

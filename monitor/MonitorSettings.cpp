@@ -48,7 +48,7 @@ void CMonitorSettings::SetDefaults() {
 }
 
 bool CMonitorSettings::Load() {
-  OsHandle file = m_files.OpenRead(FILE_NAME);
+  FileHandle file = m_files.OpenRead(FILE_NAME);
   if (file == NO_HANDLE) return false;
   SetDefaults();
   // A lone CR ends a line as LF and CR LF do, as the configurator reads

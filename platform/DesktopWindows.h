@@ -21,14 +21,14 @@ class IDesktopWindows {
 
   // FindWindowA with a class name and an exact title ("" finds only windows
   // with an empty title). NO_HANDLE when there is none.
-  virtual OsHandle FindWindowByClass(const std::string& className, const std::string& title) = 0;
+  virtual WindowHandle FindWindowByClass(const std::string& className, const std::string& title) = 0;
   // SendMessageA; returns the window's answer.
-  virtual std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+  virtual std::intptr_t SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                           std::intptr_t lParam) = 0;
-  virtual OsHandle GetDesktopWindow() = 0;
+  virtual WindowHandle GetDesktopWindow() = 0;
   // ShellExecuteA(owner, verb, file, no parameters, no directory, SW_SHOWNORMAL).
   // True when the system reports success (a result above 32).
-  virtual bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) = 0;
+  virtual bool ShellExecuteFile(WindowHandle owner, const std::string& verb, const std::string& file) = 0;
 };
 
 }  // namespace suite

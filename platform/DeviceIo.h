@@ -14,16 +14,16 @@ class IDeviceIo {
 
   // CreateFileA(name, access 0, no sharing, OPEN_EXISTING,
   // FILE_ATTRIBUTE_NORMAL). NO_HANDLE on failure.
-  virtual OsHandle Open(const std::string& name) = 0;
+  virtual DeviceHandle Open(const std::string& name) = 0;
   // DeviceIoControl with one buffer as both input and output, the same size
   // for both. *returned is the number of bytes the device wrote back. False
   // when the call fails; LastError then tells why.
-  virtual bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+  virtual bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                        std::uint32_t* returned) = 0;
   // GetLastError after a failed call.
   virtual std::uint32_t LastError() = 0;
   // CloseHandle.
-  virtual void Close(OsHandle device) = 0;
+  virtual void Close(DeviceHandle device) = 0;
 };
 
 }  // namespace suite

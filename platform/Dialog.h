@@ -66,7 +66,7 @@ class IDialogRunner {
   // Creates the dialog from its resource, owned by owner (NO_HANDLE for
   // none), and runs it until it ends. Returns the value given to EndDialog,
   // or -1 when the dialog could not be created.
-  virtual int RunModal(CDialog& dialog, OsHandle owner) = 0;
+  virtual int RunModal(CDialog& dialog, WindowHandle owner) = 0;
 };
 
 }  // namespace suite

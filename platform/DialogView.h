@@ -42,7 +42,7 @@ class IDialogView {
   virtual ~IDialogView() = default;
 
   // The dialog's window (owner of its boxes and child dialogs).
-  virtual OsHandle Handle() = 0;
+  virtual WindowHandle Handle() = 0;
 
   // Text of a control (SetDlgItemTextA / GetDlgItemTextA).
   virtual void SetItemText(int id, const std::string& text) = 0;
@@ -115,11 +115,11 @@ class IDialogView {
   // gets none: its dialog gets them). Returns the tooltip window, NO_HANDLE
   // when the control or the window cannot be had. The tooltip lives as long
   // as the dialog's window.
-  virtual OsHandle CreateBalloonTip(int id, const std::string& text) = 0;
+  virtual WindowHandle CreateBalloonTip(int id, const std::string& text) = 0;
   // TTM_SETMAXTIPWIDTH: lines wrap at this many pixels.
-  virtual void SetTipMaxWidth(OsHandle tip, int width) = 0;
+  virtual void SetTipMaxWidth(WindowHandle tip, int width) = 0;
   // TTM_SETTITLEA: a title line with an icon (tti::INFO, ...).
-  virtual void SetTipTitle(OsHandle tip, int icon, const std::string& title) = 0;
+  virtual void SetTipTitle(WindowHandle tip, int icon, const std::string& title) = 0;
 
   // A text of the program's string table (LoadStringA); "" when it has
   // none. At most 255 characters are read.

@@ -4,7 +4,7 @@
 namespace suite {
 
 bool CanOpenForRead(IFileSystem& files, const std::string& name) {
-  OsHandle file = files.OpenRead(name);
+  FileHandle file = files.OpenRead(name);
   if (file == NO_HANDLE) return false;
   files.Close(file);
   return true;

@@ -14,21 +14,21 @@ class IFileSystem {
 
   // Opens an existing file for reading, sharing read and write with others
   // (CreateFileA FILE_READ_DATA, share 3, OPEN_EXISTING). NO_HANDLE on failure.
-  virtual OsHandle OpenRead(const std::string& name) = 0;
+  virtual FileHandle OpenRead(const std::string& name) = 0;
   // Creates or truncates a file for writing, not shared (CreateFileA
   // FILE_WRITE_DATA, share 0, CREATE_ALWAYS). NO_HANDLE on failure.
-  virtual OsHandle CreateWrite(const std::string& name) = 0;
+  virtual FileHandle CreateWrite(const std::string& name) = 0;
   // Opens a file for reading and appending as fopen's "a+" does, sharing
   // read and write with others, and creates it empty only when it does not
   // exist: an existing file is never truncated (CreateFileA FILE_READ_DATA |
   // FILE_APPEND_DATA, share 3, OPEN_ALWAYS). NO_HANDLE on failure.
-  virtual OsHandle OpenAppend(const std::string& name) = 0;
+  virtual FileHandle OpenAppend(const std::string& name) = 0;
   // Reads up to size bytes. Returns false on a read error; *got is 0 at the
   // end of the file.
-  virtual bool Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) = 0;
+  virtual bool Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) = 0;
   // Writes all size bytes; false when the system wrote fewer or failed.
-  virtual bool Write(OsHandle file, const void* data, std::size_t size) = 0;
-  virtual void Close(OsHandle file) = 0;
+  virtual bool Write(FileHandle file, const void* data, std::size_t size) = 0;
+  virtual void Close(FileHandle file) = 0;
   virtual bool Delete(const std::string& name) = 0;
   // CopyFileA: overwrites an existing target unless failIfExists.
   virtual bool Copy(const std::string& from, const std::string& to, bool failIfExists) = 0;

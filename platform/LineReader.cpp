@@ -5,7 +5,7 @@
 
 namespace suite {
 
-LineReader::LineReader(IFileSystem& files, OsHandle file, bool loneCrEndsLine, std::size_t chunk)
+LineReader::LineReader(IFileSystem& files, FileHandle file, bool loneCrEndsLine, std::size_t chunk)
     : m_files(files), m_hFile(file), m_bLoneCrEndsLine(loneCrEndsLine), m_buffer(chunk == 0 ? 1 : chunk) {}
 
 // Makes at least one more byte available; false at the end or on an error.

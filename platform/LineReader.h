@@ -24,7 +24,7 @@ class LineReader {
   // file position right after each line, except for the bytes read past a
   // lone CR to tell that it was one, which this reader keeps for its next
   // line: a pass over a file is one reader.
-  LineReader(IFileSystem& files, OsHandle file, bool loneCrEndsLine, std::size_t chunk = 4096);
+  LineReader(IFileSystem& files, FileHandle file, bool loneCrEndsLine, std::size_t chunk = 4096);
 
   // On LINE, line holds the line. On END and READ_ERROR it is empty.
   Result Next(std::string& line);
@@ -35,7 +35,7 @@ class LineReader {
   void PutBack(std::size_t crs);
 
   IFileSystem& m_files;
-  OsHandle m_hFile;
+  FileHandle m_hFile;
   bool m_bLoneCrEndsLine;
   std::vector<char> m_buffer;
   std::string m_strCarried;

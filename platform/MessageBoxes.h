@@ -30,7 +30,7 @@ class IMessageBoxes {
 
   // MessageBoxA. A null caption gives the system's default caption ("Error");
   // an empty one gives an empty caption. Returns the button pressed.
-  virtual int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) = 0;
+  virtual int ShowMessageBox(WindowHandle owner, const std::string& text, const char* caption, unsigned style) = 0;
 };
 
 }  // namespace suite

@@ -43,14 +43,14 @@ class IProcesses {
 
   // OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES |
   // TOKEN_QUERY). NO_HANDLE on failure.
-  virtual OsHandle OpenOwnToken() = 0;
+  virtual TokenHandle OpenOwnToken() = 0;
   // LookupPrivilegeValueA(no system, "SeShutdownPrivilege"), then
   // AdjustTokenPrivileges (not disabling all) with that one privilege,
   // enabled or not; no previous state. Returns GetLastError after the calls:
   // 0 when the privilege was set, nonzero otherwise (for example when the
   // account does not hold it).
-  virtual std::uint32_t SetShutdownPrivilege(OsHandle token, bool enable) = 0;
-  virtual void CloseToken(OsHandle token) = 0;
+  virtual std::uint32_t SetShutdownPrivilege(TokenHandle token, bool enable) = 0;
+  virtual void CloseToken(TokenHandle token) = 0;
   // ExitWindowsEx(EWX_REBOOT, 0x10): asks Windows to restart, running
   // programs being asked to close; returns at once.
   virtual void RequestReboot() = 0;

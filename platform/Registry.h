@@ -50,24 +50,24 @@ class IRegistry {
   // RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access). On success *key
   // holds the open key; otherwise *key is NO_HANDLE. Returns the system's
   // result code (reg::SUCCESS on success).
-  virtual long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) = 0;
+  virtual long OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) = 0;
   // RegOpenKeyExA on a subkey (or a path below it) of an open key.
-  virtual long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) = 0;
+  virtual long OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) = 0;
   // RegEnumKeyExA(key, index, buffer of bufferSize characters, ...): the
   // name of the subkey at index. bufferSize counts the terminating zero, so
   // a name fits when it is shorter than bufferSize. reg::NO_MORE_ITEMS past
   // the last one; reg::MORE_DATA when the name does not fit (name untouched).
-  virtual long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) = 0;
+  virtual long EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) = 0;
   // RegQueryValueExA. type may be null. With data null only the presence
   // (and the type) is asked for; otherwise the value's bytes are returned
   // whole (the size is asked first, then the bytes).
-  virtual long QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+  virtual long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                           std::vector<std::uint8_t>* data) = 0;
   // RegSetValueExA with these bytes (a REG_SZ value carries its zero).
-  virtual long SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+  virtual long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                         const std::vector<std::uint8_t>& data) = 0;
   // RegCloseKey.
-  virtual long CloseKey(OsHandle key) = 0;
+  virtual long CloseKey(KeyHandle key) = 0;
 };
 
 // The four little-endian bytes of a REG_DWORD value.

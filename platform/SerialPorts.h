@@ -36,26 +36,26 @@ class ISerialPorts {
 
   // CreateFileA(name, GENERIC_READ | GENERIC_WRITE, no sharing, OPEN_EXISTING,
   // no flags: synchronous I/O). NO_HANDLE on failure.
-  virtual OsHandle Open(const std::string& name) = 0;
+  virtual PortHandle Open(const std::string& name) = 0;
   // GetCommState, then SetCommState with these four fields changed and every
   // other field of the control block as read. False if either call fails.
-  virtual bool Configure(OsHandle port, const SerialLineSettings& line) = 0;
+  virtual bool Configure(PortHandle port, const SerialLineSettings& line) = 0;
   // SetCommTimeouts.
-  virtual bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) = 0;
+  virtual bool SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) = 0;
   // ReadFile; *got is the number of bytes read (0 when the read time-out
   // passed without a byte). Bytes already queued at the port come at once,
   // up to `size`; the time-outs bound only the wait for the rest. False when
   // the call fails.
-  virtual bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) = 0;
+  virtual bool Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) = 0;
   // ClearCommError: *queued is the number of bytes received and not yet
   // read (cbInQue), 0 when the call fails. False when the call fails.
-  virtual bool GetQueued(OsHandle port, std::size_t* queued) = 0;
+  virtual bool GetQueued(PortHandle port, std::size_t* queued) = 0;
   // WriteFile; *written is what the system reports. False when the call fails.
-  virtual bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) = 0;
+  virtual bool Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) = 0;
   // GetCommModemStatus.
-  virtual bool GetModemStatus(OsHandle port, std::uint32_t* status) = 0;
+  virtual bool GetModemStatus(PortHandle port, std::uint32_t* status) = 0;
   // CloseHandle.
-  virtual void Close(OsHandle port) = 0;
+  virtual void Close(PortHandle port) = 0;
 };
 
 }  // namespace suite

@@ -5,7 +5,7 @@ namespace suite {
 
 CWindow::~CWindow() {
   if (m_hWnd != NO_HANDLE) {
-    OsHandle window = m_hWnd;
+    WindowHandle window = m_hWnd;
     m_hWnd = NO_HANDLE;
     m_host.DestroyUnbound(window);
   }

@@ -68,7 +68,7 @@ struct WindowSpec {
   int y = 0;
   int width = 0;
   int height = 0;
-  OsHandle owner = NO_HANDLE;
+  WindowHandle owner = NO_HANDLE;
 };
 
 // Where OnPaint draws: the window's drawing area, between the system's
@@ -89,25 +89,25 @@ class IWindowHost {
 
   // Registers the class if needed and creates the window, bound to window
   // from its first message on. NO_HANDLE when either step fails.
-  virtual OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                                     const WindowSpec& shape) = 0;
+  virtual WindowHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                         const WindowSpec& shape) = 0;
   // SetWindowPos with the position and the z-order kept.
-  virtual bool ResizeWindow(OsHandle window, int width, int height) = 0;
+  virtual bool ResizeWindow(WindowHandle window, int width, int height) = 0;
   // SetTimer / KillTimer with no callback: the window gets the timer message.
-  virtual bool StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) = 0;
-  virtual bool StopTimer(OsHandle window, std::uintptr_t id) = 0;
+  virtual bool StartTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) = 0;
+  virtual bool StopTimer(WindowHandle window, std::uintptr_t id) = 0;
   // InvalidateRect of the whole drawing area.
-  virtual void InvalidateAll(OsHandle window, bool erase) = 0;
+  virtual void InvalidateAll(WindowHandle window, bool erase) = 0;
   // The close message (WM_CLOSE), posted or sent. Its default handling
   // destroys the window.
-  virtual void PostCloseMessage(OsHandle window) = 0;
-  virtual void SendCloseMessage(OsHandle window) = 0;
+  virtual void PostCloseMessage(WindowHandle window) = 0;
+  virtual void SendCloseMessage(WindowHandle window) = 0;
   // DestroyWindow: owned windows go first; the bound object hears of it in
   // PostNcDestroy.
-  virtual void DestroyBoundWindow(OsHandle window) = 0;
+  virtual void DestroyBoundWindow(WindowHandle window) = 0;
   // Destroys the window without telling the bound object, which is going
   // away itself (owned windows are destroyed and told as usual).
-  virtual void DestroyUnbound(OsHandle window) = 0;
+  virtual void DestroyUnbound(WindowHandle window) = 0;
   // PostQuitMessage: the program's message loop ends.
   virtual void EndMessageLoop(int exitCode) = 0;
 };
@@ -122,7 +122,7 @@ class CWindow {
   // A window that still exists is destroyed without calling PostNcDestroy.
   virtual ~CWindow();
 
-  OsHandle GetSafeHwnd() const { return m_hWnd; }
+  WindowHandle GetSafeHwnd() const { return m_hWnd; }
   IWindowHost& Host() { return m_host; }
 
   virtual bool OnTimer(std::uintptr_t /*id*/) { return false; }
@@ -136,7 +136,7 @@ class CWindow {
   // Host side: binding to and release from the system window. While the
   // system is still creating the window, the caller owns the object, so a
   // creation that fails midway must not reach PostNcDestroy.
-  void Attach(OsHandle window) { m_hWnd = window; }
+  void Attach(WindowHandle window) { m_hWnd = window; }
   void Detach() { m_hWnd = NO_HANDLE; }
   void SetCreating(bool creating) { m_bCreating = creating; }
   bool IsCreating() const { return m_bCreating; }
@@ -145,7 +145,7 @@ class CWindow {
   IWindowHost& m_host;
 
  private:
-  OsHandle m_hWnd = NO_HANDLE;
+  WindowHandle m_hWnd = NO_HANDLE;
   bool m_bCreating = false;
 };
 

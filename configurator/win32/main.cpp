@@ -23,7 +23,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   suite::Win32Desktop desktop;
   suite::Win32Processes processes;
   suite::Platform platform{files, clock, desktop, desktop};
-  suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
+  suite::DialogHost runner(instance, desktop);
   suite::Win32VersionSource versions;
   suite::COsVersion osVersion(versions);
   suite::Win32Registry registry;

@@ -17,7 +17,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   suite::Win32Desktop desktop;
   suite::Win32Processes processes;
   suite::Platform platform{files, clock, desktop, desktop};
-  suite::DialogHost dialogs(reinterpret_cast<suite::OsHandle>(instance), desktop);
+  suite::DialogHost dialogs(instance, desktop);
   suite::CLauncherApp app(platform, processes, dialogs);
   // lpCmdLine is the command line after the program name.
   app.InitInstance(commandLine != nullptr ? commandLine : "");

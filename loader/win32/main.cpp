@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   suite::Win32Registry registry;
   suite::Win32VersionSource version;
   suite::Platform platform{files, clock, desktop, desktop};
-  suite::DialogHost dialogs(reinterpret_cast<suite::OsHandle>(instance), desktop);
+  suite::DialogHost dialogs(instance, desktop);
   suite::CLoaderApp app(suite::LoaderPorts{platform, registry, processes, version, dialogs});
   app.InitInstance();
   return 0;

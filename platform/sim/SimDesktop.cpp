@@ -5,7 +5,7 @@
 
 namespace suite {
 
-int SimDesktop::ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) {
+int SimDesktop::ShowMessageBox(WindowHandle owner, const std::string& text, const char* caption, unsigned style) {
   Box box{owner, text, caption ? std::optional<std::string>(caption) : std::nullopt, style};
   boxes.push_back(box);
   if (onBox) onBox(box);
@@ -15,7 +15,7 @@ int SimDesktop::ShowMessageBox(OsHandle owner, const std::string& text, const ch
   return answer;
 }
 
-OsHandle SimDesktop::FindWindowByClass(const std::string& className, const std::string& title) {
+WindowHandle SimDesktop::FindWindowByClass(const std::string& className, const std::string& title) {
   ++findWindowCalls;
   for (const auto& entry : m_windows) {
     // Windows compares class names without regard to case.
@@ -26,7 +26,7 @@ OsHandle SimDesktop::FindWindowByClass(const std::string& className, const std::
   return NO_HANDLE;
 }
 
-std::intptr_t SimDesktop::SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+std::intptr_t SimDesktop::SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                             std::intptr_t lParam) {
   Message sentMessage{window, message, wParam, lParam};
   sent.push_back(sentMessage);
@@ -36,7 +36,7 @@ std::intptr_t SimDesktop::SendWindowMessage(OsHandle window, unsigned message, s
   return handler(sentMessage);
 }
 
-bool SimDesktop::ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) {
+bool SimDesktop::ShellExecuteFile(WindowHandle owner, const std::string& verb, const std::string& file) {
   Execution execution{owner, verb, file};
   executions.push_back(execution);
   return onExecute ? onExecute(execution) : true;
@@ -57,8 +57,8 @@ void SimDesktop::PlayTone(unsigned frequencyHz, unsigned milliseconds) {
   tones.push_back({frequencyHz, milliseconds});
 }
 
-OsHandle SimDesktop::AddWindow(Window window) {
-  OsHandle handle = m_hNextWindow++;
+WindowHandle SimDesktop::AddWindow(Window window) {
+  WindowHandle handle{m_nNextWindow++};
   m_windows[handle] = std::move(window);
   return handle;
 }

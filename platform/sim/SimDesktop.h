@@ -20,19 +20,19 @@ namespace suite {
 class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemInfo {
  public:
   struct Box {
-    OsHandle owner;
+    WindowHandle owner;
     std::string text;
     std::optional<std::string> caption;  // none when the caller passed no caption
     unsigned style;
   };
   struct Message {
-    OsHandle window;
+    WindowHandle window;
     unsigned message;
     std::uintptr_t wParam;
     std::intptr_t lParam;
   };
   struct Execution {
-    OsHandle owner;
+    WindowHandle owner;
     std::string verb;
     std::string file;
   };
@@ -43,12 +43,12 @@ class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemI
     std::function<std::intptr_t(const Message&)> onMessage;
   };
 
-  int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) override;
-  OsHandle FindWindowByClass(const std::string& className, const std::string& title) override;
-  std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+  int ShowMessageBox(WindowHandle owner, const std::string& text, const char* caption, unsigned style) override;
+  WindowHandle FindWindowByClass(const std::string& className, const std::string& title) override;
+  std::intptr_t SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                   std::intptr_t lParam) override;
-  OsHandle GetDesktopWindow() override { return DESKTOP_WINDOW; }
-  bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
+  WindowHandle GetDesktopWindow() override { return DESKTOP_WINDOW; }
+  bool ShellExecuteFile(WindowHandle owner, const std::string& verb, const std::string& file) override;
   int GetSystemMetrics(Metric metric) override;
   bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) override;
   void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;
@@ -56,7 +56,7 @@ class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemI
   int CountDesktopMonitors() override { return monitors; }
 
   // Test side.
-  static constexpr OsHandle DESKTOP_WINDOW = 0x10010;
+  static constexpr WindowHandle DESKTOP_WINDOW{0x10010};
   std::vector<Box> boxes;
   std::vector<Message> sent;
   std::vector<Execution> executions;
@@ -82,19 +82,19 @@ class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemI
   std::string windowsFolder = "C:\\WINDOWS";
   int monitors = 1;  // display devices attached to the desktop
 
-  OsHandle AddWindow(Window window);
-  void RemoveWindow(OsHandle handle) { m_windows.erase(handle); }
-  bool HasWindow(OsHandle handle) const { return m_windows.count(handle) != 0; }
+  WindowHandle AddWindow(Window window);
+  void RemoveWindow(WindowHandle handle) { m_windows.erase(handle); }
+  bool HasWindow(WindowHandle handle) const { return m_windows.count(handle) != 0; }
   void SetMetric(Metric metric, int value) { m_metrics[metric] = value; }
 
  private:
-  std::map<OsHandle, Window> m_windows;
+  std::map<WindowHandle, Window> m_windows;
   std::map<Metric, int> m_metrics{{Metric::CX_SCREEN, 1024},
                                   {Metric::CY_SCREEN, 768},
                                   {Metric::CY_CAPTION, 19},
                                   {Metric::CX_DLG_FRAME, 3},
                                   {Metric::CY_DLG_FRAME, 3}};
-  OsHandle m_hNextWindow = 0x20000;
+  std::uintptr_t m_nNextWindow = 0x20000;
 };
 
 }  // namespace suite

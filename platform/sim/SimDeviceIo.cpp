@@ -15,7 +15,7 @@ void SimDeviceIo::FailOpen(const std::string& name, int nth) {
   m_openFaults[name].push_back(m_openCalls[name] + nth);
 }
 
-OsHandle SimDeviceIo::Open(const std::string& name) {
+DeviceHandle SimDeviceIo::Open(const std::string& name) {
   int call = ++m_openCalls[name];
   auto& faults = m_openFaults[name];
   auto fault = std::find(faults.begin(), faults.end(), call);
@@ -29,13 +29,13 @@ OsHandle SimDeviceIo::Open(const std::string& name) {
     m_nLastError = ERR_FILE_NOT_FOUND;
     return NO_HANDLE;
   }
-  OsHandle handle = m_hNext++;
+  DeviceHandle handle{m_nNext++};
   m_handles[handle] = name;
   opened.push_back(name);
   return handle;
 }
 
-bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+bool SimDeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                           std::uint32_t* returned) {
   *returned = 0;
   ++m_counts[code];
@@ -85,7 +85,7 @@ bool SimDeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std
   return call.ok;
 }
 
-void SimDeviceIo::Close(OsHandle device) {
+void SimDeviceIo::Close(DeviceHandle device) {
   m_faults.Next(DeviceOp::CLOSE);
   auto handle = m_handles.find(device);
   if (handle == m_handles.end()) return;

@@ -39,11 +39,11 @@ class SimDeviceIo : public IDeviceIo {
 
   explicit SimDeviceIo(SimClock& clock) : m_time(clock) {}
 
-  OsHandle Open(const std::string& name) override;
-  bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+  DeviceHandle Open(const std::string& name) override;
+  bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                std::uint32_t* returned) override;
   std::uint32_t LastError() override { return m_nLastError; }
-  void Close(OsHandle device) override;
+  void Close(DeviceHandle device) override;
 
   // ---- Test side -------------------------------------------------------------
   void AddDevice(const std::string& name, IDevicePeer& device);
@@ -73,13 +73,13 @@ class SimDeviceIo : public IDeviceIo {
 
  private:
   std::map<std::string, IDevicePeer*> m_devices;
-  std::map<OsHandle, std::string> m_handles;
+  std::map<DeviceHandle, std::string> m_handles;
   std::map<std::uint32_t, std::size_t> m_counts;
   std::map<std::string, std::vector<int>> m_openFaults;  // open numbers that fail
   std::map<std::string, int> m_openCalls;
   std::map<std::string, std::uint32_t> m_misreported;
   FaultSchedule m_faults;
-  OsHandle m_hNext = 0x500;
+  std::uintptr_t m_nNext = 0x500;
   std::uint32_t m_nLastError = 0;
   std::uint32_t m_nCostMicros = 100;
   SimMicroTime m_time;                 // each request costs virtual time

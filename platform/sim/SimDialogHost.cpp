@@ -6,7 +6,7 @@
 
 namespace suite {
 
-SimDialogView::SimDialogView(SimDialogHost& host, int id, OsHandle window, OsHandle ownerWindow)
+SimDialogView::SimDialogView(SimDialogHost& host, int id, WindowHandle window, WindowHandle ownerWindow)
     : templateId(id),
       handle(window),
       owner(ownerWindow),
@@ -112,8 +112,8 @@ void SimDialogView::SetSliderPosition(int id, int position) {
   slider.sliderPosition = std::clamp(position, slider.sliderMin, slider.sliderMax);
 }
 
-OsHandle SimDialogView::CreateBalloonTip(int id, const std::string& text) {
-  OsHandle tip = handle + 0x1000 + static_cast<OsHandle>(tips.size());
+WindowHandle SimDialogView::CreateBalloonTip(int id, const std::string& text) {
+  WindowHandle tip{handle.Value() + 0x1000 + tips.size()};
   Tip created;
   created.handle = tip;
   created.control = id;
@@ -122,13 +122,13 @@ OsHandle SimDialogView::CreateBalloonTip(int id, const std::string& text) {
   return tip;
 }
 
-void SimDialogView::SetTipMaxWidth(OsHandle tip, int maxWidth) {
+void SimDialogView::SetTipMaxWidth(WindowHandle tip, int maxWidth) {
   for (Tip& each : tips) {
     if (each.handle == tip) each.maxWidth = maxWidth;
   }
 }
 
-void SimDialogView::SetTipTitle(OsHandle tip, int titleIcon, const std::string& title) {
+void SimDialogView::SetTipTitle(WindowHandle tip, int titleIcon, const std::string& title) {
   for (Tip& each : tips) {
     if (each.handle == tip) {
       each.titleIcon = titleIcon;
@@ -212,9 +212,9 @@ SimDialogView* SimDialogHost::Find(int templateId) const {
   return nullptr;
 }
 
-int SimDialogHost::RunModal(CDialog& dialog, OsHandle owner) {
+int SimDialogHost::RunModal(CDialog& dialog, WindowHandle owner) {
   if (m_faults.Next(DialogOp::CREATE)) return -1;
-  OsHandle handle = 0x30000 + 0x10 * static_cast<OsHandle>(runs.size());
+  WindowHandle handle{0x30000 + 0x10 * runs.size()};
   runs.push_back(std::make_unique<SimDialogView>(*this, dialog.TemplateId(), handle, owner));
   SimDialogView& view = *runs.back();
   dialog.Attach(&view);

@@ -46,7 +46,7 @@ class SimDialogView : public IDialogView {
   };
   // One balloon tooltip.
   struct Tip {
-    OsHandle handle;
+    WindowHandle handle;
     int control;
     std::string text;
     int maxWidth = -1;  // -1: never set
@@ -54,9 +54,9 @@ class SimDialogView : public IDialogView {
     std::string title;
   };
 
-  SimDialogView(SimDialogHost& host, int templateId, OsHandle handle, OsHandle owner);
+  SimDialogView(SimDialogHost& host, int templateId, WindowHandle handle, WindowHandle owner);
 
-  OsHandle Handle() override { return handle; }
+  WindowHandle Handle() override { return handle; }
   void SetItemText(int id, const std::string& text) override;
   std::string GetItemText(int id) override;
   bool StartTimer(unsigned id, unsigned milliseconds) override;
@@ -85,9 +85,9 @@ class SimDialogView : public IDialogView {
   int GetSliderPosition(int id) override { return controls[id].sliderPosition; }
   void FocusDialog() override { focus = 0; }
   void FocusItem(int id) override { focus = id; }
-  OsHandle CreateBalloonTip(int id, const std::string& text) override;
-  void SetTipMaxWidth(OsHandle tip, int maxWidth) override;
-  void SetTipTitle(OsHandle tip, int titleIcon, const std::string& title) override;
+  WindowHandle CreateBalloonTip(int id, const std::string& text) override;
+  void SetTipMaxWidth(WindowHandle tip, int maxWidth) override;
+  void SetTipTitle(WindowHandle tip, int titleIcon, const std::string& title) override;
 
   std::string LoadResourceString(int id) override;
   bool HasSystemMenu() override { return hasSystemMenu; }
@@ -116,8 +116,8 @@ class SimDialogView : public IDialogView {
 
   // What the test reads.
   const int templateId;
-  const OsHandle handle;
-  const OsHandle owner;
+  const WindowHandle handle;
+  const WindowHandle owner;
   std::map<int, std::string> texts;                 // current text per control
   std::map<int, std::vector<std::string>> history;  // every text set, per control
   std::map<unsigned, Timer> timers;                 // running timers
@@ -166,7 +166,7 @@ class SimDialogHost : public IDialogRunner {
  public:
   SimDialogHost(SimClock& clock, IMessageBoxes& messageBoxes) : m_clock(clock), m_messageBoxes(messageBoxes) {}
 
-  int RunModal(CDialog& dialog, OsHandle owner) override;
+  int RunModal(CDialog& dialog, WindowHandle owner) override;
 
   // Every dialog run, in the order they were created; kept for inspection.
   std::vector<std::unique_ptr<SimDialogView>> runs;

@@ -32,45 +32,45 @@ bool SimFileSystem::IsOpen(const std::string& name, bool* forWriting) const {
   return any;
 }
 
-OsHandle SimFileSystem::NewHandle() {
-  if (m_closed.empty()) return m_hNext++;
-  OsHandle handle = m_closed.back();
+FileHandle SimFileSystem::NewHandle() {
+  if (m_closed.empty()) return FileHandle(m_nNext++);
+  FileHandle handle = m_closed.back();
   m_closed.pop_back();
   return handle;
 }
 
-OsHandle SimFileSystem::OpenRead(const std::string& name) {
+FileHandle SimFileSystem::OpenRead(const std::string& name) {
   if (Fails(FileOp::OPEN_READ)) return NO_HANDLE;
   bool writing = false;
   if (m_files.count(name) == 0 || m_readDenied.count(name) != 0 || (IsOpen(name, &writing) && writing))
     return NO_HANDLE;
-  OsHandle handle = NewHandle();
+  FileHandle handle = NewHandle();
   m_open[handle] = Open{name, 0, false};
   return handle;
 }
 
-OsHandle SimFileSystem::CreateWrite(const std::string& name) {
+FileHandle SimFileSystem::CreateWrite(const std::string& name) {
   if (Fails(FileOp::CREATE_WRITE)) return NO_HANDLE;
   bool writing = false;
   if (IsOpen(name, &writing)) return NO_HANDLE;
   m_files[name].clear();
-  OsHandle handle = NewHandle();
+  FileHandle handle = NewHandle();
   m_open[handle] = Open{name, 0, true};
   return handle;
 }
 
-OsHandle SimFileSystem::OpenAppend(const std::string& name) {
+FileHandle SimFileSystem::OpenAppend(const std::string& name) {
   if (Fails(FileOp::OPEN_APPEND)) return NO_HANDLE;
   bool writing = false;
   if (m_readDenied.count(name) != 0 || (IsOpen(name, &writing) && writing)) return NO_HANDLE;
   if (m_files.count(name) == 0) m_files[name];  // created empty; an existing file is kept
-  OsHandle handle = NewHandle();
+  FileHandle handle = NewHandle();
   Open open{name, 0, false, true};
   m_open[handle] = open;
   return handle;
 }
 
-bool SimFileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) {
+bool SimFileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
   if (Fails(FileOp::READ)) return false;
   auto it = m_open.find(file);
@@ -91,7 +91,7 @@ bool SimFileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::siz
   return true;
 }
 
-bool SimFileSystem::Write(OsHandle file, const void* data, std::size_t size) {
+bool SimFileSystem::Write(FileHandle file, const void* data, std::size_t size) {
   bool fail = Fails(FileOp::WRITE);
   auto it = m_open.find(file);
   if (it == m_open.end() || !(it->second.writing || it->second.appending)) return false;
@@ -100,7 +100,7 @@ bool SimFileSystem::Write(OsHandle file, const void* data, std::size_t size) {
   return !fail;
 }
 
-void SimFileSystem::Close(OsHandle file) {
+void SimFileSystem::Close(FileHandle file) {
   Fails(FileOp::CLOSE);
   if (m_open.erase(file) != 0) m_closed.push_back(file);
 }

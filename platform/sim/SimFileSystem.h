@@ -22,12 +22,12 @@ enum class FileOp { OPEN_READ, CREATE_WRITE, READ, WRITE, CLOSE, DELETE_FILE, CO
 // writing cannot be opened again; a file open for reading (or appending) cannot be created.
 class SimFileSystem : public IFileSystem {
  public:
-  OsHandle OpenRead(const std::string& name) override;
-  OsHandle CreateWrite(const std::string& name) override;
-  OsHandle OpenAppend(const std::string& name) override;
-  bool Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) override;
-  bool Write(OsHandle file, const void* data, std::size_t size) override;
-  void Close(OsHandle file) override;
+  FileHandle OpenRead(const std::string& name) override;
+  FileHandle CreateWrite(const std::string& name) override;
+  FileHandle OpenAppend(const std::string& name) override;
+  bool Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) override;
+  bool Write(FileHandle file, const void* data, std::size_t size) override;
+  void Close(FileHandle file) override;
   bool Delete(const std::string& name) override;
   bool Copy(const std::string& from, const std::string& to, bool failIfExists) override;
   bool Replace(const std::string& from, const std::string& to) override;
@@ -69,14 +69,14 @@ class SimFileSystem : public IFileSystem {
 
   bool Fails(FileOp op);
   bool IsOpen(const std::string& name, bool* forWriting) const;
-  OsHandle NewHandle();
+  FileHandle NewHandle();
 
   std::map<std::string, std::string, Less> m_files;
   std::map<std::string, std::size_t, Less> m_readLimit;
   std::set<std::string, Less> m_readDenied;
-  std::map<OsHandle, Open> m_open;
-  OsHandle m_hNext = 100;
-  std::vector<OsHandle> m_closed;  // values free for reuse, the last closed at the back
+  std::map<FileHandle, Open> m_open;
+  std::uintptr_t m_nNext = 100;
+  std::vector<FileHandle> m_closed;  // values free for reuse, the last closed at the back
   std::size_t m_nMaxChunk = 0;
   FaultSchedule m_faults;
 };

@@ -8,7 +8,7 @@ namespace suite {
 
 namespace {
 
-constexpr OsHandle TOKEN = 0x7000;
+constexpr TokenHandle TOKEN{0x7000};
 constexpr std::uint32_t ERR_NOT_ALL_ASSIGNED = 1300;
 
 // The program that a command line names: its first word (quotes group
@@ -75,13 +75,13 @@ bool SimProcesses::Create(const std::string& fileName, const std::string& comman
   return created;
 }
 
-OsHandle SimProcesses::OpenOwnToken() {
+TokenHandle SimProcesses::OpenOwnToken() {
   if (m_faults.Next(ProcessOp::OPEN_TOKEN) || !tokenOpens) return NO_HANDLE;
   ++openTokens;
   return TOKEN;
 }
 
-std::uint32_t SimProcesses::SetShutdownPrivilege(OsHandle token, bool enable) {
+std::uint32_t SimProcesses::SetShutdownPrivilege(TokenHandle token, bool enable) {
   if (m_faults.Next(ProcessOp::SET_PRIVILEGE) || token != TOKEN || !holdsShutdownPrivilege) {
     return ERR_NOT_ALL_ASSIGNED;
   }
@@ -89,7 +89,7 @@ std::uint32_t SimProcesses::SetShutdownPrivilege(OsHandle token, bool enable) {
   return 0;
 }
 
-void SimProcesses::CloseToken(OsHandle token) {
+void SimProcesses::CloseToken(TokenHandle token) {
   m_faults.Next(ProcessOp::CLOSE_TOKEN);
   if (token == TOKEN) --openTokens;
 }

@@ -102,7 +102,7 @@ std::shared_ptr<SimRegistry::Key> SimRegistry::Create(const std::string& path) {
 }
 
 long SimRegistry::Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
-                       std::uint32_t access, OsHandle* key) {
+                       std::uint32_t access, KeyHandle* key) {
   *key = NO_HANDLE;
   // A path that starts with a backslash is refused, as Windows refuses it.
   if (!path.empty() && path[0] == '\\') return reg::BAD_PATHNAME;
@@ -110,14 +110,15 @@ long SimRegistry::Open(const std::shared_ptr<Key>& from, const std::string& base
   if (!found) return reg::FILE_NOT_FOUND;
   if ((found->denied & access) != 0) return reg::ACCESS_DENIED;
   // The lowest free number, as a closed handle's value comes back at once.
-  OsHandle handle = 4;
-  while (m_handles.count(handle) != 0) handle += 4;
+  std::uintptr_t value = 4;
+  while (m_handles.count(KeyHandle(value)) != 0) value += 4;
+  const KeyHandle handle(value);
   m_handles[handle] = Handle{found, Join(basePath, path), access};
   *key = handle;
   return reg::SUCCESS;
 }
 
-long SimRegistry::Lookup(OsHandle handle, Handle** open) {
+long SimRegistry::Lookup(KeyHandle handle, Handle** open) {
   auto it = m_handles.find(handle);
   if (it == m_handles.end()) return reg::INVALID_HANDLE;
   if (it->second.key->deleted) return reg::KEY_DELETED;
@@ -125,14 +126,14 @@ long SimRegistry::Lookup(OsHandle handle, Handle** open) {
   return reg::SUCCESS;
 }
 
-long SimRegistry::OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) {
+long SimRegistry::OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) {
   *key = NO_HANDLE;
   long code = 0;
   if (Fails(RegistryOp::OPEN_KEY, &code)) return code;
   return Open(m_pRoot, "", path, access, key);
 }
 
-long SimRegistry::OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) {
+long SimRegistry::OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) {
   *key = NO_HANDLE;
   long code = 0;
   if (Fails(RegistryOp::OPEN_SUB_KEY, &code)) return code;
@@ -142,7 +143,7 @@ long SimRegistry::OpenSubKey(OsHandle parent, const std::string& name, std::uint
   return Open(from, open->path, name, access, key);
 }
 
-long SimRegistry::EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
+long SimRegistry::EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
   long code = 0;
   if (Fails(RegistryOp::ENUM_SUB_KEY, &code)) return code;
   Handle* open = nullptr;
@@ -157,7 +158,7 @@ long SimRegistry::EnumSubKey(OsHandle key, std::uint32_t index, std::size_t buff
   return reg::SUCCESS;
 }
 
-long SimRegistry::QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+long SimRegistry::QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                              std::vector<std::uint8_t>* data) {
   if (data != nullptr) data->clear();
   if (type != nullptr) *type = 0;
@@ -173,7 +174,7 @@ long SimRegistry::QueryValue(OsHandle key, const std::string& name, std::uint32_
   return reg::SUCCESS;
 }
 
-long SimRegistry::SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+long SimRegistry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                            const std::vector<std::uint8_t>& data) {
   long code = 0;
   if (Fails(RegistryOp::SET_VALUE, &code)) return code;
@@ -190,7 +191,7 @@ long SimRegistry::SetValue(OsHandle key, const std::string& name, std::uint32_t 
   return reg::SUCCESS;
 }
 
-long SimRegistry::CloseKey(OsHandle key) {
+long SimRegistry::CloseKey(KeyHandle key) {
   long code = 0;
   bool fail = Fails(RegistryOp::CLOSE_KEY, &code);
   if (m_handles.erase(key) == 0) return reg::INVALID_HANDLE;

@@ -36,7 +36,7 @@ class SimRegistry : public IRegistry {
     std::vector<std::uint8_t> data;
   };
   struct OpenKeyInfo {
-    OsHandle handle;
+    KeyHandle handle;
     std::string path;  // as the caller spelled it, joined to its parent's
     std::uint32_t access;
   };
@@ -49,14 +49,14 @@ class SimRegistry : public IRegistry {
   SimRegistry();
   ~SimRegistry() override;
 
-  long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) override;
-  long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) override;
-  long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override;
-  long QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+  long OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) override;
+  long OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) override;
+  long EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override;
+  long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::vector<std::uint8_t>* data) override;
-  long SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+  long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                 const std::vector<std::uint8_t>& data) override;
-  long CloseKey(OsHandle key) override;
+  long CloseKey(KeyHandle key) override;
 
   // Test side. Paths are full paths under HKEY_LOCAL_MACHINE.
   // Creates the key and every missing key above it.
@@ -111,12 +111,12 @@ class SimRegistry : public IRegistry {
   std::shared_ptr<Key> Find(const std::shared_ptr<Key>& from, const std::string& path) const;
   std::shared_ptr<Key> Create(const std::string& path);
   long Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
-            std::uint32_t access, OsHandle* key);
+            std::uint32_t access, KeyHandle* key);
   // The open, undeleted key of a handle, or a result code.
-  long Lookup(OsHandle handle, Handle** open);
+  long Lookup(KeyHandle handle, Handle** open);
 
   std::shared_ptr<Key> m_pRoot;
-  std::map<OsHandle, Handle> m_handles;
+  std::map<KeyHandle, Handle> m_handles;
   FaultSchedule m_faults;
   std::vector<Write> m_writes;
 };

@@ -29,7 +29,7 @@ const SimSerialPorts::Port* SimSerialPorts::Find(const std::string& name) const 
   return const_cast<SimSerialPorts*>(this)->Find(name);
 }
 
-SimSerialPorts::Port* SimSerialPorts::ByHandle(OsHandle handle) {
+SimSerialPorts::Port* SimSerialPorts::ByHandle(PortHandle handle) {
   auto it = m_handles.find(handle);
   return it == m_handles.end() ? nullptr : &m_ports[it->second];
 }
@@ -99,7 +99,7 @@ void SimSerialPorts::TakeQueued(Port& port, std::uint8_t* buffer, std::size_t si
   }
 }
 
-OsHandle SimSerialPorts::Open(const std::string& name) {
+PortHandle SimSerialPorts::Open(const std::string& name) {
   if (Fails(SerialOp::OPEN)) return NO_HANDLE;
   Port* port = name.empty() ? nullptr : Find(name);
   if (port == nullptr || port->open) return NO_HANDLE;
@@ -107,12 +107,12 @@ OsHandle SimSerialPorts::Open(const std::string& name) {
   ++port->opens;
   port->received.clear();
   port->lineFree = NowNanos();
-  OsHandle handle = m_hNext++;
+  PortHandle handle{m_nNext++};
   m_handles[handle] = static_cast<std::size_t>(port - m_ports.data());
   return handle;
 }
 
-bool SimSerialPorts::Configure(OsHandle handle, const SerialLineSettings& line) {
+bool SimSerialPorts::Configure(PortHandle handle, const SerialLineSettings& line) {
   if (Fails(SerialOp::CONFIGURE)) return false;
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
@@ -120,7 +120,7 @@ bool SimSerialPorts::Configure(OsHandle handle, const SerialLineSettings& line) 
   return true;
 }
 
-bool SimSerialPorts::SetTimeouts(OsHandle handle, const SerialTimeouts& timeouts) {
+bool SimSerialPorts::SetTimeouts(PortHandle handle, const SerialTimeouts& timeouts) {
   if (Fails(SerialOp::SET_TIMEOUTS)) return false;
   Port* port = ByHandle(handle);
   if (port == nullptr) return false;
@@ -128,7 +128,7 @@ bool SimSerialPorts::SetTimeouts(OsHandle handle, const SerialTimeouts& timeouts
   return true;
 }
 
-bool SimSerialPorts::Read(OsHandle handle, void* buffer, std::size_t size, std::size_t* got) {
+bool SimSerialPorts::Read(PortHandle handle, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
   bool fail = Fails(SerialOp::READ);
   Port* port = ByHandle(handle);
@@ -175,7 +175,7 @@ bool SimSerialPorts::Read(OsHandle handle, void* buffer, std::size_t size, std::
   return true;
 }
 
-bool SimSerialPorts::GetQueued(OsHandle handle, std::size_t* queued) {
+bool SimSerialPorts::GetQueued(PortHandle handle, std::size_t* queued) {
   *queued = 0;
   if (Fails(SerialOp::GET_QUEUED)) return false;
   Port* port = ByHandle(handle);
@@ -185,7 +185,7 @@ bool SimSerialPorts::GetQueued(OsHandle handle, std::size_t* queued) {
   return true;
 }
 
-bool SimSerialPorts::Write(OsHandle handle, const void* data, std::size_t size, std::size_t* written) {
+bool SimSerialPorts::Write(PortHandle handle, const void* data, std::size_t size, std::size_t* written) {
   *written = 0;
   if (Fails(SerialOp::WRITE)) return false;
   Port* port = ByHandle(handle);
@@ -202,7 +202,7 @@ bool SimSerialPorts::Write(OsHandle handle, const void* data, std::size_t size, 
   return true;
 }
 
-bool SimSerialPorts::GetModemStatus(OsHandle handle, std::uint32_t* status) {
+bool SimSerialPorts::GetModemStatus(PortHandle handle, std::uint32_t* status) {
   *status = 0;
   if (Fails(SerialOp::GET_MODEM_STATUS)) return false;
   Port* port = ByHandle(handle);
@@ -211,7 +211,7 @@ bool SimSerialPorts::GetModemStatus(OsHandle handle, std::uint32_t* status) {
   return true;
 }
 
-void SimSerialPorts::Close(OsHandle handle) {
+void SimSerialPorts::Close(PortHandle handle) {
   Fails(SerialOp::CLOSE);
   Port* port = ByHandle(handle);
   if (port == nullptr) return;

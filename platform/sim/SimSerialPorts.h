@@ -47,14 +47,14 @@ class SimSerialPorts : public ISerialPorts {
 
   explicit SimSerialPorts(SimClock& clock) : m_time(clock) {}
 
-  OsHandle Open(const std::string& name) override;
-  bool Configure(OsHandle port, const SerialLineSettings& line) override;
-  bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) override;
-  bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override;
-  bool GetQueued(OsHandle port, std::size_t* queued) override;
-  bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) override;
-  bool GetModemStatus(OsHandle port, std::uint32_t* status) override;
-  void Close(OsHandle port) override;
+  PortHandle Open(const std::string& name) override;
+  bool Configure(PortHandle port, const SerialLineSettings& line) override;
+  bool SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override;
+  bool Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override;
+  bool GetQueued(PortHandle port, std::size_t* queued) override;
+  bool Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override;
+  bool GetModemStatus(PortHandle port, std::uint32_t* status) override;
+  void Close(PortHandle port) override;
 
   // ---- Test side -------------------------------------------------------------
   // A port that exists; peer (not owned, may be null: nothing on the line)
@@ -106,7 +106,7 @@ class SimSerialPorts : public ISerialPorts {
   bool Fails(SerialOp op);
   Port* Find(const std::string& name);
   const Port* Find(const std::string& name) const;
-  Port* ByHandle(OsHandle handle);
+  Port* ByHandle(PortHandle handle);
   // Lets virtual time pass for `bytes` bytes on the port's line.
   void LineTime(const Port& port, std::size_t bytes);
   void PassMicros(std::uint64_t micros);
@@ -121,8 +121,8 @@ class SimSerialPorts : public ISerialPorts {
   void TakeQueued(Port& port, std::uint8_t* buffer, std::size_t size, std::size_t* got);
 
   std::vector<Port> m_ports;
-  std::map<OsHandle, std::size_t> m_handles;  // handle -> index into m_ports
-  OsHandle m_hNext = 0x300;
+  std::map<PortHandle, std::size_t> m_handles;  // handle -> index into m_ports
+  std::uintptr_t m_nNext = 0x300;
   SimMicroTime m_time;  // bytes on the line and read time-outs cost virtual time
   FaultSchedule m_faults;
 };

@@ -10,7 +10,7 @@ void RecordingPaintSurface::DrawLines(const LineSegment* segments, std::size_t c
   calls.push_back(DrawnLines{std::vector<LineSegment>(segments, segments + count), penWidth, color});
 }
 
-SimWindowHost::Window* SimWindowHost::Live(OsHandle window) {
+SimWindowHost::Window* SimWindowHost::Live(WindowHandle window) {
   auto it = m_windows.find(window);
   if (it == m_windows.end() || !it->second.alive) {
     ++callsOnDeadWindows;
@@ -19,12 +19,12 @@ SimWindowHost::Window* SimWindowHost::Live(OsHandle window) {
   return &it->second;
 }
 
-const SimWindowHost::Window* SimWindowHost::Find(OsHandle window) const {
+const SimWindowHost::Window* SimWindowHost::Find(WindowHandle window) const {
   auto it = m_windows.find(window);
   return it == m_windows.end() ? nullptr : &it->second;
 }
 
-OsHandle SimWindowHost::FindByTitle(const std::string& title) const {
+WindowHandle SimWindowHost::FindByTitle(const std::string& title) const {
   for (const auto& entry : m_windows) {
     if (entry.second.alive && entry.second.title == title) return entry.first;
   }
@@ -36,8 +36,8 @@ int SimWindowHost::LiveWindows() const {
       std::count_if(m_windows.begin(), m_windows.end(), [](const auto& entry) { return entry.second.alive; }));
 }
 
-OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                                          const WindowSpec& shape) {
+WindowHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                              const WindowSpec& shape) {
   ++createCalls;
   bool scheduled = m_faults.Next(WindowOp::CREATE);
   if (failCreates > 0) {
@@ -45,7 +45,7 @@ OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec
     return NO_HANDLE;
   }
   if (scheduled) return NO_HANDLE;
-  OsHandle handle = m_hNext++;
+  WindowHandle handle{m_nNext++};
   Window& created = m_windows[handle];
   created.object = &window;
   created.className = windowClass.name;
@@ -61,7 +61,7 @@ OsHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec
   return handle;
 }
 
-bool SimWindowHost::ResizeWindow(OsHandle window, int width, int height) {
+bool SimWindowHost::ResizeWindow(WindowHandle window, int width, int height) {
   if (m_faults.Next(WindowOp::RESIZE)) return false;
   Window* target = Live(window);
   if (!target) return false;
@@ -73,7 +73,7 @@ bool SimWindowHost::ResizeWindow(OsHandle window, int width, int height) {
   return true;
 }
 
-bool SimWindowHost::StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+bool SimWindowHost::StartTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
   if (m_faults.Next(WindowOp::START_TIMER)) return false;
   Window* target = Live(window);
   if (!target) return false;
@@ -81,23 +81,23 @@ bool SimWindowHost::StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t
   return true;
 }
 
-bool SimWindowHost::StopTimer(OsHandle window, std::uintptr_t id) {
+bool SimWindowHost::StopTimer(WindowHandle window, std::uintptr_t id) {
   Window* target = Live(window);
   return target && target->timers.erase(id) != 0;
 }
 
-void SimWindowHost::InvalidateAll(OsHandle window, bool erase) {
+void SimWindowHost::InvalidateAll(WindowHandle window, bool erase) {
   Window* target = Live(window);
   if (!target) return;
   ++target->invalidations;
   target->lastEraseFlag = erase;
 }
 
-void SimWindowHost::PostCloseMessage(OsHandle window) {
+void SimWindowHost::PostCloseMessage(WindowHandle window) {
   if (Live(window)) m_posted.push_back(window);
 }
 
-void SimWindowHost::SendCloseMessage(OsHandle window) {
+void SimWindowHost::SendCloseMessage(WindowHandle window) {
   ++closeMessagesSent;
   if (Live(window)) DestroyBoundWindow(window);  // the default handling of the close message
 }
@@ -105,7 +105,7 @@ void SimWindowHost::SendCloseMessage(OsHandle window) {
 int SimWindowHost::DeliverPosted() {
   int delivered = 0;
   while (!m_posted.empty()) {
-    OsHandle window = m_posted.front();
+    WindowHandle window = m_posted.front();
     m_posted.pop_front();
     auto it = m_windows.find(window);
     if (it != m_windows.end() && it->second.alive) {
@@ -116,7 +116,7 @@ int SimWindowHost::DeliverPosted() {
   return delivered;
 }
 
-void SimWindowHost::DestroyBoundWindow(OsHandle window) {
+void SimWindowHost::DestroyBoundWindow(WindowHandle window) {
   if (!Live(window)) return;
   // Owned windows go first, as DestroyWindow does it.
   for (auto& entry : m_windows) {
@@ -133,30 +133,30 @@ void SimWindowHost::DestroyBoundWindow(OsHandle window) {
   }
 }
 
-void SimWindowHost::DestroyUnbound(OsHandle window) {
+void SimWindowHost::DestroyUnbound(WindowHandle window) {
   Window* target = Live(window);
   if (!target) return;
   target->object = nullptr;
   DestroyBoundWindow(window);
 }
 
-bool SimWindowHost::FireTimer(OsHandle window, std::uintptr_t id) {
+bool SimWindowHost::FireTimer(WindowHandle window, std::uintptr_t id) {
   Window* target = Live(window);
   if (!target || !target->object || target->timers.count(id) == 0) return false;
   return target->object->OnTimer(id);
 }
 
-bool SimWindowHost::LButtonUp(OsHandle window, Point point, unsigned flags) {
+bool SimWindowHost::LButtonUp(WindowHandle window, Point point, unsigned flags) {
   Window* target = Live(window);
   return target && target->object && target->object->OnLButtonUp(flags, point);
 }
 
-bool SimWindowHost::EndSession(OsHandle window, bool ending) {
+bool SimWindowHost::EndSession(WindowHandle window, bool ending) {
   Window* target = Live(window);
   return target && target->object && target->object->OnEndSession(ending);
 }
 
-RecordingPaintSurface SimWindowHost::Paint(OsHandle window) {
+RecordingPaintSurface SimWindowHost::Paint(WindowHandle window) {
   RecordingPaintSurface surface;
   Window* target = Live(window);
   if (target && target->object) target->object->OnPaint(surface);

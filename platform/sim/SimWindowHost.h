@@ -47,29 +47,29 @@ class SimWindowHost : public IWindowHost {
     bool lastEraseFlag = false;
   };
 
-  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                             const WindowSpec& shape) override;
-  bool ResizeWindow(OsHandle window, int width, int height) override;
-  bool StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
-  bool StopTimer(OsHandle window, std::uintptr_t id) override;
-  void InvalidateAll(OsHandle window, bool erase) override;
-  void PostCloseMessage(OsHandle window) override;
-  void SendCloseMessage(OsHandle window) override;
-  void DestroyBoundWindow(OsHandle window) override;
-  void DestroyUnbound(OsHandle window) override;
+  WindowHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                 const WindowSpec& shape) override;
+  bool ResizeWindow(WindowHandle window, int width, int height) override;
+  bool StartTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
+  bool StopTimer(WindowHandle window, std::uintptr_t id) override;
+  void InvalidateAll(WindowHandle window, bool erase) override;
+  void PostCloseMessage(WindowHandle window) override;
+  void SendCloseMessage(WindowHandle window) override;
+  void DestroyBoundWindow(WindowHandle window) override;
+  void DestroyUnbound(WindowHandle window) override;
   void EndMessageLoop(int exitCode) override { quitCode = exitCode; }
 
   // Test side. Messages reach the bound object as the system would send them.
-  bool FireTimer(OsHandle window, std::uintptr_t id);
-  bool LButtonUp(OsHandle window, Point point, unsigned flags = 0);
-  bool EndSession(OsHandle window, bool ending);
-  RecordingPaintSurface Paint(OsHandle window);
+  bool FireTimer(WindowHandle window, std::uintptr_t id);
+  bool LButtonUp(WindowHandle window, Point point, unsigned flags = 0);
+  bool EndSession(WindowHandle window, bool ending);
+  RecordingPaintSurface Paint(WindowHandle window);
   // Delivers the posted close messages; returns how many.
   int DeliverPosted();
 
-  const Window* Find(OsHandle window) const;
+  const Window* Find(WindowHandle window) const;
   // The live window with this title, or NO_HANDLE.
-  OsHandle FindByTitle(const std::string& title) const;
+  WindowHandle FindByTitle(const std::string& title) const;
   int LiveWindows() const;
 
   int createCalls = 0;
@@ -82,12 +82,12 @@ class SimWindowHost : public IWindowHost {
   FaultSchedule& Faults() { return m_faults; }
 
  private:
-  Window* Live(OsHandle window);
+  Window* Live(WindowHandle window);
 
   FaultSchedule m_faults;
-  std::map<OsHandle, Window> m_windows;
-  std::deque<OsHandle> m_posted;
-  OsHandle m_hNext = 0x30000;
+  std::map<WindowHandle, Window> m_windows;
+  std::deque<WindowHandle> m_posted;
+  std::uintptr_t m_nNext = 0x30000;
 };
 
 }  // namespace suite

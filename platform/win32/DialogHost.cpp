@@ -31,7 +31,7 @@ class DialogHost::View : public IDialogView {
 
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  OsHandle Handle() override { return FromHwnd(m_hWindow); }
+  WindowHandle Handle() override { return FromHwnd(m_hWindow); }
   void SetItemText(int id, const std::string& text) override {
     SetDlgItemTextA(m_hWindow, id, text.c_str());
     // Painted at once: a handler that works for a while without returning
@@ -114,11 +114,11 @@ class DialogHost::View : public IDialogView {
   }
   void FocusDialog() override { SetFocus(m_hWindow); }
   void FocusItem(int id) override { SetFocus(GetDlgItem(m_hWindow, id)); }
-  OsHandle CreateBalloonTip(int id, const std::string& text) override;
-  void SetTipMaxWidth(OsHandle tip, int width) override {
+  WindowHandle CreateBalloonTip(int id, const std::string& text) override;
+  void SetTipMaxWidth(WindowHandle tip, int width) override {
     SendMessageA(ToHwnd(tip), TTM_SETMAXTIPWIDTH, 0, width);
   }
-  void SetTipTitle(OsHandle tip, int icon, const std::string& title) override {
+  void SetTipTitle(WindowHandle tip, int icon, const std::string& title) override {
     SendMessageA(ToHwnd(tip), TTM_SETTITLEA, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title.c_str()));
   }
 
@@ -163,7 +163,7 @@ std::string DialogHost::View::GetListEntry(int id, int position) {
   return std::string(text.data(), std::min(static_cast<std::size_t>(copied), static_cast<std::size_t>(length)));
 }
 
-OsHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
+WindowHandle DialogHost::View::CreateBalloonTip(int id, const std::string& text) {
   HWND control = GetDlgItem(m_hWindow, id);
   if (control == nullptr) return NO_HANDLE;
   INITCOMMONCONTROLSEX classes;
@@ -223,13 +223,12 @@ void DialogHost::View::RelayToTips(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::string DialogHost::View::LoadResourceString(int id) {
   char text[256] = {0};
-  int length =
-      LoadStringA(reinterpret_cast<HINSTANCE>(m_host.m_hInstance), static_cast<UINT>(id), text, sizeof text);
+  int length = LoadStringA(m_host.m_hInstance, static_cast<UINT>(id), text, sizeof text);
   return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 void DialogHost::View::SetIcon(int resourceId) {
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_host.m_hInstance);
+  HINSTANCE instance = m_host.m_hInstance;
   HICON bigIcon =
       static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
                                     GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
@@ -358,10 +357,10 @@ INT_PTR DialogHost::View::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-int DialogHost::RunModal(CDialog& dialog, OsHandle owner) {
+int DialogHost::RunModal(CDialog& dialog, WindowHandle owner) {
   View view(*this, dialog);
-  INT_PTR result = DialogBoxParamA(reinterpret_cast<HINSTANCE>(m_hInstance), MAKEINTRESOURCEA(dialog.TemplateId()),
-                                   ToHwnd(owner), &View::Procedure, reinterpret_cast<LPARAM>(&view));
+  INT_PTR result = DialogBoxParamA(m_hInstance, MAKEINTRESOURCEA(dialog.TemplateId()), ToHwnd(owner),
+                                   &View::Procedure, reinterpret_cast<LPARAM>(&view));
   dialog.Attach(nullptr);
   return static_cast<int>(result);
 }

@@ -2,8 +2,10 @@
 // resource, forwarding the window messages to its handlers.
 #pragma once
 
-#include "platform/MessageBoxes.h"
+#include <windows.h>
+
 #include "platform/Dialog.h"
+#include "platform/MessageBoxes.h"
 
 namespace suite {
 
@@ -11,15 +13,15 @@ class DialogHost : public IDialogRunner {
  public:
   // instance: the module whose resources hold the dialogs and icons.
   // Message boxes of the dialogs go through messageBoxes.
-  DialogHost(OsHandle instance, IMessageBoxes& messageBoxes)
+  DialogHost(HINSTANCE instance, IMessageBoxes& messageBoxes)
       : m_hInstance(instance), m_messageBoxes(messageBoxes) {}
 
-  int RunModal(CDialog& dialog, OsHandle owner) override;
+  int RunModal(CDialog& dialog, WindowHandle owner) override;
 
  private:
   class View;
 
-  OsHandle m_hInstance;
+  HINSTANCE m_hInstance;
   IMessageBoxes& m_messageBoxes;
 };
 

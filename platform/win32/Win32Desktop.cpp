@@ -29,22 +29,23 @@ static_assert(static_cast<int>(Metric::CX_SCREEN) == SM_CXSCREEN &&
                   static_cast<int>(Metric::CY_DLG_FRAME) == SM_CYDLGFRAME,
               "system metrics");
 
-int Win32Desktop::ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) {
+int Win32Desktop::ShowMessageBox(WindowHandle owner, const std::string& text, const char* caption,
+                                 unsigned style) {
   return ::MessageBoxA(ToHwnd(owner), text.c_str(), caption, style);
 }
 
-OsHandle Win32Desktop::FindWindowByClass(const std::string& className, const std::string& title) {
+WindowHandle Win32Desktop::FindWindowByClass(const std::string& className, const std::string& title) {
   return FromHwnd(::FindWindowA(className.c_str(), title.c_str()));
 }
 
-std::intptr_t Win32Desktop::SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+std::intptr_t Win32Desktop::SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                               std::intptr_t lParam) {
   return ::SendMessageA(ToHwnd(window), message, wParam, lParam);
 }
 
-OsHandle Win32Desktop::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
+WindowHandle Win32Desktop::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
 
-bool Win32Desktop::ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) {
+bool Win32Desktop::ShellExecuteFile(WindowHandle owner, const std::string& verb, const std::string& file) {
   HINSTANCE result = ::ShellExecuteA(ToHwnd(owner), verb.c_str(), file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -11,12 +11,12 @@ namespace suite {
 // information.
 class Win32Desktop : public IMessageBoxes, public IDesktopWindows, public ISystemInfo {
  public:
-  int ShowMessageBox(OsHandle owner, const std::string& text, const char* caption, unsigned style) override;
-  OsHandle FindWindowByClass(const std::string& className, const std::string& title) override;
-  std::intptr_t SendWindowMessage(OsHandle window, unsigned message, std::uintptr_t wParam,
+  int ShowMessageBox(WindowHandle owner, const std::string& text, const char* caption, unsigned style) override;
+  WindowHandle FindWindowByClass(const std::string& className, const std::string& title) override;
+  std::intptr_t SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                                   std::intptr_t lParam) override;
-  OsHandle GetDesktopWindow() override;
-  bool ShellExecuteFile(OsHandle owner, const std::string& verb, const std::string& file) override;
+  WindowHandle GetDesktopWindow() override;
+  bool ShellExecuteFile(WindowHandle owner, const std::string& verb, const std::string& file) override;
   int GetSystemMetrics(Metric metric) override;
   bool SetSystemParameter(unsigned action, unsigned value, unsigned flags) override;
   void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;

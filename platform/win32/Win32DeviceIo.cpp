@@ -7,12 +7,12 @@
 
 namespace suite {
 
-OsHandle Win32DeviceIo::Open(const std::string& name) {
+DeviceHandle Win32DeviceIo::Open(const std::string& name) {
   HANDLE device = CreateFileA(name.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32(device);
+  return FromWin32<DeviceHandle>(device);
 }
 
-bool Win32DeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+bool Win32DeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                             std::uint32_t* returned) {
   DWORD count = 0;
   BOOL ok = DeviceIoControl(ToWin32(device), code, buffer, size, buffer, size, &count, nullptr);
@@ -22,6 +22,6 @@ bool Win32DeviceIo::Control(OsHandle device, std::uint32_t code, void* buffer, s
 
 std::uint32_t Win32DeviceIo::LastError() { return GetLastError(); }
 
-void Win32DeviceIo::Close(OsHandle device) { CloseHandle(ToWin32(device)); }
+void Win32DeviceIo::Close(DeviceHandle device) { CloseHandle(ToWin32(device)); }
 
 }  // namespace suite

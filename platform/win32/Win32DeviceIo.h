@@ -7,11 +7,11 @@ namespace suite {
 
 class Win32DeviceIo : public IDeviceIo {
  public:
-  OsHandle Open(const std::string& name) override;
-  bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+  DeviceHandle Open(const std::string& name) override;
+  bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                std::uint32_t* returned) override;
   std::uint32_t LastError() override;
-  void Close(OsHandle device) override;
+  void Close(DeviceHandle device) override;
 };
 
 }  // namespace suite

@@ -7,25 +7,25 @@
 
 namespace suite {
 
-OsHandle Win32FileSystem::OpenRead(const std::string& name) {
+FileHandle Win32FileSystem::OpenRead(const std::string& name) {
   HANDLE file = CreateFileA(name.c_str(), FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32(file);
+  return FromWin32<FileHandle>(file);
 }
 
-OsHandle Win32FileSystem::CreateWrite(const std::string& name) {
+FileHandle Win32FileSystem::CreateWrite(const std::string& name) {
   HANDLE file =
       CreateFileA(name.c_str(), FILE_WRITE_DATA, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32(file);
+  return FromWin32<FileHandle>(file);
 }
 
-OsHandle Win32FileSystem::OpenAppend(const std::string& name) {
+FileHandle Win32FileSystem::OpenAppend(const std::string& name) {
   HANDLE file = CreateFileA(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32(file);
+  return FromWin32<FileHandle>(file);
 }
 
-bool Win32FileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::size_t* got) {
+bool Win32FileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
   DWORD read = 0;
   // One ReadFile call moves at most a DWORD's worth of bytes.
   DWORD want = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
@@ -34,7 +34,7 @@ bool Win32FileSystem::Read(OsHandle file, void* buffer, std::size_t size, std::s
   return ok != FALSE;
 }
 
-bool Win32FileSystem::Write(OsHandle file, const void* data, std::size_t size) {
+bool Win32FileSystem::Write(FileHandle file, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     DWORD chunk = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
@@ -46,7 +46,7 @@ bool Win32FileSystem::Write(OsHandle file, const void* data, std::size_t size) {
   return true;
 }
 
-void Win32FileSystem::Close(OsHandle file) { CloseHandle(ToWin32(file)); }
+void Win32FileSystem::Close(FileHandle file) { CloseHandle(ToWin32(file)); }
 
 bool Win32FileSystem::Delete(const std::string& name) { return DeleteFileA(name.c_str()) != FALSE; }
 

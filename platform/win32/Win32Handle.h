@@ -1,4 +1,4 @@
-// Conversions between Win32 HANDLE/HWND values and the ports' OsHandle.
+// Conversions between Win32 HANDLE/HKEY/HWND values and the ports' handles.
 #pragma once
 
 #include <windows.h>
@@ -8,12 +8,18 @@
 namespace suite {
 
 // INVALID_HANDLE_VALUE and NULL both mean "no handle" to the ports.
-inline OsHandle FromWin32(HANDLE handle) {
+template <class Handle>
+Handle FromWin32(HANDLE handle) {
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return NO_HANDLE;
-  return reinterpret_cast<OsHandle>(handle);
+  return Handle(reinterpret_cast<std::uintptr_t>(handle));
 }
-inline HANDLE ToWin32(OsHandle handle) { return reinterpret_cast<HANDLE>(handle); }
-inline OsHandle FromHwnd(HWND window) { return reinterpret_cast<OsHandle>(window); }
-inline HWND ToHwnd(OsHandle window) { return reinterpret_cast<HWND>(window); }
+template <class Kind>
+HANDLE ToWin32(TypedHandle<Kind> handle) {
+  return reinterpret_cast<HANDLE>(handle.Value());
+}
+inline KeyHandle FromHkey(HKEY key) { return KeyHandle(reinterpret_cast<std::uintptr_t>(key)); }
+inline HKEY ToHkey(KeyHandle key) { return reinterpret_cast<HKEY>(key.Value()); }
+inline WindowHandle FromHwnd(HWND window) { return WindowHandle(reinterpret_cast<std::uintptr_t>(window)); }
+inline HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window.Value()); }
 
 }  // namespace suite

@@ -76,13 +76,13 @@ bool Win32Processes::StartByCommandLine(const std::string& commandLine) {
 
 bool Win32Processes::StartByFileName(const std::string& fileName) { return Create(fileName.c_str(), nullptr); }
 
-OsHandle Win32Processes::OpenOwnToken() {
+TokenHandle Win32Processes::OpenOwnToken() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return NO_HANDLE;
-  return FromWin32(token);
+  return FromWin32<TokenHandle>(token);
 }
 
-std::uint32_t Win32Processes::SetShutdownPrivilege(OsHandle token, bool enable) {
+std::uint32_t Win32Processes::SetShutdownPrivilege(TokenHandle token, bool enable) {
   TOKEN_PRIVILEGES privileges;
   std::memset(&privileges, 0, sizeof privileges);
   if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
@@ -99,7 +99,7 @@ std::uint32_t Win32Processes::SetShutdownPrivilege(OsHandle token, bool enable) 
   return GetLastError();
 }
 
-void Win32Processes::CloseToken(OsHandle token) { CloseHandle(ToWin32(token)); }
+void Win32Processes::CloseToken(TokenHandle token) { CloseHandle(ToWin32(token)); }
 
 void Win32Processes::RequestReboot() { ExitWindowsEx(EWX_REBOOT, RESTART_REASON); }
 

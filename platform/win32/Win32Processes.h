@@ -12,9 +12,9 @@ class Win32Processes : public IProcesses {
   bool TerminateById(std::uint32_t pid) override;
   bool StartByCommandLine(const std::string& commandLine) override;
   bool StartByFileName(const std::string& fileName) override;
-  OsHandle OpenOwnToken() override;
-  std::uint32_t SetShutdownPrivilege(OsHandle token, bool enable) override;
-  void CloseToken(OsHandle token) override;
+  TokenHandle OpenOwnToken() override;
+  std::uint32_t SetShutdownPrivilege(TokenHandle token, bool enable) override;
+  void CloseToken(TokenHandle token) override;
   void RequestReboot() override;
 };
 

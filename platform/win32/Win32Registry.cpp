@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/Win32Handle.h"
+
 namespace suite {
 
 static_assert(reg::SUCCESS == ERROR_SUCCESS && reg::FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND &&
@@ -19,10 +21,7 @@ static_assert(reg::TYPE_SZ == REG_SZ && reg::TYPE_BINARY == REG_BINARY && reg::T
               "registry value types");
 
 namespace {
-HKEY ToHkey(OsHandle key) { return reinterpret_cast<HKEY>(key); }
-OsHandle FromHkey(HKEY key) { return reinterpret_cast<OsHandle>(key); }
-
-long Open(HKEY parent, const std::string& name, std::uint32_t access, OsHandle* key) {
+long Open(HKEY parent, const std::string& name, std::uint32_t access, KeyHandle* key) {
   HKEY opened = nullptr;
   LONG result = RegOpenKeyExA(parent, name.c_str(), 0, access, &opened);
   *key = result == ERROR_SUCCESS ? FromHkey(opened) : NO_HANDLE;
@@ -30,15 +29,15 @@ long Open(HKEY parent, const std::string& name, std::uint32_t access, OsHandle* 
 }
 }  // namespace
 
-long Win32Registry::OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) {
+long Win32Registry::OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) {
   return Open(HKEY_LOCAL_MACHINE, path, access, key);
 }
 
-long Win32Registry::OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) {
+long Win32Registry::OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) {
   return Open(ToHkey(parent), name, access, key);
 }
 
-long Win32Registry::EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
+long Win32Registry::EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
   DWORD size = bufferSize > 0xFFFFu ? 0xFFFFu : static_cast<DWORD>(bufferSize);
   std::vector<char> buffer(size + 1u, '\0');
   LONG result = RegEnumKeyExA(ToHkey(key), index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr);
@@ -46,7 +45,7 @@ long Win32Registry::EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bu
   return result;
 }
 
-long Win32Registry::QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+long Win32Registry::QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                                std::vector<std::uint8_t>* data) {
   DWORD valueType = 0;
   DWORD size = 0;
@@ -69,12 +68,12 @@ long Win32Registry::QueryValue(OsHandle key, const std::string& name, std::uint3
   return result;
 }
 
-long Win32Registry::SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+long Win32Registry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                              const std::vector<std::uint8_t>& data) {
   return RegSetValueExA(ToHkey(key), name.c_str(), 0, type, data.empty() ? nullptr : data.data(),
                         static_cast<DWORD>(data.size()));
 }
 
-long Win32Registry::CloseKey(OsHandle key) { return RegCloseKey(ToHkey(key)); }
+long Win32Registry::CloseKey(KeyHandle key) { return RegCloseKey(ToHkey(key)); }
 
 }  // namespace suite

@@ -15,12 +15,12 @@ namespace {
 DWORD ClampToDword(std::size_t size) { return size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size); }
 }  // namespace
 
-OsHandle Win32SerialPorts::Open(const std::string& name) {
+PortHandle Win32SerialPorts::Open(const std::string& name) {
   HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  return FromWin32(port);
+  return FromWin32<PortHandle>(port);
 }
 
-bool Win32SerialPorts::Configure(OsHandle port, const SerialLineSettings& line) {
+bool Win32SerialPorts::Configure(PortHandle port, const SerialLineSettings& line) {
   DCB dcb;
   ZeroMemory(&dcb, sizeof dcb);
   dcb.DCBlength = sizeof dcb;
@@ -32,7 +32,7 @@ bool Win32SerialPorts::Configure(OsHandle port, const SerialLineSettings& line) 
   return SetCommState(ToWin32(port), &dcb) != FALSE;
 }
 
-bool Win32SerialPorts::SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) {
+bool Win32SerialPorts::SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) {
   COMMTIMEOUTS value;
   value.ReadIntervalTimeout = timeouts.readInterval;
   value.ReadTotalTimeoutMultiplier = timeouts.readTotalMultiplier;
@@ -42,14 +42,14 @@ bool Win32SerialPorts::SetTimeouts(OsHandle port, const SerialTimeouts& timeouts
   return SetCommTimeouts(ToWin32(port), &value) != FALSE;
 }
 
-bool Win32SerialPorts::Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) {
+bool Win32SerialPorts::Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) {
   DWORD read = 0;
   BOOL ok = ReadFile(ToWin32(port), buffer, ClampToDword(size), &read, nullptr);
   *got = ok ? read : 0;
   return ok != FALSE;
 }
 
-bool Win32SerialPorts::GetQueued(OsHandle port, std::size_t* queued) {
+bool Win32SerialPorts::GetQueued(PortHandle port, std::size_t* queued) {
   DWORD errors = 0;
   COMSTAT status;
   ZeroMemory(&status, sizeof status);
@@ -58,20 +58,20 @@ bool Win32SerialPorts::GetQueued(OsHandle port, std::size_t* queued) {
   return ok != FALSE;
 }
 
-bool Win32SerialPorts::Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) {
+bool Win32SerialPorts::Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) {
   DWORD count = 0;
   BOOL ok = WriteFile(ToWin32(port), data, ClampToDword(size), &count, nullptr);
   *written = count;
   return ok != FALSE;
 }
 
-bool Win32SerialPorts::GetModemStatus(OsHandle port, std::uint32_t* status) {
+bool Win32SerialPorts::GetModemStatus(PortHandle port, std::uint32_t* status) {
   DWORD lines = 0;
   BOOL ok = GetCommModemStatus(ToWin32(port), &lines);
   *status = lines;
   return ok != FALSE;
 }
 
-void Win32SerialPorts::Close(OsHandle port) { CloseHandle(ToWin32(port)); }
+void Win32SerialPorts::Close(PortHandle port) { CloseHandle(ToWin32(port)); }
 
 }  // namespace suite

@@ -21,9 +21,13 @@ static_assert(sizeof(void*) == 4 || sizeof(void*) == 8, "a 32-bit or a 64-bit Wi
 // The figure of the build's target: on32 for 32-bit Windows, on64 for 64-bit.
 constexpr std::size_t Layout(std::size_t on32, std::size_t on64) { return sizeof(void*) == 8 ? on64 : on32; }
 
-// Handles, which the ports keep in an OsHandle.
-static_assert(sizeof(HANDLE) == Layout(4, 8) && sizeof(HWND) == sizeof(HANDLE), "handles");
-static_assert(sizeof(OsHandle) == sizeof(HANDLE), "an OsHandle holds a HANDLE or an HWND");
+// Handles, which the ports keep in a TypedHandle (the driver's screen
+// descriptor holds one by layout).
+static_assert(sizeof(HANDLE) == Layout(4, 8) && sizeof(HWND) == sizeof(HANDLE) && sizeof(HKEY) == sizeof(HANDLE),
+              "handles");
+static_assert(sizeof(DeviceHandle) == sizeof(HANDLE) && sizeof(WindowHandle) == sizeof(HWND) &&
+                  sizeof(KeyHandle) == sizeof(HKEY),
+              "a TypedHandle holds a HANDLE, an HKEY or an HWND");
 
 // Toolhelp process list (Process32First/Next): dwSize = sizeof, the ANSI form.
 static_assert(sizeof(PROCESSENTRY32) == Layout(296, 304), "PROCESSENTRY32");

@@ -105,11 +105,11 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-Win32WindowHost::Win32WindowHost() : m_hInstance(reinterpret_cast<OsHandle>(::GetModuleHandleA(nullptr))) {}
+Win32WindowHost::Win32WindowHost() : m_hInstance(::GetModuleHandleA(nullptr)) {}
 
-OsHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                                            const WindowSpec& shape) {
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(m_hInstance);
+WindowHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                                const WindowSpec& shape) {
+  HINSTANCE instance = m_hInstance;
   WNDCLASSA known;
   if (!::GetClassInfoA(instance, windowClass.name, &known)) {
     WNDCLASSA wc = {};
@@ -131,29 +131,29 @@ OsHandle Win32WindowHost::CreateBoundWindow(CWindow& window, const WindowClassSp
   return FromHwnd(hwnd);
 }
 
-bool Win32WindowHost::ResizeWindow(OsHandle window, int width, int height) {
+bool Win32WindowHost::ResizeWindow(WindowHandle window, int width, int height) {
   return ::SetWindowPos(ToHwnd(window), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) != FALSE;
 }
 
-bool Win32WindowHost::StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
+bool Win32WindowHost::StartTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
   return ::SetTimer(ToHwnd(window), static_cast<UINT_PTR>(id), milliseconds, nullptr) != 0;
 }
 
-bool Win32WindowHost::StopTimer(OsHandle window, std::uintptr_t id) {
+bool Win32WindowHost::StopTimer(WindowHandle window, std::uintptr_t id) {
   return ::KillTimer(ToHwnd(window), static_cast<UINT_PTR>(id)) != FALSE;
 }
 
-void Win32WindowHost::InvalidateAll(OsHandle window, bool erase) {
+void Win32WindowHost::InvalidateAll(WindowHandle window, bool erase) {
   ::InvalidateRect(ToHwnd(window), nullptr, erase ? TRUE : FALSE);
 }
 
-void Win32WindowHost::PostCloseMessage(OsHandle window) { ::PostMessageA(ToHwnd(window), WM_CLOSE, 0, 0); }
+void Win32WindowHost::PostCloseMessage(WindowHandle window) { ::PostMessageA(ToHwnd(window), WM_CLOSE, 0, 0); }
 
-void Win32WindowHost::SendCloseMessage(OsHandle window) { ::SendMessageA(ToHwnd(window), WM_CLOSE, 0, 0); }
+void Win32WindowHost::SendCloseMessage(WindowHandle window) { ::SendMessageA(ToHwnd(window), WM_CLOSE, 0, 0); }
 
-void Win32WindowHost::DestroyBoundWindow(OsHandle window) { ::DestroyWindow(ToHwnd(window)); }
+void Win32WindowHost::DestroyBoundWindow(WindowHandle window) { ::DestroyWindow(ToHwnd(window)); }
 
-void Win32WindowHost::DestroyUnbound(OsHandle window) {
+void Win32WindowHost::DestroyUnbound(WindowHandle window) {
   HWND hwnd = ToHwnd(window);
   CWindow* bound = BoundObject(hwnd);
   ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);

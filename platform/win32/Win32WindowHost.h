@@ -2,6 +2,8 @@
 // window of the program, the object bound to its window at WM_NCCREATE.
 #pragma once
 
+#include <windows.h>
+
 #include "platform/Window.h"
 
 namespace suite {
@@ -10,16 +12,16 @@ class Win32WindowHost : public IWindowHost {
  public:
   Win32WindowHost();
 
-  OsHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
-                             const WindowSpec& shape) override;
-  bool ResizeWindow(OsHandle window, int width, int height) override;
-  bool StartTimer(OsHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
-  bool StopTimer(OsHandle window, std::uintptr_t id) override;
-  void InvalidateAll(OsHandle window, bool erase) override;
-  void PostCloseMessage(OsHandle window) override;
-  void SendCloseMessage(OsHandle window) override;
-  void DestroyBoundWindow(OsHandle window) override;
-  void DestroyUnbound(OsHandle window) override;
+  WindowHandle CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
+                                 const WindowSpec& shape) override;
+  bool ResizeWindow(WindowHandle window, int width, int height) override;
+  bool StartTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) override;
+  bool StopTimer(WindowHandle window, std::uintptr_t id) override;
+  void InvalidateAll(WindowHandle window, bool erase) override;
+  void PostCloseMessage(WindowHandle window) override;
+  void SendCloseMessage(WindowHandle window) override;
+  void DestroyBoundWindow(WindowHandle window) override;
+  void DestroyUnbound(WindowHandle window) override;
   void EndMessageLoop(int exitCode) override;
 
   // GetMessage / TranslateMessage / DispatchMessage until the quit message;
@@ -27,7 +29,7 @@ class Win32WindowHost : public IWindowHost {
   int RunMessageLoop();
 
  private:
-  OsHandle m_hInstance;
+  HINSTANCE m_hInstance;
 };
 
 }  // namespace suite

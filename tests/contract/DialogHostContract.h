@@ -9,7 +9,7 @@
 //   void Click(CDialog& dialog, IDialogView& view, int id);  // a button, check box or radio button
 //   void PickNextEntry(CDialog& dialog, IDialogView& view, int id);  // the entry below the selected one
 //   void SlideOneRight(CDialog& dialog, IDialogView& view, int id);  // one position, then let go
-//   OsHandle OwnerOf(IDialogView& view);  // the window that owns the dialog
+//   WindowHandle OwnerOf(IDialogView& view);  // the window that owns the dialog
 #pragma once
 
 #include <gtest/gtest.h>
@@ -205,8 +205,8 @@ TYPED_TEST_P(DialogHostContract, APostedCloseWaitsForTheHandlerToFinish) {
 TYPED_TEST_P(DialogHostContract, AChildDialogIsOwnedByItsParentAndGivesItsResult) {
   ContractDialog parent;
   ContractDialog child;
-  OsHandle parentWindow = NO_HANDLE;
-  OsHandle childOwner = NO_HANDLE;
+  WindowHandle parentWindow = NO_HANDLE;
+  WindowHandle childOwner = NO_HANDLE;
   int childResult = 0;
   child.endAfterShown = false;
   child.shown = [&](IDialogView& view) {

@@ -22,7 +22,7 @@ template <typename World>
 class FileSystemContract : public ::testing::Test {
  protected:
   // The whole file, read through the port in pieces of `chunk` bytes.
-  std::string ReadAll(OsHandle file, std::size_t chunk) {
+  std::string ReadAll(FileHandle file, std::size_t chunk) {
     std::string text;
     char buffer[64];
     std::size_t got = 0;
@@ -38,13 +38,13 @@ TYPED_TEST_SUITE_P(FileSystemContract);
 TYPED_TEST_P(FileSystemContract, WrittenBytesReadBackWholeAndTheEndReadsNothing) {
   IFileSystem& files = this->world.Port();
   const std::string text = std::string("Beep mode= 1\r\n\0\xff", 16) + std::string(100, 'x');
-  OsHandle writer = files.CreateWrite("bytes.bin");
+  FileHandle writer = files.CreateWrite("bytes.bin");
   ASSERT_NE(writer, NO_HANDLE);
   EXPECT_TRUE(files.Write(writer, text.data(), text.size()));
   files.Close(writer);
   EXPECT_EQ(this->world.Content("bytes.bin"), text);
   for (std::size_t chunk : {1u, 7u, 64u}) {
-    OsHandle reader = files.OpenRead("BYTES.BIN");  // names ignore case
+    FileHandle reader = files.OpenRead("BYTES.BIN");  // names ignore case
     ASSERT_NE(reader, NO_HANDLE);
     EXPECT_EQ(this->ReadAll(reader, chunk), text) << chunk;
     char byte = 0;
@@ -63,16 +63,16 @@ TYPED_TEST_P(FileSystemContract, WrittenBytesReadBackWholeAndTheEndReadsNothing)
 TYPED_TEST_P(FileSystemContract, SharingKeepsAnOpenFileFromBeingCreatedOrDeleted) {
   IFileSystem& files = this->world.Port();
   this->world.Put("A.TXT", "x");
-  OsHandle reader = files.OpenRead("a.txt");
+  FileHandle reader = files.OpenRead("a.txt");
   ASSERT_NE(reader, NO_HANDLE);
-  OsHandle second = files.OpenRead("a.txt");
+  FileHandle second = files.OpenRead("a.txt");
   EXPECT_NE(second, NO_HANDLE);
   if (second != NO_HANDLE) files.Close(second);
   EXPECT_EQ(files.CreateWrite("a.txt"), NO_HANDLE);
   EXPECT_FALSE(files.Delete("a.txt"));
   files.Close(reader);
   EXPECT_EQ(this->world.Content("a.txt"), "x");
-  OsHandle writer = files.CreateWrite("a.txt");
+  FileHandle writer = files.CreateWrite("a.txt");
   ASSERT_NE(writer, NO_HANDLE);
   EXPECT_EQ(this->world.Content("a.txt"), "");  // truncated at once
   EXPECT_EQ(files.OpenRead("a.txt"), NO_HANDLE);
@@ -114,14 +114,14 @@ TYPED_TEST_P(FileSystemContract, ReplaceMovesOverTheTargetAndCopyMayRefuseOne) {
 TYPED_TEST_P(FileSystemContract, OpenAppendCreatesOnlyAMissingFileAndShares) {
   IFileSystem& files = this->world.Port();
   // A missing file is created empty.
-  OsHandle first = files.OpenAppend("clist.dat");
+  FileHandle first = files.OpenAppend("clist.dat");
   ASSERT_NE(first, NO_HANDLE);
   EXPECT_EQ(this->world.Content("clist.dat"), "");
   // It is shared: a second list of the loader opens it too, and so may a
   // reader; nobody may create it anew meanwhile.
-  OsHandle second = files.OpenAppend("clist.dat");
+  FileHandle second = files.OpenAppend("clist.dat");
   ASSERT_NE(second, NO_HANDLE);
-  OsHandle reader = files.OpenRead("clist.dat");
+  FileHandle reader = files.OpenRead("clist.dat");
   EXPECT_NE(reader, NO_HANDLE);
   EXPECT_EQ(files.CreateWrite("clist.dat"), NO_HANDLE);
   if (reader != NO_HANDLE) files.Close(reader);
@@ -132,7 +132,7 @@ TYPED_TEST_P(FileSystemContract, OpenAppendCreatesOnlyAMissingFileAndShares) {
   // An existing file keeps what it holds; a write goes to its end, and
   // reading starts at its beginning.
   this->world.Put("kept.dat", "earlier");
-  OsHandle kept = files.OpenAppend("kept.dat");
+  FileHandle kept = files.OpenAppend("kept.dat");
   ASSERT_NE(kept, NO_HANDLE);
   EXPECT_TRUE(files.Write(kept, "+1", 2));
   files.Close(kept);
@@ -143,7 +143,7 @@ TYPED_TEST_P(FileSystemContract, OpenAppendCreatesOnlyAMissingFileAndShares) {
   files.Close(kept);
 
   // A file open without sharing cannot be had.
-  OsHandle exclusive = files.CreateWrite("busy.dat");
+  FileHandle exclusive = files.CreateWrite("busy.dat");
   ASSERT_NE(exclusive, NO_HANDLE);
   EXPECT_EQ(files.OpenAppend("busy.dat"), NO_HANDLE);
   files.Close(exclusive);
@@ -157,17 +157,17 @@ TYPED_TEST_P(FileSystemContract, AClosedHandleValueIsGivenToALaterFile) {
   IFileSystem& files = this->world.Port();
   this->world.Put("a", "1");
   this->world.Put("b", "2");
-  OsHandle first = files.OpenRead("a");
-  OsHandle second = files.OpenRead("b");
+  FileHandle first = files.OpenRead("a");
+  FileHandle second = files.OpenRead("b");
   ASSERT_NE(first, NO_HANDLE);
   ASSERT_NE(second, NO_HANDLE);
   ASSERT_NE(first, second);
   files.Close(first);
   files.Close(second);
-  OsHandle third = files.OpenRead("a");
-  OsHandle fourth = files.CreateWrite("c");
+  FileHandle third = files.OpenRead("a");
+  FileHandle fourth = files.CreateWrite("c");
   EXPECT_TRUE((third == first && fourth == second) || (third == second && fourth == first))
-      << first << " " << second << " -> " << third << " " << fourth;
+      << first.Value() << " " << second.Value() << " -> " << third.Value() << " " << fourth.Value();
   files.Close(third);
   files.Close(fourth);
 }

@@ -80,7 +80,7 @@ TYPED_TEST_P(ProcessesContract, AProgramThatIsNotThereDoesNotStart) {
 // shutdown privilege: setting it either way succeeds.
 TYPED_TEST_P(ProcessesContract, TheOwnTokenTakesTheShutdownPrivilegeOnAndOff) {
   IProcesses& processes = this->world.Port();
-  OsHandle token = processes.OpenOwnToken();
+  TokenHandle token = processes.OpenOwnToken();
   ASSERT_NE(token, NO_HANDLE);
   EXPECT_EQ(processes.SetShutdownPrivilege(token, true), 0u);
   EXPECT_EQ(processes.SetShutdownPrivilege(token, false), 0u);

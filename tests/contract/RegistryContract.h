@@ -33,7 +33,7 @@ template <typename World>
 class RegistryContract : public ::testing::Test {
  protected:
   std::string Path(const std::string& below) { return world.Root() + "\\" + below; }
-  std::vector<std::string> ListSubKeys(OsHandle key, long* end = nullptr) {
+  std::vector<std::string> ListSubKeys(KeyHandle key, long* end = nullptr) {
     std::vector<std::string> names;
     std::string name;
     long result = reg::SUCCESS;
@@ -70,7 +70,7 @@ TYPED_TEST_P(RegistryContract, NamesIgnoreCaseAndAMissingKeyGivesNoHandle) {
       {"Enum\\\\USB", reg::SUCCESS},
   };
   for (const Case& c : cases) {
-    OsHandle key = 1234;
+    KeyHandle key{1234};
     EXPECT_EQ(registry.OpenKey(this->Path(c.below), reg::READ, &key), c.result) << c.below;
     if (c.result == reg::SUCCESS) {
       EXPECT_NE(key, NO_HANDLE) << c.below;
@@ -81,16 +81,16 @@ TYPED_TEST_P(RegistryContract, NamesIgnoreCaseAndAMissingKeyGivesNoHandle) {
   }
   // A path that starts with a backslash is refused as a bad path (the sim
   // once answered FILE_NOT_FOUND; Windows answers ERROR_BAD_PATHNAME).
-  OsHandle rooted = 1234;
+  KeyHandle rooted{1234};
   EXPECT_EQ(registry.OpenKey("\\" + this->world.Root(), reg::READ, &rooted), reg::BAD_PATHNAME);
   EXPECT_EQ(rooted, NO_HANDLE);
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey(this->Path("ENUM\\USB\\VID_7F3D&PID_0A41"), reg::READ, &key), reg::SUCCESS);
   EXPECT_EQ(this->ListSubKeys(key), std::vector<std::string>{"Inst&One"});
-  OsHandle missing = 1234;
+  KeyHandle missing{1234};
   EXPECT_EQ(registry.OpenSubKey(key, "Absent\\Control", reg::READ, &missing), reg::FILE_NOT_FOUND);
   EXPECT_EQ(missing, NO_HANDLE);
-  OsHandle parameters = NO_HANDLE;
+  KeyHandle parameters = NO_HANDLE;
   ASSERT_EQ(registry.OpenSubKey(key, "inst&one\\DEVICE PARAMETERS", reg::READ, &parameters), reg::SUCCESS);
   std::uint32_t type = 0;
   std::vector<std::uint8_t> data;
@@ -104,7 +104,7 @@ TYPED_TEST_P(RegistryContract, NamesIgnoreCaseAndAMissingKeyGivesNoHandle) {
 TYPED_TEST_P(RegistryContract, SubkeysListInNameOrderIgnoringCaseUntilNoMoreItems) {
   IRegistry& registry = this->world.Port();
   for (const char* name : {"b2", "A1", "c0", "B1"}) ASSERT_TRUE(this->world.CreateKey(this->Path("E\\") + name));
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey(this->Path("e"), reg::READ, &key), reg::SUCCESS);
   long end = reg::SUCCESS;
   EXPECT_EQ(this->ListSubKeys(key, &end), (std::vector<std::string>{"A1", "B1", "b2", "c0"}));
@@ -137,7 +137,7 @@ TYPED_TEST_P(RegistryContract, ANameFitsTheEnumerationBufferOnlyWithItsTerminati
     // only the sim holds one, and it must not fit either.
     if (!created && c.nameLength > 256) continue;
     ASSERT_TRUE(created) << c.nameLength;
-    OsHandle key = NO_HANDLE;
+    KeyHandle key = NO_HANDLE;
     ASSERT_EQ(registry.OpenKey(parent, reg::READ, &key), reg::SUCCESS);
     std::string name = "untouched";
     EXPECT_EQ(registry.EnumSubKey(key, 0, c.bufferSize, &name), c.result) << c.nameLength << "/" << c.bufferSize;
@@ -152,7 +152,7 @@ TYPED_TEST_P(RegistryContract, ANameFitsTheEnumerationBufferOnlyWithItsTerminati
 TYPED_TEST_P(RegistryContract, AClosedHandleIsRefusedAndItsValueComesBack) {
   IRegistry& registry = this->world.Port();
   ASSERT_TRUE(this->world.CreateKey(this->Path("A\\B")));
-  OsHandle a = NO_HANDLE, b = NO_HANDLE, again = NO_HANDLE;
+  KeyHandle a = NO_HANDLE, b = NO_HANDLE, again = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey(this->Path("A"), reg::READ, &a), reg::SUCCESS);
   ASSERT_EQ(registry.OpenSubKey(a, "B", reg::ALL_ACCESS, &b), reg::SUCCESS);
   EXPECT_NE(a, b);
@@ -181,7 +181,7 @@ TYPED_TEST_P(RegistryContract, AHandleAllowsWhatItsAccessAsked) {
       {reg::QUERY_VALUE, reg::ACCESS_DENIED, reg::SUCCESS, reg::ACCESS_DENIED},
   };
   for (const Case& c : cases) {
-    OsHandle key = NO_HANDLE;
+    KeyHandle key = NO_HANDLE;
     ASSERT_EQ(registry.OpenKey(this->Path("K"), c.access, &key), reg::SUCCESS);
     std::string name;
     EXPECT_EQ(registry.EnumSubKey(key, 0, 255, &name), c.enumResult) << std::hex << c.access;
@@ -190,7 +190,7 @@ TYPED_TEST_P(RegistryContract, AHandleAllowsWhatItsAccessAsked) {
     EXPECT_EQ(registry.CloseKey(key), reg::SUCCESS);
   }
   // A read-only handle still reads what it could not write over.
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey(this->Path("K"), reg::READ, &key), reg::SUCCESS);
   std::vector<std::uint8_t> data;
   EXPECT_EQ(registry.QueryValue(key, "V", nullptr, &data), reg::SUCCESS);
@@ -201,7 +201,7 @@ TYPED_TEST_P(RegistryContract, AHandleAllowsWhatItsAccessAsked) {
 TYPED_TEST_P(RegistryContract, ValuesKeepTheirTypeAndBytesAndAreReplacedInPlace) {
   IRegistry& registry = this->world.Port();
   const std::string root = this->world.Root();
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey(root, reg::READ_WRITE, &key), reg::SUCCESS);
   std::vector<std::uint8_t> bounds(24, 0);
   bounds[0] = 0xAD;
@@ -257,13 +257,13 @@ TYPED_TEST_P(RegistryContract, ValuesKeepTheirTypeAndBytesAndAreReplacedInPlace)
 TYPED_TEST_P(RegistryContract, AKeyDeletedWhileOpenAnswersKeyDeleted) {
   IRegistry& registry = this->world.Port();
   ASSERT_TRUE(this->world.PutValue(this->Path("E\\Inst\\Control"), "V", reg::TYPE_DWORD, DwordBytes(1)));
-  OsHandle control = NO_HANDLE;
+  KeyHandle control = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey(this->Path("E\\Inst\\Control"), reg::READ, &control), reg::SUCCESS);
   ASSERT_TRUE(this->world.DeleteKey(this->Path("e\\inst")));
-  OsHandle gone = 1234;
+  KeyHandle gone{1234};
   EXPECT_EQ(registry.OpenKey(this->Path("E\\Inst\\Control"), reg::READ, &gone), reg::FILE_NOT_FOUND);
   EXPECT_EQ(gone, NO_HANDLE);
-  OsHandle parent = NO_HANDLE;
+  KeyHandle parent = NO_HANDLE;
   EXPECT_EQ(registry.OpenKey(this->Path("E"), reg::READ, &parent), reg::SUCCESS);
   EXPECT_EQ(registry.CloseKey(parent), reg::SUCCESS);
   EXPECT_EQ(registry.QueryValue(control, "V", nullptr, nullptr), reg::KEY_DELETED);

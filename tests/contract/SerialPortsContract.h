@@ -69,7 +69,7 @@ class SerialPortsContract : public ::testing::Test {
   }
 
   World world;
-  OsHandle m_hPort = NO_HANDLE;
+  PortHandle m_hPort = NO_HANDLE;
 };
 
 TYPED_TEST_SUITE_P(SerialPortsContract);
@@ -133,7 +133,7 @@ TYPED_TEST_P(SerialPortsContract, ModemStatusFollowsTheControllersDsrLine) {
 // it does not open.
 TYPED_TEST_P(SerialPortsContract, AnOpenPortIsBusyAndAMissingOneFails) {
   ISerialPorts& ports = this->world.Port();
-  OsHandle second = ports.Open(this->world.ControllerPort());
+  PortHandle second = ports.Open(this->world.ControllerPort());
   if (TypeParam::SECOND_OPEN_REFUSED) {
     EXPECT_EQ(second, NO_HANDLE);
   } else if (second != NO_HANDLE) {

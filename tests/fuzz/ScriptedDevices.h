@@ -20,11 +20,11 @@ class ScriptedDevices : public IDeviceIo {
 
   ScriptedDevices(SimDeviceIo& sim, FuzzInput& input) : m_sim(sim), m_input(input) {}
 
-  OsHandle Open(const std::string& name) override { return m_sim.Open(name); }
+  DeviceHandle Open(const std::string& name) override { return m_sim.Open(name); }
   std::uint32_t LastError() override { return m_bFailed ? m_nError : m_sim.LastError(); }
-  void Close(OsHandle device) override { m_sim.Close(device); }
+  void Close(DeviceHandle device) override { m_sim.Close(device); }
 
-  bool Control(OsHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+  bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
                std::uint32_t* returned) override {
     bool ok = m_sim.Control(device, code, buffer, size, returned);
     m_bFailed = false;

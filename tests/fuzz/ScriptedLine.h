@@ -37,28 +37,30 @@ class ScriptedLinePorts : public ISerialPorts {
   // The open handle and its time-outs are kept here as they pass, so a read
   // needs no look-up in the sim port. The time-outs outlive a close, as
   // the sim port's do.
-  OsHandle Open(const std::string& name) override {
-    OsHandle port = m_sim.Open(name);
+  PortHandle Open(const std::string& name) override {
+    PortHandle port = m_sim.Open(name);
     if (port != NO_HANDLE) m_hOpen = port;  // the sim has only this port
     return port;
   }
-  bool Configure(OsHandle port, const SerialLineSettings& line) override { return m_sim.Configure(port, line); }
-  bool SetTimeouts(OsHandle port, const SerialTimeouts& timeouts) override {
+  bool Configure(PortHandle port, const SerialLineSettings& line) override { return m_sim.Configure(port, line); }
+  bool SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override {
     if (!m_sim.SetTimeouts(port, timeouts)) return false;
     if (port == m_hOpen) m_timeouts = timeouts;
     return true;
   }
-  bool Write(OsHandle port, const void* data, std::size_t size, std::size_t* written) override {
+  bool Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override {
     return m_sim.Write(port, data, size, written);
   }
-  bool GetModemStatus(OsHandle port, std::uint32_t* status) override { return m_sim.GetModemStatus(port, status); }
-  void Close(OsHandle port) override {
+  bool GetModemStatus(PortHandle port, std::uint32_t* status) override {
+    return m_sim.GetModemStatus(port, status);
+  }
+  void Close(PortHandle port) override {
     m_sim.Close(port);
     if (port == m_hOpen) m_hOpen = NO_HANDLE;
   }
 
   // The bytes whose arrival time has come and that no read has taken.
-  bool GetQueued(OsHandle port, std::size_t* queued) override {
+  bool GetQueued(PortHandle port, std::size_t* queued) override {
     *queued = 0;
     if (port == NO_HANDLE || port != m_hOpen) return false;
     std::uint64_t now = m_clock.Elapsed() - m_nStart;
@@ -66,7 +68,7 @@ class ScriptedLinePorts : public ISerialPorts {
     return true;
   }
 
-  bool Read(OsHandle port, void* buffer, std::size_t size, std::size_t* got) override {
+  bool Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override {
     *got = 0;
     if (port == NO_HANDLE || port != m_hOpen) return false;
     const SerialTimeouts& t = m_timeouts;
@@ -102,7 +104,7 @@ class ScriptedLinePorts : public ISerialPorts {
   std::vector<std::uint8_t> m_bytes;
   std::vector<std::uint64_t> m_arrivals;
   std::size_t m_nNext = 0;
-  OsHandle m_hOpen = NO_HANDLE;
+  PortHandle m_hOpen = NO_HANDLE;
   SerialTimeouts m_timeouts{0, 0, 0, 0, 0};
   std::uint64_t m_nStart = 0;
   std::uint64_t m_nMicros = 0;

@@ -392,7 +392,7 @@ TEST_F(PanelTest, AboutItemFollowsASeparatorAndOpensTheAboutBox) {
 TEST_F(PanelTest, SystemCommandsOtherThanAboutGetTheDefaultHandling) {
   CConfiguratorDlg panel(platform, processes, dialogs, osVersion);
   // The system's own bits of a command id do not hide the About command.
-  SimDialogView view(host, IDD_CONFIGURATOR, 0x30000, NO_HANDLE);
+  SimDialogView view(host, IDD_CONFIGURATOR, WindowHandle(0x30000), NO_HANDLE);
   panel.Attach(&view);
   EXPECT_TRUE(panel.OnSysCommand(IDM_ABOUTBOX | 0x3));
   EXPECT_FALSE(panel.OnSysCommand(sc::CLOSE));

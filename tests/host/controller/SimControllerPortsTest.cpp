@@ -21,7 +21,7 @@ TEST(SimSerialPortsTest, PortsOpenExclusivelyAndOnlyWhenTheyExist) {
   SimSerialPorts ports(clock);
   ports.AddPort("COM1");
   EXPECT_EQ(ports.Open("COM2"), NO_HANDLE);
-  OsHandle port = ports.Open("com1");
+  PortHandle port = ports.Open("com1");
   ASSERT_NE(port, NO_HANDLE);
   EXPECT_EQ(ports.Open("COM1"), NO_HANDLE);
   ports.Close(port);
@@ -36,7 +36,7 @@ TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
   ControllerSimulator controller;
   ControllerSerialPeer line(controller);
   ports.AddPort("COM1", &line);
-  OsHandle port = ports.Open("COM1");
+  PortHandle port = ports.Open("COM1");
   ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
   ASSERT_TRUE(ports.SetTimeouts(port, SerialTimeouts{100, 100, 100, 100, 100}));
   const std::uint8_t sync[10] = {0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60};
@@ -71,7 +71,7 @@ TEST(SimSerialPortsTest, TheInputQueueIsBoundedAndGoesWithTheHandle) {
   ControllerSimulator controller;
   ControllerSerialPeer line(controller);
   ports.AddPort("COM1", &line);
-  OsHandle port = ports.Open("COM1");
+  PortHandle port = ports.Open("COM1");
   ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
   controller.SetLeadFlood(true);
   clock.Advance(100);
@@ -101,7 +101,7 @@ TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
   devices.AddDevice("\\\\.\\RYXUSB", usb);
   EXPECT_EQ(devices.Open("\\\\.\\kvpoint"), NO_HANDLE);
   EXPECT_EQ(devices.LastError(), SimDeviceIo::ERR_FILE_NOT_FOUND);
-  OsHandle device = devices.Open("\\\\.\\RYXUSB");
+  DeviceHandle device = devices.Open("\\\\.\\RYXUSB");
   ASSERT_NE(device, NO_HANDLE);
   driver.SetEnumReplySize(12);
   std::vector<std::uint8_t> buffer(308, 0xEE);

@@ -368,7 +368,7 @@ TEST_F(WriterTest, AFailedHidWriteShowsTheHidBoxAndTheScreenStillFinishes) {
 
 // The HID walk alone: every instance's value is there, no pause is made.
 struct NoWait : IDriverValueWait {
-  bool AwaitValue(OsHandle, const std::string&, const char*) override { return true; }
+  bool AwaitValue(KeyHandle, const std::string&, const char*) override { return true; }
   void Pause(std::uint32_t) override {}
 };
 
@@ -626,26 +626,26 @@ TEST_F(WriterTest, AHidInstanceThatCannotBeReadIsNotWaitedFor) {
 // Forwards to the sim registry and records every key opened, with its access.
 struct RecordingRegistry : IRegistry {
   explicit RecordingRegistry(SimRegistry& target) : sim(target) {}
-  long OpenKey(const std::string& path, std::uint32_t access, OsHandle* key) override {
+  long OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) override {
     opens.push_back({path, access});
     return sim.OpenKey(path, access, key);
   }
-  long OpenSubKey(OsHandle parent, const std::string& name, std::uint32_t access, OsHandle* key) override {
+  long OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) override {
     opens.push_back({"(sub) " + name, access});
     return sim.OpenSubKey(parent, name, access, key);
   }
-  long EnumSubKey(OsHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override {
+  long EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override {
     return sim.EnumSubKey(key, index, bufferSize, name);
   }
-  long QueryValue(OsHandle key, const std::string& name, std::uint32_t* type,
+  long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::vector<std::uint8_t>* data) override {
     return sim.QueryValue(key, name, type, data);
   }
-  long SetValue(OsHandle key, const std::string& name, std::uint32_t type,
+  long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                 const std::vector<std::uint8_t>& data) override {
     return sim.SetValue(key, name, type, data);
   }
-  long CloseKey(OsHandle key) override { return sim.CloseKey(key); }
+  long CloseKey(KeyHandle key) override { return sim.CloseKey(key); }
 
   SimRegistry& sim;
   std::vector<std::pair<std::string, std::uint32_t>> opens;

@@ -360,14 +360,14 @@ class LoaderSysCommandTest : public LoaderTest, public ::testing::WithParamInter
 TEST_P(LoaderSysCommandTest, TheAboutEntryOpensTheAboutBox) {
   LoaderPorts ports{platform, registry, stubbornProcesses, version, host};
   CLoaderDlg dialog(ports);
-  SimDialogView view(host, IDD_LOADER, 0x40000, NO_HANDLE);
+  SimDialogView view(host, IDD_LOADER, WindowHandle(0x40000), NO_HANDLE);
   dialog.Attach(&view);
   EXPECT_EQ(dialog.OnSysCommand(GetParam().command), GetParam().about);
   dialog.Attach(nullptr);
   SimDialogView* about = host.Find(IDD_ABOUTBOX);
   EXPECT_EQ(about != nullptr, GetParam().about);
   if (about != nullptr) {
-    EXPECT_EQ(about->owner, 0x40000u);
+    EXPECT_EQ(about->owner, WindowHandle(0x40000));
     EXPECT_TRUE(about->ended);
   }
 }

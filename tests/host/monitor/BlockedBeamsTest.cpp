@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Axes, PlaceCloseBoxTest,
 
 class FakeParent : public IBlockedBeamsParent {
  public:
-  OsHandle GetOwnerWindow() const override { return window; }
+  WindowHandle GetOwnerWindow() const override { return window; }
   void OnBlockedBeamsClosed() override { ++closed; }
-  OsHandle window = NO_HANDLE;
+  WindowHandle window = NO_HANDLE;
   int closed = 0;
 };
 
@@ -104,7 +104,7 @@ class BlockedBeamsTest : public ::testing::Test {
   SimDesktop desktop;
   FakeParent parent;
   CBlockedBeams* alert = nullptr;
-  OsHandle window = NO_HANDLE;
+  WindowHandle window = NO_HANDLE;
 };
 
 TEST_F(BlockedBeamsTest, CoversTheScreenWithItsCaptionAboveIt) {
@@ -132,10 +132,10 @@ TEST_F(BlockedBeamsTest, CoversTheScreenWithItsCaptionAboveIt) {
 
 TEST_F(BlockedBeamsTest, IsOwnedByTheParentsWindow) {
   FakeParent owner;
-  owner.window = 0x4242;
+  owner.window = WindowHandle(0x4242);
   auto* other = new CBlockedBeams(host, desktop);
   ASSERT_TRUE(other->Create(&owner));
-  EXPECT_EQ(host.Find(other->GetSafeHwnd())->shape.owner, 0x4242u);
+  EXPECT_EQ(host.Find(other->GetSafeHwnd())->shape.owner, WindowHandle(0x4242));
   delete other;
 }
 
@@ -265,7 +265,7 @@ TEST_F(BlockedBeamsTest, GoesFirstWhenItsOwnerWindowIsDestroyed) {
   // then notifies and deletes itself as after a tap.
   struct Owner : CWindow, IBlockedBeamsParent {
     using CWindow::CWindow;
-    OsHandle GetOwnerWindow() const override { return GetSafeHwnd(); }
+    WindowHandle GetOwnerWindow() const override { return GetSafeHwnd(); }
     void OnBlockedBeamsClosed() override { ++closed; }
     int closed = 0;
   } owner(host);
@@ -274,7 +274,7 @@ TEST_F(BlockedBeamsTest, GoesFirstWhenItsOwnerWindowIsDestroyed) {
             NO_HANDLE);
   auto* owned = new CBlockedBeams(host, desktop);
   ASSERT_TRUE(owned->Create(&owner));
-  OsHandle ownedWindow = owned->GetSafeHwnd();
+  WindowHandle ownedWindow = owned->GetSafeHwnd();
   host.DestroyBoundWindow(owner.GetSafeHwnd());
   EXPECT_FALSE(host.Find(ownedWindow)->alive);
   EXPECT_EQ(owner.closed, 1);

@@ -45,8 +45,8 @@ class MainWndTest : public ::testing::Test {
   }
   void Start(const std::string& settings) { Start(settings.c_str()); }
   bool Tick() { return host.FireTimer(main->GetSafeHwnd(), CMainWnd::POLL_TIMER_ID); }
-  OsHandle Alert() const { return host.FindByTitle(texts::ALERT_TITLE); }
-  int Invalidations(OsHandle window) const { return host.Find(window)->invalidations; }
+  WindowHandle Alert() const { return host.FindByTitle(texts::ALERT_TITLE); }
+  int Invalidations(WindowHandle window) const { return host.Find(window)->invalidations; }
   // The beam lines of the open alert (its close box left out).
   std::vector<LineSegment> BeamLines() {
     RecordingPaintSurface surface = host.Paint(Alert());
@@ -136,7 +136,7 @@ class AlertDecisionTest : public MainWndTest, public ::testing::WithParamInterfa
 TEST_P(AlertDecisionTest, OpensRefreshesOrClosesTheAlert) {
   const DecisionCase& c = GetParam();
   Start(Settings(2, /*live=*/true, c.automatic));
-  OsHandle before = NO_HANDLE;
+  WindowHandle before = NO_HANDLE;
   if (c.open) {
     link->SetBeams(16, {4, 5}, 12, {});
     Tick();
@@ -151,7 +151,7 @@ TEST_P(AlertDecisionTest, OpensRefreshesOrClosesTheAlert) {
   }
   const int invalidationsBefore = c.open ? Invalidations(before) : 0;
   Tick();
-  OsHandle after = Alert();
+  WindowHandle after = Alert();
   EXPECT_EQ(after != NO_HANDLE, c.openAfter);
   EXPECT_EQ(main->GetBlockedBeams() != nullptr, c.openAfter);
   if (c.open && c.openAfter) {
@@ -187,7 +187,7 @@ TEST_F(MainWndTest, LiveUpdateOnWithoutResetKeepsAnEmptyAlertUntilTapped) {
   Start(Settings(1, true, false));
   link->SetBeams(16, {3}, 12, {});
   Tick();
-  OsHandle alert = Alert();
+  WindowHandle alert = Alert();
   link->SetBeams(16, {}, 12, {});
   Tick();
   Tick();
@@ -202,7 +202,7 @@ TEST_F(MainWndTest, LiveUpdateOffWithAnOpenAlertLeavesTheControllerAlone) {
   Start(Settings(1, /*live=*/false, /*automatic=*/true));
   link->SetBeams(16, {3}, 12, {});
   Tick();
-  OsHandle alert = Alert();
+  WindowHandle alert = Alert();
   ASSERT_NE(alert, NO_HANDLE);
   const int opens = link->opens, requests = link->requests, finds = finder->findCalls;
   link->SetBeams(16, {}, 12, {});  // the blockage is gone, automatic reset is on
@@ -222,14 +222,14 @@ TEST_F(MainWndTest, AutomaticResetClosesAndANewBlockageOpensANewWindow) {
   Start(Settings(1, true, true));
   link->SetBeams(16, {3}, 12, {});
   Tick();
-  OsHandle first = Alert();
+  WindowHandle first = Alert();
   link->SetBeams(16, {}, 12, {});
   Tick();
   EXPECT_EQ(Alert(), NO_HANDLE);
   EXPECT_FALSE(host.Find(first)->alive);
   link->SetBeams(16, {}, 12, {7});
   Tick();
-  OsHandle second = Alert();
+  WindowHandle second = Alert();
   EXPECT_NE(second, NO_HANDLE);
   EXPECT_NE(second, first);
   EXPECT_EQ(host.callsOnDeadWindows, 0);
@@ -239,7 +239,7 @@ TEST_F(MainWndTest, ClosedByTheUserWhileTheBlockageStaysItOpensAgainAtTheNextTic
   Start(Settings(1, false, false));
   link->SetBeams(16, {3}, 12, {});
   Tick();
-  OsHandle first = Alert();
+  WindowHandle first = Alert();
   TapCloseBox();
   EXPECT_FALSE(host.Find(first)->alive);
   EXPECT_EQ(main->GetBlockedBeams(), nullptr);
@@ -468,8 +468,8 @@ TEST_P(EndSessionTest, ClosesTheProgramWhateverTheFlagSays) {
   Start(Settings(1, false, false));
   link->SetBeams(16, {3}, 12, {});
   Tick();
-  OsHandle alert = Alert();
-  OsHandle window = main->GetSafeHwnd();
+  WindowHandle alert = Alert();
+  WindowHandle window = main->GetSafeHwnd();
   EXPECT_TRUE(host.EndSession(window, GetParam().ending));
   EXPECT_EQ(host.closeMessagesSent, 1);
   // The alert goes first and tells the main window; then the loop ends.
@@ -489,8 +489,8 @@ TEST_F(MainWndTest, DestroyingTheObjectTakesAnOpenAlertAlong) {
   Start(Settings(1, false, false));
   link->SetBeams(16, {3}, 12, {});
   Tick();
-  OsHandle alert = Alert();
-  OsHandle window = main->GetSafeHwnd();
+  WindowHandle alert = Alert();
+  WindowHandle window = main->GetSafeHwnd();
   main.reset();
   EXPECT_FALSE(host.Find(alert)->alive);
   EXPECT_FALSE(host.Find(window)->alive);

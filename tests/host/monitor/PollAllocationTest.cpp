@@ -70,39 +70,39 @@ class Uncounted {
 
 class UncountedHost : public IWindowHost {
  public:
-  OsHandle CreateBoundWindow(CWindow& w, const WindowClassSpec& c, const WindowSpec& s) override {
+  WindowHandle CreateBoundWindow(CWindow& w, const WindowClassSpec& c, const WindowSpec& s) override {
     Uncounted u;
     return sim.CreateBoundWindow(w, c, s);
   }
-  bool ResizeWindow(OsHandle w, int width, int height) override {
+  bool ResizeWindow(WindowHandle w, int width, int height) override {
     Uncounted u;
     return sim.ResizeWindow(w, width, height);
   }
-  bool StartTimer(OsHandle w, std::uintptr_t id, std::uint32_t ms) override {
+  bool StartTimer(WindowHandle w, std::uintptr_t id, std::uint32_t ms) override {
     Uncounted u;
     return sim.StartTimer(w, id, ms);
   }
-  bool StopTimer(OsHandle w, std::uintptr_t id) override {
+  bool StopTimer(WindowHandle w, std::uintptr_t id) override {
     Uncounted u;
     return sim.StopTimer(w, id);
   }
-  void InvalidateAll(OsHandle w, bool erase) override {
+  void InvalidateAll(WindowHandle w, bool erase) override {
     Uncounted u;
     sim.InvalidateAll(w, erase);
   }
-  void PostCloseMessage(OsHandle w) override {
+  void PostCloseMessage(WindowHandle w) override {
     Uncounted u;
     sim.PostCloseMessage(w);
   }
-  void SendCloseMessage(OsHandle w) override {
+  void SendCloseMessage(WindowHandle w) override {
     Uncounted u;
     sim.SendCloseMessage(w);
   }
-  void DestroyBoundWindow(OsHandle w) override {
+  void DestroyBoundWindow(WindowHandle w) override {
     Uncounted u;
     sim.DestroyBoundWindow(w);
   }
-  void DestroyUnbound(OsHandle w) override {
+  void DestroyUnbound(WindowHandle w) override {
     Uncounted u;
     sim.DestroyUnbound(w);
   }

@@ -147,8 +147,8 @@ TEST_F(DialogLayerTest, UserWorksTheControlsAndTheDialogHearsOfIt) {
 TEST_F(DialogLayerTest, TooltipsAreRecordedPerControlWithTheirSettings) {
   ScriptedDialog dialog(200);
   dialog.init = [](IDialogView& view) {
-    OsHandle first = view.CreateBalloonTip(10, "first");
-    OsHandle second = view.CreateBalloonTip(11, "second");
+    WindowHandle first = view.CreateBalloonTip(10, "first");
+    WindowHandle second = view.CreateBalloonTip(11, "second");
     EXPECT_NE(first, NO_HANDLE);
     EXPECT_NE(first, second);
     view.SetTipMaxWidth(first, 300);

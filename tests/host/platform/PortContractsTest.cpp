@@ -120,7 +120,7 @@ struct SimDialogWorld {
   void SlideOneRight(CDialog& dialog, IDialogView& view, int id) {
     static_cast<SimDialogView&>(view).MoveSlider(dialog, id, view.GetSliderPosition(id) + 1);
   }
-  OsHandle OwnerOf(IDialogView& view) { return static_cast<SimDialogView&>(view).owner; }
+  WindowHandle OwnerOf(IDialogView& view) { return static_cast<SimDialogView&>(view).owner; }
 
   SimClock clock;
   SimDesktop desktop;

@@ -45,7 +45,7 @@ TEST(SimSerialPortsPeerTest, WritesReachThePeerReadsComeFromItAndItHoldsDsr) {
   ScriptedLine line;
   line.toSend = {0x55, 0x41, 0x42};
   ports.AddPort("COM3", &line);
-  OsHandle port = ports.Open("COM3");
+  PortHandle port = ports.Open("COM3");
   ASSERT_NE(port, NO_HANDLE);
 
   const std::uint8_t request[] = {1, 2, 3, 4};
@@ -109,7 +109,7 @@ TEST(SimDeviceIoPeerTest, ThePeerWorksOnACopyAndOnlyWhatItReportsComesBack) {
   SimDeviceIo devices(clock);
   ScriptedDevice device;
   devices.AddDevice("\\\\.\\TEST", device);
-  OsHandle handle = devices.Open("\\\\.\\TEST");
+  DeviceHandle handle = devices.Open("\\\\.\\TEST");
   ASSERT_NE(handle, NO_HANDLE);
   std::vector<std::uint8_t> buffer = {1, 2, 3, 4, 5, 6};
   std::uint32_t returned = 99;

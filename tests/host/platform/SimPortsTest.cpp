@@ -35,7 +35,7 @@ TEST(SimFileSystemTest, AFileThatMayNotBeReadOpensOnlyForCreating) {
   EXPECT_EQ(files.OpenRead("clist.dat"), NO_HANDLE);
   EXPECT_EQ(files.OpenAppend("clist.dat"), NO_HANDLE);
   EXPECT_EQ(files.Content("clist.dat"), "kept");
-  OsHandle writer = files.CreateWrite("clist.dat");
+  FileHandle writer = files.CreateWrite("clist.dat");
   ASSERT_NE(writer, NO_HANDLE);
   files.Close(writer);
   EXPECT_EQ(files.Content("clist.dat"), "");
@@ -47,8 +47,8 @@ TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
   SimFileSystem files;
   files.Put("a", "1");
   files.Put("b", "2");
-  OsHandle first = files.OpenRead("a");
-  OsHandle second = files.OpenRead("b");
+  FileHandle first = files.OpenRead("a");
+  FileHandle second = files.OpenRead("b");
   ASSERT_NE(first, second);
   files.Close(first);
   files.Close(second);

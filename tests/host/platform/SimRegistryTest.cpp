@@ -20,10 +20,10 @@ const char* const ENUM_USB = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid
 TEST(SimRegistryTest, OpenKeysAreListedWithPathAndAccessUntilClosed) {
   SimRegistry registry;
   registry.CreateKey("A\\B");
-  OsHandle a = NO_HANDLE, b = NO_HANDLE;
+  KeyHandle a = NO_HANDLE, b = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey("A", reg::READ, &a), reg::SUCCESS);
   ASSERT_EQ(registry.OpenSubKey(a, "B", reg::ALL_ACCESS, &b), reg::SUCCESS);
-  EXPECT_LT(a, 0x1000u);
+  EXPECT_LT(a.Value(), 0x1000u);
   ASSERT_EQ(registry.OpenHandles().size(), 2u);
   EXPECT_EQ(registry.OpenHandles()[1].path, "A\\B");
   EXPECT_EQ(registry.OpenHandles()[1].access, reg::ALL_ACCESS);
@@ -36,7 +36,7 @@ TEST(SimRegistryTest, ADeniedMaskFailsTheOpenThatAsksForIt) {
   SimRegistry registry;
   registry.CreateKey("K\\Device Parameters");
   registry.DenyAccess("k\\device parameters", reg::SET_VALUE);
-  OsHandle key = 99;
+  KeyHandle key{99};
   EXPECT_EQ(registry.OpenKey("K\\Device Parameters", reg::ALL_ACCESS, &key), reg::ACCESS_DENIED);
   EXPECT_EQ(key, NO_HANDLE);
   EXPECT_EQ(registry.OpenKey("K\\Device Parameters", reg::READ_WRITE, &key), reg::ACCESS_DENIED);
@@ -51,7 +51,7 @@ TEST(SimRegistryTest, ADeniedMaskFailsTheOpenThatAsksForIt) {
 TEST(SimRegistryTest, ValuesAreListedInWritingOrderAndEveryWriteIsRecorded) {
   SimRegistry registry;
   registry.CreateKey("K");
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   ASSERT_EQ(registry.OpenKey("K", reg::READ_WRITE, &key), reg::SUCCESS);
   EXPECT_EQ(registry.SetValue(key, "FullScreenBounds", reg::TYPE_BINARY, std::vector<std::uint8_t>(24, 0)),
             reg::SUCCESS);
@@ -84,7 +84,7 @@ TEST(SimRegistryTest, TheNthCallOfAnOperationFailsWithTheGivenCode) {
     registry.FailCall(c.op, c.nth, c.code);
     std::vector<long> results;
     for (int round = 0; round < 3; ++round) {
-      OsHandle key = NO_HANDLE, sub = NO_HANDLE;
+      KeyHandle key = NO_HANDLE, sub = NO_HANDLE;
       std::string name;
       long open = registry.OpenKey("K", reg::ALL_ACCESS, &key);
       long openSub = registry.OpenSubKey(key, "A", reg::ALL_ACCESS, &sub);
@@ -111,7 +111,7 @@ TEST(SimRegistryTest, KeysAndValuesAppearAtTheirVirtualTime) {
   const std::string parameters = std::string(ENUM_USB) + "\\1\\Device Parameters";
   registry.CreateKeyAt(clock, 5300, parameters);
   registry.PutValueAt(clock, 5750, parameters, "QuickTouchDx", reg::TYPE_DWORD, DwordBytes(0));
-  OsHandle key = NO_HANDLE;
+  KeyHandle key = NO_HANDLE;
   while (registry.OpenKey(parameters, reg::READ_WRITE, &key) != reg::SUCCESS) clock.Sleep(100);
   EXPECT_EQ(clock.GetTickCount(), 5300u);
   while (registry.QueryValue(key, "QuickTouchDx", nullptr, nullptr) != reg::SUCCESS) clock.Sleep(100);

@@ -9,11 +9,11 @@
 namespace suite {
 namespace hosttest {
 
-OsHandle ControllerWorld::AddXyLoader(std::uint32_t goneAfterMs, const std::string& title) {
+WindowHandle ControllerWorld::AddXyLoader(std::uint32_t goneAfterMs, const std::string& title) {
   return desktop.AddWindow(SimDesktop::Window{
       "RyxXyLdrAppClass", title, [this, goneAfterMs](const SimDesktop::Message& m) -> std::intptr_t {
         if (m.message != wm::DESTROY || goneAfterMs == STAYS) return 0;
-        OsHandle window = m.window;
+        WindowHandle window = m.window;
         if (goneAfterMs == 0) {
           desktop.RemoveWindow(window);
         } else {

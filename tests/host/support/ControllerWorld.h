@@ -29,7 +29,7 @@ struct ControllerWorld : ControllerClocks, SimControllerWorld {
   // An XY-loader window. After WM_DESTROY it goes away after goneAfterMs
   // of virtual time (0: at once; STAYS: never).
   static constexpr std::uint32_t STAYS = 0xFFFFFFFFu;
-  OsHandle AddXyLoader(std::uint32_t goneAfterMs = 0, const std::string& title = "");
+  WindowHandle AddXyLoader(std::uint32_t goneAfterMs = 0, const std::string& title = "");
 };
 
 // Little-endian fields of a recorded request buffer.

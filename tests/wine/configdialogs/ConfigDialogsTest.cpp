@@ -108,7 +108,7 @@ class ConfigDialogsWineTest : public ::testing::Test {
   Win32Desktop desktop;
   Win32Processes processes;
   Platform platform{files, clock, desktop, desktop};
-  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+  DialogHost host{GetModuleHandleA(nullptr), desktop};
 };
 
 TEST_F(ConfigDialogsWineTest, MonitorDialogEditsBbmcfgAndRestartsTheMonitorItStopped) {

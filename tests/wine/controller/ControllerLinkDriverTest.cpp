@@ -34,7 +34,7 @@ class ControllerLinkDriverTest : public ::testing::Test {
   }
   // Sets the mode byte of the first screen from outside the link.
   void SetFirstScreenMode(std::uint8_t mode) {
-    OsHandle device = m_controller.GetDevices().Open(TOUCH_DRIVER_USB_DEVICE);
+    DeviceHandle device = m_controller.GetDevices().Open(TOUCH_DRIVER_USB_DEVICE);
     ASSERT_NE(device, NO_HANDLE);
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
     std::uint32_t returned = 0;

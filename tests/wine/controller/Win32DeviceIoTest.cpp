@@ -33,7 +33,7 @@ class Win32DeviceIoTest : public ::testing::Test {
   }
 
   Win32DeviceIo m_devices;
-  OsHandle m_hDevice = NO_HANDLE;
+  DeviceHandle m_hDevice = NO_HANDLE;
 };
 
 TEST_F(Win32DeviceIoTest, ControlPassesOneBufferBothWays) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32SerialPorts.h"
 #include "tests/contract/SerialPortsContract.h"
 #include "tests/wine/support/SimulatedController.h"
@@ -42,11 +43,11 @@ class Win32SerialWorld {
 };
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, SerialPortsContract, Win32SerialWorld);
 
-DCB ReadDcb(OsHandle port) {
+DCB ReadDcb(PortHandle port) {
   DCB dcb;
   ZeroMemory(&dcb, sizeof dcb);
   dcb.DCBlength = sizeof dcb;
-  GetCommState(reinterpret_cast<HANDLE>(port), &dcb);
+  GetCommState(ToWin32(port), &dcb);
   return dcb;
 }
 
@@ -54,7 +55,7 @@ TEST(Win32SerialPortsTest, ConfigureSetsTheLineAndKeepsEveryOtherField) {
   SimulatedController sim;
   ASSERT_TRUE(sim.Ready()) << "run through with-simulator.sh (CTLSIM_COM, CTLSIM_CONTROL, CTLSIM_ACK)";
   Win32SerialPorts ports;
-  OsHandle port = ports.Open(sim.Com());
+  PortHandle port = ports.Open(sim.Com());
   ASSERT_NE(port, NO_HANDLE) << "error " << GetLastError();
   DCB original = ReadDcb(port);
   DCB before = original;
@@ -63,12 +64,12 @@ TEST(Win32SerialPortsTest, ConfigureSetsTheLineAndKeepsEveryOtherField) {
   before.XonChar = 0x21;
   before.XoffChar = 0x23;
   before.EofChar = 0x1A;
-  ASSERT_TRUE(SetCommState(reinterpret_cast<HANDLE>(port), &before));
+  ASSERT_TRUE(SetCommState(ToWin32(port), &before));
   before = ReadDcb(port);
 
   EXPECT_TRUE(ports.Configure(port, contract::CONTROLLER_LINE));
   DCB after = ReadDcb(port);
-  SetCommState(reinterpret_cast<HANDLE>(port), &original);
+  SetCommState(ToWin32(port), &original);
   ports.Close(port);
 
   EXPECT_EQ(after.BaudRate, 9600u);

@@ -71,7 +71,7 @@ class DialogHostWineTest : public ::testing::Test {
   int Run(ScriptedDialog& dialog) { return host.RunModal(dialog, NO_HANDLE); }
 
   Win32Desktop desktop;
-  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+  DialogHost host{GetModuleHandleA(nullptr), desktop};
 };
 
 // The contract's world: the Win32 host, and the user's hand as messages to
@@ -89,10 +89,10 @@ struct Win32DialogWorld {
     SendDlgItemMessageA(ToHwnd(view.Handle()), id, WM_KEYDOWN, VK_RIGHT, 0);
     SendDlgItemMessageA(ToHwnd(view.Handle()), id, WM_KEYUP, VK_RIGHT, 0);
   }
-  OsHandle OwnerOf(IDialogView& view) { return FromHwnd(GetWindow(ToHwnd(view.Handle()), GW_OWNER)); }
+  WindowHandle OwnerOf(IDialogView& view) { return FromHwnd(GetWindow(ToHwnd(view.Handle()), GW_OWNER)); }
 
   Win32Desktop desktop;
-  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+  DialogHost host{GetModuleHandleA(nullptr), desktop};
 };
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, DialogHostContract, Win32DialogWorld);
 

@@ -137,7 +137,7 @@ class DualMonitorWineTest : public ::testing::Test {
   SimFileSystem simFiles;
   SimProcesses processes{simFiles};  // records the restart
   Platform platform{files, clock, desktop, desktop};
-  DialogHost host{FromHwnd(reinterpret_cast<HWND>(GetModuleHandleA(nullptr))), desktop};
+  DialogHost host{GetModuleHandleA(nullptr), desktop};
   CDualMonitorDlg dialog{platform, registry, processes};
 };
 

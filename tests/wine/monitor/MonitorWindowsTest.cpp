@@ -61,7 +61,7 @@ COLORREF ScreenPixel(int x, int y) {
 class Owner : public CWindow, public IBlockedBeamsParent {
  public:
   using CWindow::CWindow;
-  OsHandle GetOwnerWindow() const override { return GetSafeHwnd(); }
+  WindowHandle GetOwnerWindow() const override { return GetSafeHwnd(); }
   void OnBlockedBeamsClosed() override { ++closed; }
   int closed = 0;
 };

@@ -50,7 +50,7 @@ class CountingClock : public IClock {
 // measurement of the normal path.
 class QuietDesktop : public Win32Desktop {
  public:
-  int ShowMessageBox(OsHandle, const std::string& text, const char*, unsigned) override {
+  int ShowMessageBox(WindowHandle, const std::string& text, const char*, unsigned) override {
     std::printf("box: %s\n", text.c_str());
     ++boxes;
     return mb::ID_OK;

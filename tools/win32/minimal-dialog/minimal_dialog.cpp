@@ -11,7 +11,7 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   InitCommonControls();
   suite::Win32Desktop desktop;
-  suite::DialogHost runner(reinterpret_cast<suite::OsHandle>(instance), desktop);
+  suite::DialogHost runner(instance, desktop);
   suite::CDialog dialog(IDD_MINIMAL);
   runner.RunModal(dialog, suite::NO_HANDLE);
   return 0;

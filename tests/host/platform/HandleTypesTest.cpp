@@ -1,0 +1,52 @@
+// Each port takes only its own kind of handle: a window handle, a registry
+// key or a bare number given to the wrong port does not compile.
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "platform/DesktopWindows.h"
+#include "platform/DeviceIo.h"
+#include "platform/FileSystem.h"
+#include "platform/Handle.h"
+#include "platform/Processes.h"
+#include "platform/Registry.h"
+#include "platform/SerialPorts.h"
+
+namespace suite {
+namespace {
+
+template <class Port, class Handle>
+constexpr bool CLOSES = std::is_invocable_v<decltype(&Port::Close), Port&, Handle>;
+
+static_assert(CLOSES<IFileSystem, FileHandle> && CLOSES<IFileSystem, NoHandle>, "files close file handles");
+static_assert(!CLOSES<IFileSystem, WindowHandle> && !CLOSES<IFileSystem, PortHandle> &&
+                  !CLOSES<IFileSystem, KeyHandle> && !CLOSES<IFileSystem, std::uintptr_t>,
+              "a window, a port, a key or a number is no file");
+static_assert(CLOSES<ISerialPorts, PortHandle> && !CLOSES<ISerialPorts, FileHandle> &&
+                  !CLOSES<ISerialPorts, DeviceHandle>,
+              "a serial port closes only a port");
+static_assert(CLOSES<IDeviceIo, DeviceHandle> && !CLOSES<IDeviceIo, PortHandle>, "devices close devices");
+static_assert(std::is_invocable_v<decltype(&IRegistry::CloseKey), IRegistry&, KeyHandle> &&
+                  !std::is_invocable_v<decltype(&IRegistry::CloseKey), IRegistry&, TokenHandle>,
+              "the registry closes only keys");
+static_assert(!std::is_invocable_v<decltype(&IProcesses::CloseToken), IProcesses&, KeyHandle>,
+              "a key is no access token");
+static_assert(!std::is_invocable_v<decltype(&IDesktopWindows::ShellExecuteFile), IDesktopWindows&, FileHandle,
+                                   const std::string&, const std::string&>,
+              "a file is no owner window");
+static_assert(!std::is_convertible_v<std::uintptr_t, FileHandle> && !std::is_convertible_v<FileHandle, bool>,
+              "a number becomes a handle, and a handle a truth value, only when asked");
+static_assert(sizeof(WindowHandle) == sizeof(void*), "a handle is as wide as the system's");
+
+TEST(HandleTypesTest, NoHandleIsTheEmptyValueOfEveryKind) {
+  FileHandle none;
+  EXPECT_TRUE(none == NO_HANDLE);
+  EXPECT_FALSE(static_cast<bool>(none));
+  EXPECT_TRUE(FileHandle(7) != NO_HANDLE);
+  EXPECT_TRUE(static_cast<bool>(FileHandle(7)));
+  EXPECT_TRUE(FileHandle(7) == FileHandle(7));
+  EXPECT_TRUE(FileHandle(7) < FileHandle(8));
+}
+
+}  // namespace
+}  // namespace suite
