@@ -59,6 +59,8 @@ class CBeamPoller {
   const CControllerInfo& GetInfo() const { return m_info; }
   // "driver" or the port's name.
   std::string GetConnectionText() const;
+  // The serial ports the last search found held by another program.
+  const std::vector<std::string>& GetBusyPorts() const { return m_finder.BusyPorts(); }
 
  private:
   CControllerFinder& m_finder;

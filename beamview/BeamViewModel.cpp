@@ -35,6 +35,7 @@ void CBeamViewModel::Search() {
   const bool found = m_poller.Connect();
   m_nNextSearch = m_clock.GetTickCount() + RETRY_MS;
   LockGuard guard(*m_lock);
+  m_busyPorts = m_poller.GetBusyPorts();
   if (!found) {
     m_state = m_bEverConnected ? ViewState::LOST : ViewState::NO_CONTROLLER;
     return;
@@ -86,7 +87,8 @@ BeamViewSnapshot CBeamViewModel::GetSnapshot() {
     const std::uint32_t left = m_nNextSearch - now;
     snapshot.retryInSeconds = left > RETRY_MS ? 0 : (left + 999) / 1000;
   }
-  snapshot.statusText = ViewStatusText(m_state, m_grid.GetConnection(), snapshot.retryInSeconds);
+  snapshot.busyPorts = m_busyPorts;
+  snapshot.statusText = ViewStatusText(m_state, m_grid.GetConnection(), snapshot.retryInSeconds, m_busyPorts);
   return snapshot;
 }
 
@@ -100,8 +102,18 @@ std::uint64_t CBeamViewModel::GetAnsweredPolls() {
   return m_nAnsweredPolls;
 }
 
-std::string ViewStatusText(ViewState state, const std::string& connection, std::uint32_t retryInSeconds) {
-  const std::string again = " Looking again in " + std::to_string(retryInSeconds) + " s.";
+std::string ViewStatusText(ViewState state, const std::string& connection, std::uint32_t retryInSeconds,
+                           const std::vector<std::string>& busyPorts) {
+  std::string again;
+  if (!busyPorts.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < busyPorts.size(); ++i) {
+      if (i > 0) names += i + 1 == busyPorts.size() ? " and " : ", ";
+      names += busyPorts[i];
+    }
+    again += " " + names + (busyPorts.size() == 1 ? " is" : " are") + " in use by another program.";
+  }
+  again += " Looking again in " + std::to_string(retryInSeconds) + " s.";
   switch (state) {
     case ViewState::STOPPING_MONITOR:
       return "Stopping the Blocked Beam Monitor...";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "beamview/BeamGrid.h"
 #include "beamview/BeamPoller.h"
@@ -34,6 +35,8 @@ struct BeamViewSnapshot {
   bool monitorWasRunning = false;
   // "No touch controller found. Looking again in 3 s." and the like.
   std::string statusText;
+  // The serial ports the last search found held by another program.
+  std::vector<std::string> busyPorts;
 };
 
 class CBeamViewModel {
@@ -77,9 +80,13 @@ class CBeamViewModel {
   std::uint32_t m_nLastPollMs = 0;
   std::uint64_t m_nAnsweredPolls = 0;
   bool m_bMonitorWasRunning = false;
+  std::vector<std::string> m_busyPorts;
 };
 
 // The status line of a snapshot, as the window shows it.
-std::string ViewStatusText(ViewState state, const std::string& connection, std::uint32_t retryInSeconds);
+// busyPorts: serial ports held by another program, named while no
+// controller answers (a technician's first suspect for a silent port).
+std::string ViewStatusText(ViewState state, const std::string& connection, std::uint32_t retryInSeconds,
+                           const std::vector<std::string>& busyPorts = {});
 
 }  // namespace suite

@@ -8,16 +8,13 @@ CSystemRestart::CSystemRestart(IProcesses& processes) : m_processes(processes) {
 CSystemRestart::~CSystemRestart() = default;
 
 bool CSystemRestart::RestartWindows() {
-  TokenHandle token = m_processes.OpenOwnToken();
-  if (token == NO_HANDLE) return false;
-  // The token is closed on every path.
-  if (m_processes.SetShutdownPrivilege(token, true) != 0) {
-    m_processes.CloseToken(token);
-    return false;
-  }
+  const ScopedToken token(m_processes, m_processes.OpenOwnToken());
+  if (!token) return false;
+  if (!m_processes.SetShutdownPrivilege(token.Get(), true)) return false;
   m_processes.RequestReboot();
-  m_processes.SetShutdownPrivilege(token, false);
-  m_processes.CloseToken(token);
+  // Nothing is left to do when the privilege cannot be given back: the
+  // token is closed with the process's end near.
+  static_cast<void>(m_processes.SetShutdownPrivilege(token.Get(), false));
   return true;
 }
 

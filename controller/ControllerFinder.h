@@ -50,16 +50,24 @@ class CControllerFinder final : public IControllerFinder {
   // then stay listed. A probe under way runs to its end. Empty: never.
   void SetGiveUp(std::function<bool()> giveUp) { m_giveUp = std::move(giveUp); }
 
+  // The serial ports that the last Find could not open because another
+  // program holds them ("COM2"), in ascending order. A port this computer
+  // does not have is not tried a second time and is not listed.
+  const std::vector<std::string>& BusyPorts() const { return m_busyPorts; }
+
  private:
   // Opens a temporary link with info, identifies the controller and closes
-  // again, up to `attempts` times; on success info carries the type code.
-  bool Probe(CControllerInfo& info, int attempts);
+  // again, up to `attempts` times (a port that does not exist: once); on
+  // success info carries the type code. *openError: why the last open
+  // failed (os_error::NONE when it opened).
+  bool Probe(CControllerInfo& info, int attempts, OsError* openError);
 
   bool GivesUp() const { return m_giveUp && m_giveUp(); }
 
   ControllerPorts m_ports;
   std::vector<CControllerInfo> m_list;
   std::function<bool()> m_giveUp;
+  std::vector<std::string> m_busyPorts;
 };
 
 // "COM1" ... "COM8".

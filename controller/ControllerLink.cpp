@@ -20,6 +20,7 @@ CControllerLink::CControllerLink(const ControllerPorts& ports)
 CControllerLink::~CControllerLink() { CControllerLink::Close(); }
 
 bool CControllerLink::Open(const CControllerInfo& info) {
+  m_nLastOpenError = os_error::NONE;
   switch (info.GetTransport()) {
     case TRANSPORT_SERIAL:
       return OpenSerial(info);
@@ -44,13 +45,14 @@ bool CControllerLink::OpenSerial(const CControllerInfo& info) {
   driver.EnumerateDriverScreens();
   driver.SetDriverAccess(DRIVER_ACCESS_MONITOR);
   bool loaderClosed = m_serial.StandAsideXyLoader();
-  PortHandle port = m_serial.OpenPort(info.GetName(), info.GetBaudRate());
-  if (port != NO_HANDLE) {
+  const OsResult<PortHandle> port = m_serial.OpenPort(info.GetName(), info.GetBaudRate());
+  if (port) {
     if (loaderClosed) m_bLoaderClosed = true;
-    m_hPort = port;
+    m_hPort = port.Value();
     m_info = info;
     return true;
   }
+  m_nLastOpenError = port.Error();
   // Nothing was taken: the XY-loader that this open closed comes back, as
   // it would at Close, and the driver gets the controller again.
   if (loaderClosed) m_serial.RestartXyLoader();

@@ -58,6 +58,13 @@ class CControllerLink final : public IControllerLink {
 
   // The link's descriptor, with the type code Identify found.
   CControllerInfo GetInfo() const;
+  // Why the last Open of a serial port failed, as the system said it:
+  // os_error::FILE_NOT_FOUND for a port this computer does not have,
+  // os_error::ACCESS_DENIED for one that another program holds open;
+  // os_error::NONE after a successful open or when the port was not the
+  // cause (the driver's link, or a port that opened but would not take its
+  // settings gives the error of that step).
+  OsError LastOpenError() const { return m_nLastOpenError; }
 
   bool SendPacket(const ControllerPacket& packet);
   // One packet. On a serial line a receive ends after at most about 500
@@ -95,6 +102,7 @@ class CControllerLink final : public IControllerLink {
   std::uint8_t m_nSavedMode = NO_SAVED_MODE;
   bool m_bDriverHeld = false;
   bool m_bLoaderClosed = false;
+  OsError m_nLastOpenError = os_error::NONE;
 };
 
 }  // namespace suite

@@ -18,17 +18,18 @@ constexpr std::uint64_t BITS_PER_BYTE = 10;
 CSerialTransport::CSerialTransport(ISerialPorts& ports, IDesktopWindows& desktopWindows, IClock& clock)
     : m_ports(ports), m_desktopWindows(desktopWindows), m_clock(clock) {}
 
-PortHandle CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
+OsResult<PortHandle> CSerialTransport::OpenPort(const std::string& name, std::int32_t baudRate) {
   DropReceived();
-  PortHandle port = m_ports.Open(name);
-  if (port == NO_HANDLE) return NO_HANDLE;
+  const OsResult<PortHandle> opened = m_ports.Open(name);
+  if (!opened) return opened.Status();
+  // Closed again on every way out but success.
+  ScopedPort port(m_ports, opened);
   SerialLineSettings line{static_cast<std::uint32_t>(baudRate), SERIAL_DATA_BITS, NO_PARITY, ONE_STOP_BIT};
-  if (m_ports.Configure(port, line) && m_ports.SetTimeouts(port, SERIAL_PORT_TIMEOUTS)) {
-    m_nBaudRate = line.baudRate;
-    return port;
-  }
-  m_ports.Close(port);
-  return NO_HANDLE;
+  OsStatus status = m_ports.Configure(port.Get(), line);
+  if (status) status = m_ports.SetTimeouts(port.Get(), SERIAL_PORT_TIMEOUTS);
+  if (!status) return status;
+  m_nBaudRate = line.baudRate;
+  return port.Release();
 }
 
 void CSerialTransport::DropReceived() {
@@ -48,7 +49,7 @@ bool CSerialTransport::Fill(PortHandle port, std::size_t awaited, std::uint32_t 
   DropReceived();
   std::size_t queued = 0;
   // A port that cannot tell what it holds is read a byte at a time.
-  bool known = m_ports.GetQueued(port, &queued);
+  bool known = m_ports.GetQueued(port, &queued).Ok();
   if (known && queued == 0 && awaited > 0) {
     // Bytes are on their way: give the line their time, so that they come
     // in one read rather than one wake-up each.
@@ -56,7 +57,7 @@ bool CSerialTransport::Fill(PortHandle port, std::size_t awaited, std::uint32_t 
     if (wait > maxWaitMs) wait = maxWaitMs;
     if (wait > 0) {
       m_clock.Sleep(wait);
-      known = m_ports.GetQueued(port, &queued);
+      known = m_ports.GetQueued(port, &queued).Ok();
     }
   }
   std::size_t ask = known && queued > 0 ? queued : 1;
@@ -83,7 +84,7 @@ bool CSerialTransport::WriteFrame(PortHandle port, const ControllerPacket& packe
   std::uint8_t frame[SERIAL_FRAME_SIZE];
   BuildSerialFrame(packet, frame);
   std::size_t written = 0;
-  return m_ports.Write(port, frame, sizeof frame, &written);
+  return static_cast<bool>(m_ports.Write(port, frame, sizeof frame, &written));
 }
 
 bool CSerialTransport::IsDsrOn(PortHandle port) {

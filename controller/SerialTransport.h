@@ -38,7 +38,7 @@ class CSerialTransport {
   // and sets the time-outs. NO_HANDLE when any step fails; a port that was
   // opened but could not be configured is closed again at once, so that it
   // never stays locked.
-  PortHandle OpenPort(const std::string& name, std::int32_t baudRate);
+  OsResult<PortHandle> OpenPort(const std::string& name, std::int32_t baudRate);
   // The next byte from the line. Bytes that an earlier read brought in come
   // first, one per call. Then the port is asked how many it holds, and all
   // of them (up to SERIAL_RECEIVE_BUFFER_SIZE) are taken in one read; with

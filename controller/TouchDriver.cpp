@@ -37,17 +37,18 @@ CTouchDriver::~CTouchDriver() { CloseTouchDriver(); }
 DeviceHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t* version,
                                        std::int32_t* returnValue) {
   *opened = false;
-  DeviceHandle device = m_devices.Open(name);
-  if (device == NO_HANDLE) return NO_HANDLE;
+  const OsResult<DeviceHandle> device = m_devices.Open(name);
+  if (!device) return NO_HANDLE;
   *opened = true;
   std::uint8_t buffer[VERSION_BUFFER_SIZE];
   PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
   std::uint32_t returned = 0;
-  bool ok = m_devices.Control(device, IOCTL_TOUCH_GET_VERSION, buffer, sizeof buffer, &returned);
+  const OsStatus asked =
+      m_devices.Control(device.Value(), IOCTL_TOUCH_GET_VERSION, buffer, sizeof buffer, &returned);
   *version = GetLe16(buffer, BUFFER_VERSION_OFFSET);
   *returnValue = static_cast<std::int32_t>(GetLe32(buffer, BUFFER_RESULT_OFFSET));
-  if (ok && *version == m_nInterfaceVersion) return device;
-  m_devices.Close(device);
+  if (asked && *version == m_nInterfaceVersion) return device.Value();
+  m_devices.Close(device.Value());
   return NO_HANDLE;
 }
 
@@ -136,7 +137,8 @@ void CTouchDriver::SetDriverAccess(std::uint32_t value) {
     if (device == NO_HANDLE) continue;
     std::memcpy(sent, buffer, sizeof sent);
     std::uint32_t returned = 0;
-    m_devices.Control(device, IOCTL_TOUCH_SET_ACCESS, sent, sizeof sent, &returned);
+    // Nothing to do about a device that refuses: the other one still gets it.
+    static_cast<void>(m_devices.Control(device, IOCTL_TOUCH_SET_ACCESS, sent, sizeof sent, &returned));
   }
 }
 
@@ -148,8 +150,9 @@ std::uint32_t CTouchDriver::ScreenRequest(std::size_t screen, std::uint32_t code
   PutLe16(buffer, BUFFER_VERSION_AGAIN_OFFSET, m_nInterfaceVersion);
   PutLe16(buffer, BUFFER_SCREEN_OFFSET, entry.screenNumber);
   std::uint32_t returned = 0;
-  if (m_devices.Control(entry.device, code, buffer, size, &returned)) return DRIVER_OK;
-  return m_devices.LastError();
+  // A failed request is never DRIVER_OK, even where the driver left no
+  // error code: the status then carries GEN_FAILURE.
+  return m_devices.Control(entry.device, code, buffer, size, &returned).Error();
 }
 
 std::uint32_t CTouchDriver::GetScreenMode(std::size_t screen, std::uint8_t* mode) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/OsResult.h"
+#include "platform/ScopedHandle.h"
 
 namespace suite {
 
@@ -42,18 +44,21 @@ class IProcesses {
   virtual bool StartByFileName(const std::string& fileName) = 0;
 
   // OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES |
-  // TOKEN_QUERY). NO_HANDLE on failure.
-  virtual TokenHandle OpenOwnToken() = 0;
+  // TOKEN_QUERY). The token, or the system's error.
+  virtual OsResult<TokenHandle> OpenOwnToken() = 0;
   // LookupPrivilegeValueA(no system, "SeShutdownPrivilege"), then
   // AdjustTokenPrivileges (not disabling all) with that one privilege,
-  // enabled or not; no previous state. Returns GetLastError after the calls:
-  // 0 when the privilege was set, nonzero otherwise (for example when the
-  // account does not hold it).
-  virtual std::uint32_t SetShutdownPrivilege(TokenHandle token, bool enable) = 0;
+  // enabled or not; no previous state. Succeeds only when the privilege was
+  // set: AdjustTokenPrivileges succeeds with ERROR_NOT_ALL_ASSIGNED where the
+  // account does not hold it, and that is a failure here.
+  virtual OsStatus SetShutdownPrivilege(TokenHandle token, bool enable) = 0;
   virtual void CloseToken(TokenHandle token) = 0;
   // ExitWindowsEx(EWX_REBOOT, 0x10): asks Windows to restart, running
   // programs being asked to close; returns at once.
   virtual void RequestReboot() = 0;
 };
+
+inline void CloseOwned(IProcesses& processes, TokenHandle token) { processes.CloseToken(token); }
+using ScopedToken = ScopedHandle<IProcesses, TokenHandle>;
 
 }  // namespace suite

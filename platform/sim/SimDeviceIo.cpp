@@ -15,28 +15,24 @@ void SimDeviceIo::FailOpen(const std::string& name, int nth) {
   m_openFaults[name].push_back(m_openCalls[name] + nth);
 }
 
-DeviceHandle SimDeviceIo::Open(const std::string& name) {
+OsResult<DeviceHandle> SimDeviceIo::Open(const std::string& name) {
   int call = ++m_openCalls[name];
   auto& faults = m_openFaults[name];
   auto fault = std::find(faults.begin(), faults.end(), call);
   bool scheduled = m_faults.Next(DeviceOp::OPEN);
   if (fault != faults.end() || scheduled) {
     if (fault != faults.end()) faults.erase(fault);
-    m_nLastError = ERR_FILE_NOT_FOUND;
-    return NO_HANDLE;
+    return OsStatus::Failed(os_error::FILE_NOT_FOUND);
   }
-  if (m_devices.count(name) == 0) {
-    m_nLastError = ERR_FILE_NOT_FOUND;
-    return NO_HANDLE;
-  }
+  if (m_devices.count(name) == 0) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
   DeviceHandle handle{m_nNext++};
   m_handles[handle] = name;
   opened.push_back(name);
   return handle;
 }
 
-bool SimDeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
-                          std::uint32_t* returned) {
+OsStatus SimDeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+                              std::uint32_t* returned) {
   *returned = 0;
   ++m_counts[code];
   m_time.Pass(m_nCostMicros);
@@ -51,9 +47,10 @@ bool SimDeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer,
             {},
             0,
             false};
-  std::uint32_t error = ERR_INVALID_HANDLE;
-  if (m_faults.Next(DeviceOp::CONTROL)) {
-    error = ERR_GEN_FAILURE;
+  OsError error = os_error::INVALID_HANDLE;
+  long planned = 0;
+  if (m_faults.Next(DeviceOp::CONTROL, &planned)) {
+    error = planned != 0 ? static_cast<OsError>(planned) : os_error::GEN_FAILURE;
   } else if (handle != m_handles.end()) {
     auto peer = m_devices.find(handle->second);
     if (peer != m_devices.end()) {
@@ -77,12 +74,12 @@ bool SimDeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer,
   }
   call.ok = error == 0;
   call.returned = *returned;
-  if (!call.ok) m_nLastError = error;
-  if (!kept) return call.ok;
+  const OsStatus status = call.ok ? OsStatus() : OsStatus::Failed(error);
+  if (!kept) return status;
   call.out.assign(bytes, bytes + size);
   if (onControl) onControl(call);
   if (recordCalls) calls.push_back(std::move(call));
-  return call.ok;
+  return status;
 }
 
 void SimDeviceIo::Close(DeviceHandle device) {

@@ -23,11 +23,6 @@ enum class DeviceOp { OPEN, CONTROL, CLOSE };
 // does, so a loop that keeps asking the driver cannot stop the clock.
 class SimDeviceIo : public IDeviceIo {
  public:
-  // Error codes as GetLastError gives them.
-  static constexpr std::uint32_t ERR_FILE_NOT_FOUND = 2;
-  static constexpr std::uint32_t ERR_INVALID_HANDLE = 6;
-  static constexpr std::uint32_t ERR_GEN_FAILURE = 31;
-
   struct Call {
     std::string device;  // name the handle was opened with
     std::uint32_t code;
@@ -39,10 +34,9 @@ class SimDeviceIo : public IDeviceIo {
 
   explicit SimDeviceIo(SimClock& clock) : m_time(clock) {}
 
-  DeviceHandle Open(const std::string& name) override;
-  bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
-               std::uint32_t* returned) override;
-  std::uint32_t LastError() override { return m_nLastError; }
+  OsResult<DeviceHandle> Open(const std::string& name) override;
+  OsStatus Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+                   std::uint32_t* returned) override;
   void Close(DeviceHandle device) override;
 
   // ---- Test side -------------------------------------------------------------
@@ -80,7 +74,6 @@ class SimDeviceIo : public IDeviceIo {
   std::map<std::string, std::uint32_t> m_misreported;
   FaultSchedule m_faults;
   std::uintptr_t m_nNext = 0x500;
-  std::uint32_t m_nLastError = 0;
   std::uint32_t m_nCostMicros = 100;
   SimMicroTime m_time;                 // each request costs virtual time
   std::vector<std::uint8_t> m_system;  // the copy the device works on

@@ -9,7 +9,6 @@ namespace suite {
 namespace {
 
 constexpr TokenHandle TOKEN{0x7000};
-constexpr std::uint32_t ERR_NOT_ALL_ASSIGNED = 1300;
 
 // The program that a command line names: its first word (quotes group
 // blanks), with ".exe" added when it has no extension, as the system's
@@ -75,18 +74,25 @@ bool SimProcesses::Create(const std::string& fileName, const std::string& comman
   return created;
 }
 
-TokenHandle SimProcesses::OpenOwnToken() {
-  if (m_faults.Next(ProcessOp::OPEN_TOKEN) || !tokenOpens) return NO_HANDLE;
+OsResult<TokenHandle> SimProcesses::OpenOwnToken() {
+  long code = 0;
+  if (m_faults.Next(ProcessOp::OPEN_TOKEN, &code)) {
+    return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : os_error::ACCESS_DENIED);
+  }
+  if (!tokenOpens) return OsStatus::Failed(os_error::ACCESS_DENIED);
   ++openTokens;
   return TOKEN;
 }
 
-std::uint32_t SimProcesses::SetShutdownPrivilege(TokenHandle token, bool enable) {
-  if (m_faults.Next(ProcessOp::SET_PRIVILEGE) || token != TOKEN || !holdsShutdownPrivilege) {
-    return ERR_NOT_ALL_ASSIGNED;
+OsStatus SimProcesses::SetShutdownPrivilege(TokenHandle token, bool enable) {
+  long code = 0;
+  if (m_faults.Next(ProcessOp::SET_PRIVILEGE, &code)) {
+    return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : os_error::NOT_ALL_ASSIGNED);
   }
+  if (token != TOKEN) return OsStatus::Failed(os_error::INVALID_HANDLE);
+  if (!holdsShutdownPrivilege) return OsStatus::Failed(os_error::NOT_ALL_ASSIGNED);
   shutdownPrivilegeEnabled = enable;
-  return 0;
+  return OsStatus();
 }
 
 void SimProcesses::CloseToken(TokenHandle token) {

@@ -14,9 +14,17 @@ constexpr std::uint32_t NO_INTERVAL_TIME_OUT = 0xFFFFFFFFu;
 const std::vector<std::uint8_t> NO_BYTES;
 }  // namespace
 
-bool SimSerialPorts::Fails(SerialOp op) { return m_faults.Next(op); }
+bool SimSerialPorts::Fails(SerialOp op, OsError* error) {
+  long code = 0;
+  if (!m_faults.Next(op, &code)) return false;
+  // A fault planned without a code fails as a device that stopped working.
+  *error = code != 0 ? static_cast<OsError>(code) : os_error::GEN_FAILURE;
+  return true;
+}
 
-void SimSerialPorts::FailCall(SerialOp op, int nth) { m_faults.FailCall(op, nth); }
+void SimSerialPorts::FailCall(SerialOp op, int nth, OsError error) {
+  m_faults.FailCall(op, nth, static_cast<long>(error));
+}
 
 SimSerialPorts::Port* SimSerialPorts::Find(const std::string& name) {
   for (Port& port : m_ports) {
@@ -99,10 +107,14 @@ void SimSerialPorts::TakeQueued(Port& port, std::uint8_t* buffer, std::size_t si
   }
 }
 
-PortHandle SimSerialPorts::Open(const std::string& name) {
-  if (Fails(SerialOp::OPEN)) return NO_HANDLE;
+OsResult<PortHandle> SimSerialPorts::Open(const std::string& name) {
+  OsError error = os_error::NONE;
+  if (Fails(SerialOp::OPEN, &error)) return OsStatus::Failed(error);
   Port* port = name.empty() ? nullptr : Find(name);
-  if (port == nullptr || port->open) return NO_HANDLE;
+  // Windows: a name that no port has is not found; a port that is open
+  // already (the suite opens ports without sharing) is denied.
+  if (port == nullptr) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  if (port->open) return OsStatus::Failed(os_error::ACCESS_DENIED);
   port->open = true;
   ++port->opens;
   port->received.clear();
@@ -112,34 +124,37 @@ PortHandle SimSerialPorts::Open(const std::string& name) {
   return handle;
 }
 
-bool SimSerialPorts::Configure(PortHandle handle, const SerialLineSettings& line) {
-  if (Fails(SerialOp::CONFIGURE)) return false;
+OsStatus SimSerialPorts::Configure(PortHandle handle, const SerialLineSettings& line) {
+  OsError error = os_error::NONE;
+  if (Fails(SerialOp::CONFIGURE, &error)) return OsStatus::Failed(error);
   Port* port = ByHandle(handle);
-  if (port == nullptr) return false;
+  if (port == nullptr) return OsStatus::Failed(os_error::INVALID_HANDLE);
   port->line = line;
-  return true;
+  return OsStatus();
 }
 
-bool SimSerialPorts::SetTimeouts(PortHandle handle, const SerialTimeouts& timeouts) {
-  if (Fails(SerialOp::SET_TIMEOUTS)) return false;
+OsStatus SimSerialPorts::SetTimeouts(PortHandle handle, const SerialTimeouts& timeouts) {
+  OsError error = os_error::NONE;
+  if (Fails(SerialOp::SET_TIMEOUTS, &error)) return OsStatus::Failed(error);
   Port* port = ByHandle(handle);
-  if (port == nullptr) return false;
+  if (port == nullptr) return OsStatus::Failed(os_error::INVALID_HANDLE);
   port->timeouts = timeouts;
-  return true;
+  return OsStatus();
 }
 
-bool SimSerialPorts::Read(PortHandle handle, void* buffer, std::size_t size, std::size_t* got) {
+OsStatus SimSerialPorts::Read(PortHandle handle, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
-  bool fail = Fails(SerialOp::READ);
+  OsError error = os_error::NONE;
+  bool fail = Fails(SerialOp::READ, &error);
   Port* port = ByHandle(handle);
-  if (port == nullptr) return false;
+  if (port == nullptr) return OsStatus::Failed(os_error::INVALID_HANDLE);
   SerialTimeouts t = port->timeouts.value_or(SerialTimeouts{0, 0, 0, 0, 0});
   std::uint64_t total = static_cast<std::uint64_t>(t.readTotalMultiplier) * size + t.readTotalConstant;
   std::uint64_t deadline = total != 0 ? NowNanos() + total * 1000000u : NO_DEADLINE;
   if (fail) {
     // A failing call takes as long as a silent read and leaves the line alone.
     if (total != 0) PassUntil(deadline);
-    return false;
+    return OsStatus::Failed(error);
   }
   auto* out = static_cast<std::uint8_t*>(buffer);
   std::uint64_t start = NowNanos();
@@ -172,24 +187,26 @@ bool SimSerialPorts::Read(PortHandle handle, void* buffer, std::size_t size, std
     // ends once the device has nothing more to send.
     if (limit == NO_DEADLINE && *got == before) break;
   }
-  return true;
+  return OsStatus();
 }
 
-bool SimSerialPorts::GetQueued(PortHandle handle, std::size_t* queued) {
+OsStatus SimSerialPorts::GetQueued(PortHandle handle, std::size_t* queued) {
   *queued = 0;
-  if (Fails(SerialOp::GET_QUEUED)) return false;
+  OsError error = os_error::NONE;
+  if (Fails(SerialOp::GET_QUEUED, &error)) return OsStatus::Failed(error);
   Port* port = ByHandle(handle);
-  if (port == nullptr) return false;
+  if (port == nullptr) return OsStatus::Failed(os_error::INVALID_HANDLE);
   Deliver(*port);
   *queued = port->received.size();
-  return true;
+  return OsStatus();
 }
 
-bool SimSerialPorts::Write(PortHandle handle, const void* data, std::size_t size, std::size_t* written) {
+OsStatus SimSerialPorts::Write(PortHandle handle, const void* data, std::size_t size, std::size_t* written) {
   *written = 0;
-  if (Fails(SerialOp::WRITE)) return false;
+  OsError error = os_error::NONE;
+  if (Fails(SerialOp::WRITE, &error)) return OsStatus::Failed(error);
   Port* port = ByHandle(handle);
-  if (port == nullptr) return false;
+  if (port == nullptr) return OsStatus::Failed(os_error::INVALID_HANDLE);
   const std::uint8_t* bytes = static_cast<const std::uint8_t*>(data);
   port->written.insert(port->written.end(), bytes, bytes + size);
   // The device sends on while the bytes go out; what it answers to them
@@ -199,20 +216,24 @@ bool SimSerialPorts::Write(PortHandle handle, const void* data, std::size_t size
   Deliver(*port);
   if (port->peer != nullptr) port->peer->TakeFromHost(bytes, size);
   *written = size;
-  return true;
+  return OsStatus();
 }
 
-bool SimSerialPorts::GetModemStatus(PortHandle handle, std::uint32_t* status) {
+OsStatus SimSerialPorts::GetModemStatus(PortHandle handle, std::uint32_t* status) {
   *status = 0;
-  if (Fails(SerialOp::GET_MODEM_STATUS)) return false;
+  OsError error = os_error::NONE;
+  if (Fails(SerialOp::GET_MODEM_STATUS, &error)) return OsStatus::Failed(error);
   Port* port = ByHandle(handle);
-  if (port == nullptr || port->noModemLines) return false;
+  if (port == nullptr) return OsStatus::Failed(os_error::INVALID_HANDLE);
+  // A line without modem lines (a pty) cannot tell them.
+  if (port->noModemLines) return OsStatus::Failed(os_error::INVALID_FUNCTION);
   if (port->peer != nullptr && port->peer->Dsr()) *status = MODEM_DSR_ON;
-  return true;
+  return OsStatus();
 }
 
 void SimSerialPorts::Close(PortHandle handle) {
-  Fails(SerialOp::CLOSE);
+  OsError ignored = os_error::NONE;
+  Fails(SerialOp::CLOSE, &ignored);
   Port* port = ByHandle(handle);
   if (port == nullptr) return;
   port->open = false;

@@ -47,13 +47,13 @@ class SimSerialPorts : public ISerialPorts {
 
   explicit SimSerialPorts(SimClock& clock) : m_time(clock) {}
 
-  PortHandle Open(const std::string& name) override;
-  bool Configure(PortHandle port, const SerialLineSettings& line) override;
-  bool SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override;
-  bool Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override;
-  bool GetQueued(PortHandle port, std::size_t* queued) override;
-  bool Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override;
-  bool GetModemStatus(PortHandle port, std::uint32_t* status) override;
+  OsResult<PortHandle> Open(const std::string& name) override;
+  OsStatus Configure(PortHandle port, const SerialLineSettings& line) override;
+  OsStatus SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override;
+  OsStatus Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override;
+  OsStatus GetQueued(PortHandle port, std::size_t* queued) override;
+  OsStatus Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override;
+  OsStatus GetModemStatus(PortHandle port, std::uint32_t* status) override;
   void Close(PortHandle port) override;
 
   // ---- Test side -------------------------------------------------------------
@@ -63,8 +63,9 @@ class SimSerialPorts : public ISerialPorts {
   void RemovePort(const std::string& name);
   // The nth call of op from now on (1 = the next one) fails. A failed Read
   // takes as long as a silent one and takes no byte; a failed Write sends
-  // nothing; a failed GetQueued reports none.
-  void FailCall(SerialOp op, int nth = 1);
+  // nothing; a failed GetQueued reports none. The call fails with error
+  // (os_error::GEN_FAILURE when none is given: a device that stopped).
+  void FailCall(SerialOp op, int nth = 1, OsError error = os_error::NONE);
   // Every call of op fails (until switched off).
   void FailAlways(SerialOp op, bool fail = true) { m_faults.FailAlways(op, fail); }
   // A port without modem lines (a pty): GetModemStatus fails on it.
@@ -103,7 +104,8 @@ class SimSerialPorts : public ISerialPorts {
     std::uint64_t lastArrival = 0;
   };
 
-  bool Fails(SerialOp op);
+  // True when the call is to fail; *error is then the code it fails with.
+  bool Fails(SerialOp op, OsError* error);
   Port* Find(const std::string& name);
   const Port* Find(const std::string& name) const;
   Port* ByHandle(PortHandle handle);

@@ -4,23 +4,22 @@
 #include <windows.h>
 
 #include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Result.h"
 
 namespace suite {
 
-DeviceHandle Win32DeviceIo::Open(const std::string& name) {
+OsResult<DeviceHandle> Win32DeviceIo::Open(const std::string& name) {
   HANDLE device = CreateFileA(name.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32<DeviceHandle>(device);
+  return OpenedHandle<DeviceHandle>(device);
 }
 
-bool Win32DeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
-                            std::uint32_t* returned) {
+OsStatus Win32DeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+                                std::uint32_t* returned) {
   DWORD count = 0;
-  BOOL ok = DeviceIoControl(ToWin32(device), code, buffer, size, buffer, size, &count, nullptr);
+  OsStatus status = StatusOf(DeviceIoControl(ToWin32(device), code, buffer, size, buffer, size, &count, nullptr));
   *returned = count;
-  return ok != FALSE;
+  return status;
 }
-
-std::uint32_t Win32DeviceIo::LastError() { return GetLastError(); }
 
 void Win32DeviceIo::Close(DeviceHandle device) { CloseHandle(ToWin32(device)); }
 

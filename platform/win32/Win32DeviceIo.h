@@ -7,10 +7,9 @@ namespace suite {
 
 class Win32DeviceIo : public IDeviceIo {
  public:
-  DeviceHandle Open(const std::string& name) override;
-  bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
-               std::uint32_t* returned) override;
-  std::uint32_t LastError() override;
+  OsResult<DeviceHandle> Open(const std::string& name) override;
+  OsStatus Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+                   std::uint32_t* returned) override;
   void Close(DeviceHandle device) override;
 };
 

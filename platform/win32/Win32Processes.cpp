@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Result.h"
 
 namespace suite {
 
@@ -76,27 +77,29 @@ bool Win32Processes::StartByCommandLine(const std::string& commandLine) {
 
 bool Win32Processes::StartByFileName(const std::string& fileName) { return Create(fileName.c_str(), nullptr); }
 
-TokenHandle Win32Processes::OpenOwnToken() {
+OsResult<TokenHandle> Win32Processes::OpenOwnToken() {
   HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return NO_HANDLE;
-  return FromWin32<TokenHandle>(token);
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+    return StatusOf(FALSE);
+  return OpenedHandle<TokenHandle>(token);
 }
 
-std::uint32_t Win32Processes::SetShutdownPrivilege(TokenHandle token, bool enable) {
+OsStatus Win32Processes::SetShutdownPrivilege(TokenHandle token, bool enable) {
   TOKEN_PRIVILEGES privileges;
   std::memset(&privileges, 0, sizeof privileges);
   if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
     DWORD error = GetLastError();
-    return error != ERROR_SUCCESS ? error : ERROR_NO_SUCH_PRIVILEGE;
+    return OsStatus::Failed(error != ERROR_SUCCESS ? error : ERROR_NO_SUCH_PRIVILEGE);
   }
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
   // Success with ERROR_NOT_ALL_ASSIGNED means the account lacks the privilege.
   if (!AdjustTokenPrivileges(ToWin32(token), FALSE, &privileges, 0, nullptr, nullptr)) {
     DWORD error = GetLastError();
-    return error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED;
+    return OsStatus::Failed(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
   }
-  return GetLastError();
+  const DWORD error = GetLastError();
+  return error == ERROR_SUCCESS ? OsStatus() : OsStatus::Failed(error);
 }
 
 void Win32Processes::CloseToken(TokenHandle token) { CloseHandle(ToWin32(token)); }

@@ -12,8 +12,8 @@ class Win32Processes : public IProcesses {
   bool TerminateById(std::uint32_t pid) override;
   bool StartByCommandLine(const std::string& commandLine) override;
   bool StartByFileName(const std::string& fileName) override;
-  TokenHandle OpenOwnToken() override;
-  std::uint32_t SetShutdownPrivilege(TokenHandle token, bool enable) override;
+  OsResult<TokenHandle> OpenOwnToken() override;
+  OsStatus SetShutdownPrivilege(TokenHandle token, bool enable) override;
   void CloseToken(TokenHandle token) override;
   void RequestReboot() override;
 };

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Result.h"
 
 namespace suite {
 
@@ -15,61 +16,61 @@ namespace {
 DWORD ClampToDword(std::size_t size) { return size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size); }
 }  // namespace
 
-PortHandle Win32SerialPorts::Open(const std::string& name) {
+OsResult<PortHandle> Win32SerialPorts::Open(const std::string& name) {
   HANDLE port = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  return FromWin32<PortHandle>(port);
+  return OpenedHandle<PortHandle>(port);
 }
 
-bool Win32SerialPorts::Configure(PortHandle port, const SerialLineSettings& line) {
+OsStatus Win32SerialPorts::Configure(PortHandle port, const SerialLineSettings& line) {
   DCB dcb;
   ZeroMemory(&dcb, sizeof dcb);
   dcb.DCBlength = sizeof dcb;
-  if (!GetCommState(ToWin32(port), &dcb)) return false;
+  if (!GetCommState(ToWin32(port), &dcb)) return StatusOf(FALSE);
   dcb.BaudRate = line.baudRate;
   dcb.ByteSize = line.byteSize;
   dcb.Parity = line.parity;
   dcb.StopBits = line.stopBits;
-  return SetCommState(ToWin32(port), &dcb) != FALSE;
+  return StatusOf(SetCommState(ToWin32(port), &dcb));
 }
 
-bool Win32SerialPorts::SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) {
+OsStatus Win32SerialPorts::SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) {
   COMMTIMEOUTS value;
   value.ReadIntervalTimeout = timeouts.readInterval;
   value.ReadTotalTimeoutMultiplier = timeouts.readTotalMultiplier;
   value.ReadTotalTimeoutConstant = timeouts.readTotalConstant;
   value.WriteTotalTimeoutMultiplier = timeouts.writeTotalMultiplier;
   value.WriteTotalTimeoutConstant = timeouts.writeTotalConstant;
-  return SetCommTimeouts(ToWin32(port), &value) != FALSE;
+  return StatusOf(SetCommTimeouts(ToWin32(port), &value));
 }
 
-bool Win32SerialPorts::Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) {
+OsStatus Win32SerialPorts::Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) {
   DWORD read = 0;
-  BOOL ok = ReadFile(ToWin32(port), buffer, ClampToDword(size), &read, nullptr);
-  *got = ok ? read : 0;
-  return ok != FALSE;
+  OsStatus status = StatusOf(ReadFile(ToWin32(port), buffer, ClampToDword(size), &read, nullptr));
+  *got = status ? read : 0;
+  return status;
 }
 
-bool Win32SerialPorts::GetQueued(PortHandle port, std::size_t* queued) {
+OsStatus Win32SerialPorts::GetQueued(PortHandle port, std::size_t* queued) {
   DWORD errors = 0;
-  COMSTAT status;
-  ZeroMemory(&status, sizeof status);
-  BOOL ok = ClearCommError(ToWin32(port), &errors, &status);
-  *queued = ok ? status.cbInQue : 0;
-  return ok != FALSE;
+  COMSTAT comStatus;
+  ZeroMemory(&comStatus, sizeof comStatus);
+  OsStatus status = StatusOf(ClearCommError(ToWin32(port), &errors, &comStatus));
+  *queued = status ? comStatus.cbInQue : 0;
+  return status;
 }
 
-bool Win32SerialPorts::Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) {
+OsStatus Win32SerialPorts::Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) {
   DWORD count = 0;
-  BOOL ok = WriteFile(ToWin32(port), data, ClampToDword(size), &count, nullptr);
+  OsStatus status = StatusOf(WriteFile(ToWin32(port), data, ClampToDword(size), &count, nullptr));
   *written = count;
-  return ok != FALSE;
+  return status;
 }
 
-bool Win32SerialPorts::GetModemStatus(PortHandle port, std::uint32_t* status) {
+OsStatus Win32SerialPorts::GetModemStatus(PortHandle port, std::uint32_t* status) {
   DWORD lines = 0;
-  BOOL ok = GetCommModemStatus(ToWin32(port), &lines);
+  OsStatus result = StatusOf(GetCommModemStatus(ToWin32(port), &lines));
   *status = lines;
-  return ok != FALSE;
+  return result;
 }
 
 void Win32SerialPorts::Close(PortHandle port) { CloseHandle(ToWin32(port)); }

@@ -7,13 +7,13 @@ namespace suite {
 
 class Win32SerialPorts : public ISerialPorts {
  public:
-  PortHandle Open(const std::string& name) override;
-  bool Configure(PortHandle port, const SerialLineSettings& line) override;
-  bool SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override;
-  bool Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override;
-  bool GetQueued(PortHandle port, std::size_t* queued) override;
-  bool Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override;
-  bool GetModemStatus(PortHandle port, std::uint32_t* status) override;
+  OsResult<PortHandle> Open(const std::string& name) override;
+  OsStatus Configure(PortHandle port, const SerialLineSettings& line) override;
+  OsStatus SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override;
+  OsStatus Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override;
+  OsStatus GetQueued(PortHandle port, std::size_t* queued) override;
+  OsStatus Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override;
+  OsStatus GetModemStatus(PortHandle port, std::uint32_t* status) override;
   void Close(PortHandle port) override;
 };
 

@@ -80,10 +80,12 @@ TYPED_TEST_P(ProcessesContract, AProgramThatIsNotThereDoesNotStart) {
 // shutdown privilege: setting it either way succeeds.
 TYPED_TEST_P(ProcessesContract, TheOwnTokenTakesTheShutdownPrivilegeOnAndOff) {
   IProcesses& processes = this->world.Port();
-  TokenHandle token = processes.OpenOwnToken();
+  const OsResult<TokenHandle> opened = processes.OpenOwnToken();
+  ASSERT_TRUE(opened) << "error " << opened.Error();
+  TokenHandle token = opened.Value();
   ASSERT_NE(token, NO_HANDLE);
-  EXPECT_EQ(processes.SetShutdownPrivilege(token, true), 0u);
-  EXPECT_EQ(processes.SetShutdownPrivilege(token, false), 0u);
+  EXPECT_TRUE(processes.SetShutdownPrivilege(token, true));
+  EXPECT_TRUE(processes.SetShutdownPrivilege(token, false));
   processes.CloseToken(token);
 }
 

@@ -48,8 +48,9 @@ class SerialPortsContract : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(world.SetSilent(false));
     ASSERT_TRUE(world.SetDsr(true));
-    m_hPort = world.Port().Open(world.ControllerPort());
-    ASSERT_NE(m_hPort, NO_HANDLE);
+    const OsResult<PortHandle> opened = world.Port().Open(world.ControllerPort());
+    ASSERT_TRUE(opened) << "error " << opened.Error();
+    m_hPort = opened.Value();
     ASSERT_TRUE(world.Port().Configure(m_hPort, CONTROLLER_LINE));
     ASSERT_TRUE(world.Port().SetTimeouts(m_hPort, CONTROLLER_TIMEOUTS));
   }
@@ -127,24 +128,32 @@ TYPED_TEST_P(SerialPortsContract, ModemStatusFollowsTheControllersDsrLine) {
 }
 
 // A port is opened without sharing: on Windows a second open fails while
-// the first holds it (ERROR_ACCESS_DENIED), and the sim does the same. Wine
-// lets a second open of its COM port through, so under Wine the case checks
-// only that the port opens again once closed. A port with no device behind
-// it does not open.
-TYPED_TEST_P(SerialPortsContract, AnOpenPortIsBusyAndAMissingOneFails) {
+// the first holds it with ERROR_ACCESS_DENIED, and the sim does the same.
+// Wine lets a second open of its COM port through, so under Wine the case
+// checks only that the port opens again once closed. A port name that this
+// computer does not have fails with ERROR_FILE_NOT_FOUND, which is how the
+// controller search tells a missing port from a busy one.
+TYPED_TEST_P(SerialPortsContract, AnOpenPortIsBusyAndAMissingOneIsNotFound) {
   ISerialPorts& ports = this->world.Port();
-  PortHandle second = ports.Open(this->world.ControllerPort());
-  if (TypeParam::SECOND_OPEN_REFUSED) {
-    EXPECT_EQ(second, NO_HANDLE);
-  } else if (second != NO_HANDLE) {
-    ports.Close(second);
+  {
+    ScopedPort second(ports, ports.Open(this->world.ControllerPort()));
+    if (TypeParam::SECOND_OPEN_REFUSED) {
+      const OsResult<PortHandle> again = ports.Open(this->world.ControllerPort());
+      EXPECT_FALSE(second);
+      EXPECT_EQ(again.Error(), os_error::ACCESS_DENIED);
+      EXPECT_EQ(again.Value(), NO_HANDLE);
+    }
   }
   ports.Close(this->m_hPort);
-  this->m_hPort = ports.Open(this->world.ControllerPort());
-  ASSERT_NE(this->m_hPort, NO_HANDLE);
+  const OsResult<PortHandle> reopened = ports.Open(this->world.ControllerPort());
+  this->m_hPort = reopened.Value();
+  ASSERT_TRUE(reopened) << "error " << reopened.Error();
   std::string missing = this->world.MissingPort();
   if (missing.empty()) GTEST_SKIP() << "every port name here has a device";
-  EXPECT_EQ(ports.Open(missing), NO_HANDLE);
+  const OsResult<PortHandle> absent = ports.Open(missing);
+  EXPECT_FALSE(absent);
+  EXPECT_EQ(absent.Value(), NO_HANDLE);
+  EXPECT_EQ(absent.Error(), os_error::FILE_NOT_FOUND);
 }
 
 // How the port hands over what the line has brought: the queued count, a
@@ -186,7 +195,7 @@ TYPED_TEST_P(SerialPortsContract, QueuedBytesAreCountedAndReadTogether) {
 
 REGISTER_TYPED_TEST_SUITE_P(SerialPortsContract, AReplyReadByteByByteArrivesInOrder,
                             AReplyReadInPiecesArrivesWholeAndInOrder, AReadGivesNoByteOnceTheReadTimeOutHasPassed,
-                            ModemStatusFollowsTheControllersDsrLine, AnOpenPortIsBusyAndAMissingOneFails,
+                            ModemStatusFollowsTheControllersDsrLine, AnOpenPortIsBusyAndAMissingOneIsNotFound,
                             QueuedBytesAreCountedAndReadTogether);
 
 }  // namespace contract

@@ -20,37 +20,33 @@ class ScriptedDevices : public IDeviceIo {
 
   ScriptedDevices(SimDeviceIo& sim, FuzzInput& input) : m_sim(sim), m_input(input) {}
 
-  DeviceHandle Open(const std::string& name) override { return m_sim.Open(name); }
-  std::uint32_t LastError() override { return m_bFailed ? m_nError : m_sim.LastError(); }
+  OsResult<DeviceHandle> Open(const std::string& name) override { return m_sim.Open(name); }
   void Close(DeviceHandle device) override { m_sim.Close(device); }
 
-  bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
-               std::uint32_t* returned) override {
-    bool ok = m_sim.Control(device, code, buffer, size, returned);
-    m_bFailed = false;
+  OsStatus Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+                   std::uint32_t* returned) override {
+    const OsStatus ok = m_sim.Control(device, code, buffer, size, returned);
     // Once the input is used up, the simulated driver answers alone.
     if (m_input.AtEnd()) return ok;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     switch (m_input.Byte() % ACTIONS) {
       case FAIL_CALL:
         // Any error code, 0 included: a driver can fail a call and leave
-        // the last error at 0.
-        m_bFailed = true;
-        m_nError = m_input.Byte();
-        return false;
+        // the last error at 0 (the port then reports GEN_FAILURE).
+        return OsStatus::Failed(m_input.Byte());
       case PATCH: {
         std::uint32_t offset = size == 0 ? 0 : m_input.Byte() % size;
         std::string run = m_input.Bytes(m_input.Byte());
         std::uint32_t length = static_cast<std::uint32_t>(run.size());
         if (length > size - offset) length = size - offset;
         std::memcpy(bytes + offset, run.data(), length);
-        return true;
+        return OsStatus();
       }
       case COUNT:
         // The system never reports more than the buffer, but the count is
         // the driver's word: anything up to the buffer size.
         *returned = size == 0 ? 0 : m_input.Word() % (size + 1);
-        return true;
+        return OsStatus();
       default:
         return ok;
     }
@@ -59,8 +55,6 @@ class ScriptedDevices : public IDeviceIo {
  private:
   SimDeviceIo& m_sim;
   FuzzInput& m_input;
-  bool m_bFailed = false;
-  std::uint32_t m_nError = 0;
 };
 
 }  // namespace suite

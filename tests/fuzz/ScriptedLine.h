@@ -37,21 +37,23 @@ class ScriptedLinePorts : public ISerialPorts {
   // The open handle and its time-outs are kept here as they pass, so a read
   // needs no look-up in the sim port. The time-outs outlive a close, as
   // the sim port's do.
-  PortHandle Open(const std::string& name) override {
-    PortHandle port = m_sim.Open(name);
-    if (port != NO_HANDLE) m_hOpen = port;  // the sim has only this port
+  OsResult<PortHandle> Open(const std::string& name) override {
+    OsResult<PortHandle> port = m_sim.Open(name);
+    if (port) m_hOpen = port.Value();  // the sim has only this port
     return port;
   }
-  bool Configure(PortHandle port, const SerialLineSettings& line) override { return m_sim.Configure(port, line); }
-  bool SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override {
-    if (!m_sim.SetTimeouts(port, timeouts)) return false;
-    if (port == m_hOpen) m_timeouts = timeouts;
-    return true;
+  OsStatus Configure(PortHandle port, const SerialLineSettings& line) override {
+    return m_sim.Configure(port, line);
   }
-  bool Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override {
+  OsStatus SetTimeouts(PortHandle port, const SerialTimeouts& timeouts) override {
+    const OsStatus status = m_sim.SetTimeouts(port, timeouts);
+    if (status && port == m_hOpen) m_timeouts = timeouts;
+    return status;
+  }
+  OsStatus Write(PortHandle port, const void* data, std::size_t size, std::size_t* written) override {
     return m_sim.Write(port, data, size, written);
   }
-  bool GetModemStatus(PortHandle port, std::uint32_t* status) override {
+  OsStatus GetModemStatus(PortHandle port, std::uint32_t* status) override {
     return m_sim.GetModemStatus(port, status);
   }
   void Close(PortHandle port) override {
@@ -60,17 +62,17 @@ class ScriptedLinePorts : public ISerialPorts {
   }
 
   // The bytes whose arrival time has come and that no read has taken.
-  bool GetQueued(PortHandle port, std::size_t* queued) override {
+  OsStatus GetQueued(PortHandle port, std::size_t* queued) override {
     *queued = 0;
-    if (port == NO_HANDLE || port != m_hOpen) return false;
+    if (port == NO_HANDLE || port != m_hOpen) return OsStatus::Failed(os_error::INVALID_HANDLE);
     std::uint64_t now = m_clock.Elapsed() - m_nStart;
     for (std::size_t i = m_nNext; i < m_bytes.size() && m_arrivals[i] <= now; ++i) ++*queued;
-    return true;
+    return OsStatus();
   }
 
-  bool Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override {
+  OsStatus Read(PortHandle port, void* buffer, std::size_t size, std::size_t* got) override {
     *got = 0;
-    if (port == NO_HANDLE || port != m_hOpen) return false;
+    if (port == NO_HANDLE || port != m_hOpen) return OsStatus::Failed(os_error::INVALID_HANDLE);
     const SerialTimeouts& t = m_timeouts;
     const std::uint64_t timeout = static_cast<std::uint64_t>(t.readTotalMultiplier) * size + t.readTotalConstant;
     auto* out = static_cast<std::uint8_t*>(buffer);
@@ -81,10 +83,10 @@ class ScriptedLinePorts : public ISerialPorts {
         out[(*got)++] = m_bytes[m_nNext++];
         Pass(BYTE_MICROS);
       }
-      return true;
+      return OsStatus();
     }
     Pass(timeout * 1000);
-    return true;
+    return OsStatus();
   }
 
  private:

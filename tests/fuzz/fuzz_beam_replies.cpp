@@ -47,12 +47,11 @@ class BeamReplyDevices : public IDeviceIo {
   BeamReplyDevices(SimDeviceIo& sim, const Packets& counts, const Packets& states)
       : m_sim(sim), m_counts(counts), m_states(states) {}
 
-  DeviceHandle Open(const std::string& name) override { return m_sim.Open(name); }
-  std::uint32_t LastError() override { return m_sim.LastError(); }
+  OsResult<DeviceHandle> Open(const std::string& name) override { return m_sim.Open(name); }
   void Close(DeviceHandle device) override { m_sim.Close(device); }
 
-  bool Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
-               std::uint32_t* returned) override {
+  OsStatus Control(DeviceHandle device, std::uint32_t code, void* buffer, std::uint32_t size,
+                   std::uint32_t* returned) override {
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     if (code == IOCTL_TOUCH_SEND_PACKET && size == PACKET_BUFFER_SIZE && bytes[BUFFER_PAYLOAD_OFFSET] == 'u' &&
         bytes[BUFFER_PAYLOAD_OFFSET + 1] == 'C') {
@@ -72,7 +71,7 @@ class BeamReplyDevices : public IDeviceIo {
       std::memcpy(bytes + BUFFER_PAYLOAD_OFFSET, packet.bytes, CONTROLLER_PACKET_SIZE);
     }
     *returned = size;
-    return true;
+    return OsStatus();
   }
 
   // The replies of the polls from now on.

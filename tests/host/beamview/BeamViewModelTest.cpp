@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/host/support/BeamViewWorld.h"
@@ -82,6 +83,32 @@ TEST_F(BeamViewModelTest, ControllerPluggedInLaterIsFound) {
   EXPECT_LE(world.Now() - plugged, CBeamViewModel::RETRY_MS + 1000);
   snapshot = model.GetSnapshot();
   EXPECT_EQ(snapshot.grid.GetConnection(), "COM2");
+}
+
+// A port that another program holds is named while no controller answers,
+// as the technician's first suspect; once that program lets go, the
+// controller behind it is found.
+TEST_F(BeamViewModelTest, APortHeldByAnotherProgramIsNamed) {
+  world.AddControllerPort("COM2");
+  world.serialPorts.AddPort("COM4");
+  ScopedPort held2(world.serialPorts, world.serialPorts.Open("COM2"));
+  ScopedPort held4(world.serialPorts, world.serialPorts.Open("COM4"));
+  ASSERT_TRUE(held2 && held4);
+  model.Step();  // the monitor
+  model.Step();
+  BeamViewSnapshot snapshot = model.GetSnapshot();
+  EXPECT_EQ(snapshot.state, ViewState::NO_CONTROLLER);
+  EXPECT_EQ(snapshot.busyPorts, (std::vector<std::string>{"COM2", "COM4"}));
+  EXPECT_EQ(snapshot.statusText,
+            "No touch controller found. COM2 and COM4 are in use by another program. Looking again in 3 s.");
+  held2.Reset();
+  ASSERT_TRUE(RunUntil(ViewState::CONNECTED, 10000));
+  EXPECT_EQ(model.GetSnapshot().grid.GetConnection(), "COM2");
+  EXPECT_TRUE(model.GetSnapshot().busyPorts.empty());  // the search stopped at COM2
+  EXPECT_EQ(ViewStatusText(ViewState::LOST, "COM1", 2, {"COM1"}),
+            "The touch controller stopped answering. COM1 is in use by another program. Looking again in 2 s.");
+  EXPECT_EQ(ViewStatusText(ViewState::NO_CONTROLLER, "", 1, {"COM1", "COM2", "COM3"}),
+            "No touch controller found. COM1, COM2 and COM3 are in use by another program. Looking again in 1 s.");
 }
 
 TEST_F(BeamViewModelTest, LostControllerIsLookedForAgainAndKeepsItsCounts) {

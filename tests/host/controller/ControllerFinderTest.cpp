@@ -121,13 +121,39 @@ TEST_F(ControllerFinderTest, SecondAttemptFindsASlowSerialController) {
   EXPECT_EQ(world.serialPorts.CloseCount("COM2"), 2);
 }
 
-TEST_F(ControllerFinderTest, FailedOpenGetsItsSecondAttemptWithoutAClose) {
-  world.AddControllerPort("COM1");
-  world.serialPorts.FailCall(SerialOp::OPEN);
-  ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
-  EXPECT_EQ(world.serialPorts.Calls(SerialOp::OPEN), 2 + 7 * 2);  // COM1 twice, COM2..COM8 twice each
-  EXPECT_EQ(world.serialPorts.OpenCount("COM1"), 1);
-  EXPECT_EQ(world.serialPorts.CloseCount("COM1"), 1);
+// The first open of COM1 fails with the error in the table. A port that
+// does not exist (FILE_NOT_FOUND) gets no second attempt, so COM2..COM8,
+// which this computer does not have, cost one open each; any other failure
+// is tried once more, and a port that another program holds
+// (ACCESS_DENIED) is named among the busy ones when it stays so.
+TEST_F(ControllerFinderTest, AFailedOpenIsTriedAgainUnlessThePortDoesNotExist) {
+  struct Case {
+    OsError firstOpen;
+    bool heldByAnother;  // COM1 stays open elsewhere
+    int opensOfCom1;
+    std::int32_t found;
+    std::vector<std::string> busy;
+  };
+  const Case cases[] = {
+      {os_error::GEN_FAILURE, false, 2, 1, {}},
+      {os_error::ACCESS_DENIED, false, 2, 1, {}},
+      {os_error::FILE_NOT_FOUND, false, 1, 0, {}},
+      {os_error::NONE, true, 2, 0, {"COM1"}},
+  };
+  for (const Case& c : cases) {
+    ControllerWorld here;
+    CControllerFinder search{here.ports};
+    here.AddControllerPort("COM1");
+    ScopedPort other(here.serialPorts);
+    if (c.heldByAnother) other.Reset(here.serialPorts.Open("COM1").Value());
+    if (c.firstOpen != os_error::NONE) here.serialPorts.FailCall(SerialOp::OPEN, 1, c.firstOpen);
+    const int callsBefore = here.serialPorts.Calls(SerialOp::OPEN);
+    EXPECT_EQ(search.Find(FIND_SERIAL_PORTS), c.found) << c.firstOpen;
+    EXPECT_EQ(here.serialPorts.Calls(SerialOp::OPEN) - callsBefore, c.opensOfCom1 + 7) << c.firstOpen;
+    EXPECT_EQ(search.BusyPorts(), c.busy) << c.firstOpen;
+    // Whatever the probe opened, it closed.
+    EXPECT_EQ(here.serialPorts.OpenHandles(), c.heldByAnother ? 1u : 0u) << c.firstOpen;
+  }
 }
 
 TEST_F(ControllerFinderTest, DriverGetsOneAttempt) {
@@ -177,10 +203,11 @@ TEST_F(ControllerFinderTest, EveryProbeGivesTheLoaderBack) {
     return true;
   };
   ASSERT_EQ(finder.Find(FIND_SERIAL_PORTS), 1);
-  // COM1 answers at once; COM2..COM8 fail to open twice each. Every one of
-  // those 15 opens closed the loader and every one started it again.
-  EXPECT_EQ(world.desktop.sent.size(), 15u);
-  EXPECT_EQ(world.desktop.executions.size(), 15u);
+  // COM1 answers at once; COM2..COM8 do not exist and fail to open once
+  // each. Every one of those 8 opens closed the loader and every failed one
+  // started it again, as did the close of COM1.
+  EXPECT_EQ(world.desktop.sent.size(), 8u);
+  EXPECT_EQ(world.desktop.executions.size(), 8u);
   EXPECT_NE(world.desktop.FindWindowByClass("RyxXyLdrAppClass", ""), NO_HANDLE);
 }
 

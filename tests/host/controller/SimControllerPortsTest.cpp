@@ -20,14 +20,14 @@ TEST(SimSerialPortsTest, PortsOpenExclusivelyAndOnlyWhenTheyExist) {
   SimClock clock;
   SimSerialPorts ports(clock);
   ports.AddPort("COM1");
-  EXPECT_EQ(ports.Open("COM2"), NO_HANDLE);
-  PortHandle port = ports.Open("com1");
+  EXPECT_EQ(ports.Open("COM2").Error(), os_error::FILE_NOT_FOUND);
+  PortHandle port = ports.Open("com1").Value();
   ASSERT_NE(port, NO_HANDLE);
-  EXPECT_EQ(ports.Open("COM1"), NO_HANDLE);
+  EXPECT_EQ(ports.Open("COM1").Error(), os_error::ACCESS_DENIED);
   ports.Close(port);
   ports.Close(port);  // a stale handle is ignored
   EXPECT_EQ(ports.CloseCount("COM1"), 1);
-  EXPECT_NE(ports.Open("COM1"), NO_HANDLE);
+  EXPECT_NE(ports.Open("COM1").Value(), NO_HANDLE);
 }
 
 TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
@@ -36,7 +36,7 @@ TEST(SimSerialPortsTest, LineTimeAndReadTimeOutsAreVirtual) {
   ControllerSimulator controller;
   ControllerSerialPeer line(controller);
   ports.AddPort("COM1", &line);
-  PortHandle port = ports.Open("COM1");
+  PortHandle port = ports.Open("COM1").Value();
   ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
   ASSERT_TRUE(ports.SetTimeouts(port, SerialTimeouts{100, 100, 100, 100, 100}));
   const std::uint8_t sync[10] = {0x55, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x60};
@@ -71,7 +71,7 @@ TEST(SimSerialPortsTest, TheInputQueueIsBoundedAndGoesWithTheHandle) {
   ControllerSimulator controller;
   ControllerSerialPeer line(controller);
   ports.AddPort("COM1", &line);
-  PortHandle port = ports.Open("COM1");
+  PortHandle port = ports.Open("COM1").Value();
   ASSERT_TRUE(ports.Configure(port, SerialLineSettings{9600, 8, NO_PARITY, ONE_STOP_BIT}));
   controller.SetLeadFlood(true);
   clock.Advance(100);
@@ -82,14 +82,17 @@ TEST(SimSerialPortsTest, TheInputQueueIsBoundedAndGoesWithTheHandle) {
   ASSERT_TRUE(ports.GetQueued(port, &queued));
   EXPECT_EQ(queued, SimSerialPorts::RECEIVE_QUEUE_SIZE);
   ports.Close(port);
-  port = ports.Open("COM1");
+  port = ports.Open("COM1").Value();
   ASSERT_TRUE(ports.GetQueued(port, &queued));
   EXPECT_EQ(queued, 0u);
-  ports.FailCall(SerialOp::GET_QUEUED);
+  ports.FailCall(SerialOp::GET_QUEUED, 1, os_error::INVALID_HANDLE);
   clock.Advance(100);
   queued = 99;
-  EXPECT_FALSE(ports.GetQueued(port, &queued));
+  EXPECT_EQ(ports.GetQueued(port, &queued).Error(), os_error::INVALID_HANDLE);
   EXPECT_EQ(queued, 0u);
+  // A fault planned without a code fails as a device that stopped working.
+  ports.FailCall(SerialOp::GET_QUEUED);
+  EXPECT_EQ(ports.GetQueued(port, &queued).Error(), os_error::GEN_FAILURE);
 }
 
 TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
@@ -99,9 +102,8 @@ TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
   TouchDriverSimulator driver(controller);
   TouchDriverDevicePeer usb(driver);
   devices.AddDevice("\\\\.\\RYXUSB", usb);
-  EXPECT_EQ(devices.Open("\\\\.\\kvpoint"), NO_HANDLE);
-  EXPECT_EQ(devices.LastError(), SimDeviceIo::ERR_FILE_NOT_FOUND);
-  DeviceHandle device = devices.Open("\\\\.\\RYXUSB");
+  EXPECT_EQ(devices.Open("\\\\.\\kvpoint").Error(), os_error::FILE_NOT_FOUND);
+  DeviceHandle device = devices.Open("\\\\.\\RYXUSB").Value();
   ASSERT_NE(device, NO_HANDLE);
   driver.SetEnumReplySize(12);
   std::vector<std::uint8_t> buffer(308, 0xEE);
@@ -115,17 +117,19 @@ TEST(SimDeviceIoTest, OnlyTheBytesTheDeviceWroteComeBack) {
   EXPECT_EQ(buffer[20], 0xEE);  // values not returned: as sent
   // A wrong size or a failed request leaves the buffer alone.
   std::vector<std::uint8_t> small(10, 0xAB);
-  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::GET_VERSION, small.data(), 10, &returned));
-  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::ERR_INVALID_PARAMETER);
+  EXPECT_EQ(devices.Control(device, TouchDriverSimulator::GET_VERSION, small.data(), 10, &returned).Error(),
+            TouchDriverSimulator::ERR_INVALID_PARAMETER);
   EXPECT_EQ(small[0], 0xAB);
   // Every request takes 100 us of virtual time.
   std::uint64_t start = clock.Elapsed();
-  for (int i = 0; i < 20; ++i) devices.Control(device, 0x12345678, small.data(), 10, &returned);
-  EXPECT_EQ(devices.LastError(), TouchDriverSimulator::ERR_INVALID_FUNCTION);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(devices.Control(device, 0x12345678, small.data(), 10, &returned).Error(),
+              TouchDriverSimulator::ERR_INVALID_FUNCTION);
+  }
   EXPECT_EQ(clock.Elapsed() - start, 2u);
   devices.Close(device);
-  EXPECT_FALSE(devices.Control(device, TouchDriverSimulator::GET_VERSION, buffer.data(), 92, &returned));
-  EXPECT_EQ(devices.LastError(), SimDeviceIo::ERR_INVALID_HANDLE);
+  EXPECT_EQ(devices.Control(device, TouchDriverSimulator::GET_VERSION, buffer.data(), 92, &returned).Error(),
+            os_error::INVALID_HANDLE);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(SimSerialPortsPeerTest, WritesReachThePeerReadsComeFromItAndItHoldsDsr) {
   ScriptedLine line;
   line.toSend = {0x55, 0x41, 0x42};
   ports.AddPort("COM3", &line);
-  PortHandle port = ports.Open("COM3");
+  PortHandle port = ports.Open("COM3").Value();
   ASSERT_NE(port, NO_HANDLE);
 
   const std::uint8_t request[] = {1, 2, 3, 4};
@@ -109,7 +109,7 @@ TEST(SimDeviceIoPeerTest, ThePeerWorksOnACopyAndOnlyWhatItReportsComesBack) {
   SimDeviceIo devices(clock);
   ScriptedDevice device;
   devices.AddDevice("\\\\.\\TEST", device);
-  DeviceHandle handle = devices.Open("\\\\.\\TEST");
+  DeviceHandle handle = devices.Open("\\\\.\\TEST").Value();
   ASSERT_NE(handle, NO_HANDLE);
   std::vector<std::uint8_t> buffer = {1, 2, 3, 4, 5, 6};
   std::uint32_t returned = 99;
@@ -131,9 +131,10 @@ TEST(SimDeviceIoPeerTest, ThePeerWorksOnACopyAndOnlyWhatItReportsComesBack) {
   // A failing device: its error is the port's, and the buffer stays as sent.
   buffer = {1, 2, 3, 4, 5, 6};
   device.error = 1167;
-  EXPECT_FALSE(devices.Control(handle, 0x1234, buffer.data(), 6, &returned));
+  const OsStatus failed = devices.Control(handle, 0x1234, buffer.data(), 6, &returned);
+  EXPECT_FALSE(failed);
   EXPECT_EQ(returned, 0u);
-  EXPECT_EQ(devices.LastError(), 1167u);
+  EXPECT_EQ(failed.Error(), 1167u);
   EXPECT_EQ(buffer, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
 }
 

@@ -27,11 +27,11 @@ class BeamViewRun : public SweepRun {
     world.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 4, true);
   }
   std::vector<Port> Ports() override {
-    return {{"file", &world.files.Faults(), 0},
+    return {{"file", &world.files.Faults(), os_error::SHARING_VIOLATION},
             {"registry", &world.registry.Faults(), 0},
-            {"process", &world.processes.Faults(), 0},
-            {"serial", &world.serialPorts.Faults(), 0},
-            {"device", &world.devices.Faults(), 0}};
+            {"process", &world.processes.Faults(), os_error::ACCESS_DENIED},
+            {"serial", &world.serialPorts.Faults(), os_error::GEN_FAILURE},
+            {"device", &world.devices.Faults(), os_error::GEN_FAILURE}};
   }
   void CheckEnd() override {
     // The stand-in launcher's start of the monitor, and its count-down.

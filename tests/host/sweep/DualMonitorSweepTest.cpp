@@ -32,8 +32,9 @@ class DualMonitorRun : public SweepRun, public hosttest::DialogWorld {
     desktop.boxAnswers = {restart ? mb::ID_YES : mb::ID_NO};  // the restart question
   }
   std::vector<Port> Ports() override {
-    return {
-        {"registry", &registry.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
+    return {{"registry", &registry.Faults(), 0},
+            {"process", &processes.Faults(), os_error::ACCESS_DENIED},
+            {"window", &host.Faults(), 0}};
   }
   void Play() override {
     CDualMonitorDlg dialog(platform, registry, processes);

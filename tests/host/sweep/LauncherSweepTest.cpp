@@ -34,7 +34,9 @@ class LauncherRun : public SweepRun, public hosttest::DialogWorld {
     };
   }
   std::vector<Port> Ports() override {
-    return {{"file", &files.Faults(), 0}, {"process", &processes.Faults(), 0}, {"window", &host.Faults(), 0}};
+    return {{"file", &files.Faults(), os_error::SHARING_VIOLATION},
+            {"process", &processes.Faults(), os_error::ACCESS_DENIED},
+            {"window", &host.Faults(), 0}};
   }
   void Play() override {
     CLauncherApp app(platform, processes, host);

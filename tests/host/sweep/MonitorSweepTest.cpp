@@ -45,9 +45,9 @@ class MonitorRun : public SweepRun {
     });
   }
   std::vector<Port> Ports() override {
-    return {{"file", &files.Faults(), 0},
-            {"serial", &world.serialPorts.Faults(), 0},
-            {"device", &world.devices.Faults(), 0},
+    return {{"file", &files.Faults(), os_error::SHARING_VIOLATION},
+            {"serial", &world.serialPorts.Faults(), os_error::GEN_FAILURE},
+            {"device", &world.devices.Faults(), os_error::GEN_FAILURE},
             {"window", &host.Faults(), 0}};
   }
   void Play() override {

@@ -50,9 +50,9 @@ class PanelRun : public SweepRun, public hosttest::DialogWorld {
     }
   }
   std::vector<Port> Ports() override {
-    return {{"file", &files.Faults(), 0},
+    return {{"file", &files.Faults(), os_error::SHARING_VIOLATION},
             {"registry", &registry.Faults(), 0},
-            {"process", &processes.Faults(), 0},
+            {"process", &processes.Faults(), os_error::ACCESS_DENIED},
             {"window", &host.Faults(), 0}};
   }
   void Play() override {

@@ -18,7 +18,7 @@ const char* const AFTER = "Contiguous Beams=7\r\nLive Update= 1\nAutomatic beam 
 class RewriteRun : public SweepRun {
  public:
   RewriteRun() { files.Put("bbmcfg.txt", BEFORE); }
-  std::vector<Port> Ports() override { return {{"file", &files.Faults(), 0}}; }
+  std::vector<Port> Ports() override { return {{"file", &files.Faults(), os_error::SHARING_VIOLATION}}; }
   void Play() override {
     // The configurator's rewrite: the file's, and the box that a failure gives.
     CSettingsTable table(files, desktop, "bbmcfg.txt", {{"Contiguous Beams", 0}});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/OsResult.h"
 #include "platform/sim/FaultSchedule.h"
 
 namespace suite {
@@ -21,7 +22,7 @@ class SweepRun {
   struct Port {
     std::string name;
     FaultSchedule* faults;
-    long code;  // the failing call's code, where the port has one
+    long code;  // the system error code the failing call gives, where the port has codes
   };
   virtual ~SweepRun() = default;
   // The ports whose calls the sweep fails, in a fixed order.

@@ -34,18 +34,17 @@ class ControllerLinkDriverTest : public ::testing::Test {
   }
   // Sets the mode byte of the first screen from outside the link.
   void SetFirstScreenMode(std::uint8_t mode) {
-    DeviceHandle device = m_controller.GetDevices().Open(TOUCH_DRIVER_USB_DEVICE);
-    ASSERT_NE(device, NO_HANDLE);
+    const ScopedDevice device(m_controller.GetDevices(), m_controller.GetDevices().Open(TOUCH_DRIVER_USB_DEVICE));
+    ASSERT_TRUE(device);
     std::vector<std::uint8_t> buffer = DriverRequest(ENUM_BUFFER_SIZE, 0);
     std::uint32_t returned = 0;
-    ASSERT_TRUE(m_controller.GetDevices().Control(device, IOCTL_TOUCH_ENUM_SCREENS, buffer.data(),
+    ASSERT_TRUE(m_controller.GetDevices().Control(device.Get(), IOCTL_TOUCH_ENUM_SCREENS, buffer.data(),
                                                   ENUM_BUFFER_SIZE, &returned));
     std::uint16_t number = wine::Word(buffer, BUFFER_SCREEN_OFFSET);
     buffer = DriverRequest(MODE_BUFFER_SIZE, number);
     buffer[BUFFER_PAYLOAD_OFFSET] = mode;
-    EXPECT_TRUE(m_controller.GetDevices().Control(device, IOCTL_TOUCH_SET_MODE, buffer.data(), MODE_BUFFER_SIZE,
-                                                  &returned));
-    m_controller.GetDevices().Close(device);
+    EXPECT_TRUE(m_controller.GetDevices().Control(device.Get(), IOCTL_TOUCH_SET_MODE, buffer.data(),
+                                                  MODE_BUFFER_SIZE, &returned));
   }
 
   // A version message would stop the test: it is recorded instead.

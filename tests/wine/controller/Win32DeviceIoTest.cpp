@@ -25,8 +25,9 @@ class Win32DeviceIoTest : public ::testing::Test {
   void SetUp() override {
     TestDriverService::ClearSettings();
     ASSERT_TRUE(TestDriverService::Command("reset"));
-    m_hDevice = m_devices.Open(TOUCH_DRIVER_USB_DEVICE);
-    ASSERT_NE(m_hDevice, NO_HANDLE) << "error " << GetLastError();
+    const OsResult<DeviceHandle> opened = m_devices.Open(TOUCH_DRIVER_USB_DEVICE);
+    m_hDevice = opened.Value();
+    ASSERT_TRUE(opened) << "error " << opened.Error();
   }
   void TearDown() override {
     if (m_hDevice != NO_HANDLE) m_devices.Close(m_hDevice);
@@ -66,17 +67,17 @@ TEST_F(Win32DeviceIoTest, EnumerationReportsEachScreenThenTheEndMarker) {
   EXPECT_NE(numbers[0], numbers[1]);
 }
 
-TEST_F(Win32DeviceIoTest, FailedRequestLeavesItsErrorForLastError) {
+TEST_F(Win32DeviceIoTest, AFailedRequestCarriesTheDriversError) {
   std::vector<std::uint8_t> buffer = DriverRequest(MODE_BUFFER_SIZE, 0x7777);
   std::uint32_t returned = 0;
-  EXPECT_FALSE(m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned));
-  EXPECT_EQ(m_devices.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_MODE, buffer.data(), MODE_BUFFER_SIZE, &returned).Error(),
+            static_cast<OsError>(ERROR_INVALID_PARAMETER));
 
   ASSERT_TRUE(TestDriverService::FailRequests(IOCTL_TOUCH_GET_VERSION));
   buffer = DriverRequest(VERSION_BUFFER_SIZE);
-  EXPECT_FALSE(
-      m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned));
-  EXPECT_EQ(m_devices.LastError(), static_cast<std::uint32_t>(ERROR_INVALID_FUNCTION));
+  EXPECT_EQ(
+      m_devices.Control(m_hDevice, IOCTL_TOUCH_GET_VERSION, buffer.data(), VERSION_BUFFER_SIZE, &returned).Error(),
+      static_cast<OsError>(ERROR_INVALID_FUNCTION));
 }
 
 TEST_F(Win32DeviceIoTest, CloseReleasesTheDevice) {
@@ -88,8 +89,9 @@ TEST_F(Win32DeviceIoTest, CloseReleasesTheDevice) {
 
 TEST(Win32DeviceIoMissingTest, OpeningADeviceThatIsNotThereFails) {
   Win32DeviceIo devices;
-  EXPECT_EQ(devices.Open(TOUCH_DRIVER_SERIAL_DEVICE), NO_HANDLE);
-  EXPECT_EQ(devices.LastError(), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+  const OsResult<DeviceHandle> opened = devices.Open(TOUCH_DRIVER_SERIAL_DEVICE);
+  EXPECT_EQ(opened.Value(), NO_HANDLE);
+  EXPECT_EQ(opened.Error(), static_cast<OsError>(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ TEST(Win32SerialPortsTest, ConfigureSetsTheLineAndKeepsEveryOtherField) {
   SimulatedController sim;
   ASSERT_TRUE(sim.Ready()) << "run through with-simulator.sh (CTLSIM_COM, CTLSIM_CONTROL, CTLSIM_ACK)";
   Win32SerialPorts ports;
-  PortHandle port = ports.Open(sim.Com());
-  ASSERT_NE(port, NO_HANDLE) << "error " << GetLastError();
+  const OsResult<PortHandle> opened = ports.Open(sim.Com());
+  ASSERT_TRUE(opened) << "error " << opened.Error();
+  PortHandle port = opened.Value();
   DCB original = ReadDcb(port);
   DCB before = original;
   before.BaudRate = 19200;
