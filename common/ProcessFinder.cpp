@@ -42,7 +42,7 @@ CProcessFinder::Search CProcessFinder::SearchProcess(const std::string& exeName,
   return Search::NOT_FOUND;
 }
 
-bool CProcessFinder::KillProcess(std::uint32_t pid) { return m_processes.TerminateById(pid); }
+bool CProcessFinder::KillProcess(std::uint32_t pid) { return m_processes.TerminateById(pid).Ok(); }
 
 bool CProcessFinder::LaunchProcess(const std::string& commandLine) {
   if (m_processes.StartByCommandLine(commandLine)) return true;
@@ -50,6 +50,8 @@ bool CProcessFinder::LaunchProcess(const std::string& commandLine) {
   return false;
 }
 
-bool CProcessFinder::StartProgram(const std::string& fileName) { return m_processes.StartByFileName(fileName); }
+bool CProcessFinder::StartProgram(const std::string& fileName) {
+  return m_processes.StartByFileName(fileName).Ok();
+}
 
 }  // namespace suite

@@ -23,25 +23,26 @@ class IProcesses {
   virtual ~IProcesses() = default;
 
   // CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0) walked with the ANSI
-  // Process32First/Process32Next; entries in the order of the walk. False
+  // Process32First/Process32Next; entries in the order of the walk. Fails
   // (entries empty) when the snapshot cannot be taken. The snapshot is
   // released before returning.
-  virtual bool TakeSnapshot(std::vector<ProcessEntry>& entries) = 0;
+  virtual OsStatus TakeSnapshot(std::vector<ProcessEntry>& entries) = 0;
   // OpenProcess(0x1F0FFF, not inheritable, pid), TerminateProcess with exit
-  // code 1, CloseHandle. True when the process no longer runs: it was ended
-  // now, or it had ended before (no process has that id any more, or the one
-  // opened has its exit code already). False when it runs on because it
-  // cannot be opened or ended.
-  virtual bool TerminateById(std::uint32_t pid) = 0;
+  // code 1, CloseHandle. Succeeds when the process no longer runs: it was
+  // ended now, or it had ended before (no process has that id any more, or
+  // the one opened has its exit code already). Fails, with the reason, when
+  // it runs on because it cannot be opened or ended.
+  virtual OsStatus TerminateById(std::uint32_t pid) = 0;
   // CreateProcessA with no application name and this command line: the
   // system's search rules find the program. Handles are not inherited,
   // creation flags 0, the caller's environment and current directory. The
-  // new process's handles are closed at once. True when it was created.
-  virtual bool StartByCommandLine(const std::string& commandLine) = 0;
+  // new process's handles are closed at once. Succeeds when it was created;
+  // a program file that is not there fails with os_error::FILE_NOT_FOUND.
+  virtual OsStatus StartByCommandLine(const std::string& commandLine) = 0;
   // CreateProcessA with this file as the application name and no command
   // line: the file is taken literally, relative to the current directory,
   // and gets no arguments. Otherwise as StartByCommandLine.
-  virtual bool StartByFileName(const std::string& fileName) = 0;
+  virtual OsStatus StartByFileName(const std::string& fileName) = 0;
 
   // OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES |
   // TOKEN_QUERY). The token, or the system's error.

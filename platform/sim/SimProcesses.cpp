@@ -36,42 +36,60 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-bool SimProcesses::TakeSnapshot(std::vector<ProcessEntry>& entries) {
+namespace {
+// The code of a planned fault: its own, or the one the call fails with most.
+OsStatus Fault(long code, OsError usual) {
+  return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : usual);
+}
+}  // namespace
+
+OsStatus SimProcesses::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   ++snapshotsTaken;
   entries.clear();
-  bool scheduled = m_faults.Next(ProcessOp::SNAPSHOT);
+  long code = 0;
+  bool scheduled = m_faults.Next(ProcessOp::SNAPSHOT, &code);
   if (failSnapshots > 0) {
     --failSnapshots;
-    return false;
+    return OsStatus::Failed(os_error::NOT_ENOUGH_MEMORY);
   }
-  if (scheduled) return false;
+  if (scheduled) return Fault(code, os_error::NOT_ENOUGH_MEMORY);
   entries = m_table;
-  return true;
+  return OsStatus();
 }
 
-bool SimProcesses::TerminateById(std::uint32_t pid) {
+OsStatus SimProcesses::TerminateById(std::uint32_t pid) {
   terminated.push_back(pid);
-  if (m_faults.Next(ProcessOp::TERMINATE)) return false;
+  long code = 0;
+  if (m_faults.Next(ProcessOp::TERMINATE, &code)) return Fault(code, os_error::ACCESS_DENIED);
   End(pid);  // a pid that is gone already is just as ended
-  return true;
+  return OsStatus();
 }
 
-bool SimProcesses::StartByCommandLine(const std::string& commandLine) {
+OsStatus SimProcesses::StartByCommandLine(const std::string& commandLine) {
   return Create(std::string(), commandLine, ProgramOf(commandLine));
 }
 
-bool SimProcesses::StartByFileName(const std::string& fileName) {
+OsStatus SimProcesses::StartByFileName(const std::string& fileName) {
   return Create(fileName, std::string(), fileName);
 }
 
-bool SimProcesses::Create(const std::string& fileName, const std::string& commandLine,
-                          const std::string& programFile) {
-  bool created = !m_faults.Next(ProcessOp::START) && !programFile.empty() &&
-                 CanOpenForRead(m_files, programFile) && unstartable.count(programFile) == 0;
+OsStatus SimProcesses::Create(const std::string& fileName, const std::string& commandLine,
+                              const std::string& programFile) {
+  long code = 0;
+  OsStatus status;
+  if (m_faults.Next(ProcessOp::START, &code)) {
+    status = Fault(code, os_error::ACCESS_DENIED);
+  } else if (programFile.empty() || !CanOpenForRead(m_files, programFile)) {
+    status = OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  } else if (unstartable.count(programFile) != 0) {
+    // A file that is there but is no program Windows can run.
+    status = OsStatus::Failed(os_error::BAD_EXE_FORMAT);
+  }
+  const bool created = status.Ok();
   std::uint32_t pid = created ? Add(BaseName(programFile)) : 0;
   starts.push_back(Start{fileName, commandLine, created, pid});
   if (created && onStarted) onStarted(pid, BaseName(programFile));
-  return created;
+  return status;
 }
 
 OsResult<TokenHandle> SimProcesses::OpenOwnToken() {

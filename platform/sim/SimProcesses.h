@@ -33,10 +33,10 @@ class SimProcesses : public IProcesses {
 
   explicit SimProcesses(IFileSystem& files) : m_files(files) {}
 
-  bool TakeSnapshot(std::vector<ProcessEntry>& entries) override;
-  bool TerminateById(std::uint32_t pid) override;
-  bool StartByCommandLine(const std::string& commandLine) override;
-  bool StartByFileName(const std::string& fileName) override;
+  OsStatus TakeSnapshot(std::vector<ProcessEntry>& entries) override;
+  OsStatus TerminateById(std::uint32_t pid) override;
+  OsStatus StartByCommandLine(const std::string& commandLine) override;
+  OsStatus StartByFileName(const std::string& fileName) override;
   OsResult<TokenHandle> OpenOwnToken() override;
   OsStatus SetShutdownPrivilege(TokenHandle token, bool enable) override;
   void CloseToken(TokenHandle token) override;
@@ -72,7 +72,7 @@ class SimProcesses : public IProcesses {
   int rebootsWithPrivilegeEnabled = 0;
 
  private:
-  bool Create(const std::string& fileName, const std::string& commandLine, const std::string& programFile);
+  OsStatus Create(const std::string& fileName, const std::string& commandLine, const std::string& programFile);
 
   IFileSystem& m_files;
   FaultSchedule m_faults;

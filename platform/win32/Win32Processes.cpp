@@ -21,7 +21,7 @@ constexpr DWORD PROCESS_ALL_ACCESS_XP = 0x1F0FFF;
 constexpr DWORD RESTART_REASON = 0x10;
 
 // CreateProcessA may write into its command line, so it gets a copy.
-bool Create(const char* application, std::string* commandLine) {
+OsStatus Create(const char* application, std::string* commandLine) {
   STARTUPINFOA startup;
   std::memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
@@ -29,19 +29,19 @@ bool Create(const char* application, std::string* commandLine) {
   std::memset(&info, 0, sizeof info);
   char* line = commandLine ? &(*commandLine)[0] : nullptr;
   if (!CreateProcessA(application, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    return false;
+    return StatusOf(FALSE);
   }
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
-  return true;
+  return OsStatus();
 }
 
 }  // namespace
 
-bool Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
+OsStatus Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   entries.clear();
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  if (snapshot == INVALID_HANDLE_VALUE) return StatusOf(FALSE);
   PROCESSENTRY32 entry;
   std::memset(&entry, 0, sizeof entry);
   entry.dwSize = sizeof entry;
@@ -53,29 +53,32 @@ bool Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
     entries.push_back(ProcessEntry{entry.th32ProcessID, std::string(entry.szExeFile, length)});
   }
   CloseHandle(snapshot);
-  return true;
+  return OsStatus();
 }
 
-bool Win32Processes::TerminateById(std::uint32_t pid) {
+OsStatus Win32Processes::TerminateById(std::uint32_t pid) {
   HANDLE process = OpenProcess(PROCESS_ALL_ACCESS_XP, FALSE, pid);
-  // ERROR_INVALID_PARAMETER: no process has this id (any more).
-  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
-  bool ended = TerminateProcess(process, 1) != 0;
-  if (!ended) {
+  if (process == nullptr) {
+    // ERROR_INVALID_PARAMETER: no process has this id (any more).
+    const DWORD error = GetLastError();
+    return error == ERROR_INVALID_PARAMETER ? OsStatus() : OsStatus::Failed(error);
+  }
+  OsStatus status = StatusOf(TerminateProcess(process, 1));
+  if (!status) {
     // A process that has ended already cannot be terminated again.
     DWORD code = STILL_ACTIVE;
-    ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE) status = OsStatus();
   }
   CloseHandle(process);
-  return ended;
+  return status;
 }
 
-bool Win32Processes::StartByCommandLine(const std::string& commandLine) {
+OsStatus Win32Processes::StartByCommandLine(const std::string& commandLine) {
   std::string line = commandLine;
   return Create(nullptr, &line);
 }
 
-bool Win32Processes::StartByFileName(const std::string& fileName) { return Create(fileName.c_str(), nullptr); }
+OsStatus Win32Processes::StartByFileName(const std::string& fileName) { return Create(fileName.c_str(), nullptr); }
 
 OsResult<TokenHandle> Win32Processes::OpenOwnToken() {
   HANDLE token = nullptr;

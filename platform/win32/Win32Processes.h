@@ -8,10 +8,10 @@ namespace suite {
 
 class Win32Processes : public IProcesses {
  public:
-  bool TakeSnapshot(std::vector<ProcessEntry>& entries) override;
-  bool TerminateById(std::uint32_t pid) override;
-  bool StartByCommandLine(const std::string& commandLine) override;
-  bool StartByFileName(const std::string& fileName) override;
+  OsStatus TakeSnapshot(std::vector<ProcessEntry>& entries) override;
+  OsStatus TerminateById(std::uint32_t pid) override;
+  OsStatus StartByCommandLine(const std::string& commandLine) override;
+  OsStatus StartByFileName(const std::string& fileName) override;
   OsResult<TokenHandle> OpenOwnToken() override;
   OsStatus SetShutdownPrivilege(TokenHandle token, bool enable) override;
   void CloseToken(TokenHandle token) override;

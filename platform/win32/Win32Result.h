@@ -16,7 +16,8 @@ static_assert(
         os_error::READ_FAULT == ERROR_READ_FAULT && os_error::GEN_FAILURE == ERROR_GEN_FAILURE &&
         os_error::SHARING_VIOLATION == ERROR_SHARING_VIOLATION && os_error::FILE_EXISTS == ERROR_FILE_EXISTS &&
         os_error::INVALID_PARAMETER == ERROR_INVALID_PARAMETER && os_error::DISK_FULL == ERROR_DISK_FULL &&
-        os_error::SEM_TIMEOUT == ERROR_SEM_TIMEOUT && os_error::NOT_ALL_ASSIGNED == ERROR_NOT_ALL_ASSIGNED &&
+        os_error::SEM_TIMEOUT == ERROR_SEM_TIMEOUT && os_error::BAD_EXE_FORMAT == ERROR_BAD_EXE_FORMAT &&
+        os_error::NOT_ALL_ASSIGNED == ERROR_NOT_ALL_ASSIGNED &&
         os_error::PRIVILEGE_NOT_HELD == ERROR_PRIVILEGE_NOT_HELD,
     "error codes");
 

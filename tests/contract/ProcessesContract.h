@@ -65,14 +65,15 @@ TYPED_TEST_P(ProcessesContract, AStartedProgramIsListedUnderItsFileNameUntilItIs
   EXPECT_TRUE(this->world.WaitForCount(CONTRACT_PROGRAM, 0));
 }
 
+// Each fails with ERROR_FILE_NOT_FOUND, as Windows says it.
 TYPED_TEST_P(ProcessesContract, AProgramThatIsNotThereDoesNotStart) {
   IProcesses& processes = this->world.Port();
-  EXPECT_FALSE(processes.StartByFileName("nosuchprogram.exe"));
-  EXPECT_FALSE(processes.StartByCommandLine("nosuchprogram.exe 4"));
-  EXPECT_FALSE(processes.StartByCommandLine("nosuchprogram"));
+  EXPECT_EQ(processes.StartByFileName("nosuchprogram.exe").Error(), os_error::FILE_NOT_FOUND);
+  EXPECT_EQ(processes.StartByCommandLine("nosuchprogram.exe 4").Error(), os_error::FILE_NOT_FOUND);
+  EXPECT_EQ(processes.StartByCommandLine("nosuchprogram").Error(), os_error::FILE_NOT_FOUND);
   // A file name is taken literally: no arguments ride along with it.
   this->world.PutProgram(CONTRACT_PROGRAM);
-  EXPECT_FALSE(processes.StartByFileName(std::string(CONTRACT_PROGRAM) + " 4"));
+  EXPECT_EQ(processes.StartByFileName(std::string(CONTRACT_PROGRAM) + " 4").Error(), os_error::FILE_NOT_FOUND);
   EXPECT_TRUE(this->world.WaitForCount(CONTRACT_PROGRAM, 0));
 }
 

@@ -30,10 +30,10 @@ const std::string NO_SCREENS_CAPTION = texts::LOADER_BOX_CAPTION;
 // Processes of these pids cannot be ended.
 struct StubbornProcesses : SimProcesses {
   using SimProcesses::SimProcesses;
-  bool TerminateById(std::uint32_t pid) override {
+  OsStatus TerminateById(std::uint32_t pid) override {
     if (stubborn.count(pid) == 0) return SimProcesses::TerminateById(pid);
     terminated.push_back(pid);
-    return false;
+    return OsStatus::Failed(os_error::ACCESS_DENIED);
   }
   std::set<std::uint32_t> stubborn;
 };
