@@ -37,18 +37,18 @@ CTouchDriver::~CTouchDriver() { CloseTouchDriver(); }
 DeviceHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t* version,
                                        std::int32_t* returnValue) {
   *opened = false;
-  const OsResult<DeviceHandle> device = m_devices.Open(name);
+  // Closed again unless its version is the one this interface speaks.
+  ScopedDevice device(m_devices, m_devices.Open(name));
   if (!device) return NO_HANDLE;
   *opened = true;
   std::uint8_t buffer[VERSION_BUFFER_SIZE];
   PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
   std::uint32_t returned = 0;
   const OsStatus asked =
-      m_devices.Control(device.Value(), IOCTL_TOUCH_GET_VERSION, buffer, sizeof buffer, &returned);
+      m_devices.Control(device.Get(), IOCTL_TOUCH_GET_VERSION, buffer, sizeof buffer, &returned);
   *version = GetLe16(buffer, BUFFER_VERSION_OFFSET);
   *returnValue = static_cast<std::int32_t>(GetLe32(buffer, BUFFER_RESULT_OFFSET));
-  if (asked && *version == m_nInterfaceVersion) return device.Value();
-  m_devices.Close(device.Value());
+  if (asked && *version == m_nInterfaceVersion) return device.Release();
   return NO_HANDLE;
 }
 
