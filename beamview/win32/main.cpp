@@ -62,20 +62,29 @@ void EnterProgramFolder() {
   SetCurrentDirectoryA(folder.c_str());
 }
 
-int RunReport(const std::string& file, int polls) {
-  Win32FileSystem files;
+// The Win32 ports and the controller over them, as both the report and the
+// live view use them. The touch driver's messages would pop up at every
+// search: they go to the quiet boxes, which the window shows and the report
+// leaves out.
+struct Ports {
   Win32Desktop desktop;
   Win32Clock clock;
-  Win32Registry registry;
   Win32Processes processes;
   Win32LockFactory locks;
-  CQuietMessageBoxes quiet(locks);
-  CWin32ControllerPorts controller(quiet, desktop);
+  CQuietMessageBoxes quiet{locks};
+  CWin32ControllerPorts controller{quiet, desktop};
   std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
   std::unique_ptr<CControllerLink> link = controller.CreateLink();
+};
+
+int RunReport(const std::string& file, int polls) {
+  Ports ports;
+  Win32FileSystem files;
+  Win32Registry registry;
   Win32ReportSystem system;
-  CBeamReportRun run(BeamReportPorts{files, clock, registry, processes, quiet, desktop, system}, *finder, *link,
-                     SuiteVersion());
+  CBeamReportRun run(
+      BeamReportPorts{files, ports.clock, registry, ports.processes, ports.quiet, ports.desktop, system},
+      *ports.finder, *ports.link, SuiteVersion());
   return static_cast<int>(run.Run(file, polls));
 }
 
@@ -108,23 +117,18 @@ int RunLiveView(HINSTANCE instance, int show) {
     return 0;
   }
   InitCommonControls();
-  Win32Desktop desktop;
-  Win32Clock clock;
-  Win32Processes processes;
-  Win32LockFactory locks;
-  // The touch driver's messages would pop up at every search: the window
-  // shows them instead.
-  CQuietMessageBoxes quiet(locks);
-  CWin32ControllerPorts controller(quiet, desktop);
-  std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
-  std::unique_ptr<CControllerLink> link = controller.CreateLink();
+  Ports ports;
+  Win32Desktop& desktop = ports.desktop;
+  Win32Clock& clock = ports.clock;
+  Win32LockFactory& locks = ports.locks;
+  CQuietMessageBoxes& quiet = ports.quiet;
   std::atomic<bool> stopping{false};
 
-  CProcessFinder processFinder(processes, desktop);
+  CProcessFinder processFinder(ports.processes, desktop);
   // Declared before the poller: on every way out the controller is given
   // back before the monitor starts again.
   CMonitorPause monitor(processFinder, clock, LIVE_LAUNCHER_WAIT_MS);
-  CBeamPoller poller(*finder, *link);
+  CBeamPoller poller(*ports.finder, *ports.link);
   // A search under way gives up when the window closes.
   poller.SetStop([&stopping] { return stopping.load(); });
   CBeamViewModel model(poller, monitor, clock, locks);
