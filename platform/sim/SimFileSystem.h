@@ -20,17 +20,18 @@ enum class FileOp { OPEN_READ, CREATE_WRITE, READ, WRITE, CLOSE, DELETE_FILE, CO
 // next file opened (the last one closed first), so state wrongly kept per
 // handle value shows up in tests. Opening follows the sharing of the real port: a file open for
 // writing cannot be opened again; a file open for reading (or appending) cannot be created.
+// A call fails with the code Windows gives for the same cause (see IFileSystem).
 class SimFileSystem : public IFileSystem {
  public:
-  FileHandle OpenRead(const std::string& name) override;
-  FileHandle CreateWrite(const std::string& name) override;
-  FileHandle OpenAppend(const std::string& name) override;
-  bool Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) override;
-  bool Write(FileHandle file, const void* data, std::size_t size) override;
+  OsResult<FileHandle> OpenRead(const std::string& name) override;
+  OsResult<FileHandle> CreateWrite(const std::string& name) override;
+  OsResult<FileHandle> OpenAppend(const std::string& name) override;
+  OsStatus Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) override;
+  OsStatus Write(FileHandle file, const void* data, std::size_t size) override;
   void Close(FileHandle file) override;
-  bool Delete(const std::string& name) override;
-  bool Copy(const std::string& from, const std::string& to, bool failIfExists) override;
-  bool Replace(const std::string& from, const std::string& to) override;
+  OsStatus Delete(const std::string& name) override;
+  OsStatus Copy(const std::string& from, const std::string& to, bool failIfExists) override;
+  OsStatus Replace(const std::string& from, const std::string& to) override;
 
   // Test side.
   void Put(const std::string& name, const std::string& content);
@@ -42,10 +43,15 @@ class SimFileSystem : public IFileSystem {
   // Every call, counted by FileOp; a failing Close still closes.
   FaultSchedule& Faults() { return m_faults; }
 
-  // The nth call of op from now on (1 = the next one) fails. A failing Write
+  // The nth call of op from now on (1 = the next one) fails, with this
+  // error code, or with DefaultFaultCode(op) when it is 0. A failing Write
   // stores half of its bytes first; a failing Copy leaves a half-written
   // target, as an interrupted CopyFileA can.
-  void FailCall(FileOp op, int nth = 1);
+  void FailCall(FileOp op, int nth = 1, OsError code = os_error::NONE);
+  // The code an injected fault planned without one fails with: what the
+  // system most often answers for the call when nothing is wrong with the
+  // caller (another program holding the file, a full disk, a bad sector).
+  static OsError DefaultFaultCode(FileOp op);
   // Reads of this file that reach this offset fail (a file that cannot be
   // read midway).
   void FailReadsFrom(const std::string& name, std::size_t offset);
@@ -67,7 +73,8 @@ class SimFileSystem : public IFileSystem {
     bool appending = false;  // OpenAppend: shared, reads at the position, writes at the end
   };
 
-  bool Fails(FileOp op);
+  // Counts the call; a failure with the fault's code when one was planned.
+  OsStatus Fault(FileOp op);
   bool IsOpen(const std::string& name, bool* forWriting) const;
   FileHandle NewHandle();
 

@@ -32,10 +32,10 @@ TEST(SimFileSystemTest, AFileThatMayNotBeReadOpensOnlyForCreating) {
   SimFileSystem files;
   files.Put("clist.dat", "kept");
   files.DenyRead("CLIST.DAT");
-  EXPECT_EQ(files.OpenRead("clist.dat"), NO_HANDLE);
-  EXPECT_EQ(files.OpenAppend("clist.dat"), NO_HANDLE);
+  EXPECT_EQ(files.OpenRead("clist.dat").Error(), os_error::ACCESS_DENIED);
+  EXPECT_EQ(files.OpenAppend("clist.dat").Error(), os_error::ACCESS_DENIED);
   EXPECT_EQ(files.Content("clist.dat"), "kept");
-  FileHandle writer = files.CreateWrite("clist.dat");
+  FileHandle writer = files.CreateWrite("clist.dat").Value();
   ASSERT_NE(writer, NO_HANDLE);
   files.Close(writer);
   EXPECT_EQ(files.Content("clist.dat"), "");
@@ -47,13 +47,13 @@ TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
   SimFileSystem files;
   files.Put("a", "1");
   files.Put("b", "2");
-  FileHandle first = files.OpenRead("a");
-  FileHandle second = files.OpenRead("b");
+  FileHandle first = files.OpenRead("a").Value();
+  FileHandle second = files.OpenRead("b").Value();
   ASSERT_NE(first, second);
   files.Close(first);
   files.Close(second);
-  EXPECT_EQ(files.OpenRead("a"), second);  // the last closed comes back first
-  EXPECT_EQ(files.CreateWrite("c"), first);
+  EXPECT_EQ(files.OpenRead("a").Value(), second);  // the last closed comes back first
+  EXPECT_EQ(files.CreateWrite("c").Value(), first);
 }
 
 }  // namespace
