@@ -13,7 +13,8 @@ namespace suite {
 // A failed call gives the system's error code (GetLastError), as Windows
 // gives it: a missing file is os_error::FILE_NOT_FOUND, a file another
 // handle holds without sharing os_error::SHARING_VIOLATION, a file the
-// account may not open so os_error::ACCESS_DENIED.
+// account may not open so (or a read-only one written to)
+// os_error::ACCESS_DENIED. A failed open holds NO_HANDLE.
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;

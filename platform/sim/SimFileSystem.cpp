@@ -19,6 +19,14 @@ void SimFileSystem::FailCall(FileOp op, int nth, OsError code) {
 
 void SimFileSystem::FailReadsFrom(const std::string& name, std::size_t offset) { m_readLimit[name] = offset; }
 
+void SimFileSystem::DenyWrite(const std::string& name, bool deny) {
+  if (deny) {
+    m_writeDenied.insert(name);
+  } else {
+    m_writeDenied.erase(name);
+  }
+}
+
 OsError SimFileSystem::DefaultFaultCode(FileOp op) {
   switch (op) {
     case FileOp::READ:
@@ -74,6 +82,7 @@ OsResult<FileHandle> SimFileSystem::CreateWrite(const std::string& name) {
   OsStatus fault = Fault(FileOp::CREATE_WRITE);
   if (!fault) return fault;
   bool writing = false;
+  if (m_writeDenied.count(name) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
   if (IsOpen(name, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   m_files[name].clear();
   FileHandle handle = NewHandle();
@@ -86,7 +95,9 @@ OsResult<FileHandle> SimFileSystem::OpenAppend(const std::string& name) {
   if (!fault) return fault;
   bool writing = false;
   // The account's rights are looked at before the sharing of other handles.
-  if (m_readDenied.count(name) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  if (m_readDenied.count(name) != 0 || m_writeDenied.count(name) != 0) {
+    return OsStatus::Failed(os_error::ACCESS_DENIED);
+  }
   if (IsOpen(name, &writing) && writing) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   if (m_files.count(name) == 0) m_files[name];  // created empty; an existing file is kept
   FileHandle handle = NewHandle();
@@ -137,8 +148,10 @@ OsStatus SimFileSystem::Delete(const std::string& name) {
   OsStatus fault = Fault(FileOp::DELETE_FILE);
   if (!fault) return fault;
   bool writing = false;
+  if (m_files.count(name) == 0) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  if (m_writeDenied.count(name) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
   if (IsOpen(name, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
-  if (m_files.erase(name) == 0) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  m_files.erase(name);
   return OsStatus();
 }
 
@@ -148,6 +161,7 @@ OsStatus SimFileSystem::Copy(const std::string& from, const std::string& to, boo
   bool writing = false;
   if (source == m_files.end()) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
   if (failIfExists && m_files.count(to) != 0) return OsStatus::Failed(os_error::FILE_EXISTS);
+  if (m_writeDenied.count(to) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
   if (IsOpen(to, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   std::string content = source->second;
   if (!fault) {
@@ -155,6 +169,7 @@ OsStatus SimFileSystem::Copy(const std::string& from, const std::string& to, boo
     return fault;
   }
   m_files[to] = content;
+  DenyWrite(to, m_writeDenied.count(from) != 0);
   return OsStatus();
 }
 
@@ -164,10 +179,14 @@ OsStatus SimFileSystem::Replace(const std::string& from, const std::string& to) 
   auto source = m_files.find(from);
   bool writing = false;
   if (source == m_files.end()) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  if (m_writeDenied.count(to) != 0 && m_files.count(to) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
   if (IsOpen(from, &writing) || IsOpen(to, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   std::string content = source->second;
+  bool readOnly = m_writeDenied.count(from) != 0;
   m_files.erase(source);
   m_files[to] = content;
+  DenyWrite(from, false);
+  DenyWrite(to, readOnly);
   return OsStatus();
 }
 

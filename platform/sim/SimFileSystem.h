@@ -59,6 +59,11 @@ class SimFileSystem : public IFileSystem {
   // to read it fails, as CreateFileA does with access denied; creating it
   // anew (CreateWrite) still works, and empties it.
   void DenyRead(const std::string& name) { m_readDenied.insert(name); }
+  // The file is read-only (FILE_ATTRIBUTE_READONLY): it opens for reading,
+  // but creating it anew, appending to it, deleting it and copying or moving
+  // another file over it fail with access denied. The mark stays with the
+  // file when it is moved and goes to a copy, as the attribute does.
+  void DenyWrite(const std::string& name, bool deny = true);
   // The system delivers at most this many bytes per Read call (0 = no limit).
   void SetMaxReadChunk(std::size_t bytes) { m_nMaxChunk = bytes; }
 
@@ -81,6 +86,7 @@ class SimFileSystem : public IFileSystem {
   std::map<std::string, std::string, Less> m_files;
   std::map<std::string, std::size_t, Less> m_readLimit;
   std::set<std::string, Less> m_readDenied;
+  std::set<std::string, Less> m_writeDenied;
   std::map<FileHandle, Open> m_open;
   std::uintptr_t m_nNext = 100;
   std::vector<FileHandle> m_closed;  // values free for reuse, the last closed at the back

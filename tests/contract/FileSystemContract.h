@@ -6,7 +6,8 @@
 //   IFileSystem& Port();
 //   void Put(const std::string& name, const std::string& content);
 //   std::string Content(const std::string& name);  // "(none)" when missing
-// the last two past the port under test.
+//   void SetReadOnly(const std::string& name, bool readOnly);  // the file's read-only mark
+// the last three past the port under test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -179,10 +180,10 @@ TYPED_TEST_P(FileSystemContract, AClosedHandleValueIsGivenToALaterFile) {
 // A call that fails gives the code Windows gives for its cause, so that a
 // caller may tell a missing file from one that another program holds. Each
 // case has "held.txt" ("held") open by a holder of its own while the call
-// runs, and "other.txt" ("other") beside it.
+// runs (or marked read-only), and "other.txt" ("other") beside it.
 TYPED_TEST_P(FileSystemContract, AFailedCallGivesTheCodeWindowsGivesForItsCause) {
   IFileSystem& files = this->world.Port();
-  enum class Holder { NONE, READER, WRITER, APPENDER };
+  enum class Holder { NONE, READER, WRITER, APPENDER, READ_ONLY };
   struct Case {
     const char* what;
     Holder holder;
@@ -215,6 +216,16 @@ TYPED_TEST_P(FileSystemContract, AFailedCallGivesTheCodeWindowsGivesForItsCause)
        os_error::FILE_NOT_FOUND},
       {"move a file being read", Holder::READER, [](IFileSystem& f) { return f.Replace("held.txt", "other.txt"); },
        os_error::SHARING_VIOLATION},
+      {"create a read-only file", Holder::READ_ONLY,
+       [](IFileSystem& f) { return f.CreateWrite("held.txt").Status(); }, os_error::ACCESS_DENIED},
+      {"append to a read-only file", Holder::READ_ONLY,
+       [](IFileSystem& f) { return f.OpenAppend("held.txt").Status(); }, os_error::ACCESS_DENIED},
+      {"delete a read-only file", Holder::READ_ONLY, [](IFileSystem& f) { return f.Delete("held.txt"); },
+       os_error::ACCESS_DENIED},
+      {"copy over a read-only file", Holder::READ_ONLY,
+       [](IFileSystem& f) { return f.Copy("other.txt", "held.txt", false); }, os_error::ACCESS_DENIED},
+      {"move over a read-only file", Holder::READ_ONLY,
+       [](IFileSystem& f) { return f.Replace("other.txt", "held.txt"); }, os_error::ACCESS_DENIED},
       {"read through a handle made for writing", Holder::NONE,
        [](IFileSystem& f) {
          ScopedFile writer(f, f.CreateWrite("new.txt"));
@@ -238,11 +249,13 @@ TYPED_TEST_P(FileSystemContract, AFailedCallGivesTheCodeWindowsGivesForItsCause)
     if (c.holder == Holder::WRITER) held = files.CreateWrite("held.txt");
     if (c.holder == Holder::APPENDER) held = files.OpenAppend("held.txt");
     ScopedFile holder(files, held);
-    ASSERT_EQ(static_cast<bool>(holder), c.holder != Holder::NONE) << c.what;
+    ASSERT_EQ(static_cast<bool>(holder), c.holder != Holder::NONE && c.holder != Holder::READ_ONLY) << c.what;
+    if (c.holder == Holder::READ_ONLY) this->world.SetReadOnly("held.txt", true);
     OsStatus status = c.call(files);
     EXPECT_FALSE(status) << c.what;
     EXPECT_EQ(status.Error(), c.error) << c.what;
     holder.Reset();
+    if (c.holder == Holder::READ_ONLY) this->world.SetReadOnly("held.txt", false);
     // Nothing was lost to the failed call.
     if (c.holder != Holder::WRITER) {
       EXPECT_EQ(this->world.Content("held.txt"), "held") << c.what;
