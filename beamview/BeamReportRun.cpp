@@ -95,12 +95,12 @@ void CBeamReportRun::PollController(int polls, std::uint32_t start) {
 bool CBeamReportRun::WriteWhole(const std::string& file, const std::string& text) {
   IFileSystem& files = m_ports.files;
   const std::string temp = file + TEMP_SUFFIX;
-  const FileHandle handle = files.CreateWrite(temp);
-  if (handle == NO_HANDLE) return false;
-  const bool wrote = files.Write(handle, text.data(), text.size());
-  files.Close(handle);
+  ScopedFile handle(files, files.CreateWrite(temp));
+  if (!handle) return false;
+  const bool wrote = files.Write(handle.Get(), text.data(), text.size()).Ok();
+  handle.Reset();  // closed before it is moved into place
   if (wrote && files.Replace(temp, file)) return true;
-  files.Delete(temp);
+  static_cast<void>(files.Delete(temp));
   return false;
 }
 

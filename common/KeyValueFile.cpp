@@ -43,9 +43,9 @@ CKeyValueFile::~CKeyValueFile() = default;
 
 CKeyValueFile::Found CKeyValueFile::GetValue(const std::string& fileName, const std::string& key,
                                              std::string& value) {
-  FileHandle file = m_files.OpenRead(fileName);
-  if (file == NO_HANDLE) return Found::NO_FILE;
-  LineReader reader(m_files, file, true);
+  ScopedFile file(m_files, m_files.OpenRead(fileName));
+  if (!file) return Found::NO_FILE;
+  LineReader reader(m_files, file.Get(), true);
   std::string line;
   Found found = Found::NO_KEY;
   LineReader::Result result = LineReader::Result::END;
@@ -61,21 +61,17 @@ CKeyValueFile::Found CKeyValueFile::GetValue(const std::string& fileName, const 
     break;
   }
   if (result == LineReader::Result::READ_ERROR) found = Found::UNREADABLE;
-  m_files.Close(file);
   return found;
 }
 
 CKeyValueFile::Saved CKeyValueFile::SetValue(const std::string& fileName, const std::string& key,
                                              const std::string& valueText) {
-  FileHandle source = m_files.OpenRead(fileName);
-  if (source == NO_HANDLE) return Saved::NO_FILE;
-  FileHandle temp = m_files.CreateWrite(TEMP_FILE_NAME);
-  if (temp == NO_HANDLE) {
-    m_files.Close(source);
-    return Saved::NO_TEMP_FILE;
-  }
+  ScopedFile source(m_files, m_files.OpenRead(fileName));
+  if (!source) return Saved::NO_FILE;
+  ScopedFile temp(m_files, m_files.CreateWrite(TEMP_FILE_NAME));
+  if (!temp) return Saved::NO_TEMP_FILE;
 
-  LineReader reader(m_files, source, true);
+  LineReader reader(m_files, source.Get(), true);
   std::string line;
   LineReader::Result result = LineReader::Result::END;
   bool written = true;
@@ -85,19 +81,20 @@ CKeyValueFile::Saved CKeyValueFile::SetValue(const std::string& fileName, const 
     } else if (line == "\n") {
       line = "\r\n";
     }
-    written = m_files.Write(temp, line.data(), line.size());
+    written = m_files.Write(temp.Get(), line.data(), line.size()).Ok();
   }
-  m_files.Close(source);
-  m_files.Close(temp);
+  // Both are closed before the copy may take the original's place.
+  source.Reset();
+  temp.Reset();
 
   if (!written || result == LineReader::Result::READ_ERROR) {
     // The original is untouched; the half-written copy goes.
-    m_files.Delete(TEMP_FILE_NAME);
+    static_cast<void>(m_files.Delete(TEMP_FILE_NAME));
     return written ? Saved::READ_FAILED : Saved::WRITE_FAILED;
   }
   if (m_files.Replace(TEMP_FILE_NAME, fileName)) return Saved::SAVED;
   if (m_files.Copy(TEMP_FILE_NAME, fileName, false)) {
-    m_files.Delete(TEMP_FILE_NAME);
+    static_cast<void>(m_files.Delete(TEMP_FILE_NAME));  // the copy is in place: a leftover is harmless
     return Saved::SAVED;
   }
   // "temp.098" still holds the complete new content.

@@ -14,12 +14,14 @@ int CTouchScreenSearch::Enumerate() {
 }
 
 void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerator) {
-  KeyHandle enumKey = NO_HANDLE;
-  if (m_registry.OpenKey(enumerator.key, reg::READ, &enumKey) != reg::SUCCESS) return;
+  KeyHandle opened = NO_HANDLE;
+  long result = m_registry.OpenKey(enumerator.key, reg::READ, &opened);
+  ScopedKey enumKey(m_registry, opened);
+  if (result != reg::SUCCESS) return;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
     std::string name;
-    long result = m_registry.EnumSubKey(enumKey, index, NAME_BUFFER_CHARS, &name);
+    result = m_registry.EnumSubKey(enumKey.Get(), index, NAME_BUFFER_CHARS, &name);
     if (result == reg::NO_MORE_ITEMS) break;
     if (result != reg::SUCCESS) {
       if (++failedInARow >= MAX_FAILED_READS_IN_A_ROW) break;
@@ -27,11 +29,11 @@ void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerato
     }
     failedInARow = 0;
     KeyHandle control = NO_HANDLE;
-    if (m_registry.OpenSubKey(enumKey, name + "\\Control", reg::READ, &control) != reg::SUCCESS) continue;
+    long opens = m_registry.OpenSubKey(enumKey.Get(), name + "\\Control", reg::READ, &control);
+    ScopedKey controlKey(m_registry, control);
+    if (opens != reg::SUCCESS) continue;
     AddFound(std::string(enumerator.key) + "\\" + name, enumerator.bus);
-    m_registry.CloseKey(control);
   }
-  m_registry.CloseKey(enumKey);
 }
 
 void CTouchScreenSearch::Clear() {

@@ -146,24 +146,28 @@ void CDualMonitorDlg::OnSwap() {
 }
 
 int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
-  KeyHandle key = NO_HANDLE;
-  if (m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &key) != reg::SUCCESS) return 0;
+  KeyHandle opened = NO_HANDLE;
+  long opens = m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &opened);
+  ScopedKey key(m_registry, opened);
+  if (opens != reg::SUCCESS) return 0;
   std::vector<std::uint8_t> data;
-  long result = m_registry.QueryValue(key, MONITOR_NUMBER_VALUE, nullptr, &data);
-  m_registry.CloseKey(key);
+  long result = m_registry.QueryValue(key.Get(), MONITOR_NUMBER_VALUE, nullptr, &data);
+  key.Reset();
   if (result != reg::SUCCESS || data.empty() || data.size() > VALUE_BUFFER_BYTES) return 0;
   return data[0];
 }
 
 bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int number) {
-  KeyHandle key = NO_HANDLE;
-  if (m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &key) != reg::SUCCESS) {
+  KeyHandle opened = NO_HANDLE;
+  long opens = m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &opened);
+  ScopedKey key(m_registry, opened);
+  if (opens != reg::SUCCESS) {
     m_messageBoxes.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }
-  long result = m_registry.SetValue(key, MONITOR_NUMBER_VALUE, reg::TYPE_DWORD,
+  long result = m_registry.SetValue(key.Get(), MONITOR_NUMBER_VALUE, reg::TYPE_DWORD,
                                     DwordBytes(static_cast<std::uint32_t>(number)));
-  m_registry.CloseKey(key);
+  key.Reset();  // closed before a box can keep the dialog waiting
   if (result != reg::SUCCESS) {
     m_messageBoxes.ShowMessageBox(NO_HANDLE, SET_VALUE_ERROR_TEXT, nullptr, mb::OK);
     return false;

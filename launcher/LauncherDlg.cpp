@@ -57,7 +57,7 @@ void CLauncherDlg::SetArgs(const std::string& text) { m_strArgs = text.substr(0,
 
 bool CLauncherDlg::OnInitDialog() {
   // A signal file left from an earlier run would cut the first count-down short.
-  if (Present(SIGNAL_FILE)) m_platform.files.Delete(SIGNAL_FILE);
+  if (Present(SIGNAL_FILE)) static_cast<void>(m_platform.files.Delete(SIGNAL_FILE));
   m_step = Step::READ_MODE;
   m_bMonitorAfterBeeper = false;
   m_bMonitorEnded = false;
@@ -316,7 +316,7 @@ void CLauncherDlg::CountDown(const std::string& prefix) {
   --m_nStartCountdown;
   if (Present(SIGNAL_FILE)) {
     m_nStartCountdown = 0;
-    m_platform.files.Delete(SIGNAL_FILE);
+    static_cast<void>(m_platform.files.Delete(SIGNAL_FILE));  // seen once is enough: a file left is harmless
   } else {
     Status(prefix + Count(m_nStartCountdown));
   }

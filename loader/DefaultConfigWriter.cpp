@@ -160,9 +160,14 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   if (!CanOpenForRead(m_platform.files, calPath)) Box(CAL_OPEN_ERROR, CAPTION);
 
   std::string keyPath = path + DEVICE_PARAMETERS;
-  KeyHandle key = NO_HANDLE;
+  ScopedKey key(m_registry);
   long code = reg::SUCCESS;
-  auto open = [&] { return m_registry.OpenKey(keyPath, reg::READ_WRITE, &key); };
+  auto open = [&] {
+    KeyHandle handle = NO_HANDLE;
+    long result = m_registry.OpenKey(keyPath, reg::READ_WRITE, &handle);
+    key.Reset(handle);
+    return result;
+  };
   Waited opened = PollUntil(open, KEY_WAIT_MS, WAITING_FOR_KEY, &code);
   if (opened != Waited::READY) {
     m_report.Add(KeyProblem(opened == Waited::TIMED_OUT, code, KEY_WAIT_MS), keyPath);
@@ -181,10 +186,10 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   if (list != nullptr) {
     // The driver writes this value last when it sets the screen up; values
     // written before it would be overwritten by the driver's own.
-    auto query = [&] { return m_registry.QueryValue(key, awaited, nullptr, nullptr); };
+    auto query = [&] { return m_registry.QueryValue(key.Get(), awaited, nullptr, nullptr); };
     Waited present = PollUntil(query, VALUE_WAIT_MS, Format(WAITING_FOR_VALUE, awaited), &code);
     if (present != Waited::READY) {
-      m_registry.CloseKey(key);
+      key.Reset();
       m_report.Add(ValueProblem(present == Waited::TIMED_OUT, code, awaited, VALUE_WAIT_MS), keyPath);
       return false;
     }
@@ -207,9 +212,9 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
         }
         data = DwordBytes(number);
       }
-      long written = m_registry.SetValue(key, value.name, value.type, data);
+      long written = m_registry.SetValue(key.Get(), value.name, value.type, data);
       if (written != reg::SUCCESS) {
-        m_registry.CloseKey(key);
+        key.Reset();
         m_report.Add(std::string(value.name) +
                          " and the values after it not written (writing it failed: " + Cause(written) + ")",
                      keyPath);
@@ -218,7 +223,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
     }
     if (list == &UsbValueList() && !m_screenList.UpdateHidScreens(*this)) Box(HID_ERROR, nullptr);
   }
-  m_registry.CloseKey(key);
+  key.Reset();
 
   m_platform.systemInfo.SetSystemParameter(spi::SET_DOUBLE_CLICK_HEIGHT, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);
   m_platform.systemInfo.SetSystemParameter(spi::SET_DOUBLE_CLICK_WIDTH, DOUBLE_CLICK_SIZE, spi::UPDATE_INI_FILE);

@@ -12,35 +12,38 @@ constexpr const char* DEVICE_PARAMETERS = "\\Device Parameters";
 // Writes the values into one instance; false when a write failed.
 bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, KeyHandle hid, const std::string& hidKey,
                     const std::string& instance) {
-  KeyHandle key = NO_HANDLE;
+  KeyHandle opened = NO_HANDLE;
   std::string name = instance + DEVICE_PARAMETERS;
-  if (registry.OpenSubKey(hid, name, reg::READ_WRITE, &key) != reg::SUCCESS) return true;  // no retry here
+  long result = registry.OpenSubKey(hid, name, reg::READ_WRITE, &opened);
+  ScopedKey key(registry, opened);
+  if (result != reg::SUCCESS) return true;  // no retry here
   bool written = true;
   // The driver writes BeepFlag when it starts the device; writing before
   // that would be overwritten by its own defaults.
-  if (wait.AwaitValue(key, hidKey + "\\" + name, "BeepFlag")) {
+  if (wait.AwaitValue(key.Get(), hidKey + "\\" + name, "BeepFlag")) {
     wait.Pause(HID_SETTLE_MS);
     for (const HidValue& value : HID_VALUES) {
-      if (registry.SetValue(key, value.name, reg::TYPE_DWORD, DwordBytes(value.number)) != reg::SUCCESS) {
+      if (registry.SetValue(key.Get(), value.name, reg::TYPE_DWORD, DwordBytes(value.number)) != reg::SUCCESS) {
         written = false;
         break;
       }
     }
   }
-  registry.CloseKey(key);
   return written;
 }
 
 }  // namespace
 
 bool UpdateHidInstances(IRegistry& registry, IDriverValueWait& wait, const std::string& hidKey) {
-  KeyHandle hid = NO_HANDLE;
-  if (registry.OpenKey(hidKey, reg::READ, &hid) != reg::SUCCESS) return true;  // nothing to write
+  KeyHandle opened = NO_HANDLE;
+  long opens = registry.OpenKey(hidKey, reg::READ, &opened);
+  ScopedKey hid(registry, opened);
+  if (opens != reg::SUCCESS) return true;  // nothing to write
   bool written = true;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
     std::string instance;
-    long result = registry.EnumSubKey(hid, index, reg::MAX_KEY_NAME_CHARS + 1, &instance);
+    long result = registry.EnumSubKey(hid.Get(), index, reg::MAX_KEY_NAME_CHARS + 1, &instance);
     if (result == reg::NO_MORE_ITEMS) break;
     if (result != reg::SUCCESS) {
       // A key that went away answers every index alike: stop rather than
@@ -51,12 +54,11 @@ bool UpdateHidInstances(IRegistry& registry, IDriverValueWait& wait, const std::
       continue;
     }
     failedInARow = 0;
-    if (!UpdateInstance(registry, wait, hid, hidKey, instance)) {
+    if (!UpdateInstance(registry, wait, hid.Get(), hidKey, instance)) {
       written = false;
       break;
     }
   }
-  registry.CloseKey(hid);
   return written;
 }
 

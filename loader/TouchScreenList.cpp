@@ -7,7 +7,7 @@ namespace suite {
 namespace loader {
 
 CTouchScreenList::CTouchScreenList(IRegistry& registry, IFileSystem& files, IVersionSource& version)
-    : CTouchScreenSearch(registry), m_files(files), m_osVersion(version) {
+    : CTouchScreenSearch(registry), m_files(files), m_osVersion(version), m_listFile(files) {
   int os = m_osVersion.GetOsVersion();
   m_bSupportedOs = os == COsVersion::OS_WINDOWS_2000 || os == COsVersion::OS_WINDOWS_XP;
   // Opened for appending, as "a+" does: an existing file is kept as it is,
@@ -15,12 +15,12 @@ CTouchScreenList::CTouchScreenList(IRegistry& registry, IFileSystem& files, IVer
   // shared, so the second list of the program opens the file too. A file
   // that cannot be had (one this account may not read, say) is ignored: it
   // is never created anew over what it holds.
-  m_listFile = m_files.OpenAppend(LIST_FILE_NAME);
+  m_listFile.Reset(m_files.OpenAppend(LIST_FILE_NAME).Value());
 }
 
 CTouchScreenList::~CTouchScreenList() {
   Clear();
-  if (m_listFile != NO_HANDLE) m_files.Close(m_listFile);
+  m_listFile.Reset();
 }
 
 bool CTouchScreenList::Add(const std::string& path, const std::string& bus) {

@@ -43,7 +43,7 @@ class CTouchScreenList : public CTouchScreenSearch {
   // 2000 or XP.
   bool IsSupportedOs() const { return m_bSupportedOs; }
   // Whether the list holds "clist.dat" open.
-  bool HoldsListFile() const { return m_listFile != NO_HANDLE; }
+  bool HoldsListFile() const { return static_cast<bool>(m_listFile); }
 
  protected:
   bool AddFound(const std::string& path, const char* bus) override;
@@ -52,7 +52,7 @@ class CTouchScreenList : public CTouchScreenSearch {
   IFileSystem& m_files;
   COsVersion m_osVersion;
   bool m_bSupportedOs = false;
-  FileHandle m_listFile = NO_HANDLE;  // "clist.dat" while it is open
+  ScopedFile m_listFile;  // "clist.dat" while it is open
 };
 
 }  // namespace loader

@@ -48,13 +48,13 @@ void CMonitorSettings::SetDefaults() {
 }
 
 bool CMonitorSettings::Load() {
-  FileHandle file = m_files.OpenRead(FILE_NAME);
-  if (file == NO_HANDLE) return false;
+  ScopedFile file(m_files, m_files.OpenRead(FILE_NAME));
+  if (!file) return false;
   SetDefaults();
   // A lone CR ends a line as LF and CR LF do, as the configurator reads
   // the same file: a file saved with CR endings then gives all its keys,
   // not only the first with the rest taken as trailing text of its value.
-  LineReader reader(m_files, file, true);
+  LineReader reader(m_files, file.Get(), true);
   std::string line;
   LineReader::Result result;
   while ((result = reader.Next(line)) == LineReader::Result::LINE) {
@@ -62,7 +62,6 @@ bool CMonitorSettings::Load() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ApplyLine(line);
   }
-  m_files.Close(file);
   return result == LineReader::Result::END;
 }
 

@@ -4,10 +4,8 @@
 namespace suite {
 
 bool CanOpenForRead(IFileSystem& files, const std::string& name) {
-  FileHandle file = files.OpenRead(name);
-  if (file == NO_HANDLE) return false;
-  files.Close(file);
-  return true;
+  ScopedFile file(files, files.OpenRead(name));
+  return static_cast<bool>(file);
 }
 
 }  // namespace suite

@@ -9,6 +9,7 @@
 
 #include "platform/Handle.h"
 #include "platform/LittleEndian.h"
+#include "platform/ScopedHandle.h"
 
 namespace suite {
 
@@ -69,6 +70,11 @@ class IRegistry {
   // RegCloseKey.
   virtual long CloseKey(KeyHandle key) = 0;
 };
+
+// An open key, closed when its owner goes. Taken right after the open,
+// whatever it answered: a failed open leaves NO_HANDLE, which it never closes.
+inline void CloseOwned(IRegistry& registry, KeyHandle key) { registry.CloseKey(key); }
+using ScopedKey = ScopedHandle<IRegistry, KeyHandle>;
 
 // The four little-endian bytes of a REG_DWORD value.
 inline std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {

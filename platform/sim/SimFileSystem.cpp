@@ -13,11 +13,37 @@ bool SimFileSystem::Less::operator()(const std::string& a, const std::string& b)
                                       [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
 }
 
-void SimFileSystem::FailCall(FileOp op, int nth) { m_faults.FailCall(op, nth); }
+void SimFileSystem::FailCall(FileOp op, int nth, OsError code) {
+  m_faults.FailCall(op, nth, static_cast<long>(code));
+}
 
 void SimFileSystem::FailReadsFrom(const std::string& name, std::size_t offset) { m_readLimit[name] = offset; }
 
-bool SimFileSystem::Fails(FileOp op) { return m_faults.Next(op); }
+void SimFileSystem::DenyWrite(const std::string& name, bool deny) {
+  if (deny) {
+    m_writeDenied.insert(name);
+  } else {
+    m_writeDenied.erase(name);
+  }
+}
+
+OsError SimFileSystem::DefaultFaultCode(FileOp op) {
+  switch (op) {
+    case FileOp::READ:
+      return os_error::READ_FAULT;
+    case FileOp::WRITE:
+    case FileOp::COPY:
+      return os_error::DISK_FULL;
+    default:
+      return os_error::SHARING_VIOLATION;
+  }
+}
+
+OsStatus SimFileSystem::Fault(FileOp op) {
+  long code = 0;
+  if (!m_faults.Next(op, &code)) return OsStatus();
+  return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : DefaultFaultCode(op));
+}
 
 bool SimFileSystem::IsOpen(const std::string& name, bool* forWriting) const {
   bool any = false;
@@ -39,30 +65,40 @@ FileHandle SimFileSystem::NewHandle() {
   return handle;
 }
 
-FileHandle SimFileSystem::OpenRead(const std::string& name) {
-  if (Fails(FileOp::OPEN_READ)) return NO_HANDLE;
+OsResult<FileHandle> SimFileSystem::OpenRead(const std::string& name) {
+  OsStatus fault = Fault(FileOp::OPEN_READ);
+  if (!fault) return fault;
   bool writing = false;
-  if (m_files.count(name) == 0 || m_readDenied.count(name) != 0 || (IsOpen(name, &writing) && writing))
-    return NO_HANDLE;
+  if (m_files.count(name) == 0) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  // The account's rights are looked at before the sharing of other handles.
+  if (m_readDenied.count(name) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  if (IsOpen(name, &writing) && writing) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   FileHandle handle = NewHandle();
   m_open[handle] = Open{name, 0, false};
   return handle;
 }
 
-FileHandle SimFileSystem::CreateWrite(const std::string& name) {
-  if (Fails(FileOp::CREATE_WRITE)) return NO_HANDLE;
+OsResult<FileHandle> SimFileSystem::CreateWrite(const std::string& name) {
+  OsStatus fault = Fault(FileOp::CREATE_WRITE);
+  if (!fault) return fault;
   bool writing = false;
-  if (IsOpen(name, &writing)) return NO_HANDLE;
+  if (m_writeDenied.count(name) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  if (IsOpen(name, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   m_files[name].clear();
   FileHandle handle = NewHandle();
   m_open[handle] = Open{name, 0, true};
   return handle;
 }
 
-FileHandle SimFileSystem::OpenAppend(const std::string& name) {
-  if (Fails(FileOp::OPEN_APPEND)) return NO_HANDLE;
+OsResult<FileHandle> SimFileSystem::OpenAppend(const std::string& name) {
+  OsStatus fault = Fault(FileOp::OPEN_APPEND);
+  if (!fault) return fault;
   bool writing = false;
-  if (m_readDenied.count(name) != 0 || (IsOpen(name, &writing) && writing)) return NO_HANDLE;
+  // The account's rights are looked at before the sharing of other handles.
+  if (m_readDenied.count(name) != 0 || m_writeDenied.count(name) != 0) {
+    return OsStatus::Failed(os_error::ACCESS_DENIED);
+  }
+  if (IsOpen(name, &writing) && writing) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   if (m_files.count(name) == 0) m_files[name];  // created empty; an existing file is kept
   FileHandle handle = NewHandle();
   Open open{name, 0, false, true};
@@ -70,11 +106,13 @@ FileHandle SimFileSystem::OpenAppend(const std::string& name) {
   return handle;
 }
 
-bool SimFileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
+OsStatus SimFileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
-  if (Fails(FileOp::READ)) return false;
+  OsStatus fault = Fault(FileOp::READ);
+  if (!fault) return fault;
   auto it = m_open.find(file);
-  if (it == m_open.end() || it->second.writing) return false;
+  if (it == m_open.end()) return OsStatus::Failed(os_error::INVALID_HANDLE);
+  if (it->second.writing) return OsStatus::Failed(os_error::ACCESS_DENIED);  // opened without FILE_READ_DATA
   const std::string& content = m_files[it->second.name];
   std::size_t position = it->second.position;
   std::size_t n = position < content.size() ? std::min(size, content.size() - position) : 0;
@@ -82,60 +120,74 @@ bool SimFileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::s
   auto limit = m_readLimit.find(it->second.name);
   if (limit != m_readLimit.end() && n > 0 && position + n > limit->second) {
     // Deliver what lies before the bad spot, then fail at it.
-    if (position >= limit->second) return false;
+    if (position >= limit->second) return OsStatus::Failed(os_error::READ_FAULT);
     n = limit->second - position;
   }
   if (n > 0) std::memcpy(buffer, content.data() + position, n);
   it->second.position += n;
   *got = n;
-  return true;
+  return OsStatus();
 }
 
-bool SimFileSystem::Write(FileHandle file, const void* data, std::size_t size) {
-  bool fail = Fails(FileOp::WRITE);
+OsStatus SimFileSystem::Write(FileHandle file, const void* data, std::size_t size) {
+  OsStatus fault = Fault(FileOp::WRITE);
   auto it = m_open.find(file);
-  if (it == m_open.end() || !(it->second.writing || it->second.appending)) return false;
-  std::size_t n = fail ? size / 2 : size;
+  if (it == m_open.end()) return OsStatus::Failed(os_error::INVALID_HANDLE);
+  if (!(it->second.writing || it->second.appending)) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  std::size_t n = fault ? size : size / 2;
   m_files[it->second.name].append(static_cast<const char*>(data), n);
-  return !fail;
+  return fault;
 }
 
 void SimFileSystem::Close(FileHandle file) {
-  Fails(FileOp::CLOSE);
+  static_cast<void>(Fault(FileOp::CLOSE));
   if (m_open.erase(file) != 0) m_closed.push_back(file);
 }
 
-bool SimFileSystem::Delete(const std::string& name) {
-  if (Fails(FileOp::DELETE_FILE)) return false;
+OsStatus SimFileSystem::Delete(const std::string& name) {
+  OsStatus fault = Fault(FileOp::DELETE_FILE);
+  if (!fault) return fault;
   bool writing = false;
-  if (IsOpen(name, &writing)) return false;
-  return m_files.erase(name) != 0;
+  if (m_files.count(name) == 0) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  if (m_writeDenied.count(name) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  if (IsOpen(name, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
+  m_files.erase(name);
+  return OsStatus();
 }
 
-bool SimFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists) {
-  bool fail = Fails(FileOp::COPY);
+OsStatus SimFileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists) {
+  OsStatus fault = Fault(FileOp::COPY);
   auto source = m_files.find(from);
   bool writing = false;
-  if (source == m_files.end() || IsOpen(to, &writing)) return false;
-  if (failIfExists && m_files.count(to) != 0) return false;
+  if (source == m_files.end()) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  if (failIfExists && m_files.count(to) != 0) return OsStatus::Failed(os_error::FILE_EXISTS);
+  if (m_writeDenied.count(to) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  if (IsOpen(to, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   std::string content = source->second;
-  if (fail) {
+  if (!fault) {
     m_files[to] = content.substr(0, content.size() / 2);
-    return false;
+    return fault;
   }
   m_files[to] = content;
-  return true;
+  DenyWrite(to, m_writeDenied.count(from) != 0);
+  return OsStatus();
 }
 
-bool SimFileSystem::Replace(const std::string& from, const std::string& to) {
-  if (Fails(FileOp::REPLACE)) return false;
+OsStatus SimFileSystem::Replace(const std::string& from, const std::string& to) {
+  OsStatus fault = Fault(FileOp::REPLACE);
+  if (!fault) return fault;
   auto source = m_files.find(from);
   bool writing = false;
-  if (source == m_files.end() || IsOpen(from, &writing) || IsOpen(to, &writing)) return false;
+  if (source == m_files.end()) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  if (m_writeDenied.count(to) != 0 && m_files.count(to) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  if (IsOpen(from, &writing) || IsOpen(to, &writing)) return OsStatus::Failed(os_error::SHARING_VIOLATION);
   std::string content = source->second;
+  bool readOnly = m_writeDenied.count(from) != 0;
   m_files.erase(source);
   m_files[to] = content;
-  return true;
+  DenyWrite(from, false);
+  DenyWrite(to, readOnly);
+  return OsStatus();
 }
 
 void SimFileSystem::Put(const std::string& name, const std::string& content) { m_files[name] = content; }

@@ -7,56 +7,79 @@
 
 namespace suite {
 
-FileHandle Win32FileSystem::OpenRead(const std::string& name) {
-  HANDLE file = CreateFileA(name.c_str(), FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32<FileHandle>(file);
+static_assert(os_error::FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND &&
+                  os_error::PATH_NOT_FOUND == ERROR_PATH_NOT_FOUND &&
+                  os_error::ACCESS_DENIED == ERROR_ACCESS_DENIED &&
+                  os_error::INVALID_HANDLE == ERROR_INVALID_HANDLE,
+              "file error codes");
+static_assert(os_error::WRITE_FAULT == ERROR_WRITE_FAULT && os_error::READ_FAULT == ERROR_READ_FAULT &&
+                  os_error::SHARING_VIOLATION == ERROR_SHARING_VIOLATION &&
+                  os_error::FILE_EXISTS == ERROR_FILE_EXISTS && os_error::DISK_FULL == ERROR_DISK_FULL,
+              "file error codes");
+
+namespace {
+
+// The handle CreateFileA gave, or the reason it gave none.
+OsResult<FileHandle> Opened(HANDLE file) {
+  FileHandle handle = FromWin32<FileHandle>(file);
+  if (handle == NO_HANDLE) return OsStatus::Failed(GetLastError());
+  return handle;
 }
 
-FileHandle Win32FileSystem::CreateWrite(const std::string& name) {
-  HANDLE file =
-      CreateFileA(name.c_str(), FILE_WRITE_DATA, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32<FileHandle>(file);
+OsStatus Done(BOOL ok) { return ok ? OsStatus() : OsStatus::Failed(GetLastError()); }
+
+}  // namespace
+
+OsResult<FileHandle> Win32FileSystem::OpenRead(const std::string& name) {
+  return Opened(CreateFileA(name.c_str(), FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-FileHandle Win32FileSystem::OpenAppend(const std::string& name) {
-  HANDLE file = CreateFileA(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return FromWin32<FileHandle>(file);
+OsResult<FileHandle> Win32FileSystem::CreateWrite(const std::string& name) {
+  return Opened(
+      CreateFileA(name.c_str(), FILE_WRITE_DATA, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool Win32FileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
+OsResult<FileHandle> Win32FileSystem::OpenAppend(const std::string& name) {
+  return Opened(CreateFileA(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+OsStatus Win32FileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
   DWORD read = 0;
   // One ReadFile call moves at most a DWORD's worth of bytes.
   DWORD want = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
   BOOL ok = ReadFile(ToWin32(file), buffer, want, &read, nullptr);
+  OsStatus status = Done(ok);
   *got = ok ? read : 0;
-  return ok != FALSE;
+  return status;
 }
 
-bool Win32FileSystem::Write(FileHandle file, const void* data, std::size_t size) {
+OsStatus Win32FileSystem::Write(FileHandle file, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     DWORD chunk = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(ToWin32(file), bytes, chunk, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(ToWin32(file), bytes, chunk, &written, nullptr)) return OsStatus::Failed(GetLastError());
+    // Nothing written and no error: the disk took no more.
+    if (written == 0) return OsStatus::Failed(os_error::DISK_FULL);
     bytes += written;
     size -= written;
   }
-  return true;
+  return OsStatus();
 }
 
 void Win32FileSystem::Close(FileHandle file) { CloseHandle(ToWin32(file)); }
 
-bool Win32FileSystem::Delete(const std::string& name) { return DeleteFileA(name.c_str()) != FALSE; }
+OsStatus Win32FileSystem::Delete(const std::string& name) { return Done(DeleteFileA(name.c_str())); }
 
-bool Win32FileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists) {
-  return CopyFileA(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE) != FALSE;
+OsStatus Win32FileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists) {
+  return Done(CopyFileA(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE));
 }
 
-bool Win32FileSystem::Replace(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
+OsStatus Win32FileSystem::Replace(const std::string& from, const std::string& to) {
+  return Done(MoveFileExA(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH));
 }
 
 }  // namespace suite

@@ -160,6 +160,9 @@ TYPED_TEST_P(RegistryContract, AClosedHandleIsRefusedAndItsValueComesBack) {
   EXPECT_EQ(registry.CloseKey(a), reg::INVALID_HANDLE);
   std::string name;
   EXPECT_EQ(registry.EnumSubKey(a, 0, 255, &name), reg::INVALID_HANDLE);
+  KeyHandle below{1234};
+  EXPECT_EQ(registry.OpenSubKey(a, "B", reg::READ, &below), reg::INVALID_HANDLE);
+  EXPECT_EQ(below, NO_HANDLE);
   ASSERT_EQ(registry.OpenKey(this->Path("A"), reg::READ, &again), reg::SUCCESS);
   EXPECT_EQ(again, a);
   EXPECT_EQ(registry.CloseKey(b), reg::SUCCESS);

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeyValueFileTest, AValueIsFoundAfterAPassThatStoppedAfterALoneCr) {
   files.Put("first.txt", "A= 1\rXDX\r\n");
   files.Put("default.cal", "USBXDX=1A0\r\n");
-  FileHandle first = files.OpenRead("first.txt");
+  FileHandle first = files.OpenRead("first.txt").Value();
   std::string line;
   ASSERT_EQ(LineReader(files, first, true, 1).Next(line), LineReader::Result::LINE);
   ASSERT_EQ(line, "A= 1\r");
@@ -270,7 +270,7 @@ TEST_F(KeyValueFileTest, RenameAndCopyBothFailingKeepsCompleteTemp) {
 TEST_F(KeyValueFileTest, SetValueRefusesWhileTempIsOpenElsewhere) {
   files.Put("bbmcfg.txt", "A= 1\r\n");
   files.Put("temp.098", "");
-  FileHandle holder = files.OpenRead("temp.098");
+  FileHandle holder = files.OpenRead("temp.098").Value();
   EXPECT_EQ(keyValues.SetValue("bbmcfg.txt", "A", " 2"), Saved::NO_TEMP_FILE);
   EXPECT_EQ(files.Content("bbmcfg.txt"), "A= 1\r\n");
   files.Close(holder);

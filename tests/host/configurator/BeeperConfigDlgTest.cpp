@@ -193,7 +193,7 @@ TEST_F(BeeperConfigTest, BoxesSayWhoShowsThem) {
   EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), "ryxcfg");
   EXPECT_EQ(desktop.boxes[0].style, mb::OK);
 
-  files.Delete("Beepcfg.txt");
+  EXPECT_TRUE(files.Delete("Beepcfg.txt"));
   desktop.boxes.clear();
   Open();
   ASSERT_EQ(desktop.boxes.size(), 1u);
@@ -440,7 +440,7 @@ TEST_F(BeeperConfigTest, ApplyBesideARunningLauncherSavesTheSettingsAndSaysSo) {
 // nothing to wait for.
 TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {
   files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
-  files.Delete("launcher.exe");
+  EXPECT_TRUE(files.Delete("launcher.exe"));
   std::uint64_t sleptBefore = 0;
   std::uint64_t sleptAfter = 0;
   Open({[&](CDialog& d, SimDialogView& v) {

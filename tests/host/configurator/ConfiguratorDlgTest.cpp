@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Interval, LauncherPollTest,
 
 TEST_F(PanelTest, UnstartableLauncherEndsTheWaitAtOnceAfterItsBox) {
   processes.Add("lumwatch.exe");
-  files.Delete("launcher.exe");
+  EXPECT_TRUE(files.Delete("launcher.exe"));
   Run("");
   EXPECT_EQ(clock.Elapsed(), 0u);
   // The closing steps try mode 1 too, since the monitor was running.
@@ -300,8 +300,12 @@ class FeatureButtonTest : public PanelTest, public ::testing::WithParamInterface
 
 TEST_P(FeatureButtonTest, ButtonOfAMissingProgramIsDisabledAndKeepsItsTooltip) {
   const FeatureCase& c = GetParam();
-  if (!c.monitorInstalled) files.Delete("lumwatch.exe");
-  if (!c.beeperInstalled) files.Delete("6150beep.exe");
+  if (!c.monitorInstalled) {
+    EXPECT_TRUE(files.Delete("lumwatch.exe"));
+  }
+  if (!c.beeperInstalled) {
+    EXPECT_TRUE(files.Delete("6150beep.exe"));
+  }
   Run("");
   EXPECT_EQ(Panel().controls[IDC_MONITOR_BUTTON].enabled, c.monitorInstalled);
   EXPECT_EQ(Panel().controls[IDC_BEEPER_BUTTON].enabled, c.beeperInstalled);

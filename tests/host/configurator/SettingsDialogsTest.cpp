@@ -285,7 +285,11 @@ TEST_P(SettingsMissingFileTest, IsReportedAndNeverCreated) {
     applyEnabledAtBox.push_back(host.runs.back()->IsItemEnabled(IDC_SETTINGS_APPLY_BUTTON));
   };
   std::unique_ptr<CDialog> dialog = c.dialog->make(platform, processes);
-  SimDialogView& view = Open(*dialog, {[&](CDialog&, SimDialogView&) { files.Delete(c.dialog->settingsFile); },
+  SimDialogView& view = Open(*dialog, {[&](CDialog&, SimDialogView&) {
+                                         // Gone before Apply, whether the dialog found it or not.
+                                         static_cast<void>(files.Delete(c.dialog->settingsFile));
+                                         EXPECT_FALSE(files.Exists(c.dialog->settingsFile));
+                                       },
                                        Click(IDC_SETTINGS_APPLY_BUTTON)});
 
   EXPECT_EQ(BoxTexts(), c.boxes);
@@ -373,7 +377,9 @@ TEST_P(SettingsCompanionTest, StoppedWhileOpenAndStartedAgainOnClose) {
   const SettingsDialog& kind = *std::get<0>(GetParam());
   const CompanionCase& c = std::get<1>(GetParam());
   files.Put(kind.settingsFile, kind.installed);
-  if (!c.programFile) files.Delete(kind.companionExe);
+  if (!c.programFile) {
+    EXPECT_TRUE(files.Delete(kind.companionExe));
+  }
   const char* otherCompanion = &kind == &MONITOR_DIALOG ? BEEPER_DIALOG.companionExe : MONITOR_DIALOG.companionExe;
   std::vector<std::uint32_t> others = {processes.Add("explorer.exe"), processes.Add(otherCompanion)};
   // Found whatever the case of its name.

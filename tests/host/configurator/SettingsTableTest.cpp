@@ -182,7 +182,7 @@ TEST(SettingsTableWriteTest, RewritesTheKeysLine) {
   CSettingsTable table(files, desktop, "s.txt", {{"First", FIRST_CONTROL}, {"Second", SECOND_CONTROL}});
   EXPECT_TRUE(table.Write(1, " 7"));
   EXPECT_EQ(files.Content("s.txt"), "First= 1\r\nSecond= 7\r\n");
-  files.Delete("s.txt");
+  EXPECT_TRUE(files.Delete("s.txt"));
   EXPECT_FALSE(table.Write(0, " 3"));
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Error opening s.txt.");

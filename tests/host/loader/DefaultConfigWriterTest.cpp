@@ -231,7 +231,7 @@ TEST_F(WriterTest, ACalFileWithoutTheKeysWritesEverythingElseAndSaysNothing) {
 }
 
 TEST_F(WriterTest, UnreadableCalFileIsReportedAndTheConstantsAreWrittenAnyway) {
-  files.Delete(CAL_PATH);
+  EXPECT_TRUE(files.Delete(CAL_PATH));
   std::string path = AddScreen(USB_ENUM41, "1");
 
   EXPECT_TRUE(writer.WriteDefaults(path));
@@ -252,7 +252,7 @@ TEST_F(WriterTest, UnreadableCalFileIsReportedAndTheConstantsAreWrittenAnyway) {
 
 TEST_F(WriterTest, TheCalFileOnAnotherDriveIsFound) {
   desktop.windowsFolder = "D:\\WINNT";
-  files.Delete(CAL_PATH);
+  EXPECT_TRUE(files.Delete(CAL_PATH));
   files.Put("D:\\Program Files\\RyxTavinor\\default.cal", CAL_CONTENT);
   std::string path = AddScreen(SERIAL_ENUM, "1");
 

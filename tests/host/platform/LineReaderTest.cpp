@@ -22,7 +22,7 @@ TEST(LineReaderTest, DeliversEveryByteAcrossChunkBorders) {
   files.Put("f", content);
   for (std::size_t chunk : {1u, 2u, 3u, 4096u}) {
     for (bool loneCr : {false, true}) {
-      FileHandle file = files.OpenRead("f");
+      FileHandle file = files.OpenRead("f").Value();
       LineReader reader(files, file, loneCr, chunk);
       std::string line;
       std::vector<std::string> lines;
@@ -43,7 +43,7 @@ class OneByteLineReaderTest : public ::testing::Test {
 
 TEST_F(OneByteLineReaderTest, DeliversLinesWithEndingsThenTheEnd) {
   files.Put("f.txt", "a\r\n\nb\rc\r\nd\r\r\ntail"s);
-  FileHandle handle = files.OpenRead("f.txt");
+  FileHandle handle = files.OpenRead("f.txt").Value();
   ASSERT_NE(handle, NO_HANDLE);
   LineReader reader = Reader(handle);
   std::string line;
@@ -60,7 +60,7 @@ TEST_F(OneByteLineReaderTest, DeliversLinesWithEndingsThenTheEnd) {
 
 TEST_F(OneByteLineReaderTest, AsksOneByteAtATime) {
   files.Put("f.txt", "ab\ncd\n");
-  FileHandle handle = files.OpenRead("f.txt");
+  FileHandle handle = files.OpenRead("f.txt").Value();
   LineReader reader = Reader(handle);
   std::string line;
   ASSERT_EQ(reader.Next(line), LineReader::Result::LINE);
@@ -76,7 +76,7 @@ TEST_F(OneByteLineReaderTest, AsksOneByteAtATime) {
 TEST_F(OneByteLineReaderTest, ReportsAReadError) {
   files.Put("f.txt", "abc\n");
   files.FailReadsFrom("f.txt", 2);
-  FileHandle handle = files.OpenRead("f.txt");
+  FileHandle handle = files.OpenRead("f.txt").Value();
   LineReader reader = Reader(handle);
   std::string line;
   EXPECT_EQ(reader.Next(line), LineReader::Result::READ_ERROR);
@@ -90,7 +90,7 @@ TEST_F(OneByteLineReaderTest, TheByteAfterALoneCrStaysWithItsOwnFile) {
   // first line must be its own.
   files.Put("first.txt", "A= 1\rXDX\r\n");
   files.Put("default.cal", "USBXDX=1A0\r\n");
-  FileHandle first = files.OpenRead("first.txt");
+  FileHandle first = files.OpenRead("first.txt").Value();
   {
     LineReader reader = Reader(first);
     std::string line;
@@ -98,7 +98,7 @@ TEST_F(OneByteLineReaderTest, TheByteAfterALoneCrStaysWithItsOwnFile) {
     EXPECT_EQ(line, "A= 1\r");
   }
   files.Close(first);
-  FileHandle second = files.OpenRead("default.cal");
+  FileHandle second = files.OpenRead("default.cal").Value();
   ASSERT_EQ(second, first);
   LineReader reader = Reader(second);
   std::string line;

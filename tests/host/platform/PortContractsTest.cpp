@@ -62,6 +62,7 @@ struct SimFilesWorld {
   std::string Content(const std::string& name) {
     return files.Exists(name) ? files.Content(name) : std::string("(none)");
   }
+  void SetReadOnly(const std::string& name, bool readOnly) { files.DenyWrite(name, readOnly); }
   SimFileSystem files;
 };
 INSTANTIATE_TYPED_TEST_SUITE_P(Sim, FileSystemContract, SimFilesWorld);

@@ -3,6 +3,7 @@
 // (tests/contract).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,53 @@ TEST(SimFileSystemTest, AFileThatMayNotBeReadOpensOnlyForCreating) {
   SimFileSystem files;
   files.Put("clist.dat", "kept");
   files.DenyRead("CLIST.DAT");
-  EXPECT_EQ(files.OpenRead("clist.dat"), NO_HANDLE);
-  EXPECT_EQ(files.OpenAppend("clist.dat"), NO_HANDLE);
+  EXPECT_EQ(files.OpenRead("clist.dat").Error(), os_error::ACCESS_DENIED);
+  EXPECT_EQ(files.OpenAppend("clist.dat").Error(), os_error::ACCESS_DENIED);
   EXPECT_EQ(files.Content("clist.dat"), "kept");
-  FileHandle writer = files.CreateWrite("clist.dat");
+  FileHandle writer = files.CreateWrite("clist.dat").Value();
   ASSERT_NE(writer, NO_HANDLE);
   files.Close(writer);
   EXPECT_EQ(files.Content("clist.dat"), "");
+}
+
+// A read-only file opens for reading and refuses every write with access
+// denied, as the read-only attribute makes Windows do (the Wine tests run as
+// root, which may write it, so the files contract holds only the deletion).
+TEST(SimFileSystemTest, AReadOnlyFileRefusesEveryWriteWithAccessDenied) {
+  struct Case {
+    const char* what;
+    std::function<OsStatus(SimFileSystem&)> call;
+  } cases[] = {
+      {"create it anew", [](SimFileSystem& f) { return f.CreateWrite("bbmcfg.txt").Status(); }},
+      {"append to it", [](SimFileSystem& f) { return f.OpenAppend("bbmcfg.txt").Status(); }},
+      {"delete it", [](SimFileSystem& f) { return f.Delete("BBMCFG.TXT"); }},
+      {"copy over it", [](SimFileSystem& f) { return f.Copy("temp.098", "bbmcfg.txt", false); }},
+      {"move over it", [](SimFileSystem& f) { return f.Replace("temp.098", "bbmcfg.txt"); }},
+  };
+  for (const Case& c : cases) {
+    SimFileSystem files;
+    files.Put("bbmcfg.txt", "Polling Interval= 1\r\n");
+    files.Put("temp.098", "new");
+    files.DenyWrite("bbmcfg.txt");
+    OsStatus status = c.call(files);
+    EXPECT_EQ(status.Error(), os_error::ACCESS_DENIED) << c.what;
+    EXPECT_EQ(files.Content("bbmcfg.txt"), "Polling Interval= 1\r\n") << c.what;
+    EXPECT_EQ(files.Content("temp.098"), "new") << c.what;
+    EXPECT_EQ(files.OpenHandles(), 0u) << c.what;
+    ScopedFile reader(files, files.OpenRead("bbmcfg.txt"));
+    EXPECT_TRUE(reader) << c.what;
+  }
+  // The mark goes with the file when it moves, and to a copy of it; taken
+  // off, the file may be written again.
+  SimFileSystem files;
+  files.Put("a.txt", "1");
+  files.DenyWrite("a.txt");
+  ASSERT_TRUE(files.Replace("a.txt", "b.txt"));
+  EXPECT_EQ(files.Delete("b.txt").Error(), os_error::ACCESS_DENIED);
+  ASSERT_TRUE(files.Copy("b.txt", "c.txt", false));
+  EXPECT_EQ(files.CreateWrite("c.txt").Error(), os_error::ACCESS_DENIED);
+  files.DenyWrite("b.txt", false);
+  EXPECT_TRUE(files.Delete("b.txt"));
 }
 
 // Windows hands back the last handle value closed first (Wine the lowest
@@ -47,13 +88,13 @@ TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
   SimFileSystem files;
   files.Put("a", "1");
   files.Put("b", "2");
-  FileHandle first = files.OpenRead("a");
-  FileHandle second = files.OpenRead("b");
+  FileHandle first = files.OpenRead("a").Value();
+  FileHandle second = files.OpenRead("b").Value();
   ASSERT_NE(first, second);
   files.Close(first);
   files.Close(second);
-  EXPECT_EQ(files.OpenRead("a"), second);  // the last closed comes back first
-  EXPECT_EQ(files.CreateWrite("c"), first);
+  EXPECT_EQ(files.OpenRead("a").Value(), second);  // the last closed comes back first
+  EXPECT_EQ(files.CreateWrite("c").Value(), first);
 }
 
 }  // namespace

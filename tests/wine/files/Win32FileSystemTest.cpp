@@ -70,6 +70,9 @@ struct Win32FilesWorld {
   std::string Content(const std::string& name) {
     return folder.Exists(name) ? folder.Read(name) : std::string("(none)");
   }
+  void SetReadOnly(const std::string& name, bool readOnly) {
+    ASSERT_TRUE(SetFileAttributesA(name.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
+  }
   wine::ScratchFolder folder;
   Win32FileSystem files;
 };
