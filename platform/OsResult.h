@@ -14,24 +14,25 @@ using OsError = std::uint32_t;
 // defines the capital ones as macros). The Win32 build checks each against
 // <windows.h>.
 namespace os_error {
-constexpr OsError NONE = 0;                // ERROR_SUCCESS
-constexpr OsError INVALID_FUNCTION = 1;    // ERROR_INVALID_FUNCTION
-constexpr OsError FILE_NOT_FOUND = 2;      // ERROR_FILE_NOT_FOUND
-constexpr OsError PATH_NOT_FOUND = 3;      // ERROR_PATH_NOT_FOUND
-constexpr OsError ACCESS_DENIED = 5;       // ERROR_ACCESS_DENIED
-constexpr OsError INVALID_HANDLE = 6;      // ERROR_INVALID_HANDLE
-constexpr OsError NOT_ENOUGH_MEMORY = 8;   // ERROR_NOT_ENOUGH_MEMORY
-constexpr OsError WRITE_FAULT = 29;        // ERROR_WRITE_FAULT
-constexpr OsError READ_FAULT = 30;         // ERROR_READ_FAULT
-constexpr OsError GEN_FAILURE = 31;        // ERROR_GEN_FAILURE
-constexpr OsError SHARING_VIOLATION = 32;  // ERROR_SHARING_VIOLATION
-constexpr OsError FILE_EXISTS = 80;        // ERROR_FILE_EXISTS
-constexpr OsError INVALID_PARAMETER = 87;  // ERROR_INVALID_PARAMETER
-constexpr OsError DISK_FULL = 112;         // ERROR_DISK_FULL
-constexpr OsError SEM_TIMEOUT = 121;
-constexpr OsError BAD_EXE_FORMAT = 193;       // ERROR_SEM_TIMEOUT
-constexpr OsError NOT_ALL_ASSIGNED = 1300;    // ERROR_NOT_ALL_ASSIGNED
-constexpr OsError PRIVILEGE_NOT_HELD = 1314;  // ERROR_PRIVILEGE_NOT_HELD
+constexpr OsError NONE = 0;                 // ERROR_SUCCESS
+constexpr OsError INVALID_FUNCTION = 1;     // ERROR_INVALID_FUNCTION
+constexpr OsError FILE_NOT_FOUND = 2;       // ERROR_FILE_NOT_FOUND
+constexpr OsError PATH_NOT_FOUND = 3;       // ERROR_PATH_NOT_FOUND
+constexpr OsError ACCESS_DENIED = 5;        // ERROR_ACCESS_DENIED
+constexpr OsError INVALID_HANDLE = 6;       // ERROR_INVALID_HANDLE
+constexpr OsError NOT_ENOUGH_MEMORY = 8;    // ERROR_NOT_ENOUGH_MEMORY
+constexpr OsError WRITE_FAULT = 29;         // ERROR_WRITE_FAULT
+constexpr OsError READ_FAULT = 30;          // ERROR_READ_FAULT
+constexpr OsError GEN_FAILURE = 31;         // ERROR_GEN_FAILURE
+constexpr OsError SHARING_VIOLATION = 32;   // ERROR_SHARING_VIOLATION
+constexpr OsError FILE_EXISTS = 80;         // ERROR_FILE_EXISTS
+constexpr OsError DISK_FULL = 112;          // ERROR_DISK_FULL
+constexpr OsError BAD_PATHNAME = 161;       // ERROR_BAD_PATHNAME
+constexpr OsError BAD_EXE_FORMAT = 193;     // ERROR_BAD_EXE_FORMAT
+constexpr OsError MORE_DATA = 234;          // ERROR_MORE_DATA
+constexpr OsError NO_MORE_ITEMS = 259;      // ERROR_NO_MORE_ITEMS
+constexpr OsError KEY_DELETED = 1018;       // ERROR_KEY_DELETED
+constexpr OsError NOT_ALL_ASSIGNED = 1300;  // ERROR_NOT_ALL_ASSIGNED
 }  // namespace os_error
 
 // Success, or the error of a failed call. Tests true on success, so that

@@ -9,22 +9,25 @@
 
 #include "platform/Handle.h"
 #include "platform/LittleEndian.h"
+#include "platform/OsResult.h"
 #include "platform/ScopedHandle.h"
 
 namespace suite {
 
 // Result codes, access masks and value types, with the values Windows gives
 // them (k-names: <windows.h> defines the capital ones as macros). The Win32
-// build checks each against <windows.h>.
+// build checks each against <windows.h>. The registry calls return their
+// error code (a LONG) rather than setting the last error; the codes are the
+// system's own, defined once in OsResult.h.
 namespace reg {
-constexpr long SUCCESS = 0;          // ERROR_SUCCESS
-constexpr long FILE_NOT_FOUND = 2;   // ERROR_FILE_NOT_FOUND
-constexpr long ACCESS_DENIED = 5;    // ERROR_ACCESS_DENIED
-constexpr long INVALID_HANDLE = 6;   // ERROR_INVALID_HANDLE
-constexpr long BAD_PATHNAME = 161;   // ERROR_BAD_PATHNAME
-constexpr long MORE_DATA = 234;      // ERROR_MORE_DATA
-constexpr long NO_MORE_ITEMS = 259;  // ERROR_NO_MORE_ITEMS
-constexpr long KEY_DELETED = 1018;   // ERROR_KEY_DELETED
+constexpr long SUCCESS = os_error::NONE;
+constexpr long FILE_NOT_FOUND = os_error::FILE_NOT_FOUND;
+constexpr long ACCESS_DENIED = os_error::ACCESS_DENIED;
+constexpr long INVALID_HANDLE = os_error::INVALID_HANDLE;
+constexpr long BAD_PATHNAME = os_error::BAD_PATHNAME;
+constexpr long MORE_DATA = os_error::MORE_DATA;
+constexpr long NO_MORE_ITEMS = os_error::NO_MORE_ITEMS;
+constexpr long KEY_DELETED = os_error::KEY_DELETED;
 
 constexpr std::uint32_t QUERY_VALUE = 0x0001;         // KEY_QUERY_VALUE
 constexpr std::uint32_t SET_VALUE = 0x0002;           // KEY_SET_VALUE

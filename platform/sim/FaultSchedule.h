@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/OsResult.h"
+
 namespace suite {
 
 // A port counts each call it takes by kind (its own enum of operations) and
@@ -33,6 +35,15 @@ class FaultSchedule {
   template <typename Op>
   bool Next(Op op, long* code = nullptr) {
     return Next(static_cast<int>(op), code);
+  }
+  // Counts a call of op; when it is to fail, the failure with the fault's
+  // code, or with `usual` (the code such a call fails with most) when the
+  // fault was planned without one. Success otherwise.
+  template <typename Op>
+  OsStatus NextStatus(Op op, OsError usual) {
+    long code = 0;
+    if (!Next(static_cast<int>(op), &code)) return OsStatus();
+    return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : usual);
   }
   template <typename Op>
   void FailCall(Op op, int nth = 1, long code = 0) {

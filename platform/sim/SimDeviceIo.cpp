@@ -48,9 +48,9 @@ OsStatus SimDeviceIo::Control(DeviceHandle device, std::uint32_t code, void* buf
             0,
             false};
   OsError error = os_error::INVALID_HANDLE;
-  long planned = 0;
-  if (m_faults.Next(DeviceOp::CONTROL, &planned)) {
-    error = planned != 0 ? static_cast<OsError>(planned) : os_error::GEN_FAILURE;
+  const OsStatus fault = m_faults.NextStatus(DeviceOp::CONTROL, os_error::GEN_FAILURE);
+  if (!fault) {
+    error = fault.Error();
   } else if (handle != m_handles.end()) {
     auto peer = m_devices.find(handle->second);
     if (peer != m_devices.end()) {

@@ -39,11 +39,7 @@ OsError SimFileSystem::DefaultFaultCode(FileOp op) {
   }
 }
 
-OsStatus SimFileSystem::Fault(FileOp op) {
-  long code = 0;
-  if (!m_faults.Next(op, &code)) return OsStatus();
-  return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : DefaultFaultCode(op));
-}
+OsStatus SimFileSystem::Fault(FileOp op) { return m_faults.NextStatus(op, DefaultFaultCode(op)); }
 
 bool SimFileSystem::IsOpen(const std::string& name, bool* forWriting) const {
   bool any = false;

@@ -36,31 +36,23 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-namespace {
-// The code of a planned fault: its own, or the one the call fails with most.
-OsStatus Fault(long code, OsError usual) {
-  return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : usual);
-}
-}  // namespace
-
 OsStatus SimProcesses::TakeSnapshot(std::vector<ProcessEntry>& entries) {
   ++snapshotsTaken;
   entries.clear();
-  long code = 0;
-  bool scheduled = m_faults.Next(ProcessOp::SNAPSHOT, &code);
+  const OsStatus fault = m_faults.NextStatus(ProcessOp::SNAPSHOT, os_error::NOT_ENOUGH_MEMORY);
   if (failSnapshots > 0) {
     --failSnapshots;
     return OsStatus::Failed(os_error::NOT_ENOUGH_MEMORY);
   }
-  if (scheduled) return Fault(code, os_error::NOT_ENOUGH_MEMORY);
+  if (!fault) return fault;
   entries = m_table;
   return OsStatus();
 }
 
 OsStatus SimProcesses::TerminateById(std::uint32_t pid) {
   terminated.push_back(pid);
-  long code = 0;
-  if (m_faults.Next(ProcessOp::TERMINATE, &code)) return Fault(code, os_error::ACCESS_DENIED);
+  const OsStatus fault = m_faults.NextStatus(ProcessOp::TERMINATE, os_error::ACCESS_DENIED);
+  if (!fault) return fault;
   End(pid);  // a pid that is gone already is just as ended
   return OsStatus();
 }
@@ -75,13 +67,10 @@ OsStatus SimProcesses::StartByFileName(const std::string& fileName) {
 
 OsStatus SimProcesses::Create(const std::string& fileName, const std::string& commandLine,
                               const std::string& programFile) {
-  long code = 0;
-  OsStatus status;
-  if (m_faults.Next(ProcessOp::START, &code)) {
-    status = Fault(code, os_error::ACCESS_DENIED);
-  } else if (programFile.empty() || !CanOpenForRead(m_files, programFile)) {
+  OsStatus status = m_faults.NextStatus(ProcessOp::START, os_error::ACCESS_DENIED);
+  if (status && (programFile.empty() || !CanOpenForRead(m_files, programFile))) {
     status = OsStatus::Failed(os_error::FILE_NOT_FOUND);
-  } else if (unstartable.count(programFile) != 0) {
+  } else if (status && unstartable.count(programFile) != 0) {
     // A file that is there but is no program Windows can run.
     status = OsStatus::Failed(os_error::BAD_EXE_FORMAT);
   }
@@ -93,20 +82,16 @@ OsStatus SimProcesses::Create(const std::string& fileName, const std::string& co
 }
 
 OsResult<TokenHandle> SimProcesses::OpenOwnToken() {
-  long code = 0;
-  if (m_faults.Next(ProcessOp::OPEN_TOKEN, &code)) {
-    return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : os_error::ACCESS_DENIED);
-  }
+  const OsStatus fault = m_faults.NextStatus(ProcessOp::OPEN_TOKEN, os_error::ACCESS_DENIED);
+  if (!fault) return fault;
   if (!tokenOpens) return OsStatus::Failed(os_error::ACCESS_DENIED);
   ++openTokens;
   return TOKEN;
 }
 
 OsStatus SimProcesses::SetShutdownPrivilege(TokenHandle token, bool enable) {
-  long code = 0;
-  if (m_faults.Next(ProcessOp::SET_PRIVILEGE, &code)) {
-    return OsStatus::Failed(code != 0 ? static_cast<OsError>(code) : os_error::NOT_ALL_ASSIGNED);
-  }
+  const OsStatus fault = m_faults.NextStatus(ProcessOp::SET_PRIVILEGE, os_error::NOT_ALL_ASSIGNED);
+  if (!fault) return fault;
   if (token != TOKEN) return OsStatus::Failed(os_error::INVALID_HANDLE);
   if (!holdsShutdownPrivilege) return OsStatus::Failed(os_error::NOT_ALL_ASSIGNED);
   shutdownPrivilegeEnabled = enable;

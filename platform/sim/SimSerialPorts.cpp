@@ -15,11 +15,10 @@ const std::vector<std::uint8_t> NO_BYTES;
 }  // namespace
 
 bool SimSerialPorts::Fails(SerialOp op, OsError* error) {
-  long code = 0;
-  if (!m_faults.Next(op, &code)) return false;
   // A fault planned without a code fails as a device that stopped working.
-  *error = code != 0 ? static_cast<OsError>(code) : os_error::GEN_FAILURE;
-  return true;
+  const OsStatus fault = m_faults.NextStatus(op, os_error::GEN_FAILURE);
+  *error = fault.Error();
+  return !fault;
 }
 
 void SimSerialPorts::FailCall(SerialOp op, int nth, OsError error) {

@@ -4,45 +4,24 @@
 #include <windows.h>
 
 #include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Result.h"
 
 namespace suite {
 
-static_assert(os_error::FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND &&
-                  os_error::PATH_NOT_FOUND == ERROR_PATH_NOT_FOUND &&
-                  os_error::ACCESS_DENIED == ERROR_ACCESS_DENIED &&
-                  os_error::INVALID_HANDLE == ERROR_INVALID_HANDLE,
-              "file error codes");
-static_assert(os_error::WRITE_FAULT == ERROR_WRITE_FAULT && os_error::READ_FAULT == ERROR_READ_FAULT &&
-                  os_error::SHARING_VIOLATION == ERROR_SHARING_VIOLATION &&
-                  os_error::FILE_EXISTS == ERROR_FILE_EXISTS && os_error::DISK_FULL == ERROR_DISK_FULL,
-              "file error codes");
-
-namespace {
-
-// The handle CreateFileA gave, or the reason it gave none.
-OsResult<FileHandle> Opened(HANDLE file) {
-  FileHandle handle = FromWin32<FileHandle>(file);
-  if (handle == NO_HANDLE) return OsStatus::Failed(GetLastError());
-  return handle;
-}
-
-OsStatus Done(BOOL ok) { return ok ? OsStatus() : OsStatus::Failed(GetLastError()); }
-
-}  // namespace
-
 OsResult<FileHandle> Win32FileSystem::OpenRead(const std::string& name) {
-  return Opened(CreateFileA(name.c_str(), FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return OpenedHandle<FileHandle>(CreateFileA(name.c_str(), FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 OsResult<FileHandle> Win32FileSystem::CreateWrite(const std::string& name) {
-  return Opened(
+  return OpenedHandle<FileHandle>(
       CreateFileA(name.c_str(), FILE_WRITE_DATA, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 OsResult<FileHandle> Win32FileSystem::OpenAppend(const std::string& name) {
-  return Opened(CreateFileA(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return OpenedHandle<FileHandle>(CreateFileA(name.c_str(), FILE_READ_DATA | FILE_APPEND_DATA,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 OsStatus Win32FileSystem::Read(FileHandle file, void* buffer, std::size_t size, std::size_t* got) {
@@ -50,7 +29,7 @@ OsStatus Win32FileSystem::Read(FileHandle file, void* buffer, std::size_t size, 
   // One ReadFile call moves at most a DWORD's worth of bytes.
   DWORD want = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
   BOOL ok = ReadFile(ToWin32(file), buffer, want, &read, nullptr);
-  OsStatus status = Done(ok);
+  OsStatus status = StatusOf(ok);
   *got = ok ? read : 0;
   return status;
 }
@@ -71,15 +50,15 @@ OsStatus Win32FileSystem::Write(FileHandle file, const void* data, std::size_t s
 
 void Win32FileSystem::Close(FileHandle file) { CloseHandle(ToWin32(file)); }
 
-OsStatus Win32FileSystem::Delete(const std::string& name) { return Done(DeleteFileA(name.c_str())); }
+OsStatus Win32FileSystem::Delete(const std::string& name) { return StatusOf(DeleteFileA(name.c_str())); }
 
 OsStatus Win32FileSystem::Copy(const std::string& from, const std::string& to, bool failIfExists) {
-  return Done(CopyFileA(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE));
+  return StatusOf(CopyFileA(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE));
 }
 
 OsStatus Win32FileSystem::Replace(const std::string& from, const std::string& to) {
-  return Done(MoveFileExA(from.c_str(), to.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH));
+  return StatusOf(MoveFileExA(from.c_str(), to.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH));
 }
 
 }  // namespace suite

@@ -7,11 +7,6 @@
 
 namespace suite {
 
-static_assert(reg::SUCCESS == ERROR_SUCCESS && reg::FILE_NOT_FOUND == ERROR_FILE_NOT_FOUND &&
-                  reg::ACCESS_DENIED == ERROR_ACCESS_DENIED && reg::INVALID_HANDLE == ERROR_INVALID_HANDLE &&
-                  reg::MORE_DATA == ERROR_MORE_DATA && reg::NO_MORE_ITEMS == ERROR_NO_MORE_ITEMS &&
-                  reg::KEY_DELETED == ERROR_KEY_DELETED && reg::BAD_PATHNAME == ERROR_BAD_PATHNAME,
-              "registry result codes");
 static_assert(reg::QUERY_VALUE == KEY_QUERY_VALUE && reg::SET_VALUE == KEY_SET_VALUE &&
                   reg::CREATE_SUB_KEY == KEY_CREATE_SUB_KEY && reg::ENUMERATE_SUB_KEYS == KEY_ENUMERATE_SUB_KEYS &&
                   reg::READ == KEY_READ && reg::ALL_ACCESS == KEY_ALL_ACCESS &&

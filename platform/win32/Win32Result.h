@@ -15,10 +15,10 @@ static_assert(
         os_error::NOT_ENOUGH_MEMORY == ERROR_NOT_ENOUGH_MEMORY && os_error::WRITE_FAULT == ERROR_WRITE_FAULT &&
         os_error::READ_FAULT == ERROR_READ_FAULT && os_error::GEN_FAILURE == ERROR_GEN_FAILURE &&
         os_error::SHARING_VIOLATION == ERROR_SHARING_VIOLATION && os_error::FILE_EXISTS == ERROR_FILE_EXISTS &&
-        os_error::INVALID_PARAMETER == ERROR_INVALID_PARAMETER && os_error::DISK_FULL == ERROR_DISK_FULL &&
-        os_error::SEM_TIMEOUT == ERROR_SEM_TIMEOUT && os_error::BAD_EXE_FORMAT == ERROR_BAD_EXE_FORMAT &&
-        os_error::NOT_ALL_ASSIGNED == ERROR_NOT_ALL_ASSIGNED &&
-        os_error::PRIVILEGE_NOT_HELD == ERROR_PRIVILEGE_NOT_HELD,
+        os_error::DISK_FULL == ERROR_DISK_FULL && os_error::BAD_EXE_FORMAT == ERROR_BAD_EXE_FORMAT &&
+        os_error::BAD_PATHNAME == ERROR_BAD_PATHNAME && os_error::MORE_DATA == ERROR_MORE_DATA &&
+        os_error::NO_MORE_ITEMS == ERROR_NO_MORE_ITEMS && os_error::KEY_DELETED == ERROR_KEY_DELETED &&
+        os_error::NOT_ALL_ASSIGNED == ERROR_NOT_ALL_ASSIGNED,
     "error codes");
 
 // Call right after the Win32 call whose BOOL result this is.
