@@ -45,8 +45,6 @@ class [[nodiscard]] OsStatus {
   static constexpr OsStatus Failed(OsError error) {
     return OsStatus(error == os_error::NONE ? os_error::GEN_FAILURE : error);
   }
-  // Success when ok, else a failure with error.
-  static constexpr OsStatus From(bool ok, OsError error) { return ok ? OsStatus() : Failed(error); }
 
   constexpr bool Ok() const { return m_error == os_error::NONE; }
   constexpr explicit operator bool() const { return Ok(); }

@@ -8,6 +8,7 @@
 #include "platform/DeviceIo.h"
 #include "platform/FileSystem.h"
 #include "platform/Handle.h"
+#include "platform/OsResult.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
 #include "platform/SerialPorts.h"
@@ -46,6 +47,21 @@ TEST(HandleTypesTest, NoHandleIsTheEmptyValueOfEveryKind) {
   EXPECT_TRUE(static_cast<bool>(FileHandle(7)));
   EXPECT_TRUE(FileHandle(7) == FileHandle(7));
   EXPECT_TRUE(FileHandle(7) < FileHandle(8));
+}
+
+// A driver can fail a call and leave the last error at 0: such a failure
+// must never read as success (a caller that passed the code on as its own
+// result once reported the failed request as done).
+TEST(HandleTypesTest, AFailureWithoutACodeIsStillAFailure) {
+  const OsStatus unexplained = OsStatus::Failed(os_error::NONE);
+  EXPECT_FALSE(unexplained);
+  EXPECT_EQ(unexplained.Error(), os_error::GEN_FAILURE);
+  const OsResult<PortHandle> open = OsStatus();  // a "failure" built from a success
+  EXPECT_FALSE(open);
+  EXPECT_EQ(open.Value(), NO_HANDLE);
+  const OsResult<PortHandle> opened = PortHandle(0x300);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(opened.Error(), os_error::NONE);
 }
 
 }  // namespace
