@@ -14,9 +14,8 @@ int CTouchScreenSearch::Enumerate() {
 }
 
 void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerator) {
-  KeyHandle opened = NO_HANDLE;
-  long result = m_registry.OpenKey(enumerator.key, reg::READ, &opened);
-  ScopedKey enumKey(m_registry, opened);
+  ScopedKey enumKey(m_registry);
+  long result = OpenScopedKey(m_registry, enumerator.key, reg::READ, enumKey);
   if (result != reg::SUCCESS) return;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
@@ -28,10 +27,9 @@ void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerato
       continue;
     }
     failedInARow = 0;
-    KeyHandle control = NO_HANDLE;
-    long opens = m_registry.OpenSubKey(enumKey.Get(), name + "\\Control", reg::READ, &control);
-    ScopedKey controlKey(m_registry, control);
-    if (opens != reg::SUCCESS) continue;
+    ScopedKey control(m_registry);
+    if (OpenScopedSubKey(m_registry, enumKey.Get(), name + "\\Control", reg::READ, control) != reg::SUCCESS)
+      continue;
     AddFound(std::string(enumerator.key) + "\\" + name, enumerator.bus);
   }
 }

@@ -146,10 +146,8 @@ void CDualMonitorDlg::OnSwap() {
 }
 
 int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
-  KeyHandle opened = NO_HANDLE;
-  long opens = m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &opened);
-  ScopedKey key(m_registry, opened);
-  if (opens != reg::SUCCESS) return 0;
+  ScopedKey key(m_registry);
+  if (OpenScopedKey(m_registry, screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, key) != reg::SUCCESS) return 0;
   std::vector<std::uint8_t> data;
   long result = m_registry.QueryValue(key.Get(), MONITOR_NUMBER_VALUE, nullptr, &data);
   key.Reset();
@@ -158,10 +156,8 @@ int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
 }
 
 bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int number) {
-  KeyHandle opened = NO_HANDLE;
-  long opens = m_registry.OpenKey(screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, &opened);
-  ScopedKey key(m_registry, opened);
-  if (opens != reg::SUCCESS) {
+  ScopedKey key(m_registry);
+  if (OpenScopedKey(m_registry, screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, key) != reg::SUCCESS) {
     m_messageBoxes.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }

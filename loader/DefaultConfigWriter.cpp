@@ -162,12 +162,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   std::string keyPath = path + DEVICE_PARAMETERS;
   ScopedKey key(m_registry);
   long code = reg::SUCCESS;
-  auto open = [&] {
-    KeyHandle handle = NO_HANDLE;
-    long result = m_registry.OpenKey(keyPath, reg::READ_WRITE, &handle);
-    key.Reset(handle);
-    return result;
-  };
+  auto open = [&] { return OpenScopedKey(m_registry, keyPath, reg::READ_WRITE, key); };
   Waited opened = PollUntil(open, KEY_WAIT_MS, WAITING_FOR_KEY, &code);
   if (opened != Waited::READY) {
     m_report.Add(KeyProblem(opened == Waited::TIMED_OUT, code, KEY_WAIT_MS), keyPath);

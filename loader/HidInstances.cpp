@@ -12,11 +12,9 @@ constexpr const char* DEVICE_PARAMETERS = "\\Device Parameters";
 // Writes the values into one instance; false when a write failed.
 bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, KeyHandle hid, const std::string& hidKey,
                     const std::string& instance) {
-  KeyHandle opened = NO_HANDLE;
   std::string name = instance + DEVICE_PARAMETERS;
-  long result = registry.OpenSubKey(hid, name, reg::READ_WRITE, &opened);
-  ScopedKey key(registry, opened);
-  if (result != reg::SUCCESS) return true;  // no retry here
+  ScopedKey key(registry);
+  if (OpenScopedSubKey(registry, hid, name, reg::READ_WRITE, key) != reg::SUCCESS) return true;  // no retry here
   bool written = true;
   // The driver writes BeepFlag when it starts the device; writing before
   // that would be overwritten by its own defaults.
@@ -35,10 +33,8 @@ bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, KeyHandle hid, 
 }  // namespace
 
 bool UpdateHidInstances(IRegistry& registry, IDriverValueWait& wait, const std::string& hidKey) {
-  KeyHandle opened = NO_HANDLE;
-  long opens = registry.OpenKey(hidKey, reg::READ, &opened);
-  ScopedKey hid(registry, opened);
-  if (opens != reg::SUCCESS) return true;  // nothing to write
+  ScopedKey hid(registry);
+  if (OpenScopedKey(registry, hidKey, reg::READ, hid) != reg::SUCCESS) return true;  // nothing to write
   bool written = true;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {

@@ -79,6 +79,22 @@ class IRegistry {
 inline void CloseOwned(IRegistry& registry, KeyHandle key) { registry.CloseKey(key); }
 using ScopedKey = ScopedHandle<IRegistry, KeyHandle>;
 
+// OpenKey and OpenSubKey into a scoped owner, which then holds the key (none
+// after a failure). The registry's result code.
+inline long OpenScopedKey(IRegistry& registry, const std::string& path, std::uint32_t access, ScopedKey& key) {
+  KeyHandle opened = NO_HANDLE;
+  const long result = registry.OpenKey(path, access, &opened);
+  key.Reset(opened);
+  return result;
+}
+inline long OpenScopedSubKey(IRegistry& registry, KeyHandle parent, const std::string& name, std::uint32_t access,
+                             ScopedKey& key) {
+  KeyHandle opened = NO_HANDLE;
+  const long result = registry.OpenSubKey(parent, name, access, &opened);
+  key.Reset(opened);
+  return result;
+}
+
 // The four little-endian bytes of a REG_DWORD value.
 inline std::vector<std::uint8_t> DwordBytes(std::uint32_t value) {
   std::vector<std::uint8_t> bytes(4);
