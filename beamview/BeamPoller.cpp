@@ -28,19 +28,35 @@ bool CBeamPoller::Connect() {
 
 bool CBeamPoller::Poll(PollReplies& replies) {
   if (!m_bConnected) return false;
-  if (m_link.Request(REQUEST_BEAM_COUNTS, m_replies.data(), POLL_REPLY_CAPACITY) == 0) return false;
-  const BeamCounts counts = ReadBeamCounts(m_replies[0]);
-  const std::int32_t records = m_link.Request(REQUEST_BEAM_STATES, m_replies.data(), POLL_REPLY_CAPACITY);
-  const int needed = BeamStateRecords(counts.x, counts.y);
-  if (records == 0 && needed > 0) return false;
-  if (records < needed) return false;
-  replies.counts = counts;
-  replies.states = m_replies.data();
-  replies.stateRecords = records;
-  return true;
+  // The counts of a controller do not change while it stays connected: a
+  // poll asks them once per connection, and again when the states do not
+  // fit them, so that a poll is the beam states alone.
+  for (bool freshCounts = false;; freshCounts = true) {
+    if (!m_bCountsKnown || freshCounts) {
+      if (m_link.Request(REQUEST_BEAM_COUNTS, m_replies.data(), POLL_REPLY_CAPACITY) == 0) return false;
+      ++m_nCountRequests;
+      m_counts = ReadBeamCounts(m_replies[0]);
+      m_bCountsKnown = true;
+      freshCounts = true;
+    }
+    const std::int32_t records = m_link.Request(REQUEST_BEAM_STATES, m_replies.data(), POLL_REPLY_CAPACITY);
+    const int needed = BeamStateRecords(m_counts.x, m_counts.y);
+    if (records == 0 && needed > 0) return false;
+    // Counts just asked take a reply with room to spare, as the monitor
+    // does; counts kept from before must match the reply exactly.
+    const bool fits = freshCounts ? records >= needed : records == needed;
+    if (fits) {
+      replies.counts = m_counts;
+      replies.states = m_replies.data();
+      replies.stateRecords = records;
+      return true;
+    }
+    if (freshCounts) return false;
+  }
 }
 
 void CBeamPoller::Disconnect() {
+  m_bCountsKnown = false;
   if (!m_bConnected) return;
   m_link.Close();
   m_bConnected = false;

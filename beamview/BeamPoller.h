@@ -43,16 +43,19 @@ class CBeamPoller {
   // A search under way stops before its next probe once stop says so (the
   // report's deadline, the window closing). Empty: never.
   void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
-  // One poll over the open link: the beam counts, then the beam states.
-  // False when either request goes unanswered or the states carry fewer
-  // beams than the counts say; replies then is not to be used. The replies
-  // stay valid until the next poll.
+  // One poll over the open link: the beam states, after the beam counts on
+  // the first poll of a connection (and again whenever the states do not
+  // fit the counts kept). False when a request goes unanswered or the
+  // states do not fit counts just asked; replies then is not to be used.
+  // The replies stay valid until the next poll.
   bool Poll(PollReplies& replies);
   // Closes the link; harmless when it is not open.
   void Disconnect();
   // Disconnect, then closes the link once more as its destructor does: a
   // close that a failing call cut short gives the touch driver back now.
   void GiveBack();
+  // Polls so far that asked the beam counts.
+  std::uint64_t CountRequests() const { return m_nCountRequests; }
 
   bool IsConnected() const { return m_bConnected; }
   // The controller the link was last opened to.
@@ -68,6 +71,9 @@ class CBeamPoller {
   IControllerLink& m_link;
   CControllerInfo m_info;
   bool m_bConnected = false;
+  bool m_bCountsKnown = false;
+  BeamCounts m_counts{};
+  std::uint64_t m_nCountRequests = 0;
   std::vector<ControllerPacket> m_replies;
 };
 

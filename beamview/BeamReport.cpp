@@ -94,7 +94,22 @@ void AddController(CReportText& report, const BeamReportFacts& facts) {
 }
 
 void AddMonitor(CReportText& report, const BeamReportFacts& facts) {
-  report.Line("monitor running", YesNo(facts.monitorRunning));
+  std::string running = YesNo(facts.monitorRunning);
+  if (facts.monitorRunning && facts.monitorSessionKnown) running += ", session " + std::to_string(facts.monitorSession);
+  switch (facts.monitorTurns) {
+    case BeamReportFacts::MonitorTurns::NONE:
+      break;
+    case BeamReportFacts::MonitorTurns::YIELDED:
+      running += ", yielded the controller";
+      break;
+    case BeamReportFacts::MonitorTurns::OLDER:
+      running += ", an older monitor that takes no turns";
+      break;
+    case BeamReportFacts::MonitorTurns::NOT_SHARED:
+      running += ", no lock to share the controller with it";
+      break;
+  }
+  report.Line("monitor running", running);
   report.Line("monitor settings", facts.monitorSettingsRead ? "read" : "not read, the defaults");
   report.Line("monitor polling interval", std::to_string(facts.pollingInterval) + " s");
   report.Line("monitor contiguous beams", std::to_string(facts.contiguousBeams));

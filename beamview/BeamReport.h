@@ -27,7 +27,8 @@
 // fewer were asked; per poll its blocked ranges
 // ("poll 3: X 5-7,12; Y none", or "poll 3: no answer"); per beam the polls
 // that saw it blocked ("blocked polls X: 5-7=10,20=3", beams not listed
-// never blocked); whether the monitor was running and its settings; the
+// never blocked); whether the monitor was running, in which session, whether it yielded
+// the controller to the report or was an older one, and its settings; the
 // touch screens in the registry with their monitor numbers; the messages
 // the run met ("note: ...").
 #pragma once
@@ -84,6 +85,17 @@ struct BeamReportFacts {
   std::vector<std::uint64_t> blockedPollsY;
 
   bool monitorRunning = false;
+  // The session of the monitor found, in any session of the computer.
+  bool monitorSessionKnown = false;
+  std::uint32_t monitorSession = 0;
+  // How the monitor and the report shared the controller.
+  enum class MonitorTurns {
+    NONE,        // no monitor ran, or the report never came to the controller
+    YIELDED,     // the monitor skipped its polls while the report held the controller
+    OLDER,       // an older monitor that takes no turns: the controller was left alone
+    NOT_SHARED,  // no lock to be had beside the monitor: the controller was left alone
+  };
+  MonitorTurns monitorTurns = MonitorTurns::NONE;
   bool monitorSettingsRead = false;  // false: the monitor's defaults
   std::int32_t pollingInterval = 1;  // seconds
   std::int32_t contiguousBeams = 1;

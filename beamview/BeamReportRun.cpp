@@ -3,7 +3,7 @@
 
 #include "beamview/BeamGrid.h"
 #include "beamview/BeamPoller.h"
-#include "beamview/MonitorPause.h"
+#include "beamview/ControllerShare.h"
 #include "configurator/DualMonitorDlg.h"
 #include "monitor/MonitorSettings.h"
 #include "platform/Platform.h"
@@ -18,17 +18,42 @@ ReportExit CBeamReportRun::Run(const std::string& file, int polls) {
   m_facts = BeamReportFacts();
   const std::uint32_t start = m_ports.clock.GetTickCount();
   CProcessFinder processFinder(m_ports.processes, m_ports.messageBoxes);
-  // Declared first, so that on every way out the monitor starts again only
-  // after the controller was given back.
-  CMonitorPause monitor(processFinder, m_ports.clock, LAUNCHER_WAIT_MS);
-  m_facts.monitorRunning = monitor.Stop();
+  CControllerShare share(m_ports.controllerLock, m_ports.sharedLocks, processFinder, m_ports.clock);
+  const ShareState state = share.Acquire(CControllerShare::LOCK_WAIT_MS);
+  m_facts.monitorRunning = share.Monitor().running;
 
   GatherTill();
-  PollController(polls, start);
+  std::vector<std::string> notes;
+  switch (state) {
+    case ShareState::HELD:
+      if (m_facts.monitorRunning) m_facts.monitorTurns = BeamReportFacts::MonitorTurns::YIELDED;
+      PollController(polls, start);
+      break;
+    case ShareState::OLDER_MONITOR:
+      m_facts.monitorTurns = BeamReportFacts::MonitorTurns::OLDER;
+      notes.push_back(
+          "an older Blocked Beam Monitor runs, which does not take turns on the touch controller: the "
+          "controller was left alone; it takes turns after the till restarts");
+      break;
+    case ShareState::NO_LOCK:
+      m_facts.monitorTurns = BeamReportFacts::MonitorTurns::NOT_SHARED;
+      notes.push_back(
+          "the touch controller's lock could not be had beside the running Blocked Beam Monitor: the "
+          "controller was left alone");
+      break;
+    case ShareState::IN_USE:
+    case ShareState::BEEPER_RUNNING:
+      notes.push_back("the touch controller was in use by another program for " +
+                      std::to_string(CControllerShare::LOCK_WAIT_MS / 1000) +
+                      " s (perhaps a beam view in another session): it was not polled");
+      break;
+  }
+  // Given back (in PollController) before the lock goes.
+  share.Release();
   m_facts.notes = m_ports.messageBoxes.GetNotes();
+  m_facts.notes.insert(m_facts.notes.end(), notes.begin(), notes.end());
 
   const bool written = WriteWhole(file, BuildBeamReport(m_facts));
-  monitor.Resume();
   return DecideReportExit(m_facts, written);
 }
 
@@ -87,7 +112,7 @@ void CBeamReportRun::PollController(int polls, std::uint32_t start) {
       }
     }
   }
-  // Before the monitor starts again.
+  // Before the controller's lock is released.
   poller.GiveBack();
   AddGridFacts(grid, m_facts);
 }

@@ -1,5 +1,5 @@
 // "beamview.exe /report FILE [/polls N]": the whole unattended run, from
-// stopping the monitor to the exit code.
+// taking the controller in turn with the monitor to the exit code.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,14 @@
 #include "beamview/QuietMessageBoxes.h"
 #include "beamview/ReportSystem.h"
 #include "common/ProcessFinder.h"
+#include "controller/ControllerLock.h"
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
+#include "platform/SharedLock.h"
 #include "platform/SystemInfo.h"
 
 namespace suite {
@@ -29,12 +31,13 @@ struct BeamReportPorts {
   CQuietMessageBoxes& messageBoxes;
   ISystemInfo& systemInfo;
   IReportSystem& system;
+  // The controller's lock, and the port that tells whether one exists.
+  IControllerLock& controllerLock;
+  ISharedLocks& sharedLocks;
 };
 
 class CBeamReportRun {
  public:
-  // The longest the run waits for "launcher.exe 4" to end.
-  static constexpr std::uint32_t LAUNCHER_WAIT_MS = 15000;
   // From the start of the run, no controller is looked for any more after
   // this long (a probe under way ends first, a few seconds at most): a run
   // that finds no controller ends well within a minute.
@@ -46,11 +49,14 @@ class CBeamReportRun {
   CBeamReportRun(const BeamReportPorts& ports, CControllerFinder& finder, IControllerLink& link,
                  const std::string& suiteVersion);
 
-  // Stops the monitor if it runs, gathers the facts, finds the controller
-  // and polls it up to polls times, gives the controller back, writes file
-  // (a temporary file beside it first, then put in its place: an existing
-  // file is replaced only by a whole report), starts the monitor again if
-  // it ran, and returns the exit code.
+  // Takes the controller in turn with a running monitor (which skips its
+  // polls meanwhile and is never ended), gathers the facts, finds the
+  // controller and polls it up to polls times, gives the controller back,
+  // writes file (a temporary file beside it first, then put in its place:
+  // an existing file is replaced only by a whole report), and returns the
+  // exit code. A controller that another program holds, or that an older
+  // monitor polls without taking turns, is left alone: the report then
+  // says why and ends with NO_CONTROLLER.
   ReportExit Run(const std::string& file, int polls);
 
   // The facts of the last run.

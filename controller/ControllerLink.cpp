@@ -41,13 +41,29 @@ void CControllerLink::GiveBackDriver() {
 
 bool CControllerLink::OpenSerial(const CControllerInfo& info) {
   CTouchDriver& driver = m_ports.touchDriver;
+  // Each change is noted before it is made: a holder that dies in between
+  // leaves the next one a change too many to undo, never one too few.
+  HoldRecord note;
+  note.open = true;
+  note.transport = static_cast<std::uint8_t>(TRANSPORT_SERIAL);
+  note.accessTaken = true;
+  note.loaderClosed = m_bLoaderClosed;
+  NoteHold(note);
   driver.OpenTouchDriver();
   driver.EnumerateDriverScreens();
   driver.SetDriverAccess(DRIVER_ACCESS_MONITOR);
+  if (!note.loaderClosed && m_serial.FindXyLoader() != NO_HANDLE) {
+    note.loaderClosed = true;
+    NoteHold(note);
+  }
   bool loaderClosed = m_serial.StandAsideXyLoader();
   const OsResult<PortHandle> port = m_serial.OpenPort(info.GetName(), info.GetBaudRate());
   if (port) {
     if (loaderClosed) m_bLoaderClosed = true;
+    if (note.loaderClosed != m_bLoaderClosed) {
+      note.loaderClosed = m_bLoaderClosed;
+      NoteHold(note);
+    }
     m_hPort = port.Value();
     m_info = info;
     return true;
@@ -57,6 +73,7 @@ bool CControllerLink::OpenSerial(const CControllerInfo& info) {
   // it would at Close, and the driver gets the controller again.
   if (loaderClosed) m_serial.RestartXyLoader();
   GiveBackDriver();
+  if (!m_bLoaderClosed) ClearHold();
   return false;
 }
 
@@ -75,6 +92,12 @@ bool CControllerLink::OpenDriver(const CControllerInfo& info) {
   }
   m_info = info;
   if (driver.GetScreenMode(0, &m_nSavedMode) != DRIVER_OK) return false;
+  HoldRecord note;
+  note.open = true;
+  note.transport = static_cast<std::uint8_t>(TRANSPORT_DRIVER);
+  note.modeSaved = true;
+  note.savedMode = m_nSavedMode;
+  NoteHold(note);
   if (driver.SetScreenMode(0, DRIVER_SCREEN_MONITOR_MODE) != DRIVER_OK) return false;
   if (driver.BeginScreen(0) != DRIVER_OK) {
     // The screen was switched to the monitor's mode: switch it back now, or
@@ -82,6 +105,8 @@ bool CControllerLink::OpenDriver(const CControllerInfo& info) {
     driver.SetScreenMode(0, m_nSavedMode);
     return false;
   }
+  note.accessTaken = true;
+  NoteHold(note);
   driver.SetDriverAccess(DRIVER_ACCESS_MONITOR);
   return true;
 }
@@ -110,6 +135,16 @@ void CControllerLink::Close() {
     default:
       break;
   }
+  // Last: a close cut short leaves the record for the next holder.
+  ClearHold();
+}
+
+void CControllerLink::NoteHold(const HoldRecord& record) {
+  if (m_ports.hold != nullptr) m_ports.hold->Note(record);
+}
+
+void CControllerLink::ClearHold() {
+  if (m_ports.hold != nullptr && m_ports.hold->Current().open) m_ports.hold->Clear();
 }
 
 CControllerInfo CControllerLink::GetInfo() const { return m_info; }

@@ -92,6 +92,10 @@ class CControllerLink final : public IControllerLink {
   bool OpenDriver(const CControllerInfo& info);
   // The driver steps of a failed serial open: access given back, devices closed.
   void GiveBackDriver();
+  // The shared record of what this open changed (nothing when the ports
+  // keep none).
+  void NoteHold(const HoldRecord& record);
+  void ClearHold();
 
   ControllerPorts m_ports;
   CSerialTransport m_serial;

@@ -1,6 +1,7 @@
 // What a controller link and the finder reach the system through.
 #pragma once
 
+#include "controller/ControllerHold.h"
 #include "controller/TouchDriver.h"
 #include "platform/Clock.h"
 #include "platform/DesktopWindows.h"
@@ -18,6 +19,9 @@ struct ControllerPorts {
   IClock& clock;
   ILockFactory& locks;
   CTouchDriver& touchDriver;
+  // Where every link notes what its open changed, for the next holder of
+  // the controller; nullptr: nothing is kept.
+  CControllerHold* hold;
 };
 
 }  // namespace suite

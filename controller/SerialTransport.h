@@ -64,9 +64,10 @@ class CSerialTransport {
   bool StandAsideXyLoader();
   // Starts the Polyscr program unless an XY-loader window is there again.
   void RestartXyLoader();
+  // The XY-loader's window, when it is open.
+  WindowHandle FindXyLoader();
 
  private:
-  WindowHandle FindXyLoader();
   // Brings the next bytes of the line into the empty buffer; false when
   // the read fails or brings none.
   bool Fill(PortHandle port, std::size_t awaited, std::uint32_t maxWaitMs);

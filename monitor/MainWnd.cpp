@@ -14,12 +14,14 @@ const WindowClassSpec MAIN_CLASS{"QuelvarLumenWatch", 0, ClassCursor::NONE, Clas
 }  // namespace
 
 CMainWnd::CMainWnd(IWindowHost& host, ISystemInfo& systemInfo, IFileSystem& files,
-                   std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link)
+                   std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link,
+                   std::unique_ptr<IControllerLock> lock)
     : CWindow(host),
       m_systemInfo(systemInfo),
       m_settings(files),
       m_finder(std::move(finder)),
-      m_link(std::move(link)) {}
+      m_link(std::move(link)),
+      m_lock(std::move(lock)) {}
 
 CMainWnd::~CMainWnd() {
   if (GetSafeHwnd() != NO_HANDLE) m_host.StopTimer(GetSafeHwnd(), POLL_TIMER_ID);
@@ -77,6 +79,26 @@ bool CMainWnd::DiscoverController() {
 }
 
 void CMainWnd::PollBeams() {
+  if (m_lock == nullptr) {
+    PollCycle();
+    return;
+  }
+  const ControllerTurn turn = m_lock->Take(0);
+  if (turn == ControllerTurn::BUSY) {
+    ++m_nSkippedPolls;
+    return;
+  }
+  // Released on every way out of the cycle, an exception included.
+  struct Turn {
+    IControllerLock* lock;
+    ~Turn() {
+      if (lock != nullptr) lock->Release();
+    }
+  } held{turn == ControllerTurn::TAKEN ? m_lock.get() : nullptr};
+  PollCycle();
+}
+
+void CMainWnd::PollCycle() {
   if (!m_bControllerReady) {
     if (!DiscoverController()) return;
     m_bControllerReady = true;

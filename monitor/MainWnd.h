@@ -10,6 +10,7 @@
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerInfo.h"
 #include "controller/ControllerLink.h"
+#include "controller/ControllerLock.h"
 #include "controller/ControllerPacket.h"
 #include "monitor/BlockedBeams.h"
 #include "monitor/MonitorSettings.h"
@@ -30,8 +31,11 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   // Fixed working storage of one poll cycle.
   static constexpr int FLAG_ENTRIES = 2000;
 
+  // lock: taken for each poll cycle, so that the monitor and a beam view
+  // take turns on the controller; nullptr: the monitor polls alone.
   CMainWnd(IWindowHost& host, ISystemInfo& systemInfo, IFileSystem& files,
-           std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link);
+           std::unique_ptr<IControllerFinder> finder, std::unique_ptr<IControllerLink> link,
+           std::unique_ptr<IControllerLock> lock = nullptr);
   // Stops the timer; an alert still open is deleted with this object.
   ~CMainWnd() override;
 
@@ -48,8 +52,13 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   void PostNcDestroy() override;
 
   // One poll cycle: discovery until a usable controller is found, the two
-  // requests, unpacking, run detection and the alert decision.
+  // requests, unpacking, run detection and the alert decision. The cycle
+  // holds the controller's lock; while another program holds it, the
+  // cycle is skipped (the monitor never waits for it), and when no lock
+  // can be had the monitor polls all the same.
   void PollBeams();
+  // Cycles skipped because another program held the controller.
+  std::uint64_t GetSkippedPolls() const { return m_nSkippedPolls; }
 
   CBlockedBeams* GetBlockedBeams() const { return m_pBlockedBeams; }
   bool IsControllerReady() const { return m_bControllerReady; }
@@ -57,6 +66,7 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   const CControllerInfo& GetControllerInfo() const { return m_controllerInfo; }
 
  private:
+  void PollCycle();
   bool DiscoverController();
   void DecideAlert(bool found, int nX, const std::int32_t* xFlags, int nY, const std::int32_t* yFlags);
 
@@ -66,6 +76,8 @@ class CMainWnd : public CWindow, public IBlockedBeamsParent {
   CControllerInfo m_controllerInfo;
   std::unique_ptr<IControllerFinder> m_finder;
   std::unique_ptr<IControllerLink> m_link;
+  std::unique_ptr<IControllerLock> m_lock;
+  std::uint64_t m_nSkippedPolls = 0;
   bool m_bControllerReady = false;
   // True while a cycle runs: a message box shown from inside the cycle keeps
   // dispatching timer messages, and a tick then must not start a second cycle.

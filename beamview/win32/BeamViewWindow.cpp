@@ -291,7 +291,7 @@ void CBeamViewWindow::DrawPanel(HDC dc, const BeamViewSnapshot& snapshot, const 
     y += LINE_HEIGHT;
   }
   y += LINE_HEIGHT / 2;
-  if (snapshot.monitorWasRunning) line("The Blocked Beam Monitor is stopped while this window is open.");
+  if (snapshot.monitorRunning) line("The Blocked Beam Monitor takes turns with this view on the controller.");
   const std::vector<std::string> notes = m_notes.GetNotes();
   if (!notes.empty()) {
     RECT note{left, y, right, y + 3 * LINE_HEIGHT};

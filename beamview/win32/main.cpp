@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -15,9 +14,10 @@
 #include "beamview/BeamReportRun.h"
 #include "beamview/BeamViewArgs.h"
 #include "beamview/BeamViewModel.h"
-#include "beamview/MonitorPause.h"
+#include "beamview/ControllerShare.h"
 #include "beamview/QuietMessageBoxes.h"
 #include "common/ProcessFinder.h"
+#include "controller/ControllerLock.h"
 #include "controller/win32/Win32ControllerPorts.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
@@ -30,9 +30,11 @@ namespace {
 
 using namespace suite;
 
-// The longest the live view waits for "launcher.exe 4" before it opens the
-// controller all the same.
-constexpr std::uint32_t LIVE_LAUNCHER_WAIT_MS = 15000;
+// Once the window is closed, the longest the worker is given to give the
+// controller back. A poll or a probe still under way then is cut short
+// with the process: the controller's lock is abandoned and the next holder
+// puts the controller back from the record the link keeps.
+constexpr DWORD END_WAIT_MS = 800;
 
 std::string SuiteVersion() {
   return std::to_string(SUITE_VERSION_MAJOR) + "." + std::to_string(SUITE_VERSION_MINOR) + "." +
@@ -75,6 +77,7 @@ struct Ports {
   CWin32ControllerPorts controller{quiet, desktop};
   std::unique_ptr<CControllerFinder> finder = controller.CreateFinder();
   std::unique_ptr<CControllerLink> link = controller.CreateLink();
+  CControllerLock lock{controller.GetSharedLocks(), controller.GetPorts()};
 };
 
 int RunReport(const std::string& file, int polls) {
@@ -83,7 +86,8 @@ int RunReport(const std::string& file, int polls) {
   Win32Registry registry;
   Win32ReportSystem system;
   CBeamReportRun run(
-      BeamReportPorts{files, ports.clock, registry, ports.processes, ports.quiet, ports.desktop, system},
+      BeamReportPorts{files, ports.clock, registry, ports.processes, ports.quiet, ports.desktop, system, ports.lock,
+                      ports.controller.GetSharedLocks()},
       *ports.finder, *ports.link, SuiteVersion());
   return static_cast<int>(run.Run(file, polls));
 }
@@ -93,24 +97,20 @@ struct Worker {
   CBeamViewModel& model;
   CBeamViewWindow& window;
   HANDLE stop;
-  std::atomic<bool>& stopping;
 };
 
 DWORD WINAPI WorkerMain(void* parameter) {
   Worker& worker = *static_cast<Worker*>(parameter);
-  for (;;) {
-    const std::uint32_t wait = worker.model.Step();
-    worker.window.NotifyChanged();
-    if (WaitForSingleObject(worker.stop, wait) != WAIT_TIMEOUT) break;
-  }
-  worker.model.Finish();
+  RunBeamViewWorker(
+      worker.model, [&worker] { worker.window.NotifyChanged(); },
+      [&worker](std::uint32_t wait) { return WaitForSingleObject(worker.stop, wait) != WAIT_TIMEOUT; });
   return 0;
 }
 
 int RunLiveView(HINSTANCE instance, int show) {
   HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, "QuelvarBeamView");
   if (instanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-    // One view at a time: the controller answers one program.
+    // One view at a time in a session: the controller answers one program.
     HWND open = FindWindowA(CBeamViewWindow::CLASS_NAME, nullptr);
     if (open != nullptr) SetForegroundWindow(open);
     CloseHandle(instanceMutex);
@@ -118,41 +118,28 @@ int RunLiveView(HINSTANCE instance, int show) {
   }
   InitCommonControls();
   Ports ports;
-  Win32Desktop& desktop = ports.desktop;
-  Win32Clock& clock = ports.clock;
-  Win32LockFactory& locks = ports.locks;
-  CQuietMessageBoxes& quiet = ports.quiet;
-  std::atomic<bool> stopping{false};
-
-  CProcessFinder processFinder(ports.processes, desktop);
-  // Declared before the poller: on every way out the controller is given
-  // back before the monitor starts again.
-  CMonitorPause monitor(processFinder, clock, LIVE_LAUNCHER_WAIT_MS);
+  CProcessFinder processFinder(ports.processes, ports.quiet);
+  CControllerShare share(ports.lock, ports.controller.GetSharedLocks(), processFinder, ports.clock);
   CBeamPoller poller(*ports.finder, *ports.link);
-  // A search under way gives up when the window closes.
-  poller.SetStop([&stopping] { return stopping.load(); });
-  CBeamViewModel model(poller, monitor, clock, locks);
+  CBeamViewModel model(poller, share, ports.clock, ports.locks);
 
   HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE thread = nullptr;
   bool ended = false;
-  // The end, once: the worker stopped, the controller given back, the
-  // monitor started again.
+  // The end, once, from the message loop's end or the session's: the
+  // worker is told to stop and given END_WAIT_MS to give the controller
+  // back; the window's thread never talks to the controller itself.
   const auto end = [&] {
     if (ended) return;
     ended = true;
-    stopping = true;
+    model.Stop();
     if (stop != nullptr) SetEvent(stop);
-    if (thread != nullptr) {
-      WaitForSingleObject(thread, INFINITE);
-      CloseHandle(thread);
-    } else {
-      model.Finish();
+    if (thread != nullptr && WaitForSingleObject(thread, END_WAIT_MS) == WAIT_TIMEOUT) {
+      TerminateProcess(GetCurrentProcess(), 0);
     }
-    monitor.Resume();
   };
-  CBeamViewWindow window(model, quiet, end);
-  Worker worker{model, window, stop, stopping};
+  CBeamViewWindow window(model, ports.quiet, end);
+  Worker worker{model, window, stop};
   int code = 1;
   if (stop != nullptr && window.Create(instance, show)) {
     thread = CreateThread(nullptr, 0, WorkerMain, &worker, 0, nullptr);
@@ -168,6 +155,7 @@ int RunLiveView(HINSTANCE instance, int show) {
     }
   }
   end();
+  if (thread != nullptr) CloseHandle(thread);
   if (stop != nullptr) CloseHandle(stop);
   if (instanceMutex != nullptr) CloseHandle(instanceMutex);
   return code;

@@ -5,7 +5,7 @@ namespace suite {
 
 CWin32ControllerPorts::CWin32ControllerPorts(IMessageBoxes& messageBoxes, IDesktopWindows& desktopWindows)
     : m_touchDriver(m_devices, messageBoxes, m_clock),
-      m_ports{m_serialPorts, desktopWindows, m_clock, m_locks, m_touchDriver} {}
+      m_ports{m_serialPorts, desktopWindows, m_clock, m_locks, m_touchDriver, &m_hold} {}
 
 std::unique_ptr<CControllerFinder> CWin32ControllerPorts::CreateFinder() const {
   return std::make_unique<CControllerFinder>(m_ports);

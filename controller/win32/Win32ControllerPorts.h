@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "controller/ControllerFinder.h"
+#include "controller/ControllerHold.h"
 #include "controller/ControllerLink.h"
 #include "controller/ControllerPorts.h"
 #include "controller/TouchDriver.h"
@@ -19,6 +20,7 @@
 #include "platform/win32/Win32DeviceIo.h"
 #include "platform/win32/Win32Lock.h"
 #include "platform/win32/Win32SerialPorts.h"
+#include "platform/win32/Win32SharedLock.h"
 
 namespace suite {
 
@@ -38,6 +40,10 @@ class CWin32ControllerPorts {
   // The device-I/O port under the touch-driver module (a test reaches the
   // driver past the link through it).
   IDeviceIo& GetDevices() { return m_devices; }
+  // The lock that programs take turns on the controller with, and the
+  // record of what an open changed, which every link made here keeps.
+  ISharedLocks& GetSharedLocks() { return m_shared; }
+  ISharedRecords& GetSharedRecords() { return m_shared; }
 
   std::unique_ptr<CControllerFinder> CreateFinder() const;
   std::unique_ptr<CControllerLink> CreateLink() const;
@@ -47,6 +53,8 @@ class CWin32ControllerPorts {
   Win32DeviceIo m_devices;
   Win32Clock m_clock;
   Win32LockFactory m_locks;
+  Win32SharedLocks m_shared;
+  CControllerHold m_hold{m_shared};
   CTouchDriver m_touchDriver;
   ControllerPorts m_ports;
 };

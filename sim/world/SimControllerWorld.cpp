@@ -7,7 +7,7 @@ SimControllerWorld::SimControllerWorld(SimClock& clock, IClock& codeClock)
     : serialPorts(clock),
       devices(clock),
       touchDriver(devices, desktop, codeClock),
-      ports{serialPorts, desktop, codeClock, locks, touchDriver},
+      ports{serialPorts, desktop, codeClock, locks, touchDriver, nullptr},
       m_clock(clock) {}
 
 void SimControllerWorld::AddUsbDriver() { devices.AddDevice(TOUCH_DRIVER_USB_DEVICE, usbDevice); }

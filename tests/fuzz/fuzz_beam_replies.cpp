@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimWindowHost host;
   {
     CTouchDriver driver(devices, desktop, clock);
-    ControllerPorts ports{serialPorts, desktop, clock, locks, driver};
+    ControllerPorts ports{serialPorts, desktop, clock, locks, driver, nullptr};
     CMainWnd main(host, desktop, files, std::make_unique<DriverOnlyFinder>(ports),
                   std::make_unique<CControllerLink>(ports));
     FUZZ_CHECK(main.Create());

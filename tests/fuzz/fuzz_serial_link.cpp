@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimLockFactory locks;
   {
     CTouchDriver driver(devices, desktop, clock);
-    ControllerPorts ports{line, desktop, clock, locks, driver};
+    ControllerPorts ports{line, desktop, clock, locks, driver, nullptr};
     CControllerLink link(ports);
     CControllerInfo info;
     info.SetName("COM1");

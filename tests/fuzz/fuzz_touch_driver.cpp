@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimLockFactory locks;
   {
     CTouchDriver driver(devices, desktop, clock);
-    ControllerPorts ports{serialPorts, desktop, clock, locks, driver};
+    ControllerPorts ports{serialPorts, desktop, clock, locks, driver, nullptr};
 
     CControllerFinder finder(ports);
     finder.Find(FIND_DRIVER);

@@ -1,8 +1,9 @@
 // A till for beamview's host tests: the simulated controller on the sim
 // ports, the files and processes of the installation folder, the registry,
-// and a launcher stand-in that does what launcher.exe does with modes 4
-// and 1 on virtual time. The report and live-view tests and the fault
-// sweep share it, so it lives in this header alone.
+// the controller's lock and hold record shared with a monitor (a second
+// program of the shared world), and a launcher stand-in that records any
+// start (beamview starts none). The report and live-view tests and the
+// fault sweep share it, so it lives in this header alone.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,11 @@
 #include "common/ProcessFinder.h"
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerLink.h"
+#include "controller/ControllerLock.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
 #include "platform/sim/SimRegistry.h"
+#include "platform/sim/SimSharedLock.h"
 #include "tests/host/support/ControllerWorld.h"
 
 namespace suite {
@@ -48,7 +51,12 @@ struct BeamViewWorld : ControllerWorld {
     std::size_t portsOpen;  // serial and device handles open when it started
   };
 
+  // The programs of the shared world.
+  static constexpr int VIEW = 1;
+  static constexpr int MONITOR = 2;
+
   BeamViewWorld() {
+    ports.hold = &hold;
     for (const char* program : {"launcher.exe", "lumwatch.exe", "beamview.exe"}) files.Put(program, "MZ");
     files.Put("bbmcfg.txt", MONITOR_SETTINGS);
     registry.CreateKey(std::string(SCREEN) + "\\Control");
@@ -85,6 +93,19 @@ struct BeamViewWorld : ControllerWorld {
     return modes;
   }
 
+  // A monitor of this version: its process, and the controller's lock,
+  // which it keeps open from its start to its end.
+  void StartMonitor() {
+    processes.Add("lumwatch.exe");
+    static_cast<void>(monitorShared.Open(CControllerLock::LOCK_NAME, monitorLock));
+  }
+  // The monitor holds the controller (a poll or a search in flight) for ms.
+  void MonitorHolds(std::uint32_t ms) {
+    if (monitorLock == nullptr) StartMonitor();
+    monitorLock->Take(0);
+    clock.After(ms, [this] { monitorLock->Release(); });
+  }
+
   // A serial controller on COM1 with 32 X and 24 Y beams.
   void ControllerOnCom1() {
     AddControllerPort("COM1");
@@ -97,6 +118,13 @@ struct BeamViewWorld : ControllerWorld {
   CQuietMessageBoxes quiet{locks};
   FixedReportSystem system;
   std::vector<LauncherRun> launcherRuns;
+  SimSharedWorld shared;
+  SimSharedLocks viewShared{shared, VIEW, clock};
+  SimSharedLocks monitorShared{shared, MONITOR, clock};
+  std::unique_ptr<ISharedLock> monitorLock;
+  // The view's record of what its link's open changed.
+  CControllerHold hold{viewShared};
+  CControllerLock viewLock{viewShared, ports};
 };
 
 // The report run on a world, with the controller's finder and link as the
@@ -106,8 +134,9 @@ struct ReportRig {
       : world(w),
         finder(w.ports),
         link(w.ports),
-        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.desktop, w.system}, finder, link,
-            "2.0.0") {}
+        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.desktop, w.system, w.viewLock,
+                            w.viewShared},
+            finder, link, "2.0.0") {}
   ReportExit Run(const std::string& file, int polls = 10) { return run.Run(file, polls); }
 
   BeamViewWorld& world;
