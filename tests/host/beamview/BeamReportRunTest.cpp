@@ -1,7 +1,8 @@
 // The report run from start to exit code on a simulated till: the file it
-// leaves, the code it ends with, the monitor stopped and started again, and
-// the time it takes.
+// leaves, the code it ends with, the monitor left running while the report
+// takes the controller in turn, and the time it takes.
 #include "beamview/BeamReportRun.h"
+#include "beamview/ControllerShare.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,21 @@ bool HasLine(const std::string& text, const std::string& line) {
 
 class BeamReportRunTest : public testing::Test {
  protected:
-  BeamReportRunTest() { world.processes.Add("lumwatch.exe"); }
-
-  // The monitor was stopped through the launcher before the controller was
-  // opened, and started again after it was given back.
-  void ExpectMonitorStoppedAndStarted() {
-    ASSERT_EQ(world.LauncherModes(), (std::vector<char>{'4', '1'}));
-    EXPECT_EQ(world.launcherRuns[0].portsOpen, 0u);
-    EXPECT_EQ(world.launcherRuns[1].portsOpen, 0u);
-    EXPECT_GE(world.launcherRuns[1].at - world.launcherRuns[0].at, BeamViewWorld::STOP_TAKES_MS);
+  BeamReportRunTest() {
+    world.StartMonitor();
+    monitorPid = world.processes.Running().front().pid;
   }
+
+  // The monitor ran on, neither ended nor started again, and the
+  // controller's lock is free for its next poll.
+  void ExpectMonitorKeptRunning(BeamViewWorld& till, std::uint32_t pid) {
+    EXPECT_TRUE(till.launcherRuns.empty());
+    EXPECT_TRUE(till.processes.starts.empty());
+    EXPECT_TRUE(till.processes.terminated.empty());
+    EXPECT_TRUE(till.processes.IsRunning(pid));
+    EXPECT_EQ(till.shared.Holder(CControllerLock::LOCK_NAME), 0);
+  }
+  void ExpectMonitorKeptRunning() { ExpectMonitorKeptRunning(world, monitorPid); }
   void ExpectNothingLeftOpen() {
     EXPECT_EQ(world.serialPorts.OpenHandles(), 0u);
     EXPECT_EQ(world.devices.OpenHandles(), 0u);
@@ -48,6 +54,7 @@ class BeamReportRunTest : public testing::Test {
 
   BeamViewWorld world;
   ReportRig rig{world};
+  std::uint32_t monitorPid = 0;
 };
 
 TEST_F(BeamReportRunTest, CleanScreenOnTheSerialLine) {
@@ -57,13 +64,13 @@ TEST_F(BeamReportRunTest, CleanScreenOnTheSerialLine) {
   const std::string text = world.files.Content(REPORT);
   for (const char* line :
        {"connection: COM1", "type: 0x0b", "beams: 32 x 24", "blocked X: none", "blocked Y: none",
-        "polls asked: 10", "polls answered: 10", "monitor running: yes", "monitor polling interval: 2 s",
+        "polls asked: 10", "polls answered: 10", "monitor running: yes, yielded the controller", "monitor polling interval: 2 s",
         "monitor contiguous beams: 3", "monitor live update: on", "monitor automatic reset: off",
         "touch screens: 1", "computer: TILL-014", "suite version: 2.0.0"}) {
     EXPECT_TRUE(HasLine(text, line)) << line << "\n" << text;
   }
   EXPECT_TRUE(HasLine(text, std::string("touch screen 0: monitor 2, key ") + BeamViewWorld::SCREEN)) << text;
-  ExpectMonitorStoppedAndStarted();
+  ExpectMonitorKeptRunning();
   ExpectNothingLeftOpen();
 }
 
@@ -79,12 +86,13 @@ TEST_F(BeamReportRunTest, BlockedBeamsThroughTheDriver) {
                            "polls asked: 3", "poll 3: X 5-7,12; Y 29", "blocked polls X: 5-7=3,12=3"}) {
     EXPECT_TRUE(HasLine(text, line)) << line << "\n" << text;
   }
-  ExpectMonitorStoppedAndStarted();
+  ExpectMonitorKeptRunning();
   ExpectNothingLeftOpen();
 }
 
 TEST_F(BeamReportRunTest, AMonitorThatWasNotRunningIsNotStarted) {
   world.EndAll("lumwatch.exe");
+  world.monitorLock.reset();
   world.ControllerOnCom1();
   EXPECT_EQ(rig.Run(REPORT, 1), ReportExit::CLEAN);
   EXPECT_TRUE(world.launcherRuns.empty());
@@ -102,7 +110,8 @@ TEST_F(BeamReportRunTest, NoControllerEndsInBoundedTime) {
   for (const Case& c : {Case{"nothing attached", false}, Case{"silent lines on every port", true}}) {
     SCOPED_TRACE(c.name);
     BeamViewWorld till;
-    till.processes.Add("lumwatch.exe");
+    till.StartMonitor();
+    const std::uint32_t pid = till.processes.Running().front().pid;
     if (c.silentEverywhere) {
       till.AddUsbDriver();
       for (int port = FIRST_SERIAL_PORT; port <= LAST_SERIAL_PORT; ++port) {
@@ -118,7 +127,7 @@ TEST_F(BeamReportRunTest, NoControllerEndsInBoundedTime) {
     const std::string text = till.files.Content(REPORT);
     EXPECT_TRUE(HasLine(text, "controller: none found")) << text;
     EXPECT_EQ(text.find("connection:"), std::string::npos);
-    EXPECT_EQ(till.LauncherModes(), (std::vector<char>{'4', '1'}));
+    ExpectMonitorKeptRunning(till, pid);
     EXPECT_EQ(till.serialPorts.OpenHandles(), 0u);
     EXPECT_EQ(till.devices.OpenHandles(), 0u);
   }
@@ -135,7 +144,8 @@ TEST_F(BeamReportRunTest, ControllerLostOnTheWay) {
   const std::uint64_t twoPolls = world.Now();
 
   BeamViewWorld till;
-  till.processes.Add("lumwatch.exe");
+  till.StartMonitor();
+  const std::uint32_t pid = till.processes.Running().front().pid;
   till.ControllerOnCom1();
   till.controller.SetBeamBlocked(ControllerSimulator::AXIS_X, 3, true);
   // The same run's first two polls are done by then; silence from there on.
@@ -146,7 +156,7 @@ TEST_F(BeamReportRunTest, ControllerLostOnTheWay) {
   EXPECT_TRUE(HasLine(text, "blocked X: 3")) << text;
   EXPECT_NE(text.find(": no answer\r\n"), std::string::npos) << text;
   EXPECT_LE(till.Now(), 120000u);
-  EXPECT_EQ(till.LauncherModes(), (std::vector<char>{'4', '1'}));
+  ExpectMonitorKeptRunning(till, pid);
   EXPECT_EQ(till.serialPorts.OpenHandles(), 0u);
 }
 
@@ -162,7 +172,8 @@ TEST_F(BeamReportRunTest, ReportNotWritten) {
         Case{"file cannot be replaced", FileOp::REPLACE}}) {
     SCOPED_TRACE(c.name);
     BeamViewWorld till;
-    till.processes.Add("lumwatch.exe");
+    till.StartMonitor();
+    const std::uint32_t pid = till.processes.Running().front().pid;
     till.ControllerOnCom1();
     till.controller.SetBeamBlocked(ControllerSimulator::AXIS_Y, 1, true);
     till.files.Put(REPORT, "the report of last week");
@@ -172,7 +183,7 @@ TEST_F(BeamReportRunTest, ReportNotWritten) {
     EXPECT_EQ(till.files.Content(REPORT), "the report of last week");
     EXPECT_FALSE(till.files.Exists(TEMP));
     EXPECT_EQ(till.files.OpenHandles(), 0u);
-    EXPECT_EQ(till.LauncherModes(), (std::vector<char>{'4', '1'}));
+    ExpectMonitorKeptRunning(till, pid);
   }
 }
 
@@ -184,6 +195,71 @@ TEST_F(BeamReportRunTest, BoxesBecomeNotes) {
   EXPECT_TRUE(world.desktop.boxes.empty());
   EXPECT_TRUE(HasLine(world.files.Content(REPORT), "note: Error opening process enumeration..."))
       << world.files.Content(REPORT);
+}
+
+// The report beside a monitor that holds the controller, or beside one that
+// takes no turns: it waits in bounded time, and a controller it cannot
+// have is left alone with a note and exit code 2.
+TEST_F(BeamReportRunTest, AControllerItCannotHaveIsLeftAloneWithANote) {
+  const std::string inUse =
+      "note: the touch controller was in use by another program for 25 s (perhaps a beam view in another "
+      "session): it was not polled";
+  const std::string older =
+      "note: an older Blocked Beam Monitor runs, which does not take turns on the touch controller: the "
+      "controller was left alone; it takes turns after the till restarts";
+  struct Case {
+    const char* name;
+    bool olderMonitor;
+    std::uint32_t monitorHolds;  // ms the monitor holds the controller from the start
+    ReportExit exit;
+    std::string monitorLine;
+    std::string note;
+  };
+  for (const Case& c :
+       {Case{"a poll in flight", false, 800, ReportExit::CLEAN, "monitor running: yes, yielded the controller", ""},
+        Case{"held just within the wait", false, CControllerShare::LOCK_WAIT_MS - 100, ReportExit::CLEAN,
+             "monitor running: yes, yielded the controller", ""},
+        Case{"held past the wait", false, CControllerShare::LOCK_WAIT_MS + 5000, ReportExit::NO_CONTROLLER,
+             "monitor running: yes", inUse},
+        Case{"an older monitor", true, 0, ReportExit::NO_CONTROLLER,
+             "monitor running: yes, an older monitor that takes no turns", older}}) {
+    SCOPED_TRACE(c.name);
+    BeamViewWorld till;
+    till.ControllerOnCom1();
+    if (c.olderMonitor) {
+      till.processes.Add("lumwatch.exe");
+    } else {
+      till.MonitorHolds(c.monitorHolds);
+    }
+    const std::uint32_t pid = till.processes.Running().front().pid;
+    ReportRig report(till);
+    EXPECT_EQ(report.Run(REPORT), c.exit);
+    const std::string text = till.files.Content(REPORT);
+    EXPECT_TRUE(HasLine(text, c.monitorLine)) << text;
+    if (c.note.empty()) {
+      EXPECT_EQ(text.find("note:"), std::string::npos) << text;
+      EXPECT_GE(till.Now(), c.monitorHolds);
+      EXPECT_LE(till.Now(), c.monitorHolds + CControllerShare::LOOK_MS + 3000);
+    } else {
+      EXPECT_TRUE(HasLine(text, c.note)) << text;
+      EXPECT_TRUE(HasLine(text, "controller: none found")) << text;
+      // Nothing of the controller was touched.
+      EXPECT_EQ(till.controller.RequestsReceived(), 0u);
+    }
+    EXPECT_TRUE(till.processes.IsRunning(pid));
+    EXPECT_TRUE(till.processes.terminated.empty());
+    EXPECT_TRUE(till.processes.starts.empty());
+  }
+}
+
+// The report beside a running monitor ends within 3 s: the monitor's
+// polls go on after it.
+TEST_F(BeamReportRunTest, EndsWithinThreeSecondsBesideARunningMonitor) {
+  world.ControllerOnCom1();
+  EXPECT_EQ(rig.Run(REPORT), ReportExit::CLEAN);
+  EXPECT_LE(world.Now(), 3000u);
+  ExpectMonitorKeptRunning();
+  EXPECT_EQ(world.monitorLock->Take(0), LockTake::TAKEN);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// The live view's model on virtual time: the monitor stopped first, a
+// The live view's model on virtual time: the controller taken in turn with
+// a running monitor (never ended), a monitor's poll in flight and a beeper
+// program waited for in bounded time, an older monitor left alone, a
 // controller plugged in later is found, a lost one is looked for again, the
-// counts and their reset, and the monitor started again at the end.
+// counts and their reset, and the worker's end.
 #include "beamview/BeamViewModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,10 @@ using hosttest::BeamViewWorld;
 
 class BeamViewModelTest : public testing::Test {
  protected:
-  BeamViewModelTest() { world.processes.Add("lumwatch.exe"); }
+  BeamViewModelTest() {
+    world.StartMonitor();
+    monitorPid = world.processes.Running().front().pid;
+  }
 
   // The worker's loop for ms of virtual time: a step, then the wait it asks for.
   void RunFor(std::uint32_t ms) {
@@ -47,27 +53,158 @@ class BeamViewModelTest : public testing::Test {
   CControllerLink link{world.ports};
   CBeamPoller poller{finder, link};
   CProcessFinder processFinder{world.processes, world.desktop};
-  CMonitorPause monitor{processFinder, world.clock, 15000};
-  CBeamViewModel model{poller, monitor, world.clock, world.locks};
+  CControllerShare share{world.viewLock, world.viewShared, processFinder, world.clock};
+  CBeamViewModel model{poller, share, world.clock, world.locks};
   std::vector<std::uint32_t> waits;
+  std::uint32_t monitorPid = 0;
 };
 
-TEST_F(BeamViewModelTest, StopsTheMonitorBeforeTheFirstSearch) {
-  EXPECT_EQ(model.GetSnapshot().state, ViewState::STOPPING_MONITOR);
+TEST_F(BeamViewModelTest, TakesTheControllerInTurnAndLeavesTheMonitorRunning) {
+  EXPECT_EQ(model.GetSnapshot().state, ViewState::SEARCHING);
   world.ControllerOnCom1();
   EXPECT_EQ(model.Step(), 0u);
-  EXPECT_EQ(world.LauncherModes(), std::vector<char>{'4'});
-  EXPECT_EQ(world.processes.CountRunning("lumwatch.exe"), 0);
+  EXPECT_EQ(world.shared.Holder(CControllerLock::LOCK_NAME), BeamViewWorld::VIEW);
   EXPECT_EQ(world.serialPorts.OpenHandles(), 0u);
-  EXPECT_TRUE(model.GetSnapshot().monitorWasRunning);
+  EXPECT_TRUE(model.GetSnapshot().monitorRunning);
   model.Step();
   EXPECT_EQ(model.GetSnapshot().state, ViewState::CONNECTED);
   EXPECT_EQ(model.GetSnapshot().statusText, "Polling the touch controller on COM1.");
+  // Nothing was ended or started: the monitor is the one that ran before.
+  EXPECT_TRUE(world.launcherRuns.empty());
+  EXPECT_TRUE(world.processes.starts.empty());
+  ASSERT_EQ(world.processes.CountRunning("lumwatch.exe"), 1);
+  EXPECT_EQ(world.processes.Running().front().pid, monitorPid);
+}
+
+// A poll or a search of the monitor in flight is waited for; one that
+// outlasts the wait is told as such, and looked at again.
+TEST_F(BeamViewModelTest, AMonitorHoldingTheControllerIsWaitedForInBoundedTime) {
+  struct Case {
+    const char* name;
+    std::uint32_t heldFor;
+    bool connectsWithinTheWait;
+  };
+  for (const Case& c : {Case{"a poll in flight", 400, true},
+                        Case{"just within the wait", CControllerShare::LOCK_WAIT_MS - 100, true},
+                        Case{"longer than the wait", CControllerShare::LOCK_WAIT_MS + 2000, false}}) {
+    SCOPED_TRACE(c.name);
+    BeamViewWorld till;
+    till.ControllerOnCom1();
+    till.MonitorHolds(c.heldFor);
+    CControllerFinder tillFinder{till.ports};
+    CControllerLink tillLink{till.ports};
+    CBeamPoller tillPoller{tillFinder, tillLink};
+    CProcessFinder tillProcesses{till.processes, till.desktop};
+    CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
+    CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+    const std::uint64_t start = till.Now();
+    view.Step();
+    EXPECT_EQ(view.GetSnapshot().state, ViewState::WAITING_FOR_CONTROLLER);
+    EXPECT_EQ(view.GetSnapshot().statusText, "Waiting for the Blocked Beam Monitor to finish its poll...");
+    bool connected = false;
+    bool toldInUse = false;
+    while (till.Now() - start < CControllerShare::LOCK_WAIT_MS + CBeamViewModel::RETRY_MS + 3000) {
+      const std::uint32_t wait = view.Step();
+      const BeamViewSnapshot snapshot = view.GetSnapshot();
+      if (snapshot.state == ViewState::CONNECTED) {
+        connected = true;
+        break;
+      }
+      if (snapshot.state == ViewState::CONTROLLER_IN_USE && !toldInUse) {
+        toldInUse = true;
+        EXPECT_GE(till.Now() - start, CControllerShare::LOCK_WAIT_MS);
+        EXPECT_LE(till.Now() - start, CControllerShare::LOCK_WAIT_MS + CControllerShare::LOOK_MS);
+        EXPECT_EQ(snapshot.statusText,
+                  "The touch controller is in use by another program (perhaps a beam view in another session). "
+                  "Looking again in 3 s.");
+        // Nothing of the controller was touched while the monitor held it.
+        EXPECT_EQ(till.serialPorts.OpenHandles(), 0u);
+      }
+      till.clock.Advance(wait);
+    }
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(toldInUse, !c.connectsWithinTheWait);
+    if (c.connectsWithinTheWait) {
+      EXPECT_GE(till.Now() - start, c.heldFor);
+      EXPECT_LE(till.Now() - start, c.heldFor + CControllerShare::LOOK_MS + 200);
+    }
+    view.Finish();
+    EXPECT_EQ(till.shared.Holder(CControllerLock::LOCK_NAME), 0);
+  }
+}
+
+// A monitor that runs while no lock exists is an older one, which takes no
+// turns: the view leaves the controller alone until it is gone.
+TEST_F(BeamViewModelTest, AnOlderMonitorIsLeftAlone) {
+  BeamViewWorld till;
+  till.ControllerOnCom1();
+  const std::uint32_t older = till.processes.Add("lumwatch.exe");
+  CControllerFinder tillFinder{till.ports};
+  CControllerLink tillLink{till.ports};
+  CBeamPoller tillPoller{tillFinder, tillLink};
+  CProcessFinder tillProcesses{till.processes, till.desktop};
+  CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
+  CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+  EXPECT_EQ(view.Step(), CBeamViewModel::RETRY_MS);
+  EXPECT_EQ(view.GetSnapshot().state, ViewState::OLDER_MONITOR);
+  EXPECT_EQ(view.GetSnapshot().statusText,
+            "An older Blocked Beam Monitor runs, which does not take turns on the touch controller: the "
+            "controller is left alone until the till restarts. Looking again in 3 s.");
+  till.clock.Advance(CBeamViewModel::RETRY_MS);
+  view.Step();
+  EXPECT_EQ(view.GetSnapshot().state, ViewState::OLDER_MONITOR);
+  // No lock was made beside it, no port opened, nothing ended.
+  EXPECT_FALSE(till.shared.LockExists(CControllerLock::LOCK_NAME));
+  EXPECT_EQ(till.serialPorts.OpenHandles(), 0u);
+  EXPECT_TRUE(till.processes.terminated.empty());
+  EXPECT_EQ(till.processes.CountRunning("lumwatch.exe"), 1);
+  till.processes.End(older);
+  till.clock.Advance(CBeamViewModel::RETRY_MS);
+  view.Step();
+  view.Step();
+  EXPECT_EQ(view.GetSnapshot().state, ViewState::CONNECTED);
+  view.Finish();
+}
+
+// The beeper program sets the monitor's beeper and ends by itself: it is
+// waited for, at most BEEPER_WAIT_MS, and never ended.
+TEST_F(BeamViewModelTest, TheBeeperProgramIsWaitedForNotEnded) {
+  struct Case {
+    const char* name;
+    std::uint32_t runsFor;  // 0: never ends
+  };
+  for (const Case& c : {Case{"ends after 2 s", 2000}, Case{"never ends", 0}}) {
+    SCOPED_TRACE(c.name);
+    BeamViewWorld till;
+    till.StartMonitor();
+    till.ControllerOnCom1();
+    const std::uint32_t beeper = till.processes.Add("6150beep.exe");
+    if (c.runsFor > 0) till.clock.After(c.runsFor, [&till, beeper] { till.processes.End(beeper); });
+    CControllerFinder tillFinder{till.ports};
+    CControllerLink tillLink{till.ports};
+    CBeamPoller tillPoller{tillFinder, tillLink};
+    CProcessFinder tillProcesses{till.processes, till.desktop};
+    CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
+    CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+    const std::uint64_t start = till.Now();
+    view.Step();
+    EXPECT_EQ(view.GetSnapshot().statusText, "Waiting for the onboard beeper program (6150beep.exe) to end...");
+    while (view.GetSnapshot().state != ViewState::CONNECTED && till.Now() - start < 70000) {
+      till.clock.Advance(view.Step());
+    }
+    EXPECT_EQ(view.GetSnapshot().state, ViewState::CONNECTED);
+    const std::uint32_t until = c.runsFor > 0 ? c.runsFor : CControllerShare::BEEPER_WAIT_MS;
+    EXPECT_GE(till.Now() - start, until);
+    EXPECT_LE(till.Now() - start, until + 2 * CControllerShare::LOOK_MS + 200);
+    EXPECT_TRUE(till.processes.terminated.empty());
+    EXPECT_EQ(till.processes.CountRunning("6150beep.exe"), c.runsFor > 0 ? 0 : 1);
+    view.Finish();
+  }
 }
 
 TEST_F(BeamViewModelTest, ControllerPluggedInLaterIsFound) {
   world.serialPorts.AddPort("COM1");
-  model.Step();  // the monitor
+  model.Step();  // the controller's lock
   EXPECT_EQ(model.Step(), CBeamViewModel::RETRY_MS);
   BeamViewSnapshot snapshot = model.GetSnapshot();
   EXPECT_EQ(snapshot.state, ViewState::NO_CONTROLLER);
@@ -94,7 +231,7 @@ TEST_F(BeamViewModelTest, APortHeldByAnotherProgramIsNamed) {
   ScopedPort held2(world.serialPorts, world.serialPorts.Open("COM2"));
   ScopedPort held4(world.serialPorts, world.serialPorts.Open("COM4"));
   ASSERT_TRUE(held2 && held4);
-  model.Step();  // the monitor
+  model.Step();  // the controller's lock
   model.Step();
   BeamViewSnapshot snapshot = model.GetSnapshot();
   EXPECT_EQ(snapshot.state, ViewState::NO_CONTROLLER);
@@ -161,16 +298,50 @@ TEST_F(BeamViewModelTest, ResetCountsStartsTheCountsAgain) {
   EXPECT_EQ(snapshot.grid.GetShade(BeamAxis::Y, 20), BeamShade::NEVER);
 }
 
-TEST_F(BeamViewModelTest, MonitorStartedAgainAfterTheControllerIsGivenBack) {
-  world.ControllerOnCom1();
-  RunFor(2500);
-  ASSERT_EQ(world.serialPorts.OpenHandles(), 1u);
-  model.Finish();
-  monitor.Resume();
-  ASSERT_EQ(world.LauncherModes(), (std::vector<char>{'4', '1'}));
-  EXPECT_EQ(world.launcherRuns[1].portsOpen, 0u);
-  world.clock.Advance(1000);
-  EXPECT_EQ(world.processes.CountRunning("lumwatch.exe"), 1);
+// The worker's loop ends on a stop asked while a poll is in flight, or on
+// a step that throws, and gives the controller and its lock back either way.
+TEST_F(BeamViewModelTest, TheWorkerEndsAndGivesTheControllerBack) {
+  struct Case {
+    const char* name;
+    bool throws;
+  };
+  for (const Case& c : {Case{"stop during a poll", false}, Case{"a step throws", true}}) {
+    SCOPED_TRACE(c.name);
+    BeamViewWorld till;
+    till.StartMonitor();
+    till.AddUsbDriver();
+    till.controller.SetBeamCounts(32, 24);
+    CControllerFinder tillFinder{till.ports};
+    CControllerLink tillLink{till.ports};
+    CBeamPoller tillPoller{tillFinder, tillLink};
+    CProcessFinder tillProcesses{till.processes, till.desktop};
+    CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
+    CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+    int changes = 0;
+    int requests = 0;
+    till.devices.onControl = [&](const SimDeviceIo::Call&) {
+      // Well into the polls: the stop (or the fault) lands inside one.
+      if (++requests != 400) return;
+      if (c.throws) throw std::runtime_error("a step failed");
+      view.Stop();
+    };
+    std::uint64_t steps = 0;
+    RunBeamViewWorker(
+        view, [&changes] { ++changes; },
+        [&](std::uint32_t wait) {
+          ++steps;
+          till.clock.Advance(wait);
+          return steps > 100000;
+        });
+    EXPECT_GT(requests, 400);  // Finish gave the driver back
+    EXPECT_LT(steps, 100000u);
+    EXPECT_GT(view.GetAnsweredPolls(), 0u);
+    EXPECT_GT(changes, 1);
+    EXPECT_EQ(till.devices.OpenHandles(), 0u);
+    EXPECT_EQ(till.shared.Holder(CControllerLock::LOCK_NAME), 0);
+    EXPECT_NE(till.usbDriver.Access(), DRIVER_ACCESS_MONITOR);
+    EXPECT_EQ(till.processes.CountRunning("lumwatch.exe"), 1);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Fault sweep of beamview: the report run and the live view's worker, with
 // each of their port calls failing in turn. On every way out the controller
-// is given back, no half report is left, and a monitor that ran before runs
-// again after.
+// is given back and its lock released, no half report is left, and the
+// monitor runs on, neither ended nor started.
 #include <memory>
 #include <string>
 
 #include "beamview/BeamViewModel.h"
+#include "beamview/ControllerShare.h"
 #include "tests/host/support/BeamViewWorld.h"
 #include "tests/host/sweep/Sweep.h"
 
@@ -20,7 +21,8 @@ const std::string REPORT = "till.txt";
 class BeamViewRun : public SweepRun {
  public:
   explicit BeamViewRun(bool overDriver) {
-    world.processes.Add("lumwatch.exe");
+    world.StartMonitor();
+    monitorPid = world.processes.Running().front().pid;
     if (overDriver) world.AddUsbDriver();
     world.serialPorts.AddPort("COM1");  // nothing on this line
     world.AddControllerPort("COM2");
@@ -31,25 +33,23 @@ class BeamViewRun : public SweepRun {
             {"registry", &world.registry.Faults(), 0},
             {"process", &world.processes.Faults(), os_error::ACCESS_DENIED},
             {"serial", &world.serialPorts.Faults(), os_error::GEN_FAILURE},
-            {"device", &world.devices.Faults(), os_error::GEN_FAILURE}};
+            {"device", &world.devices.Faults(), os_error::GEN_FAILURE},
+            {"shared", &world.viewShared.Faults(), os_error::ACCESS_DENIED}};
   }
   void CheckEnd() override {
-    // The stand-in launcher's start of the monitor, and its count-down.
-    world.clock.Advance(BeamViewWorld::COUNTDOWN_MS);
-    EXPECT_EQ(world.processes.CountRunning("lumwatch.exe"), 1);
+    EXPECT_TRUE(world.processes.IsRunning(monitorPid));
+    EXPECT_TRUE(world.processes.terminated.empty());
+    EXPECT_TRUE(world.launcherRuns.empty());
+    EXPECT_EQ(world.shared.Holder(CControllerLock::LOCK_NAME), 0);
     EXPECT_EQ(world.serialPorts.OpenHandles(), 0u);
     EXPECT_EQ(world.devices.OpenHandles(), 0u);
     EXPECT_EQ(world.files.OpenHandles(), 0u);
     EXPECT_TRUE(world.registry.OpenHandles().empty());
-    for (const BeamViewWorld::LauncherRun& run : world.launcherRuns) {
-      if (run.mode == '1') {
-        EXPECT_EQ(run.portsOpen, 0u) << "the monitor started while the controller was held";
-      }
-    }
     EXPECT_FALSE(world.files.Exists(REPORT + CBeamReportRun::TEMP_SUFFIX));
   }
 
   BeamViewWorld world;
+  std::uint32_t monitorPid = 0;
 };
 
 class ReportRun : public BeamViewRun {
@@ -73,7 +73,6 @@ class ReportRun : public BeamViewRun {
   }
   void CheckClean() override {
     EXPECT_EQ(code, ReportExit::BLOCKED);
-    EXPECT_EQ(world.LauncherModes(), (std::vector<char>{'4', '1'}));
   }
 
   ReportExit code = ReportExit::NOT_WRITTEN;
@@ -87,9 +86,9 @@ class LiveRun : public BeamViewRun {
     CControllerFinder finder(world.ports);
     CControllerLink link(world.ports);
     CProcessFinder processFinder(world.processes, world.quiet);
-    CMonitorPause monitor(processFinder, world.clock, 15000);
+    CControllerShare share(world.viewLock, world.viewShared, processFinder, world.clock);
     CBeamPoller poller(finder, link);
-    CBeamViewModel model(poller, monitor, world.clock, world.locks);
+    CBeamViewModel model(poller, share, world.clock, world.locks);
     for (int step = 0; step < 30; ++step) {
       const std::uint32_t wait = model.Step();
       world.clock.Advance(wait > 0 ? wait : 1);
@@ -99,7 +98,6 @@ class LiveRun : public BeamViewRun {
   }
   void CheckClean() override {
     EXPECT_TRUE(connected);
-    EXPECT_EQ(world.LauncherModes(), (std::vector<char>{'4', '1'}));
   }
 
   bool connected = false;
