@@ -2,17 +2,20 @@
 // (built the way it ships) against the simulated controller on COM1 and
 // behind the kernel-mode test driver. Its report for a clean screen, blocked
 // beams, no controller and a path it cannot write, with each exit code; its
-// window's cells read back from the screen as pixels; and the monitor it
-// stops and starts again through the real launcher.
+// window's cells read back from the screen as pixels; and the real monitor
+// beside it, which it never ends: the two take turns on the controller.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TestDriverService.h"
 #include "beamview/BeamViewLayout.h"
+#include "tests/common/UserTexts.h"
 #include "tests/wine/support/Polling.h"
 #include "tests/wine/support/Programs.h"
 #include "tests/wine/support/ScratchFolder.h"
@@ -133,24 +136,6 @@ TEST_F(BeamViewTest, UnwritablePathEndsWithThreeAndLeavesNoFile) {
   EXPECT_FALSE(m_folder.Exists("bad.txt"));
 }
 
-// The monitor that runs on the till is stopped through launcher.exe 4 and
-// started again through launcher.exe 1.
-TEST_F(BeamViewTest, ReportStopsAndRestartsTheMonitor) {
-  SerialOnly();
-  ASSERT_TRUE(m_folder.CopyProgram("launcher.exe"));
-  ASSERT_TRUE(m_folder.CopyProgram("lumwatch.exe"));
-  m_folder.Start("lumwatch.exe");
-  ASSERT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("lumwatch.exe").empty(); }, 10000, 50));
-  EXPECT_EQ(Report("/report monitor.txt /polls 2"), 0);
-  const std::string text = m_folder.Read("monitor.txt");
-  EXPECT_TRUE(HasLine(text, "monitor running: yes")) << text;
-  EXPECT_TRUE(HasLine(text, "connection: COM1")) << text;
-  EXPECT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("lumwatch.exe").empty(); }, 20000, 100))
-      << "the monitor was not started again";
-  wine::EndAll("launcher.exe");
-  wine::EndAll("lumwatch.exe");
-}
-
 // The window: every cell read back from the screen.
 class BeamViewWindowTest : public BeamViewTest {
  protected:
@@ -227,6 +212,82 @@ TEST_F(BeamViewWindowTest, CellsThroughTheDriver) {
   ASSERT_TRUE(TestDriverService::Command("beams 40 30; block x 39; block y 7-8"));
   Open();
   EXPECT_EQ(ExpectCells(40, 30, {39}, {7, 8}), "");
+}
+
+// The real monitor (polling every 2 s, alert at 3 adjacent beams) beside
+// the report and the live view: it keeps its process, skips its polls while
+// beamview holds the controller, and raises its alert as always.
+class BeamViewBesideTheMonitorTest : public BeamViewWindowTest {
+ protected:
+  static constexpr DWORD TICK_MS = 2000;
+
+  void TearDown() override {
+    BeamViewWindowTest::TearDown();
+    wine::EndAll("lumwatch.exe");
+  }
+  void StartMonitor() {
+    ASSERT_TRUE(m_folder.CopyProgram("lumwatch.exe"));
+    m_monitor = m_folder.Start("lumwatch.exe");
+    ASSERT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("lumwatch.exe").empty(); }, 10000, 50));
+    // Its first poll has come and gone.
+    Sleep(TICK_MS + 500);
+  }
+  static bool AlertShown() {
+    HWND alert = FindWindowA(nullptr, texts::ALERT_TITLE.c_str());
+    return alert != nullptr && IsWindowVisible(alert);
+  }
+  // The monitor is the process that was started, and only that one.
+  void ExpectTheSameMonitor() {
+    EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe"), std::vector<DWORD>{m_monitor.pid});
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(m_monitor.process, &code) && code == STILL_ACTIVE);
+  }
+
+  Child m_monitor;
+};
+
+TEST_F(BeamViewBesideTheMonitorTest, AReportBesideTheMonitor) {
+  SerialOnly();
+  StartMonitor();
+  ASSERT_TRUE(m_sim.Command("block x 20"));
+  DWORD took = 0;
+  EXPECT_EQ(Report("/report beside.txt /polls 10", &took), 0);
+  EXPECT_LT(took, 10000u);
+  const std::string text = m_folder.Read("beside.txt");
+  EXPECT_NE(text.find("\r\nmonitor running: yes"), std::string::npos) << text;
+  EXPECT_NE(text.find("yielded the controller\r\n"), std::string::npos) << text;
+  for (const char* line : {"connection: COM1", "beams: 32 x 24", "blocked X: 20", "polls answered: 10"}) {
+    EXPECT_TRUE(HasLine(text, line)) << line << "\n" << text;
+  }
+  ExpectTheSameMonitor();
+  // The monitor polls on after the report: three blocked beams raise its alert.
+  ASSERT_TRUE(m_sim.Command("block x 5-7"));
+  EXPECT_TRUE(wine::WaitUntil(AlertShown, 3 * TICK_MS + 2000, 100)) << "the monitor polls no more";
+  ExpectTheSameMonitor();
+}
+
+TEST_F(BeamViewBesideTheMonitorTest, TheViewBesideTheMonitorThenKilledOutright) {
+  SerialOnly();
+  StartMonitor();
+  Open();
+  EXPECT_EQ(ExpectCells(32, 24, {}, {}), "");
+  // While the view holds the controller, the monitor skips its polls.
+  ASSERT_TRUE(m_sim.Command("block x 5-7"));
+  EXPECT_EQ(ExpectCells(32, 24, {5, 6, 7}, {}), "");
+  Sleep(2 * TICK_MS + 500);
+  EXPECT_FALSE(AlertShown());
+  ExpectTheSameMonitor();
+
+  // Killed outright, the view gives nothing back itself: the monitor finds
+  // the lock abandoned, puts the controller back and polls within two ticks.
+  ASSERT_TRUE(TerminateProcess(m_child.process, 9));
+  WaitForSingleObject(m_child.process, 5000);
+  m_window = nullptr;
+  const DWORD killed = GetTickCount();
+  EXPECT_TRUE(wine::WaitUntil(AlertShown, 2 * TICK_MS + 1500, 50)) << "the monitor did not poll again";
+  std::printf("the monitor's alert came %lu ms after the view was killed\n",
+              static_cast<unsigned long>(GetTickCount() - killed));
+  ExpectTheSameMonitor();
 }
 
 }  // namespace
