@@ -29,7 +29,23 @@ OsResult<PortHandle> CSerialTransport::OpenPort(const std::string& name, std::in
   if (status) status = m_ports.SetTimeouts(port.Get(), SERIAL_PORT_TIMEOUTS);
   if (!status) return status;
   m_nBaudRate = line.baudRate;
+  DiscardQueued(port.Get());
   return port.Release();
+}
+
+void CSerialTransport::DiscardQueued(PortHandle port) {
+  // Windows empties a port's input when it is opened; a line that kept
+  // what came while nobody held it (the rest of a reply to a program that
+  // was ended in mid-exchange) would answer this link's first request
+  // with another's bytes.
+  std::uint8_t scrap[256];
+  for (int reads = 0; reads < DISCARD_MAX_READS; ++reads) {
+    std::size_t queued = 0;
+    if (!m_ports.GetQueued(port, &queued) || queued == 0) return;
+    std::size_t got = 0;
+    const std::size_t want = queued < sizeof scrap ? queued : sizeof scrap;
+    if (!m_ports.Read(port, scrap, want, &got) || got == 0) return;
+  }
 }
 
 void CSerialTransport::DropReceived() {

@@ -68,6 +68,10 @@ class CSerialTransport {
   WindowHandle FindXyLoader();
 
  private:
+  // Reads and drops what the port holds already; at most this many reads,
+  // so that a line that never falls silent cannot hold the open.
+  static constexpr int DISCARD_MAX_READS = 16;
+  void DiscardQueued(PortHandle port);
   // Brings the next bytes of the line into the empty buffer; false when
   // the read fails or brings none.
   bool Fill(PortHandle port, std::size_t awaited, std::uint32_t maxWaitMs);

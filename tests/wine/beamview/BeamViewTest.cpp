@@ -225,12 +225,17 @@ class BeamViewBesideTheMonitorTest : public BeamViewWindowTest {
     BeamViewWindowTest::TearDown();
     wine::EndAll("lumwatch.exe");
   }
+  // Starts the monitor and waits until it has found the controller: its
+  // first search looks at every serial port, which takes a while here. Its
+  // alert closes by itself once the beams are clear.
   void StartMonitor() {
+    m_folder.Write("bbmcfg.txt", std::string(MONITOR_SETTINGS) + "Automatic beam fail reset= 1\r\n");
     ASSERT_TRUE(m_folder.CopyProgram("lumwatch.exe"));
+    ASSERT_TRUE(m_sim.Command("block x 0-2"));
     m_monitor = m_folder.Start("lumwatch.exe");
-    ASSERT_TRUE(wine::WaitUntil([] { return !wine::ProcessesNamed("lumwatch.exe").empty(); }, 10000, 50));
-    // Its first poll has come and gone.
-    Sleep(TICK_MS + 500);
+    ASSERT_TRUE(wine::WaitUntil(AlertShown, 60000, 50)) << "the monitor found no controller";
+    ASSERT_TRUE(m_sim.Command("clear"));
+    ASSERT_TRUE(wine::WaitUntil([] { return !AlertShown(); }, 3 * TICK_MS + 2000, 50));
   }
   static bool AlertShown() {
     HWND alert = FindWindowA(nullptr, texts::ALERT_TITLE.c_str());
@@ -251,9 +256,10 @@ TEST_F(BeamViewBesideTheMonitorTest, AReportBesideTheMonitor) {
   StartMonitor();
   ASSERT_TRUE(m_sim.Command("block x 20"));
   DWORD took = 0;
-  EXPECT_EQ(Report("/report beside.txt /polls 10", &took), 0);
-  EXPECT_LT(took, 10000u);
+  const int code = Report("/report beside.txt /polls 10", &took);
   const std::string text = m_folder.Read("beside.txt");
+  EXPECT_EQ(code, 1) << text;
+  EXPECT_LT(took, 10000u) << text;
   EXPECT_NE(text.find("\r\nmonitor running: yes"), std::string::npos) << text;
   EXPECT_NE(text.find("yielded the controller\r\n"), std::string::npos) << text;
   for (const char* line : {"connection: COM1", "beams: 32 x 24", "blocked X: 20", "polls answered: 10"}) {
