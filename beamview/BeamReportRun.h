@@ -15,7 +15,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
-#include "platform/SystemInfo.h"
 
 namespace suite {
 
@@ -27,7 +26,6 @@ struct BeamReportPorts {
   IRegistry& registry;
   IProcesses& processes;
   CQuietMessageBoxes& messageBoxes;
-  ISystemInfo& systemInfo;
   IReportSystem& system;
 };
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/MonitorSettings.h"
 #include "controller/BeamStates.h"
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerInfo.h"
 #include "controller/ControllerLink.h"
 #include "controller/ControllerPacket.h"
 #include "monitor/BlockedBeams.h"
-#include "monitor/MonitorSettings.h"
 #include "platform/SystemInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"

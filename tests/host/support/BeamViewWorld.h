@@ -106,8 +106,8 @@ struct ReportRig {
       : world(w),
         finder(w.ports),
         link(w.ports),
-        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.desktop, w.system}, finder, link,
-            "2.0.0") {}
+        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.system}, finder, link, "2.0.0") {
+  }
   ReportExit Run(const std::string& file, int polls = 10) { return run.Run(file, polls); }
 
   BeamViewWorld& world;
