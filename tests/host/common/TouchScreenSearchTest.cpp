@@ -1,5 +1,5 @@
 // The touch-screen search, through the two lists that share it: the
-// configurator's and the loader's.
+// list by key path (common/TouchScreenList.h) and the loader's.
 #include "common/TouchScreenSearch.h"
 
 #include <gtest/gtest.h>
