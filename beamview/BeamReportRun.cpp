@@ -4,9 +4,9 @@
 #include "beamview/BeamGrid.h"
 #include "beamview/BeamPoller.h"
 #include "beamview/ControllerShare.h"
-#include "configurator/DualMonitorDlg.h"
-#include "monitor/MonitorSettings.h"
-#include "platform/Platform.h"
+#include "common/MonitorSettings.h"
+#include "common/TouchScreenList.h"
+#include "common/TouchScreenMonitor.h"
 
 namespace suite {
 
@@ -71,13 +71,13 @@ void CBeamReportRun::GatherTill() {
   m_facts.automaticReset = settings.GetAutomaticReset();
 
   // The screens and their monitor numbers as the configurator's
-  // dual-monitor mapping reads them.
-  Platform platform{m_ports.files, m_ports.clock, m_ports.messageBoxes, m_ports.systemInfo};
-  CDualMonitorDlg screens(platform, m_ports.registry, m_ports.processes);
-  const int count = screens.m_touchScreens.Enumerate();
+  // dual-monitor mapping lists them; the report only reads the keys.
+  CTouchScreenList screens(m_ports.registry);
+  const int count = screens.Enumerate();
   for (int i = 0; i < count; ++i) {
-    const std::string& path = screens.m_touchScreens.Entry(i).path;
-    m_facts.screens.push_back({path, static_cast<std::uint32_t>(screens.ReadMonitorNumber(path))});
+    const std::string& path = screens.Entry(i).path;
+    m_facts.screens.push_back(
+        {path, static_cast<std::uint32_t>(ReadMonitorNumber(m_ports.registry, path, reg::READ))});
   }
 }
 

@@ -17,7 +17,6 @@
 #include "platform/Processes.h"
 #include "platform/Registry.h"
 #include "platform/SharedLock.h"
-#include "platform/SystemInfo.h"
 
 namespace suite {
 
@@ -29,7 +28,6 @@ struct BeamReportPorts {
   IRegistry& registry;
   IProcesses& processes;
   CQuietMessageBoxes& messageBoxes;
-  ISystemInfo& systemInfo;
   IReportSystem& system;
   // The controller's lock, and the port that tells whether one exists.
   IControllerLock& controllerLock;

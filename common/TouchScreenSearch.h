@@ -1,6 +1,6 @@
 // The search for the touch screens installed and present in the registry's
-// device enumeration keys, which the configurator's and the loader's lists of
-// touch screens share (configurator/TouchScreenList.h, loader/TouchScreenList.h).
+// device enumeration keys, which the two lists of touch screens share
+// (common/TouchScreenList.h, loader/TouchScreenList.h).
 #pragma once
 
 #include <array>

@@ -2,8 +2,8 @@
 #include "configurator/DualMonitorDlg.h"
 
 #include <cstdio>
-#include <vector>
 
+#include "common/TouchScreenMonitor.h"
 #include "configurator/BalloonTips.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/SettingNumber.h"
@@ -85,7 +85,7 @@ void CDualMonitorDlg::ShowScreens() {
   // Only the first two screens have a half of the dialog.
   for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
     const Half& half = HALVES[i];
-    int number = ReadMonitorNumber(m_touchScreens.Entry(i).path);
+    int number = ReadMonitorNumber(m_registry, m_touchScreens.Entry(i).path, KEY_ACCESS);
     View().SetItemText(half.line, number != 0 ? Format(LINE_FORMAT, i, number) : Format(LINE_NO_NUMBER_FORMAT, i));
     View().EnableItem(half.list, true);
     if (m_bFirstFill && m_nMonitors >= 1) {
@@ -145,19 +145,9 @@ void CDualMonitorDlg::OnSwap() {
   View().SelectListEntry(IDC_SECOND_MONITOR_LIST, first - 1);
 }
 
-int CDualMonitorDlg::ReadMonitorNumber(const std::string& screenPath) {
-  ScopedKey key(m_registry);
-  if (OpenScopedKey(m_registry, screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, key) != reg::SUCCESS) return 0;
-  std::vector<std::uint8_t> data;
-  long result = m_registry.QueryValue(key.Get(), MONITOR_NUMBER_VALUE, nullptr, &data);
-  key.Reset();
-  if (result != reg::SUCCESS || data.empty() || data.size() > VALUE_BUFFER_BYTES) return 0;
-  return data[0];
-}
-
 bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int number) {
   ScopedKey key(m_registry);
-  if (OpenScopedKey(m_registry, screenPath + PARAMETERS_SUBKEY, reg::ALL_ACCESS, key) != reg::SUCCESS) {
+  if (OpenScopedKey(m_registry, screenPath + SCREEN_PARAMETERS_SUBKEY, KEY_ACCESS, key) != reg::SUCCESS) {
     m_messageBoxes.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/SystemRestart.h"
-#include "configurator/TouchScreenList.h"
+#include "common/TouchScreenList.h"
 #include "platform/Dialog.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"
@@ -17,11 +17,9 @@ namespace suite {
 
 class CDualMonitorDlg : public CDialog {
  public:
-  // The key below each screen's key path that the touch driver reads.
-  static constexpr const char* PARAMETERS_SUBKEY = "\\Device Parameters";
-  static constexpr const char* MONITOR_NUMBER_VALUE = "WindowsMonitorNumber";
-  // The monitor number is the first byte of a value read into this many.
-  static constexpr std::size_t VALUE_BUFFER_BYTES = 10;
+  // The access the screens' parameters keys are opened with, to read the
+  // monitor numbers (common/TouchScreenMonitor.h) and to write them.
+  static constexpr std::uint32_t KEY_ACCESS = reg::ALL_ACCESS;
   // The lists' texts are read up to this many characters.
   static constexpr std::size_t LIST_TEXT_CHARS = 9;
 
@@ -48,10 +46,6 @@ class CDualMonitorDlg : public CDialog {
   // dialog with the cancel result through the base class.
   void OnCommand(int id, int notifyCode) override;
 
-  // The monitor number stored for the screen at this key path: the first
-  // byte of "WindowsMonitorNumber", 0 when the key cannot be opened, the
-  // value cannot be read (or is longer than 10 bytes) or holds 0.
-  int ReadMonitorNumber(const std::string& screenPath);
   // Writes the number as a REG_DWORD. A key that cannot be opened or a value
   // that cannot be set is reported in an ownerless box; false then.
   bool WriteMonitorNumber(const std::string& screenPath, int number);
@@ -59,7 +53,7 @@ class CDualMonitorDlg : public CDialog {
   int m_nTouchScreens = 0;
   int m_nMonitors = 0;
   bool m_bFirstFill = true;
-  configurator::CTouchScreenList m_touchScreens;
+  CTouchScreenList m_touchScreens;
 
  private:
   void ShowScreens();

@@ -3,6 +3,7 @@
 // while it is open.
 #pragma once
 
+#include "common/MonitorSettings.h"
 #include "common/ProcessFinder.h"
 #include "configurator/CompanionProgram.h"
 #include "configurator/SettingsTable.h"
@@ -14,7 +15,7 @@ namespace suite {
 
 class CMonitorConfigDlg : public CDialog {
  public:
-  static constexpr const char* SETTINGS_FILE = "bbmcfg.txt";
+  static constexpr const char* SETTINGS_FILE = CMonitorSettings::FILE_NAME;
   static constexpr const char* POLLING_KEY = "Polling Interval";
   static constexpr const char* CONTIGUOUS_KEY = "Contiguous Beams";
   static constexpr const char* LIVE_UPDATE_KEY = "Live Update";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/MonitorSettings.h"
 #include "controller/BeamStates.h"
 #include "controller/ControllerFinder.h"
 #include "controller/ControllerInfo.h"
@@ -13,7 +14,6 @@
 #include "controller/ControllerLock.h"
 #include "controller/ControllerPacket.h"
 #include "monitor/BlockedBeams.h"
-#include "monitor/MonitorSettings.h"
 #include "platform/SystemInfo.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"

@@ -85,10 +85,9 @@ int RunReport(const std::string& file, int polls) {
   Win32FileSystem files;
   Win32Registry registry;
   Win32ReportSystem system;
-  CBeamReportRun run(
-      BeamReportPorts{files, ports.clock, registry, ports.processes, ports.quiet, ports.desktop, system, ports.lock,
-                      ports.controller.GetSharedLocks()},
-      *ports.finder, *ports.link, SuiteVersion());
+  CBeamReportRun run(BeamReportPorts{files, ports.clock, registry, ports.processes, ports.quiet, system, ports.lock,
+                                     ports.controller.GetSharedLocks()},
+                     *ports.finder, *ports.link, SuiteVersion());
   return static_cast<int>(run.Run(file, polls));
 }
 

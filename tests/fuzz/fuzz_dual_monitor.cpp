@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TouchScreenMonitor.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/DualMonitorDlg.h"
 #include "platform/Platform.h"
@@ -41,7 +42,7 @@ struct Screen {
 std::string ExpectedLine(int index, const Screen& screen) {
   char text[64];
   const bool number = screen.kind >= 2 && !screen.data.empty() &&
-                      screen.data.size() <= CDualMonitorDlg::VALUE_BUFFER_BYTES && screen.data[0] != 0;
+                      screen.data.size() <= MONITOR_NUMBER_BUFFER_BYTES && screen.data[0] != 0;
   if (number) {
     std::snprintf(text, sizeof text, CDualMonitorDlg::LINE_FORMAT, index, screen.data[0]);
   } else {
@@ -84,10 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = input.Bytes(input.Byte());
     screen.data.assign(bytes.begin(), bytes.end());
     registry.CreateKey(screen.path + "\\Control");
-    if (screen.kind >= 1) registry.CreateKey(screen.path + CDualMonitorDlg::PARAMETERS_SUBKEY);
+    if (screen.kind >= 1) registry.CreateKey(screen.path + SCREEN_PARAMETERS_SUBKEY);
     if (screen.kind >= 2) {
-      registry.PutValue(screen.path + CDualMonitorDlg::PARAMETERS_SUBKEY, CDualMonitorDlg::MONITOR_NUMBER_VALUE,
-                        type, screen.data);
+      registry.PutValue(screen.path + SCREEN_PARAMETERS_SUBKEY, MONITOR_NUMBER_VALUE, type, screen.data);
     }
     stored.push_back(screen);
   }
@@ -132,8 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((actions & 2) && !failing) {
     for (int i = 0; i < screens && i < 2; ++i) {
       if (stored[i].kind == 0) continue;
-      auto value = registry.GetValue(stored[i].path + CDualMonitorDlg::PARAMETERS_SUBKEY,
-                                     CDualMonitorDlg::MONITOR_NUMBER_VALUE);
+      auto value = registry.GetValue(stored[i].path + SCREEN_PARAMETERS_SUBKEY, MONITOR_NUMBER_VALUE);
       if (selected[i] != NO_LIST_SELECTION) {
         FUZZ_CHECK(value && value->type == reg::TYPE_DWORD && value->data.size() == 4 &&
                    value->data[0] == selected[i] + 1);

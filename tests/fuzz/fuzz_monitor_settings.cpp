@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "monitor/MonitorSettings.h"
+#include "common/MonitorSettings.h"
 #include "platform/sim/SimFileSystem.h"
 #include "tests/fuzz/FuzzInput.h"
 

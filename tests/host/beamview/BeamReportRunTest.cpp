@@ -74,6 +74,19 @@ TEST_F(BeamReportRunTest, CleanScreenOnTheSerialLine) {
   ExpectNothingLeftOpen();
 }
 
+// The report only reads the screens' keys: a parameters key that allows
+// reading alone (as for a user who may not change the machine's settings)
+// still gives the monitor number.
+TEST_F(BeamReportRunTest, AScreensKeyThatAllowsOnlyReadingStillGivesItsMonitorNumber) {
+  world.ControllerOnCom1();
+  world.registry.DenyAccess(std::string(BeamViewWorld::SCREEN) + "\\Device Parameters", ~reg::READ);
+  EXPECT_EQ(rig.Run(REPORT, 1), ReportExit::CLEAN);
+  const std::string text = world.files.Content(REPORT);
+  EXPECT_TRUE(HasLine(text, std::string("touch screen 0: monitor 2, key ") + BeamViewWorld::SCREEN)) << text;
+  EXPECT_TRUE(world.registry.Writes().empty());
+  ExpectNothingLeftOpen();
+}
+
 TEST_F(BeamReportRunTest, BlockedBeamsThroughTheDriver) {
   world.AddUsbDriver();
   world.controller.SetBeamCounts(40, 30);

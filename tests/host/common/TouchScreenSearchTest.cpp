@@ -1,5 +1,5 @@
 // The touch-screen search, through the two lists that share it: the
-// configurator's and the loader's.
+// list by key path (common/TouchScreenList.h) and the loader's.
 #include "common/TouchScreenSearch.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "configurator/TouchScreenList.h"
+#include "common/TouchScreenList.h"
 #include "loader/TouchScreenList.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimRegistry.h"
@@ -57,7 +57,7 @@ TEST_P(SearchTest, ListsPresentInstancesInTableThenRegistryOrder) {
   const SearchCase& c = GetParam();
   for (const Instance& instance : c.installed) Install(registry, instance);
 
-  configurator::CTouchScreenList cfgList(registry);
+  CTouchScreenList cfgList(registry);
   EXPECT_EQ(cfgList.Enumerate(), static_cast<int>(c.paths.size()));
   EXPECT_EQ(Paths(cfgList), c.paths);
   EXPECT_EQ(Buses(cfgList), std::vector<std::string>(c.paths.size(), ""));
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TouchScreenSearchTest, AScreenComesBackWhenItsDeviceIsPresentAgainAndASearchStartsAfresh) {
   Install(registry, {SERIAL, "1", true});
   Install(registry, {USB_0A41, "2", false});
-  configurator::CTouchScreenList list(registry);
+  CTouchScreenList list(registry);
   ASSERT_EQ(list.Enumerate(), 1);
 
   registry.CreateKey(USB_0A41 + "\\2\\Control");
@@ -127,7 +127,7 @@ TEST_F(TouchScreenSearchTest, KeysAreOpenedForReadingOnly) {
   // A key that refuses anything but reading still lists its screens.
   registry.DenyAccess(SERIAL, reg::ALL_ACCESS & ~reg::READ);
   registry.DenyAccess(SERIAL + "\\1\\Control", reg::ALL_ACCESS & ~reg::READ);
-  configurator::CTouchScreenList list(registry);
+  CTouchScreenList list(registry);
   EXPECT_EQ(list.Enumerate(), 1);
 }
 
@@ -151,7 +151,7 @@ TEST_P(LimitTest, LoaderKeepsElevenConfiguratorTwenty) {
       expected.push_back(key + "\\" + name);
     }
   }
-  configurator::CTouchScreenList cfgList(registry);
+  CTouchScreenList cfgList(registry);
   EXPECT_EQ(cfgList.Enumerate(), c.configuratorCount);
   EXPECT_EQ(Paths(cfgList), std::vector<std::string>(expected.begin(), expected.begin() + c.configuratorCount));
 
@@ -176,7 +176,7 @@ TEST_F(TouchScreenSearchTest, AddStopsAtTheLimitOfEachBuild) {
   EXPECT_EQ(loaderList.Entry(10).path, "p10");
   EXPECT_EQ(loaderList.Entry(10).bus, "USB");
 
-  configurator::CTouchScreenList cfgList(registry);
+  CTouchScreenList cfgList(registry);
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(cfgList.Add("p" + std::to_string(i)));
   EXPECT_FALSE(cfgList.Add("p20"));
   EXPECT_EQ(cfgList.Count(), 20);
@@ -198,7 +198,7 @@ TEST_F(TouchScreenSearchTest, LongNamesAreListedWholeOrSkippedNeverCut) {
   Install(registry, {SERIAL, tooLong, true});
   Install(registry, {SERIAL, "z", true});
 
-  configurator::CTouchScreenList cfgList(registry);
+  CTouchScreenList cfgList(registry);
   loader::CTouchScreenList loaderList(registry, files, version);
   std::vector<std::string> expected{SERIAL + "\\a", SERIAL + "\\" + longest, SERIAL + "\\" + shorter,
                                     SERIAL + "\\z"};
@@ -215,7 +215,7 @@ TEST_F(TouchScreenSearchTest, AFailedReadSkipsOneNameAndAKeyThatKeepsFailingIsLe
   Install(registry, {SERIAL, "2", true});
   Install(registry, {SERIAL, "3", true});
   Install(registry, {USB_0A41, "u", true});
-  configurator::CTouchScreenList list(registry);
+  CTouchScreenList list(registry);
 
   registry.FailCall(RegistryOp::ENUM_SUB_KEY, 2);  // index 1 of the serial key
   EXPECT_EQ(list.Enumerate(), 3);
@@ -238,7 +238,7 @@ TEST_F(TouchScreenSearchTest, AnEnumeratorKeyThatCannotBeOpenedAddsNothing) {
   Install(registry, {SERIAL, "1", true});
   Install(registry, {USB_0A41, "u", true});
   registry.DenyAccess(SERIAL, reg::READ);
-  configurator::CTouchScreenList list(registry);
+  CTouchScreenList list(registry);
   EXPECT_EQ(list.Enumerate(), 1);
   EXPECT_EQ(Paths(list), (std::vector<std::string>{USB_0A41 + "\\u"}));
 }

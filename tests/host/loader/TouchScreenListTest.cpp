@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/OsVersion.h"
-#include "configurator/TouchScreenList.h"
+#include "common/TouchScreenList.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimRegistry.h"
 #include "platform/sim/SimVersionSource.h"
@@ -56,7 +56,7 @@ TEST_P(VersionTest, ClassifiesAndGatesTheLoadersSearch) {
   EXPECT_EQ(registry.Calls(RegistryOp::OPEN_KEY), supported ? 3 : 0);
 
   // The configurator's list has no gate.
-  configurator::CTouchScreenList cfgList(registry);
+  CTouchScreenList cfgList(registry);
   EXPECT_EQ(cfgList.Enumerate(), 1);
 }
 

@@ -134,8 +134,7 @@ struct ReportRig {
       : world(w),
         finder(w.ports),
         link(w.ports),
-        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.desktop, w.system, w.viewLock,
-                            w.viewShared},
+        run(BeamReportPorts{w.files, w.clock, w.registry, w.processes, w.quiet, w.system, w.viewLock, w.viewShared},
             finder, link, "2.0.0") {}
   ReportExit Run(const std::string& file, int polls = 10) { return run.Run(file, polls); }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/KeyValueFile.h"
-#include "monitor/MonitorSettings.h"
+#include "common/MonitorSettings.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "tests/contract/FileSystemContract.h"
 #include "tests/wine/support/ScratchFolder.h"

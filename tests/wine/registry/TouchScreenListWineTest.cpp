@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/OsVersion.h"
+#include "common/TouchScreenList.h"
 #include "common/TouchScreenSearch.h"
-#include "configurator/TouchScreenList.h"
 #include "loader/TouchScreenList.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
@@ -32,7 +32,7 @@ TEST(TouchScreenListWineTest, ListsThePresentScreensOfTheRealRegistryInSearchOrd
   ASSERT_TRUE(scratch.Create(SERIAL + "\\1&2a&0&0000\\Device Parameters"));
 
   Win32Registry registry;
-  configurator::CTouchScreenList cfgList(registry);
+  CTouchScreenList cfgList(registry);
   EXPECT_EQ(cfgList.Enumerate(), 2);
   EXPECT_EQ(cfgList.Entry(0).path, SERIAL + "\\1&2a&0&0001");
   EXPECT_EQ(cfgList.Entry(1).path, USB_0A41 + "\\6&2f&0&1");

@@ -1,4 +1,5 @@
-// The blocked-beam monitor's settings, read from bbmcfg.txt.
+// The blocked-beam monitor's settings, read from bbmcfg.txt as the monitor
+// reads them; beamview's report reads them the same way.
 #pragma once
 
 #include <cstdint>

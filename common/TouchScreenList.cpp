@@ -1,8 +1,7 @@
-// The configurator's list of touch screens.
-#include "configurator/TouchScreenList.h"
+// The list of touch screens by key path alone.
+#include "common/TouchScreenList.h"
 
 namespace suite {
-namespace configurator {
 
 CTouchScreenList::CTouchScreenList(IRegistry& registry) : CTouchScreenSearch(registry) {}
 
@@ -12,5 +11,4 @@ bool CTouchScreenList::Add(const std::string& path) { return Store(path, std::st
 
 bool CTouchScreenList::AddFound(const std::string& path, const char*) { return Add(path); }
 
-}  // namespace configurator
 }  // namespace suite

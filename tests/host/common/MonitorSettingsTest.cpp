@@ -1,5 +1,5 @@
 // Reading bbmcfg.txt: key matching, value conversion, limits and defaults.
-#include "monitor/MonitorSettings.h"
+#include "common/MonitorSettings.h"
 
 #include <gtest/gtest.h>
 

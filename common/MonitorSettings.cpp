@@ -1,5 +1,5 @@
 // The blocked-beam monitor's settings, read from bbmcfg.txt.
-#include "monitor/MonitorSettings.h"
+#include "common/MonitorSettings.h"
 
 #include <cstdint>
 #include <limits>

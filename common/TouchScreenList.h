@@ -1,5 +1,6 @@
-// The configurator's list of touch screens: the key paths of the screens
-// installed and present, up to 20, found by the shared search.
+// The list of touch screens by key path alone: the screens installed and
+// present, up to 20, found by the shared search. The configurator's
+// dual-monitor dialog and beamview's report read it.
 #pragma once
 
 #include <string>
@@ -8,9 +9,9 @@
 #include "platform/Registry.h"
 
 namespace suite {
-namespace configurator {
 
 // Key paths alone (no bus tags), up to 20, no version gate, no side file.
+// The loader's build of the list (loader::CTouchScreenList) adds them.
 class CTouchScreenList : public CTouchScreenSearch {
  public:
   explicit CTouchScreenList(IRegistry& registry);
@@ -24,5 +25,4 @@ class CTouchScreenList : public CTouchScreenSearch {
   bool AddFound(const std::string& path, const char* bus) override;
 };
 
-}  // namespace configurator
 }  // namespace suite

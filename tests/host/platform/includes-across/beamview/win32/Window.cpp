@@ -1,0 +1,3 @@
+// Climbs into the configurator's folder; climbing into its own is allowed.
+#include "../BeamViewRes.h"
+#include "../../configurator/DualMonitorDlg.h"
