@@ -109,10 +109,23 @@ void SimProcesses::RequestReboot() {
   if (shutdownPrivilegeEnabled) ++rebootsWithPrivilegeEnabled;
 }
 
-std::uint32_t SimProcesses::Add(const std::string& exeName) {
+OsResult<std::uint32_t> SimProcesses::GetOwnSessionId() {
+  if (ownSessionFails) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  return ownSession;
+}
+
+std::uint32_t SimProcesses::Add(const std::string& exeName) { return Insert(exeName, true, ownSession); }
+
+std::uint32_t SimProcesses::AddInSession(const std::string& exeName, std::uint32_t session) {
+  return Insert(exeName, true, session);
+}
+
+std::uint32_t SimProcesses::AddWithoutSession(const std::string& exeName) { return Insert(exeName, false, 0); }
+
+std::uint32_t SimProcesses::Insert(const std::string& exeName, bool sessionKnown, std::uint32_t session) {
   std::uint32_t pid = m_nNextPid;
   m_nNextPid += 4;
-  m_table.push_back(ProcessEntry{pid, exeName});
+  m_table.push_back(ProcessEntry{pid, exeName, sessionKnown, session});
   return pid;
 }
 
