@@ -92,9 +92,15 @@ if ! (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D Version="$version" -D So
 fi
 # The attributes of an Upgrade row are part of its key: the table is
 # rewritten whole, the upgrade row with an inclusive maximum version
-# (msidbUpgradeAttributesVersionMaxInclusive, 512).
+# (msidbUpgradeAttributesVersionMaxInclusive, 512) and with the features to
+# remove named (Suite, the one feature every version has) rather than left
+# empty: the old version's removal then runs with REMOVE=Suite, which
+# removes it whole, and its actions conditioned on REMOVE="ALL" (the end of
+# the suite, today's and older versions' alike) stay out of the upgrade.
+# UPGRADINGPRODUCTCODE says the same on Windows; Wine's installer does not
+# set it.
 msiinfo export "$output" Upgrade >"$stage/Upgrade.idt"
-awk -F'\t' 'BEGIN { OFS = "\t" } NR > 3 && $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ { $5 = $5 + 512 } { print }' \
+awk -F'\t' 'BEGIN { OFS = "\t" } NR > 3 && $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ { $5 = $5 + 512; $6 = "Suite" } { print }' \
   "$stage/Upgrade.idt" >"$stage/Upgrade.new" && mv "$stage/Upgrade.new" "$stage/Upgrade.idt"
 # The preset copies: no source name, so the property holds the path of the
 # file itself; options 0, a copy (the fleet's file stays where it is).

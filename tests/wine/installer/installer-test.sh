@@ -128,6 +128,10 @@ for kind in x86 x64; do
   check "$kind:   ... only in a removal that is not an upgrade: $(field "$msi_file" InstallExecuteSequence EndSuite 2)" \
     test "$(field "$msi_file" InstallExecuteSequence EndSuite 2)" = 'REMOVE="ALL" AND NOT UPGRADINGPRODUCTCODE'
   check "$kind:   ... in the script, before RemoveFiles" in_order "$msi_file" InstallInitialize EndSuite RemoveFiles InstallFinalize
+  check "$kind:   ... which an upgrade's removal of the old version does not meet: it removes the feature Suite, not ALL" \
+    test "$(msiinfo export "$msi_file" Upgrade | tr -d '\r' | awk -F'\t' 'NR > 3 && $7 == "WIX_UPGRADE_DETECTED" { print $6 }')" = Suite
+  check "$kind:   ... the package's one feature" \
+    test "$(msiinfo export "$msi_file" Feature | tr -d '\r' | awk -F'\t' 'NR > 3 { print $1 }' | paste -sd,)" = Suite
   stops=$(msiinfo export "$msi_file" CustomAction | tr -d '\r' | awk -F'\t' 'NR > 3 && $1 != "EndSuite" && ($3 ~ /launcher/ || tolower($4) ~ /launcher|lumwatch|taskkill/) { print $1 }')
   check "$kind:   ... and no other action runs or ends a program of the suite: ${stops:-none}" test -z "$stops"
   check "$kind: the old version goes between InstallValidate and InstallInitialize, after the settings are copied aside" \
