@@ -281,6 +281,7 @@ lumwatch_runs() { runs_here 'lumwatch\.exe'; }
 beamview_runs() { runs_here 'beamview\.exe'; }
 check "the log-on command in its working folder starts lumwatch.exe" wait_for 60 lumwatch_runs
 check "  ... which polls the controller on COM1" ctlsim_wait_requests installer 5 60
+check "  ... and the launcher ends after its count-down" wait_for 60 eval "! runs_here 'launcher\.exe'"
 
 # --- A silent upgrade while the monitor runs ------------------------------
 # The monitor goes on in the same process and goes on polling; the
@@ -297,7 +298,7 @@ check "  ... lumwatch.exe runs on in the same process ($monitor_pid)" \
   test -n "$monitor_pid" -a "$(here_pids 'lumwatch\.exe')" = "$monitor_pid"
 polled=$(ctlsim_requests installer)
 check "  ... and goes on polling (after $polled requests)" ctlsim_wait_requests installer $((polled + 4)) 30
-check "  ... no launcher.exe was left running" eval "! runs_here 'launcher\.exe'"
+check "  ... and no launcher.exe was run to stop or start it" eval "! runs_here 'launcher\.exe'"
 check "  ... keeps the changed bbmcfg.txt" cmp -s "$folder/bbmcfg.txt" "$work/changed-bbmcfg.txt"
 check "  ... keeps Beepcfg.txt" cmp -s "$folder/Beepcfg.txt" "$root/package/Beepcfg.txt"
 check "  ... leaves no copy of a settings file aside" test -z "$(find "$folder" -name '*.keep')"
