@@ -298,7 +298,7 @@ check "  ... lumwatch.exe runs on in the same process ($monitor_pid)" \
   test -n "$monitor_pid" -a "$(here_pids 'lumwatch\.exe')" = "$monitor_pid"
 polled=$(ctlsim_requests installer)
 check "  ... and goes on polling (after $polled requests)" ctlsim_wait_requests installer $((polled + 4)) 30
-check "  ... and no launcher.exe was run to stop or start it" eval "! runs_here 'launcher\.exe'"
+check "  ... and no launcher.exe runs" eval "! runs_here 'launcher\.exe'"
 check "  ... keeps the changed bbmcfg.txt" cmp -s "$folder/bbmcfg.txt" "$work/changed-bbmcfg.txt"
 check "  ... keeps Beepcfg.txt" cmp -s "$folder/Beepcfg.txt" "$root/package/Beepcfg.txt"
 check "  ... leaves no copy of a settings file aside" test -z "$(find "$folder" -name '*.keep')"
