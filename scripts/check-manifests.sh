@@ -20,7 +20,7 @@ supported_os=(
 [ $# -gt 0 ] || { echo "usage: check-manifests.sh program.exe..." >&2; exit 2; }
 status=0
 for exe in "$@"; do
-  name=$(basename "$exe")
+  name=$(basename "$(dirname "$exe")")/$(basename "$exe")
   if ! manifest=$(python3 "$here/lib/pe_manifest.py" "$exe" 2>&1); then
     echo "FAIL $name: $manifest"
     status=1
