@@ -60,6 +60,7 @@ class SimProcesses : public IProcesses {
   std::vector<std::uint32_t> terminated;  // every pid passed to TerminateById
   std::function<void(std::uint32_t pid, const std::string& exeName)> onStarted;
   std::set<std::string> unstartable;  // program files that exist but fail to start
+  std::set<std::uint32_t> unendable;  // processes that TerminateById cannot end (access denied)
   int snapshotsTaken = 0;
   int failSnapshots = 0;  // this many snapshots from now on fail
 
