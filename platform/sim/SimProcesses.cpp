@@ -111,6 +111,8 @@ void SimProcesses::RequestReboot() {
 }
 
 OsResult<std::uint32_t> SimProcesses::GetOwnSessionId() {
+  const OsStatus fault = m_faults.NextStatus(ProcessOp::OWN_SESSION, os_error::ACCESS_DENIED);
+  if (!fault) return fault;
   if (ownSessionFails) return OsStatus::Failed(os_error::ACCESS_DENIED);
   return ownSession;
 }

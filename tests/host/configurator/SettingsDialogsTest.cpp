@@ -390,7 +390,7 @@ TEST_P(SettingsCompanionTest, StoppedWhileOpenAndStartedAgainOnClose) {
   if (c.inOtherSessions) {
     // Spelt so that only a search that ignores case finds it.
     std::string spelt = kind.companionExe;
-    spelt[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(spelt[0])));
+    spelt.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(spelt.back())));
     others.push_back(processes.AddInSession(spelt, 2));
     others.push_back(processes.AddWithoutSession(spelt));
   }
