@@ -53,6 +53,7 @@ OsStatus SimProcesses::TerminateById(std::uint32_t pid) {
   terminated.push_back(pid);
   const OsStatus fault = m_faults.NextStatus(ProcessOp::TERMINATE, os_error::ACCESS_DENIED);
   if (!fault) return fault;
+  if (unendable.count(pid) != 0 && IsRunning(pid)) return OsStatus::Failed(os_error::ACCESS_DENIED);
   End(pid);  // a pid that is gone already is just as ended
   return OsStatus();
 }
@@ -110,6 +111,8 @@ void SimProcesses::RequestReboot() {
 }
 
 OsResult<std::uint32_t> SimProcesses::GetOwnSessionId() {
+  const OsStatus fault = m_faults.NextStatus(ProcessOp::OWN_SESSION, os_error::ACCESS_DENIED);
+  if (!fault) return fault;
   if (ownSessionFails) return OsStatus::Failed(os_error::ACCESS_DENIED);
   return ownSession;
 }

@@ -14,7 +14,7 @@
 
 namespace suite {
 
-enum class ProcessOp { SNAPSHOT, TERMINATE, START, OPEN_TOKEN, SET_PRIVILEGE, CLOSE_TOKEN, REBOOT };
+enum class ProcessOp { SNAPSHOT, TERMINATE, START, OPEN_TOKEN, SET_PRIVILEGE, CLOSE_TOKEN, REBOOT, OWN_SESSION };
 
 // Processes are listed in the order they were added or started, as a
 // snapshot walk would meet them. They run in the program's own session
@@ -36,7 +36,7 @@ class SimProcesses : public IProcesses {
 
   OsStatus TakeSnapshot(std::vector<ProcessEntry>& entries) override;
   std::uint32_t GetOwnProcessId() override { return ownPid; }
-  OsResult<std::uint32_t> GetOwnSessionId() override;
+  OsResult<std::uint32_t> GetOwnSessionId() override;  // ProcessOp::OWN_SESSION
   OsStatus TerminateById(std::uint32_t pid) override;
   OsStatus StartByCommandLine(const std::string& commandLine) override;
   OsStatus StartByFileName(const std::string& fileName) override;
@@ -60,6 +60,7 @@ class SimProcesses : public IProcesses {
   std::vector<std::uint32_t> terminated;  // every pid passed to TerminateById
   std::function<void(std::uint32_t pid, const std::string& exeName)> onStarted;
   std::set<std::string> unstartable;  // program files that exist but fail to start
+  std::set<std::uint32_t> unendable;  // processes that TerminateById cannot end (access denied)
   int snapshotsTaken = 0;
   int failSnapshots = 0;  // this many snapshots from now on fail
 
@@ -79,7 +80,8 @@ class SimProcesses : public IProcesses {
   // failing TerminateById leaves the process running, a failing start
   // creates nothing, a failing OpenOwnToken opens none, a failing
   // SetShutdownPrivilege answers ERROR_NOT_ALL_ASSIGNED, a failing reboot
-  // request does not reboot; a failing CloseToken still closes.
+  // request does not reboot; a failing CloseToken still closes; a failing
+  // GetOwnSessionId answers access denied.
   FaultSchedule& Faults() { return m_faults; }
   int rebootsWithPrivilegeEnabled = 0;
 
