@@ -23,8 +23,12 @@ function(suite_read_program_list)
       continue()
     endif()
     list(GET fields 0 name)
-    if(NOT count EQUAL 3 OR NOT name MATCHES "\\.exe$")
-      message(FATAL_ERROR "package/programs.txt: '${line}' is not an executable, a folder and a component number")
+    if(NOT count EQUAL 4 OR NOT name MATCHES "\\.exe$")
+      message(FATAL_ERROR "package/programs.txt: '${line}' is not an executable, a folder, a component number and its packages")
+    endif()
+    list(GET fields 3 packages)
+    if(NOT packages MATCHES "^(x86|x64|x86\\+x64)$")
+      message(FATAL_ERROR "package/programs.txt: ${name} is in the packages '${packages}': x86, x64 or x86+x64")
     endif()
     list(GET fields 1 folder)
     if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${folder}/win32/CMakeLists.txt)
@@ -81,8 +85,15 @@ function(suite_windows_program name)
                         -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
                         -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor})
   endif()
-  set_property(TARGET ${name} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/suite.manifest
-                                                       ${PROJECT_BINARY_DIR}/SuiteVersion.h)
+  # The resource compiler's output depends on the files that the .rc takes
+  # in by other means than #include (the manifest): a source property, so
+  # that a changed manifest rebuilds every program's resources.
+  foreach(source IN LISTS P_SOURCES)
+    if(source MATCHES "\\.rc$")
+      set_property(SOURCE ${source} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/platform/win32/suite.manifest
+                                                                 ${PROJECT_BINARY_DIR}/SuiteVersion.h)
+    endif()
+  endforeach()
 endfunction()
 
 # A Windows build is one of two kinds, and each holds to its way: the

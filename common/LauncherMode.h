@@ -15,6 +15,20 @@ enum class LauncherMode : char {
   STOP_ALL = '4',                 // end the beeper program and the monitor
 };
 
+// The argument that ends every program of the suite in every session, with
+// no window and no box (the package's removal runs it): the whole argument
+// text, in any case of letters.
+constexpr const char* END_SUITE_ARGUMENT = "/endsuite";
+
+// The launcher's exit codes. A mode that runs its window ends with
+// LAUNCHER_EXIT_DONE whatever it did; so does an end of the suite that
+// left nothing running. LAUNCHER_EXIT_NOT_ALL_ENDED: a program it was to
+// end runs on, or the process list could not be read. Where nobody can
+// see the launcher, it starts nothing and ends with EXIT_NOBODY_TO_SEE
+// (common/Audience.h).
+constexpr int LAUNCHER_EXIT_DONE = 0;
+constexpr int LAUNCHER_EXIT_NOT_ALL_ENDED = 1;
+
 // The mode's digit as it stands in the argument text.
 constexpr char LauncherDigit(LauncherMode mode) { return static_cast<char>(mode); }
 

@@ -27,6 +27,9 @@ class COsVersion {
   // same on Windows 95 and on NT 4.0.
   static int Classify(std::uint32_t major, std::uint32_t minor);
 
+  // Where the version comes from, for the checks that need its numbers.
+  IVersionSource& Source() const { return m_source; }
+
  private:
   IVersionSource& m_source;
 };

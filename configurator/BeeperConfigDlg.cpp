@@ -169,17 +169,25 @@ void CBeeperConfigDlg::OnApply() {
   // value keeps its line.
   bool keepUnread = m_settings.KeepsUnread();
   auto writes = [&](std::size_t i) { return !m_settings.IsMissing(i) && !(keepUnread && m_settings.IsUnread(i)); };
+  // Saved: something was written, and every rewrite took.
+  bool written = false;
+  bool failed = false;
+  auto write = [&](std::size_t i, const std::string& text) {
+    written = true;
+    if (!m_settings.Write(i, text)) failed = true;
+  };
   int frequency = View().GetSliderPosition(IDC_FREQUENCY_SLIDER);
   int duration = View().GetSliderPosition(IDC_DURATION_SLIDER);
-  if (writes(FREQUENCY)) m_settings.Write(FREQUENCY, " " + std::to_string(FrequencyValue(frequency)));
-  if (writes(DURATION)) m_settings.Write(DURATION, " " + std::to_string(DurationValue(duration)));
+  if (writes(FREQUENCY)) write(FREQUENCY, " " + std::to_string(FrequencyValue(frequency)));
+  if (writes(DURATION)) write(DURATION, " " + std::to_string(DurationValue(duration)));
   if (writes(MODE)) {
-    if (View().IsChecked(IDC_TOUCH_DOWN_RADIO)) m_settings.Write(MODE, " 1");
-    if (View().IsChecked(IDC_TOUCH_UP_RADIO)) m_settings.Write(MODE, " 2");
-    if (View().IsChecked(IDC_TOUCH_DOWN_UP_RADIO)) m_settings.Write(MODE, " 3");
+    if (View().IsChecked(IDC_TOUCH_DOWN_RADIO)) write(MODE, " 1");
+    if (View().IsChecked(IDC_TOUCH_UP_RADIO)) write(MODE, " 2");
+    if (View().IsChecked(IDC_TOUCH_DOWN_UP_RADIO)) write(MODE, " 3");
     // A beeper switched off is off whatever radio button was left checked.
-    if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) m_settings.Write(MODE, " 0");
+    if (!View().IsChecked(IDC_BEEPER_ENABLE_CHECK)) write(MODE, " 0");
   }
+  const bool saved = written && !failed;
   if (keepUnread) Box(m_settings.NotWrittenText(), mb::OK);
 
   // The settings are saved whatever runs. A launcher still running from
@@ -188,7 +196,11 @@ void CBeeperConfigDlg::OnApply() {
   // beeper program reads the file when it starts next.
   std::uint32_t pid = 0;
   if (m_processFinder.FindProcess(LAUNCHER_EXE, pid)) {
-    Box(SAVED_FOR_NEXT_START, mb::OK | mb::ICON_ASTERISK);
+    if (saved) {
+      Box(SAVED_FOR_NEXT_START, mb::OK | mb::ICON_ASTERISK);
+    } else {
+      Box(NOT_SAVED_LAUNCHER_RUNNING, mb::OK | mb::ICON_EXCLAMATION);
+    }
   } else {
     m_processFinder.LaunchProcess(LauncherCommand(LauncherMode::RUN_BEEPER));
     // A launcher that outlasts the bound is left to finish; the dialog goes on.

@@ -39,6 +39,11 @@ class CBeeperConfigDlg : public CDialog {
       "The settings have been saved to Beepcfg.txt.\n"
       "The Quelvar Process Manager (launcher.exe) is still running, so they are not sent to the beeper now: "
       "the beeper gets them at the next start of the beeper program (6150beep.exe).";
+  // The same case when a rewrite failed (its own box has said which), or
+  // there was nothing to write.
+  static constexpr const char* NOT_SAVED_LAUNCHER_RUNNING =
+      "The settings could not all be saved to Beepcfg.txt.\n"
+      "The Quelvar Process Manager (launcher.exe) is still running, so nothing is sent to the beeper now.";
 
   // The slider positions and file values: the tone is 5000 / d Hz for the
   // divisor d = 50 - p, the beep lasts 5 * w ms for w = q + 2.

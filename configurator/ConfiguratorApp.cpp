@@ -1,6 +1,7 @@
 // The configurator's application object.
 #include "configurator/ConfiguratorApp.h"
 
+#include "common/Audience.h"
 #include "configurator/ConfiguratorDlg.h"
 
 namespace suite {
@@ -12,6 +13,12 @@ CConfiguratorApp::CConfiguratorApp(Platform& platform, IProcesses& processes, ID
 CConfiguratorApp::~CConfiguratorApp() = default;
 
 bool CConfiguratorApp::InitInstance(const std::string& argumentText) {
+  // The panel would wait for good for a click, and close by starting the
+  // monitor where nobody watches it.
+  if (CheckAudience(m_platform.systemInfo, m_processes, m_osVersion.Source()) != Audience::PERSON) {
+    m_nExitCode = EXIT_NOBODY_TO_SEE;
+    return false;
+  }
   CConfiguratorDlg panel(m_platform, m_processes, m_dialogs, m_osVersion);
   panel.SetArgs(argumentText);
   m_runner.RunModal(panel, NO_HANDLE);  // no parent: it is the main window

@@ -20,8 +20,12 @@ class CConfiguratorApp {
 
   // Runs the panel with argumentText (the command line after the program
   // name) until it ends. Returns false: no message loop follows, the
-  // program ends.
+  // program ends with ExitCode(). Where nobody can see it, the panel is not
+  // opened: no box, no dialog, no program started, and EXIT_NOBODY_TO_SEE
+  // (common/Audience.h).
   bool InitInstance(const std::string& argumentText);
+  // 0 once the panel has run.
+  int ExitCode() const { return m_nExitCode; }
 
  private:
   Platform& m_platform;
@@ -29,6 +33,7 @@ class CConfiguratorApp {
   IDialogRunner& m_runner;
   IConfiguratorDialogs& m_dialogs;
   COsVersion& m_osVersion;
+  int m_nExitCode = 0;
 };
 
 }  // namespace suite

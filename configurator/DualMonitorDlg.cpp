@@ -128,11 +128,14 @@ void CDualMonitorDlg::OnApply() {
   // (a stored number the list does not offer, such as monitor 2 on a till
   // that now shows one) leaves that screen's number as it is: its empty
   // text would read as 0 and wipe a number the driver still uses.
+  bool written = false;
   for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
     if (View().GetListSelection(HALVES[i].list) == NO_LIST_SELECTION) continue;
-    WriteMonitorNumber(m_touchScreens.Entry(i).path, ListNumber(HALVES[i].list));
+    if (WriteMonitorNumber(m_touchScreens.Entry(i).path, ListNumber(HALVES[i].list))) written = true;
   }
-  if (View().ShowMessageBox(RESTART_TEXT, CONFIGURATOR_CAPTION, mb::YES_NO) == mb::ID_YES) {
+  // The driver reads the numbers when Windows starts: a restart is worth
+  // asking for only when one was written (a failed write has said so).
+  if (written && View().ShowMessageBox(RESTART_TEXT, CONFIGURATOR_CAPTION, mb::YES_NO) == mb::ID_YES) {
     m_systemRestart.RestartWindows();
   }
   OnInitDialog();

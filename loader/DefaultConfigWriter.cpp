@@ -215,6 +215,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
                      keyPath);
         return false;
       }
+      ++m_nValuesWritten;
     }
     if (list == &UsbValueList() && !m_screenList.UpdateHidScreens(*this)) Box(HID_ERROR, nullptr);
   }

@@ -74,6 +74,10 @@ class CDefaultConfigWriter : private IDriverValueWait {
   void SetWaitStatus(IWaitStatus* status) { m_pStatus = status; }
   // What this writer could not do, over every screen it has written.
   const CLoadReport& Report() const { return m_report; }
+  // Values written into the screens' keys, over every screen: the touch
+  // driver reads them when Windows starts, so none written is no reason
+  // to restart.
+  int ValuesWritten() const { return m_nValuesWritten; }
 
   // "<drive of the Windows folder>Program Files\RyxTavinor\default.cal".
   static std::string DefaultCalPath(const std::string& windowsFolder);
@@ -110,6 +114,7 @@ class CDefaultConfigWriter : private IDriverValueWait {
   CLoadReport m_report;
   // HID instances whose BeepFlag never came, with what the report says of them.
   std::map<std::string, std::string> m_staleHidKeys;
+  int m_nValuesWritten = 0;
 };
 
 }  // namespace suite

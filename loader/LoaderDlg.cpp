@@ -74,11 +74,14 @@ void CLoaderDlg::OnTimer(unsigned /*id*/) {
     // What went wrong, in one box, so that an unattended run waits for the
     // technician once, with the whole story.
     const CLoadReport& report = m_writer.Report();
-    if (!report.Empty()) {
-      View().ShowMessageBox(report.Text(), CDefaultConfigWriter::CAPTION, mb::OK | mb::ICON_EXCLAMATION);
+    const bool written = m_writer.ValuesWritten() > 0;
+    if (!report.Empty() || !written) {
+      std::string text = report.Empty() ? std::string() : report.Text();
+      if (!written) text += (text.empty() ? "" : "\n\n") + std::string(NOTHING_WRITTEN);
+      View().ShowMessageBox(text, CDefaultConfigWriter::CAPTION, mb::OK | mb::ICON_EXCLAMATION);
     }
     // Without a parent: the prompt stands on its own on the task bar.
-    m_ports.dialogs.RunModal(m_restartDlg, NO_HANDLE);
+    if (written) m_ports.dialogs.RunModal(m_restartDlg, NO_HANDLE);
   }
   View().RequestClose();
 }

@@ -51,6 +51,9 @@ class CLoaderDlg : public CDialog, private IWaitStatus {
       "No default values were written.";
   // The progress dialog has no close box: without its timer it would wait
   // for good.
+  // A run that wrote no value into any screen offers no restart.
+  static constexpr const char* NOTHING_WRITTEN =
+      "No default values were written, so Windows does not need to be restarted.";
   static constexpr const char* TIMER_FAILED =
       "The loader could not start its timer: Windows has none left.\nClose some programs, then run the loader "
       "again.\nNo default values were written.";

@@ -16,6 +16,12 @@ namespace suite {
 struct ProcessEntry {
   std::uint32_t pid;
   std::string exeName;  // the executable's file name, as the list reports it
+  // The session the process runs in (a log-on, fast user switching, a
+  // remote session; 0 holds the services from Vista on). Not known when
+  // the system would not tell: another account's process that this one
+  // may not query.
+  bool sessionKnown = false;
+  std::uint32_t sessionId = 0;
 };
 
 class IProcesses {
@@ -23,10 +29,16 @@ class IProcesses {
   virtual ~IProcesses() = default;
 
   // CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0) walked with the ANSI
-  // Process32First/Process32Next; entries in the order of the walk. Fails
-  // (entries empty) when the snapshot cannot be taken. The snapshot is
-  // released before returning.
+  // Process32First/Process32Next; entries in the order of the walk, each
+  // with its session from ProcessIdToSessionId (not known where that
+  // fails). Fails (entries empty) when the snapshot cannot be taken. The
+  // snapshot is released before returning.
   virtual OsStatus TakeSnapshot(std::vector<ProcessEntry>& entries) = 0;
+  // GetCurrentProcessId: this program's own id.
+  virtual std::uint32_t GetOwnProcessId() = 0;
+  // ProcessIdToSessionId(GetCurrentProcessId()): the session this program
+  // runs in, or the system's error.
+  virtual OsResult<std::uint32_t> GetOwnSessionId() = 0;
   // OpenProcess(0x1F0FFF, not inheritable, pid), TerminateProcess with exit
   // code 1, CloseHandle. Succeeds when the process no longer runs: it was
   // ended now, or it had ended before (no process has that id any more, or

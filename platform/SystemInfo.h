@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/OsResult.h"
+
 namespace suite {
 
 // System settings the suite changes with SystemParametersInfoA, with their
@@ -42,6 +44,11 @@ class ISystemInfo {
   // device name, index, ..., 0) for index 0, 1, 2, ... until it fails,
   // counting those flagged DISPLAY_DEVICE_ATTACHED_TO_DESKTOP.
   virtual int CountDesktopMonitors() = 0;
+  // GetProcessWindowStation, then GetUserObjectInformationA(UOI_FLAGS):
+  // whether the window station this program runs on is one a user sees
+  // (WSF_VISIBLE), or the system's error. A service's own station is not;
+  // WinSta0 is, also in the services' session 0, where nobody looks at it.
+  virtual OsResult<bool> IsWindowStationVisible() = 0;
 };
 
 }  // namespace suite

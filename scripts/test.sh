@@ -5,8 +5,8 @@
 # programs under Wine in a private prefix on Xvfb (they start the x86_64
 # programs, built the way the i686 ones ship), the Windows Installer
 # packages under Wine, the check that the x86_64 programs are built like the
-# shipped ones, and the check that the shipped 32-bit executables load on
-# Windows XP.
+# shipped ones, the check that the shipped 32-bit executables load on
+# Windows XP, and the check of every executable's manifest in both builds.
 set -euo pipefail
 source "$(dirname "$0")/lib/suite.sh"
 source "$SUITE_ROOT/scripts/lib/wine-env.sh"
@@ -55,6 +55,23 @@ if "$SUITE_ROOT/scripts/check-xp-imports.sh" "$probe" >/dev/null; then
   failed+=("XP import check self-test")
 else
   echo "ok   the XP import check rejects a program that imports GetTickCount64"
+fi
+
+say "the manifests of the executables, in both builds"
+"$SUITE_ROOT/scripts/check-manifests.sh" "$SUITE_OUT"/dist/*.exe "$SUITE_OUT"/x86_64/*.exe || failed+=("manifest check")
+# The check itself must catch a manifest that leaves out one Windows.
+probe_dir="$SUITE_BUILD/manifest-probe"
+mkdir -p "$probe_dir"
+grep -v '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' "$SUITE_ROOT/platform/win32/suite.manifest" >"$probe_dir/probe.manifest"
+printf '1 24 "probe.manifest"\n' >"$probe_dir/probe.rc"
+printf 'int main(void) { return 0; }\n' >"$probe_dir/probe.c"
+(cd "$probe_dir" && x86_64-w64-mingw32-windres probe.rc -O coff -o probe.res.o &&
+  x86_64-w64-mingw32-gcc-posix probe.c probe.res.o -o probe.exe)
+if "$SUITE_ROOT/scripts/check-manifests.sh" "$probe_dir/probe.exe" >/dev/null; then
+  echo "FAIL the manifest check accepted a manifest without Windows 10's id"
+  failed+=("manifest check self-test")
+else
+  echo "ok   the manifest check rejects a manifest without Windows 10's id"
 fi
 
 if [ ${#failed[@]} -ne 0 ]; then

@@ -31,5 +31,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   suite::CConfiguratorApp app(platform, processes, runner, dialogs, osVersion);
   // lpCmdLine is the command line after the program name.
   app.InitInstance(commandLine != nullptr ? commandLine : "");
-  return 0;
+  return app.ExitCode();
 }

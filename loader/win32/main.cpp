@@ -24,5 +24,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   suite::DialogHost dialogs(instance, desktop);
   suite::CLoaderApp app(suite::LoaderPorts{platform, registry, processes, version, dialogs});
   app.InitInstance();
-  return 0;
+  return app.ExitCode();
 }

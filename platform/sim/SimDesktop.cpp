@@ -63,4 +63,9 @@ WindowHandle SimDesktop::AddWindow(Window window) {
   return handle;
 }
 
+OsResult<bool> SimDesktop::IsWindowStationVisible() {
+  if (windowStationQueryFails) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  return windowStationVisible;
+}
+
 }  // namespace suite

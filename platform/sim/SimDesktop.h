@@ -54,6 +54,7 @@ class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemI
   void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;
   std::string GetWindowsFolder() override { return windowsFolder; }
   int CountDesktopMonitors() override { return monitors; }
+  OsResult<bool> IsWindowStationVisible() override;
 
   // Test side.
   static constexpr WindowHandle DESKTOP_WINDOW{0x10010};
@@ -81,6 +82,10 @@ class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemI
   bool systemParametersFail = false;
   std::string windowsFolder = "C:\\WINDOWS";
   int monitors = 1;  // display devices attached to the desktop
+  // The window station: a user's (WinSta0) unless a test makes it a
+  // service's; its query fails with access denied when told to.
+  bool windowStationVisible = true;
+  bool windowStationQueryFails = false;
 
   WindowHandle AddWindow(Window window);
   void RemoveWindow(WindowHandle handle) { m_windows.erase(handle); }

@@ -53,6 +53,7 @@ OsStatus SimProcesses::TerminateById(std::uint32_t pid) {
   terminated.push_back(pid);
   const OsStatus fault = m_faults.NextStatus(ProcessOp::TERMINATE, os_error::ACCESS_DENIED);
   if (!fault) return fault;
+  if (unendable.count(pid) != 0 && IsRunning(pid)) return OsStatus::Failed(os_error::ACCESS_DENIED);
   End(pid);  // a pid that is gone already is just as ended
   return OsStatus();
 }
@@ -109,10 +110,25 @@ void SimProcesses::RequestReboot() {
   if (shutdownPrivilegeEnabled) ++rebootsWithPrivilegeEnabled;
 }
 
-std::uint32_t SimProcesses::Add(const std::string& exeName) {
+OsResult<std::uint32_t> SimProcesses::GetOwnSessionId() {
+  const OsStatus fault = m_faults.NextStatus(ProcessOp::OWN_SESSION, os_error::ACCESS_DENIED);
+  if (!fault) return fault;
+  if (ownSessionFails) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  return ownSession;
+}
+
+std::uint32_t SimProcesses::Add(const std::string& exeName) { return Insert(exeName, true, ownSession); }
+
+std::uint32_t SimProcesses::AddInSession(const std::string& exeName, std::uint32_t session) {
+  return Insert(exeName, true, session);
+}
+
+std::uint32_t SimProcesses::AddWithoutSession(const std::string& exeName) { return Insert(exeName, false, 0); }
+
+std::uint32_t SimProcesses::Insert(const std::string& exeName, bool sessionKnown, std::uint32_t session) {
   std::uint32_t pid = m_nNextPid;
   m_nNextPid += 4;
-  m_table.push_back(ProcessEntry{pid, exeName});
+  m_table.push_back(ProcessEntry{pid, exeName, sessionKnown, session});
   return pid;
 }
 

@@ -14,10 +14,11 @@
 
 namespace suite {
 
-enum class ProcessOp { SNAPSHOT, TERMINATE, START, OPEN_TOKEN, SET_PRIVILEGE, CLOSE_TOKEN, REBOOT };
+enum class ProcessOp { SNAPSHOT, TERMINATE, START, OPEN_TOKEN, SET_PRIVILEGE, CLOSE_TOKEN, REBOOT, OWN_SESSION };
 
 // Processes are listed in the order they were added or started, as a
-// snapshot walk would meet them. A program file can be started only when
+// snapshot walk would meet them. They run in the program's own session
+// (ownSession) unless added to another one, or to one that cannot be read. A program file can be started only when
 // the files port can open it for reading; the started process is listed
 // under the file's name. A started process runs until the test ends it
 // (End) or someone terminates it: onStarted is the place to decide that,
@@ -34,6 +35,8 @@ class SimProcesses : public IProcesses {
   explicit SimProcesses(IFileSystem& files) : m_files(files) {}
 
   OsStatus TakeSnapshot(std::vector<ProcessEntry>& entries) override;
+  std::uint32_t GetOwnProcessId() override { return ownPid; }
+  OsResult<std::uint32_t> GetOwnSessionId() override;  // ProcessOp::OWN_SESSION
   OsStatus TerminateById(std::uint32_t pid) override;
   OsStatus StartByCommandLine(const std::string& commandLine) override;
   OsStatus StartByFileName(const std::string& fileName) override;
@@ -43,7 +46,10 @@ class SimProcesses : public IProcesses {
   void RequestReboot() override;
 
   // Test side: the process table.
-  std::uint32_t Add(const std::string& exeName);  // a running process; its pid
+  std::uint32_t Add(const std::string& exeName);  // a running process of the own session; its pid
+  std::uint32_t AddInSession(const std::string& exeName, std::uint32_t session);
+  // A process whose session cannot be read (another account's).
+  std::uint32_t AddWithoutSession(const std::string& exeName);
   void End(std::uint32_t pid);                    // it ends by itself
   bool IsRunning(std::uint32_t pid) const;
   int CountRunning(const std::string& exeName) const;  // exact name
@@ -54,8 +60,15 @@ class SimProcesses : public IProcesses {
   std::vector<std::uint32_t> terminated;  // every pid passed to TerminateById
   std::function<void(std::uint32_t pid, const std::string& exeName)> onStarted;
   std::set<std::string> unstartable;  // program files that exist but fail to start
+  std::set<std::uint32_t> unendable;  // processes that TerminateById cannot end (access denied)
   int snapshotsTaken = 0;
   int failSnapshots = 0;  // this many snapshots from now on fail
+
+  // Test side: the program itself. Its pid is listed only when the test
+  // adds a process and gives its pid here.
+  std::uint32_t ownPid = 4;
+  std::uint32_t ownSession = 1;
+  bool ownSessionFails = false;  // GetOwnSessionId fails with access denied
 
   // Test side: the account and its token.
   bool tokenOpens = true;
@@ -67,12 +80,14 @@ class SimProcesses : public IProcesses {
   // failing TerminateById leaves the process running, a failing start
   // creates nothing, a failing OpenOwnToken opens none, a failing
   // SetShutdownPrivilege answers ERROR_NOT_ALL_ASSIGNED, a failing reboot
-  // request does not reboot; a failing CloseToken still closes.
+  // request does not reboot; a failing CloseToken still closes; a failing
+  // GetOwnSessionId answers access denied.
   FaultSchedule& Faults() { return m_faults; }
   int rebootsWithPrivilegeEnabled = 0;
 
  private:
   OsStatus Create(const std::string& fileName, const std::string& commandLine, const std::string& programFile);
+  std::uint32_t Insert(const std::string& exeName, bool sessionKnown, std::uint32_t session);
 
   IFileSystem& m_files;
   FaultSchedule m_faults;

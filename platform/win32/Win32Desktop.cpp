@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstring>
+
 #include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Result.h"
 
 namespace suite {
 
@@ -72,6 +75,17 @@ bool Win32Desktop::SetSystemParameter(unsigned action, unsigned value, unsigned 
 }
 
 void Win32Desktop::PlayTone(unsigned frequencyHz, unsigned milliseconds) { ::Beep(frequencyHz, milliseconds); }
+
+OsResult<bool> Win32Desktop::IsWindowStationVisible() {
+  // The station's handle belongs to the process: it is not closed.
+  HWINSTA station = ::GetProcessWindowStation();
+  if (station == nullptr) return StatusOf(FALSE);
+  USEROBJECTFLAGS flags;
+  std::memset(&flags, 0, sizeof flags);
+  DWORD needed = 0;
+  if (!::GetUserObjectInformationA(station, UOI_FLAGS, &flags, sizeof flags, &needed)) return StatusOf(FALSE);
+  return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
 
 std::string Win32Desktop::GetWindowsFolder() {
   char buffer[255];

@@ -22,6 +22,7 @@ class Win32Desktop : public IMessageBoxes, public IDesktopWindows, public ISyste
   void PlayTone(unsigned frequencyHz, unsigned milliseconds) override;
   std::string GetWindowsFolder() override;
   int CountDesktopMonitors() override;
+  OsResult<bool> IsWindowStationVisible() override;
 };
 
 }  // namespace suite

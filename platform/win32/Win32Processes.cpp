@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Result.h"
@@ -50,10 +51,25 @@ OsStatus Win32Processes::TakeSnapshot(std::vector<ProcessEntry>& entries) {
     const void* end = std::memchr(entry.szExeFile, 0, sizeof entry.szExeFile);
     std::size_t length =
         end ? static_cast<std::size_t>(static_cast<const char*>(end) - entry.szExeFile) : sizeof entry.szExeFile;
-    entries.push_back(ProcessEntry{entry.th32ProcessID, std::string(entry.szExeFile, length)});
+    ProcessEntry listed{entry.th32ProcessID, std::string(entry.szExeFile, length)};
+    // Another account's process may refuse the query: its session stays unknown.
+    DWORD session = 0;
+    if (ProcessIdToSessionId(entry.th32ProcessID, &session)) {
+      listed.sessionKnown = true;
+      listed.sessionId = session;
+    }
+    entries.push_back(std::move(listed));
   }
   CloseHandle(snapshot);
   return OsStatus();
+}
+
+std::uint32_t Win32Processes::GetOwnProcessId() { return GetCurrentProcessId(); }
+
+OsResult<std::uint32_t> Win32Processes::GetOwnSessionId() {
+  DWORD session = 0;
+  if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return StatusOf(FALSE);
+  return static_cast<std::uint32_t>(session);
 }
 
 OsStatus Win32Processes::TerminateById(std::uint32_t pid) {

@@ -9,6 +9,8 @@ namespace suite {
 class Win32Processes : public IProcesses {
  public:
   OsStatus TakeSnapshot(std::vector<ProcessEntry>& entries) override;
+  std::uint32_t GetOwnProcessId() override;
+  OsResult<std::uint32_t> GetOwnSessionId() override;
   OsStatus TerminateById(std::uint32_t pid) override;
   OsStatus StartByCommandLine(const std::string& commandLine) override;
   OsStatus StartByFileName(const std::string& fileName) override;

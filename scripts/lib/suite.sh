@@ -137,10 +137,14 @@ suite_build_windows() {
 # The programs that ship, as package/programs.txt lists them (only finished
 # programs belong there: out/dist is what a technician installs on a till).
 # suite_program_table prints its lines without the comments: executable,
-# folder, component number.
+# folder, component number, packages.
 SUITE_PROGRAM_LIST=$SUITE_ROOT/package/programs.txt
 suite_program_table() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$SUITE_PROGRAM_LIST"; }
 mapfile -t SUITE_PROGRAMS < <(suite_program_table | awk '{ print $1 }')
+# suite_package_programs x86|x64: the programs that package holds, one a line.
+suite_package_programs() {
+  suite_program_table | awk -v arch="$1" '{ n = split($4, p, "+"); for (i = 1; i <= n; i++) if (p[i] == arch) print $1 }'
+}
 
 # out/x86_64: the programs as the Wine tests run them: built like the ones
 #             that ship, for x86_64.

@@ -65,6 +65,30 @@ TYPED_TEST_P(ProcessesContract, AStartedProgramIsListedUnderItsFileNameUntilItIs
   EXPECT_TRUE(this->world.WaitForCount(CONTRACT_PROGRAM, 0));
 }
 
+// A program started here runs in this program's own session, and its entry
+// says so.
+TYPED_TEST_P(ProcessesContract, AStartedProgramIsListedInTheOwnSession) {
+  IProcesses& processes = this->world.Port();
+  const OsResult<std::uint32_t> own = processes.GetOwnSessionId();
+  ASSERT_TRUE(own) << "error " << own.Error();
+  this->world.PutProgram(CONTRACT_PROGRAM);
+  ASSERT_TRUE(processes.StartByFileName(CONTRACT_PROGRAM));
+  ASSERT_TRUE(this->world.WaitForCount(CONTRACT_PROGRAM, 1));
+  std::vector<ProcessEntry> entries;
+  ASSERT_TRUE(processes.TakeSnapshot(entries));
+  std::uint32_t started = 0;
+  for (const ProcessEntry& entry : entries) {
+    if (entry.exeName != CONTRACT_PROGRAM) continue;
+    started = entry.pid;
+    EXPECT_TRUE(entry.sessionKnown);
+    EXPECT_EQ(entry.sessionId, own.Value());
+  }
+  ASSERT_NE(started, 0u);
+  EXPECT_NE(processes.GetOwnProcessId(), started);
+  EXPECT_TRUE(processes.TerminateById(started));
+  EXPECT_TRUE(this->world.WaitForCount(CONTRACT_PROGRAM, 0));
+}
+
 // Each fails with ERROR_FILE_NOT_FOUND, as Windows says it.
 TYPED_TEST_P(ProcessesContract, AProgramThatIsNotThereDoesNotStart) {
   IProcesses& processes = this->world.Port();
@@ -91,6 +115,7 @@ TYPED_TEST_P(ProcessesContract, TheOwnTokenTakesTheShutdownPrivilegeOnAndOff) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ProcessesContract, AStartedProgramIsListedUnderItsFileNameUntilItIsEnded,
+                            AStartedProgramIsListedInTheOwnSession,
                             AProgramThatIsNotThereDoesNotStart, TheOwnTokenTakesTheShutdownPrivilegeOnAndOff);
 
 }  // namespace contract

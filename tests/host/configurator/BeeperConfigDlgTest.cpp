@@ -436,6 +436,50 @@ TEST_F(BeeperConfigTest, ApplyBesideARunningLauncherSavesTheSettingsAndSaysSo) {
   EXPECT_EQ(after.duration, 38);
 }
 
+// The same Apply when Beepcfg.txt could not be rewritten, wholly or in
+// part: each failed rewrite has its box, and the last word never says that
+// the settings were saved.
+struct UnsavedCase {
+  const char* name;
+  int failingCreate;  // which temp-file creation fails; 0: all of them
+  std::string fileAfter;
+  std::vector<std::string> boxes;
+};
+void PrintTo(const UnsavedCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string TEMP_NOT_OPENED = "Error opening temp file.";
+const std::string NOT_SAVED =
+    "The settings could not all be saved to Beepcfg.txt.\n"
+    "The Quelvar Process Manager (launcher.exe) is still running, so nothing is sent to the beeper now.";
+
+class BeeperConfigUnsavedTest : public BeeperConfigTest, public ::testing::WithParamInterface<UnsavedCase> {};
+
+TEST_P(BeeperConfigUnsavedTest, ApplyBesideARunningLauncherNeverClaimsASaveThatFailed) {
+  const UnsavedCase& c = GetParam();
+  files.Put("Beepcfg.txt", BeepFile(" 2", " 20", " 10"));
+  processes.Add("launcher.exe");
+  if (c.failingCreate == 0) {
+    files.Faults().FailAlways(FileOp::CREATE_WRITE);
+  } else {
+    files.FailCall(FileOp::CREATE_WRITE, c.failingCreate);
+  }
+  Open({Slide(IDC_DURATION_SLIDER, 38), Radio(IDC_TOUCH_DOWN_UP_RADIO), Click(IDC_SETTINGS_APPLY_BUTTON)});
+  EXPECT_EQ(files.Content("Beepcfg.txt"), c.fileAfter);
+  EXPECT_EQ(BoxTexts(), c.boxes);
+  EXPECT_EQ(desktop.boxes.back().style, mb::OK | mb::ICON_EXCLAMATION);
+  EXPECT_TRUE(processes.starts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, BeeperConfigUnsavedTest,
+    ::testing::Values(UnsavedCase{"NoneTook",
+                                  0,
+                                  BeepFile(" 2", " 20", " 10"),
+                                  {TEMP_NOT_OPENED, TEMP_NOT_OPENED, TEMP_NOT_OPENED, NOT_SAVED}},
+                      // The frequency first, then the duration, then the mode.
+                      UnsavedCase{"DurationFailed", 2, BeepFile(" 3", " 20", " 10"), {TEMP_NOT_OPENED, NOT_SAVED}}),
+    [](const ::testing::TestParamInfo<UnsavedCase>& row) { return std::string(row.param.name); });
+
 // A launcher that cannot be started: its start says so and there is
 // nothing to wait for.
 TEST_F(BeeperConfigTest, LauncherThatCannotStartIsNotWaitedFor) {

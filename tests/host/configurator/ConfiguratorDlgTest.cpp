@@ -14,6 +14,7 @@
 #include "configurator/ConfiguratorDialogs.h"
 #include "configurator/ConfiguratorRes.h"
 #include "configurator/LauncherWait.h"
+#include "common/Audience.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDialogHost.h"
@@ -77,8 +78,10 @@ class PanelTest : public ::testing::Test, public hosttest::DialogWorld {
       const std::string& commandLine = processes.starts.back().commandLine;
       if (commandLine == STOP_ALL && launcherRunsMs != NEVER) {
         clock.After(static_cast<std::uint32_t>(launcherRunsMs), [this, pid] {
+          // The launcher ends its own session's programs only.
           for (const ProcessEntry& entry : processes.Running()) {
-            if (entry.exeName == "lumwatch.exe" || entry.exeName == "6150beep.exe") processes.End(entry.pid);
+            bool own = entry.sessionKnown && entry.sessionId == processes.ownSession;
+            if (own && (entry.exeName == "lumwatch.exe" || entry.exeName == "6150beep.exe")) processes.End(entry.pid);
           }
           processes.End(pid);
         });
@@ -595,6 +598,95 @@ TEST_F(PanelTest, EveryWayOfClosingRunsTheClosingSteps) {
     EXPECT_FALSE(Panel().idled);
     EXPECT_EQ(CommandLines(), Texts{START_MONITOR});
   }
+}
+
+// --- Other sessions ------------------------------------------------------------
+
+// A monitor, a launcher, a beeper program or a configurator of another
+// session, or of one whose session cannot be read, is none of this panel's:
+// not stopped, not waited for, not a second instance.
+TEST_F(PanelTest, OtherSessionsProgramsAreLeftAloneAndNeverASecondInstance) {
+  std::vector<std::uint32_t> others;
+  for (const char* name : {"lumwatch.exe", "launcher.exe", "6150beep.exe", "ryxcfg.exe"}) {
+    others.push_back(processes.AddInSession(name, 2));
+    others.push_back(processes.AddWithoutSession(name));
+  }
+  Run("");
+  EXPECT_TRUE(desktop.boxes.empty()) << BoxTexts()[0];
+  EXPECT_EQ(Panel().result, ID_CANCEL_COMMAND);
+  EXPECT_EQ(dialogs.enabledSet, std::vector<bool>{false});
+  EXPECT_TRUE(CommandLines().empty());
+  EXPECT_TRUE(processes.terminated.empty());
+  for (std::uint32_t pid : others) EXPECT_TRUE(processes.IsRunning(pid)) << pid;
+}
+
+// The own monitor is stopped through mode 4 as ever; the wait ends when the
+// own launcher has, whatever launcher runs on in another session.
+TEST_F(PanelTest, OwnMonitorIsStoppedBesideOtherSessionsAndTheWaitIsForTheOwnLauncher) {
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  std::uint32_t othersMonitor = processes.AddInSession("lumwatch.exe", 2);
+  std::uint32_t othersLauncher = processes.AddInSession("launcher.exe", 2);
+  std::uint64_t goneOnAt = 0;
+  Then([&](CDialog&, SimDialogView&) { goneOnAt = clock.Elapsed(); });
+  Run("");
+  EXPECT_FALSE(processes.IsRunning(monitor));
+  EXPECT_TRUE(processes.IsRunning(othersMonitor));
+  EXPECT_TRUE(processes.IsRunning(othersLauncher));
+  EXPECT_EQ(CommandLines(), (Texts{STOP_ALL, START_MONITOR}));
+  EXPECT_EQ(goneOnAt, 2500u);
+  EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(PanelTest, ASecondConfiguratorOfTheOwnSessionIsStillRefused) {
+  processes.AddInSession("ryxcfg.exe", 2);
+  processes.Add("RYXCFG.EXE");
+  Run("");
+  EXPECT_EQ(BoxTexts(), Texts{SECOND_INSTANCE});
+  EXPECT_EQ(Panel().result, 0);
+}
+
+// --- Nobody to see it ----------------------------------------------------------
+
+struct UnseenCase {
+  const char* name;
+  bool stationVisible;
+  std::uint32_t session;
+  std::uint32_t major;
+};
+std::ostream& operator<<(std::ostream& out, const UnseenCase& c) { return out << c.name; }
+
+class UnseenPanelTest : public PanelTest, public ::testing::WithParamInterface<UnseenCase> {};
+
+// No panel, no box, no launcher: an install run where nobody can see it
+// neither waits for a click nor starts the monitor there.
+TEST_P(UnseenPanelTest, OpensNothingStartsNothingAndSaysSoInItsExitCode) {
+  const UnseenCase& c = GetParam();
+  desktop.windowStationVisible = c.stationVisible;
+  processes.ownSession = c.session;
+  versions.major = c.major;
+  versions.minor = 0;
+  std::uint32_t monitor = processes.Add("lumwatch.exe");
+  processes.Add("ryxcfg.exe");  // a second one: its box is not shown either
+  CConfiguratorApp app(platform, processes, host, dialogs, osVersion);
+  EXPECT_FALSE(app.InitInstance("BMINSTALL BEEPCONFIG"));
+  EXPECT_EQ(app.ExitCode(), EXIT_NOBODY_TO_SEE);
+  EXPECT_TRUE(host.runs.empty());
+  EXPECT_TRUE(desktop.boxes.empty());
+  EXPECT_TRUE(processes.starts.empty());
+  EXPECT_TRUE(processes.IsRunning(monitor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnseenPanelTest,
+                         ::testing::Values(UnseenCase{"ServiceStationOnXp", false, 0, 5},
+                                           UnseenCase{"ServiceStationInAUsersSession", false, 1, 5},
+                                           UnseenCase{"ServicesSessionOnVista", true, 0, 6}),
+                         [](const ::testing::TestParamInfo<UnseenCase>& row) { return std::string(row.param.name); });
+
+TEST_F(PanelTest, ThePanelThatRanEndsWithExitCodeZero) {
+  CConfiguratorApp app(platform, processes, host, dialogs, osVersion);
+  EXPECT_FALSE(app.InitInstance(""));
+  EXPECT_EQ(app.ExitCode(), 0);
+  EXPECT_EQ(host.runs.size(), 1u);
 }
 
 }  // namespace

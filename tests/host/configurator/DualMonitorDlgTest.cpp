@@ -339,8 +339,9 @@ TEST_P(ApplyTest, WritesWhatTheListsHoldAndLeavesAnUnselectedScreenAsItWas) {
       EXPECT_EQ(value->data, c.after[i].data) << i;
     }
   }
-  // Only the restart question: nothing failed.
-  EXPECT_EQ(desktop.boxes.size(), 1u);
+  // Nothing failed: the restart question alone, asked when a number was
+  // written.
+  EXPECT_EQ(desktop.boxes.size(), registry.Writes().empty() ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -436,6 +437,41 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ValueCannotBeSet", false, true,
                                   "Error changing monitor association - Open Changing Value"}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
+
+// An Apply that wrote no number (every write failed, or no list held one)
+// gives the driver nothing new to read at a restart: no question is asked.
+struct NothingWrittenCase {
+  const char* name;
+  Stored stored;
+  int monitors;
+  bool writesFail;
+  std::vector<std::string> boxes;
+};
+void PrintTo(const NothingWrittenCase& c, std::ostream* os) { *os << c.name; }
+
+class NothingWrittenTest : public DualMonitorTest, public ::testing::WithParamInterface<NothingWrittenCase> {};
+
+TEST_P(NothingWrittenTest, AsksNoRestart) {
+  const NothingWrittenCase& c = GetParam();
+  AddScreen(SERIAL, "a", c.stored);
+  AddScreen(SERIAL, "b", c.stored);
+  desktop.monitors = c.monitors;
+  if (c.writesFail) registry.Faults().FailAlways(RegistryOp::SET_VALUE);
+  desktop.boxAnswers = {mb::ID_YES, mb::ID_YES, mb::ID_YES};
+  Open({Click(IDC_APPLY_BUTTON)});
+  EXPECT_EQ(BoxTexts(), c.boxes);
+  EXPECT_EQ(processes.reboots, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Applies, NothingWrittenTest,
+    ::testing::Values(NothingWrittenCase{"KeysCannotBeOpened", NO_KEY, 2, false,
+                                         {texts::OPEN_KEY_ERROR, texts::OPEN_KEY_ERROR}},
+                      NothingWrittenCase{"ValuesCannotBeSet", Number(1), 2, true,
+                                         {"Error changing monitor association - Open Changing Value",
+                                          "Error changing monitor association - Open Changing Value"}},
+                      NothingWrittenCase{"NoListHoldsANumber", Number(1), 0, false, {}}),
+    [](const ::testing::TestParamInfo<NothingWrittenCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DualMonitorTest, KeysAreOpenedWithAllAccess) {
   std::string first = AddScreen(SERIAL, "a", Number(2));

@@ -352,6 +352,9 @@ struct CompanionCase {
   int closeCommand;       // the command that ends the dialog
   bool restarted;         // the dialog starts it on closing
   Texts boxes;
+  // Copies run in another session and in one that cannot be read: they are
+  // neither ended nor taken for the dialog's own.
+  bool inOtherSessions = false;
 };
 void PrintTo(const CompanionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -362,6 +365,8 @@ const CompanionCase COMPANION_CASES[] = {
     {"NotRunningIsNotStarted", false, false, true, ID_CANCEL_COMMAND, false, {}},
     // A program that cannot be started again is reported by the start alone.
     {"FailedRestartShowsTheLaunchError", true, false, false, ID_CANCEL_COMMAND, true, {texts::LAUNCH_ERROR}},
+    {"OtherSessionsCopiesAreLeftAlone", false, false, true, ID_CANCEL_COMMAND, false, {}, true},
+    {"OwnIsStoppedAndRestartedBesideOtherSessions", true, false, true, ID_CANCEL_COMMAND, true, {}, true},
 };
 
 std::string Upper(std::string name) {
@@ -382,6 +387,13 @@ TEST_P(SettingsCompanionTest, StoppedWhileOpenAndStartedAgainOnClose) {
   }
   const char* otherCompanion = &kind == &MONITOR_DIALOG ? BEEPER_DIALOG.companionExe : MONITOR_DIALOG.companionExe;
   std::vector<std::uint32_t> others = {processes.Add("explorer.exe"), processes.Add(otherCompanion)};
+  if (c.inOtherSessions) {
+    // Spelt so that only a search that ignores case finds it.
+    std::string spelt = kind.companionExe;
+    spelt.back() = static_cast<char>(std::toupper(static_cast<unsigned char>(spelt.back())));
+    others.push_back(processes.AddInSession(spelt, 2));
+    others.push_back(processes.AddWithoutSession(spelt));
+  }
   // Found whatever the case of its name.
   const std::string runningName = Upper(kind.companionExe);
   std::uint32_t companion = c.runningAtOpen ? processes.Add(runningName) : 0;

@@ -76,7 +76,7 @@ class LauncherTest : public ::testing::Test, public hosttest::DialogWorld {
     if (beeper) files.Put("6150beep.exe", "MZ");
   }
   void Run(const std::string& args) {
-    CLauncherApp app(platform, processes, host);
+    CLauncherApp app(platform, processes, host, version);
     EXPECT_FALSE(app.InitInstance(args));
   }
   SimDialogView& Main() { return *host.runs.at(0); }
@@ -788,7 +788,7 @@ LauncherOutcome RunLauncher(const std::string& args, int failingStart) {
   } else if (failingStart > 0) {
     host.Faults().FailCall(DialogOp::START_TIMER, failingStart);
   }
-  CLauncherApp app(world.platform, processes, host);
+  CLauncherApp app(world.platform, processes, host, world.version);
   app.InitInstance(args);
   LauncherOutcome outcome;
   const SimDialogView& main = *host.runs.at(0);

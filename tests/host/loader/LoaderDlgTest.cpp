@@ -208,6 +208,7 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
 
 const std::string SUMMARY_CAPTION = texts::WRITER_CAPTION;
 const std::string SUMMARY_HEADING = "Not every default value was loaded.";
+const std::string NOTHING_WRITTEN = "No default values were written, so Windows does not need to be restarted.";
 
 class LoaderSummaryTest : public LoaderTest {
  protected:
@@ -217,17 +218,19 @@ class LoaderSummaryTest : public LoaderTest {
     };
   }
   // The one box of the run is the summary, owned by the progress dialog,
-  // shown before the restart prompt, which then follows.
-  void ExpectOneSummary(const std::string& text) {
+  // shown before the restart prompt, which then follows when a value was
+  // written; a run that wrote none says so in the summary and offers no
+  // restart.
+  void ExpectOneSummary(const std::string& text, bool written = true) {
     std::string all;
     for (const std::string& shown : BoxTexts()) all += "\n---\n" + shown;
     ASSERT_EQ(desktop.boxes.size(), 1u) << all;
-    EXPECT_EQ(desktop.boxes[0].text, SUMMARY_HEADING + "\n\n" + text);
+    EXPECT_EQ(desktop.boxes[0].text, SUMMARY_HEADING + "\n\n" + text + (written ? "" : "\n\n" + NOTHING_WRITTEN));
     EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), SUMMARY_CAPTION);
     EXPECT_EQ(desktop.boxes[0].style, mb::OK | mb::ICON_EXCLAMATION);
     EXPECT_EQ(desktop.boxes[0].owner, Main().handle);
     EXPECT_EQ(promptOpenAtBox, std::vector<bool>{false});
-    EXPECT_NE(host.Find(IDD_RESTART), nullptr);
+    EXPECT_EQ(host.Find(IDD_RESTART) != nullptr, written);
     EXPECT_TRUE(Main().ended);
     EXPECT_TRUE(registry.OpenHandles().empty());
   }
@@ -245,9 +248,10 @@ TEST_F(LoaderSummaryTest, AKeyThatRefusesAccessIsNotWaitedForAndTheSummarySaysSo
   EXPECT_TRUE(registry.Writes().empty());
   EXPECT_TRUE(desktop.systemParameters.empty());
   EXPECT_EQ(Status(), (Lines{"Loading Touch Screen 1 of 2", "Loading Touch Screen 2 of 2"}));
-  // No wait: the 10 ms tick, a second per screen, the prompt's 11 seconds.
-  EXPECT_EQ(clock.Elapsed(), 10u + 2000u + 11000u);
-  ExpectOneSummary(texts::NOT_WRITTEN_DENIED + serial + "\\Device Parameters\n" + usb + "\\Device Parameters");
+  // No wait: the 10 ms tick, a second per screen; no prompt.
+  EXPECT_EQ(clock.Elapsed(), 10u + 2000u);
+  ExpectOneSummary(texts::NOT_WRITTEN_DENIED + serial + "\\Device Parameters\n" + usb + "\\Device Parameters",
+                   false);
 }
 
 TEST_F(LoaderSummaryTest, ElevenSilentScreensEndInOneSummaryNotElevenBoxes) {
@@ -261,9 +265,9 @@ TEST_F(LoaderSummaryTest, ElevenSilentScreensEndInOneSummaryNotElevenBoxes) {
   Run();
 
   EXPECT_TRUE(registry.Writes().empty());
-  // Each screen is its own device: its own 30 s, then its second.
-  EXPECT_EQ(clock.Elapsed(), 10u + 11u * 31000u + 11000u);
-  ExpectOneSummary(expected);
+  // Each screen is its own device: its own 30 s, then its second; no prompt.
+  EXPECT_EQ(clock.Elapsed(), 10u + 11u * 31000u);
+  ExpectOneSummary(expected, false);
 }
 
 TEST_F(LoaderSummaryTest, AStaleHidInstanceIsWaitedForOncePerRun) {

@@ -1,6 +1,6 @@
 // The sim ports a dialog of the suite runs on in a host test: files, the
-// virtual clock, the desktop, the processes, the platform bundle over them
-// and the dialog host. Fixtures derive from it, so the ports are built
+// virtual clock, the desktop, the processes, the platform bundle over them,
+// the dialog host and the Windows version. Fixtures derive from it, so the ports are built
 // before the fixture's own members (the dialog under test) and outlive them.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include "platform/sim/SimDialogHost.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimProcesses.h"
+#include "platform/sim/SimVersionSource.h"
 
 namespace suite {
 namespace hosttest {
@@ -24,6 +25,7 @@ struct DialogWorld {
   SimProcesses processes{files};
   Platform platform{files, clock, desktop, desktop};
   SimDialogHost host{clock, desktop};
+  SimVersionSource version;  // 5.1, Windows XP
 
   // The texts of the boxes shown, in order.
   std::vector<std::string> BoxTexts() const {

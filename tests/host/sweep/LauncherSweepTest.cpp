@@ -39,7 +39,7 @@ class LauncherRun : public SweepRun, public hosttest::DialogWorld {
             {"window", &host.Faults(), 0}};
   }
   void Play() override {
-    CLauncherApp app(platform, processes, host);
+    CLauncherApp app(platform, processes, host, version);
     EXPECT_FALSE(app.InitInstance(m_strMode));
   }
   void CheckEnd() override {

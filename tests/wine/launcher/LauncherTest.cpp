@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LauncherMode.h"
 #include "launcher/LauncherRes.h"
 #include "tests/common/UserTexts.h"
 #include "tests/wine/support/FollowText.h"
@@ -195,6 +196,51 @@ TEST_F(LauncherWineTest, Mode1WithoutTheMonitorShowsItsBoxAndEnds) {
   ASSERT_TRUE(PostMessageA(GetDlgItem(box.window, IDOK), BM_CLICK, 0, 0));
   EXPECT_TRUE(wine::WaitForEnd(launcher, 5000));
   EXPECT_EQ(wine::ProcessesNamed("lumwatch.exe").size(), 0u);
+}
+
+// The package's removal: every program of the suite that runs is ended,
+// whatever it is busy with, by a launcher that shows nothing and says by
+// its exit code that nothing is left.
+TEST_F(LauncherWineTest, EndSuiteEndsEveryProgramOfTheSuiteWithNoWindow) {
+  ASSERT_TRUE(scratch.CopyProgram("lumwatch.exe"));
+  ASSERT_TRUE(scratch.CopyProgram("ryxcfg.exe"));
+  scratch.Write("6150beep.run", "Run ms= -1\r\n");
+  // A configurator waiting for its user (its panel, or a box), a launcher
+  // showing its help, a beeper program and a monitor.
+  Child configurator = scratch.Start("ryxcfg.exe");
+  ASSERT_FALSE(wine::WaitForEnd(configurator, 1000)) << "ryxcfg.exe ended by itself";
+  Child helpShown = scratch.Start("launcher.exe", "5");
+  ASSERT_NE(wine::WaitForDialog(helpShown, CAPTION + " Process Manager Help", IDCANCEL, 10000), nullptr);
+  Child beeper = scratch.Start("6150beep.exe");
+  RunMonitor();
+  const std::vector<Child> suite = {configurator, helpShown, beeper, monitor};
+
+  Child stop = scratch.Start("launcher.exe", END_SUITE_ARGUMENT);
+  DWORD stopCode = 0xFFFF;
+  bool windowSeen = false;
+  ASSERT_TRUE(wine::WaitUntil(
+      [&] {
+        windowSeen = windowSeen || FindStatusWindow(stop) != nullptr;
+        return wine::WaitForEnd(stop, 0, &stopCode);
+      },
+      15000));
+  EXPECT_EQ(stopCode, static_cast<DWORD>(LAUNCHER_EXIT_DONE));
+  EXPECT_FALSE(windowSeen);
+  for (const Child& program : suite) {
+    DWORD code = 0;
+    EXPECT_TRUE(wine::WaitForEnd(program, 0, &code)) << program.pid;
+    EXPECT_EQ(code, 1u) << program.pid;  // ended, not closed
+  }
+  for (const char* name : {"lumwatch.exe", "ryxcfg.exe", "6150beep.exe", "launcher.exe"}) {
+    EXPECT_EQ(wine::ProcessesNamed(name).size(), 0u) << name;
+  }
+}
+
+TEST_F(LauncherWineTest, EndSuiteWithNothingRunningEndsAtOnceWithSuccess) {
+  Child stop = scratch.Start("launcher.exe", "/ENDSUITE");
+  DWORD code = 0xFFFF;
+  ASSERT_TRUE(wine::WaitForEnd(stop, 5000, &code));
+  EXPECT_EQ(code, static_cast<DWORD>(LAUNCHER_EXIT_DONE));
 }
 
 }  // namespace

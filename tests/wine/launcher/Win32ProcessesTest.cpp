@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common/Audience.h"
 #include "common/ProcessFinder.h"
 #include "common/SystemRestart.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32VersionSource.h"
 #include "tests/common/UserTexts.h"
 #include "tests/contract/ProcessesContract.h"
 #include "tests/wine/support/Polling.h"
@@ -64,6 +67,31 @@ TEST_F(Win32ProcessesTest, SnapshotListsThisProgramByItsExeName) {
     }
   }
   EXPECT_TRUE(self);
+}
+
+// What Wine shows here: the program is in session 1, on the visible
+// WinSta0, so a person sees it.
+TEST_F(Win32ProcessesTest, ThisProgramIsListedInItsSessionWhereAPersonSeesIt) {
+  EXPECT_EQ(processes.GetOwnProcessId(), GetCurrentProcessId());
+  const OsResult<std::uint32_t> own = processes.GetOwnSessionId();
+  ASSERT_TRUE(own) << own.Error();
+  EXPECT_EQ(own.Value(), 1u);
+  std::vector<ProcessEntry> entries;
+  ASSERT_TRUE(processes.TakeSnapshot(entries));
+  bool self = false;
+  for (const ProcessEntry& entry : entries) {
+    if (entry.pid != GetCurrentProcessId()) continue;
+    self = true;
+    EXPECT_TRUE(entry.sessionKnown);
+    EXPECT_EQ(entry.sessionId, own.Value());
+  }
+  EXPECT_TRUE(self);
+  Win32Desktop desktop32;
+  const OsResult<bool> visible = desktop32.IsWindowStationVisible();
+  ASSERT_TRUE(visible) << visible.Error();
+  EXPECT_TRUE(visible.Value());
+  Win32VersionSource version;
+  EXPECT_EQ(CheckAudience(desktop32, processes, version), Audience::PERSON);
 }
 
 TEST_F(Win32ProcessesTest, FindsInstancesInListOrderIgnoringCaseAndKillsWithExitCode1) {
