@@ -21,9 +21,14 @@ ReportExit CBeamReportRun::Run(const std::string& file, int polls) {
   CControllerShare share(m_ports.controllerLock, m_ports.sharedLocks, processFinder, m_ports.clock);
   const ShareState state = share.Acquire(CControllerShare::LOCK_WAIT_MS);
   m_facts.monitorRunning = share.Monitor().running;
+  m_facts.monitorSessionKnown = share.Monitor().sessionKnown;
+  m_facts.monitorSession = share.Monitor().session;
 
   GatherTill();
   std::vector<std::string> notes;
+  if (share.Monitor().listUnreadable) {
+    notes.push_back("the process list could not be read: a running monitor may not have been seen");
+  }
   switch (state) {
     case ShareState::HELD:
       if (m_facts.monitorRunning) m_facts.monitorTurns = BeamReportFacts::MonitorTurns::YIELDED;

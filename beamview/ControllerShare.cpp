@@ -9,16 +9,22 @@ CControllerShare::CControllerShare(IControllerLock& lock, ISharedLocks& locks, C
 
 CControllerShare::~CControllerShare() { Release(); }
 
-bool CControllerShare::Runs(const char* exeName, std::uint32_t* pid) {
-  std::uint32_t found = 0;
-  const bool runs = m_processes.SearchProcess(exeName, found) == CProcessFinder::Search::FOUND;
-  if (pid != nullptr) *pid = runs ? found : 0;
-  return runs;
+bool CControllerShare::Runs(const char* exeName, ProcessEntry* entry) {
+  ProcessEntry found;
+  const CProcessFinder::Search search = m_processes.SearchEverySession(exeName, found);
+  if (search == CProcessFinder::Search::LIST_UNREADABLE) m_monitor.listUnreadable = true;
+  if (entry != nullptr) *entry = found;
+  return search == CProcessFinder::Search::FOUND;
 }
 
 ShareState CControllerShare::Look(std::uint32_t lookMs, bool beeperWaitOver) {
   if (m_state == ShareState::HELD) return m_state;
-  m_monitor.running = Runs(MONITOR_EXE, &m_monitor.pid);
+  m_monitor.listUnreadable = false;
+  ProcessEntry monitor;
+  m_monitor.running = Runs(MONITOR_EXE, &monitor);
+  m_monitor.pid = m_monitor.running ? monitor.pid : 0;
+  m_monitor.sessionKnown = m_monitor.running && monitor.sessionKnown;
+  m_monitor.session = m_monitor.sessionKnown ? monitor.sessionId : 0;
   // A monitor of this suite keeps the lock open from its start to its end:
   // one that runs while no lock exists is older and takes no turns. Asked
   // before this program opens the lock itself, which would hide the answer.

@@ -23,10 +23,15 @@ enum class ShareState {
   NO_LOCK,         // no lock could be had, and a monitor runs
 };
 
-// What the monitor is doing, as the view and the report find it.
+// What the monitor is doing, as the view and the report find it, in any
+// session of the computer: the controller is one for all of them.
 struct MonitorSeen {
   bool running = false;
   std::uint32_t pid = 0;
+  bool sessionKnown = false;
+  std::uint32_t session = 0;
+  // The process list could not be read at the last look.
+  bool listUnreadable = false;
 };
 
 class CControllerShare {
@@ -69,7 +74,8 @@ class CControllerShare {
   const MonitorSeen& Monitor() const { return m_monitor; }
 
  private:
-  bool Runs(const char* exeName, std::uint32_t* pid = nullptr);
+  // Looks in every session; entry: what was found.
+  bool Runs(const char* exeName, ProcessEntry* entry = nullptr);
 
   IControllerLock& m_lock;
   ISharedLocks& m_locks;

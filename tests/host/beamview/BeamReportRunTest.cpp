@@ -64,7 +64,7 @@ TEST_F(BeamReportRunTest, CleanScreenOnTheSerialLine) {
   const std::string text = world.files.Content(REPORT);
   for (const char* line :
        {"connection: COM1", "type: 0x0b", "beams: 32 x 24", "blocked X: none", "blocked Y: none",
-        "polls asked: 10", "polls answered: 10", "monitor running: yes, yielded the controller", "monitor polling interval: 2 s",
+        "polls asked: 10", "polls answered: 10", "monitor running: yes, session 1, yielded the controller", "monitor polling interval: 2 s",
         "monitor contiguous beams: 3", "monitor live update: on", "monitor automatic reset: off",
         "touch screens: 1", "computer: TILL-014", "suite version: 2.0.0"}) {
     EXPECT_TRUE(HasLine(text, line)) << line << "\n" << text;
@@ -200,14 +200,40 @@ TEST_F(BeamReportRunTest, ReportNotWritten) {
   }
 }
 
-// Messages that would have waited in a box for a person go into the report.
-TEST_F(BeamReportRunTest, BoxesBecomeNotes) {
+// A process list that cannot be read is noted, not shown in a box.
+TEST_F(BeamReportRunTest, AProcessListThatCannotBeReadIsNoted) {
   world.ControllerOnCom1();
   world.processes.failSnapshots = 1;  // the monitor cannot be looked for
   EXPECT_EQ(rig.Run(REPORT, 1), ReportExit::CLEAN);
   EXPECT_TRUE(world.desktop.boxes.empty());
-  EXPECT_TRUE(HasLine(world.files.Content(REPORT), "note: Error opening process enumeration..."))
+  EXPECT_TRUE(HasLine(world.files.Content(REPORT),
+                      "note: the process list could not be read: a running monitor may not have been seen"))
       << world.files.Content(REPORT);
+}
+
+// The report looks for the monitor in every session (a fleet tool runs it
+// as the system account, a support person beside the cashier) and names
+// the session when the system tells it.
+TEST_F(BeamReportRunTest, TheMonitorIsFoundInAnySession) {
+  struct Case {
+    const char* name;
+    bool sessionKnown;
+    std::string line;
+  };
+  for (const Case& c : {Case{"the cashier's session 3", true, "monitor running: yes, session 3, yielded the controller"},
+                        Case{"a session that cannot be read", false, "monitor running: yes, yielded the controller"}}) {
+    SCOPED_TRACE(c.name);
+    BeamViewWorld till;
+    till.ControllerOnCom1();
+    const std::uint32_t pid =
+        c.sessionKnown ? till.processes.AddInSession("lumwatch.exe", 3) : till.processes.AddWithoutSession("lumwatch.exe");
+    ASSERT_TRUE(till.monitorShared.Open(CControllerLock::LOCK_NAME, till.monitorLock).Ok());
+    ReportRig report(till);
+    EXPECT_EQ(report.Run(REPORT), ReportExit::CLEAN);
+    EXPECT_TRUE(HasLine(till.files.Content(REPORT), c.line)) << till.files.Content(REPORT);
+    EXPECT_TRUE(till.processes.IsRunning(pid));
+    EXPECT_TRUE(till.processes.terminated.empty());
+  }
 }
 
 // The report beside a monitor that holds the controller, or beside one that
@@ -229,13 +255,13 @@ TEST_F(BeamReportRunTest, AControllerItCannotHaveIsLeftAloneWithANote) {
     std::string note;
   };
   for (const Case& c :
-       {Case{"a poll in flight", false, 800, ReportExit::CLEAN, "monitor running: yes, yielded the controller", ""},
+       {Case{"a poll in flight", false, 800, ReportExit::CLEAN, "monitor running: yes, session 1, yielded the controller", ""},
         Case{"held just within the wait", false, CControllerShare::LOCK_WAIT_MS - 100, ReportExit::CLEAN,
-             "monitor running: yes, yielded the controller", ""},
+             "monitor running: yes, session 1, yielded the controller", ""},
         Case{"held past the wait", false, CControllerShare::LOCK_WAIT_MS + 5000, ReportExit::NO_CONTROLLER,
-             "monitor running: yes", inUse},
+             "monitor running: yes, session 1", inUse},
         Case{"an older monitor", true, 0, ReportExit::NO_CONTROLLER,
-             "monitor running: yes, an older monitor that takes no turns", older}}) {
+             "monitor running: yes, session 1, an older monitor that takes no turns", older}}) {
     SCOPED_TRACE(c.name);
     BeamViewWorld till;
     till.ControllerOnCom1();
