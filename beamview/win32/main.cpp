@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "BeamViewWindow.h"
 #include "SuiteVersion.h"
 #include "Win32ReportSystem.h"
 #include "beamview/BeamPoller.h"
 #include "beamview/BeamReportRun.h"
 #include "beamview/BeamViewArgs.h"
 #include "beamview/BeamViewModel.h"
+#include "beamview/BeamViewWindow.h"
 #include "beamview/MonitorPause.h"
 #include "beamview/QuietMessageBoxes.h"
 #include "common/ProcessFinder.h"
@@ -25,6 +25,7 @@
 #include "platform/win32/Win32Lock.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32WindowHost.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ DWORD WINAPI WorkerMain(void* parameter) {
   return 0;
 }
 
-int RunLiveView(HINSTANCE instance, int show) {
+int RunLiveView(int show) {
   HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, "QuelvarBeamView");
   if (instanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
     // One view at a time: the controller answers one program.
@@ -151,10 +152,11 @@ int RunLiveView(HINSTANCE instance, int show) {
     }
     monitor.Resume();
   };
-  CBeamViewWindow window(model, quiet, end);
+  Win32WindowHost windows;
+  CBeamViewWindow window(windows, model, quiet, end);
   Worker worker{model, window, stop, stopping};
   int code = 1;
-  if (stop != nullptr && window.Create(instance, show)) {
+  if (stop != nullptr && window.Create(show)) {
     thread = CreateThread(nullptr, 0, WorkerMain, &worker, 0, nullptr);
     if (thread != nullptr) {
       MSG message;
@@ -164,7 +166,7 @@ int RunLiveView(HINSTANCE instance, int show) {
       }
       code = 0;
     } else {
-      DestroyWindow(window.GetHwnd());
+      windows.DestroyBoundWindow(window.GetSafeHwnd());
     }
   }
   end();
@@ -188,5 +190,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   const std::string report = args.mode == BeamViewMode::REPORT ? FullPath(args.file) : std::string();
   EnterProgramFolder();
   if (args.mode == BeamViewMode::REPORT) return RunReport(report, args.polls);
-  return RunLiveView(instance, show);
+  return RunLiveView(show);
 }
