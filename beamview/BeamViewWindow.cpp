@@ -134,7 +134,7 @@ void CBeamViewWindow::NotifyChanged() {
   if (m_hNotifyTarget == NO_HANDLE) return;
   // One message in the queue is enough: the paint reads the newest state.
   if (m_bChangePending.exchange(true)) return;
-  if (!m_host.PostAppMessage(m_hNotifyTarget, MODEL_CHANGED)) m_bChangePending = false;
+  if (!m_host.PostAppEvent(m_hNotifyTarget, MODEL_CHANGED)) m_bChangePending = false;
 }
 
 Rect CBeamViewWindow::ResetButtonPlace(Point clientSize) {
@@ -154,7 +154,7 @@ bool CBeamViewWindow::OnTimer(std::uintptr_t id) {
   return true;
 }
 
-bool CBeamViewWindow::OnAppMessage(unsigned code) {
+bool CBeamViewWindow::OnAppEvent(unsigned code) {
   if (code != MODEL_CHANGED) return false;
   // Cleared before the paint reads the model: a change after this posts again.
   m_bChangePending = false;

@@ -53,7 +53,7 @@ class CBeamViewWindow : public CWindow {
   static Rect ResetButtonPlace(Point clientSize);
 
   bool OnTimer(std::uintptr_t id) override;
-  bool OnAppMessage(unsigned code) override;
+  bool OnAppEvent(unsigned code) override;
   bool OnButtonClicked(int id) override;
   bool OnSize(Point clientSize) override;
   void OnGetMinMaxInfo(MinMaxInfo& info) override;

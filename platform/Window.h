@@ -180,10 +180,10 @@ class IWindowHost {
   // PostQuitMessage: the program's message loop ends.
   virtual void EndMessageLoop(int exitCode) = 0;
   // Posts the application message WM_APP + code (code 0 .. 0x3FFF); the
-  // window hears it in OnAppMessage on its own thread. The one call that
+  // window hears it in OnAppEvent on its own thread. The one call that
   // any thread may make. False when it could not be posted (no such window,
   // a full queue).
-  virtual bool PostAppMessage(WindowHandle window, unsigned code) = 0;
+  virtual bool PostAppEvent(WindowHandle window, unsigned code) = 0;
 };
 
 // A window of the portable code. Handlers return true when they handled the
@@ -209,8 +209,8 @@ class CWindow {
   virtual bool OnSize(Point /*clientSize*/) { return false; }
   // A child push button of this window was clicked.
   virtual bool OnButtonClicked(int /*id*/) { return false; }
-  // A message of PostAppMessage.
-  virtual bool OnAppMessage(unsigned /*code*/) { return false; }
+  // A message of PostAppEvent.
+  virtual bool OnAppEvent(unsigned /*code*/) { return false; }
   // The system window is gone and this object is no longer bound to it.
   virtual void PostNcDestroy() {}
 

@@ -177,7 +177,7 @@ int RunLiveView(int show) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show) {
   const BeamViewArgs args = ParseBeamViewArgs(commandLine != nullptr ? commandLine : "");
   if (args.mode == BeamViewMode::BAD) {
     // A script that asked for a report gets its code and no box.

@@ -141,14 +141,14 @@ bool SimWindowHost::ClickButton(WindowHandle parent, int id) {
   return button && button->alive && target && target->object && target->object->OnButtonClicked(id);
 }
 
-bool SimWindowHost::PostAppMessage(WindowHandle window, unsigned code) {
+bool SimWindowHost::PostAppEvent(WindowHandle window, unsigned code) {
   std::lock_guard<std::mutex> guard(m_postLock);
-  if (m_faults.Next(WindowOp::POST_APP_MESSAGE) || window == NO_HANDLE) return false;
+  if (m_faults.Next(WindowOp::POST_APP_EVENT) || window == NO_HANDLE) return false;
   m_posted.push_back(Posted{window, false, code});
   return true;
 }
 
-int SimWindowHost::PendingAppMessages() const {
+int SimWindowHost::PendingAppEvents() const {
   std::lock_guard<std::mutex> guard(m_postLock);
   return static_cast<int>(std::count_if(m_posted.begin(), m_posted.end(), [](const Posted& p) { return !p.close; }));
 }
@@ -200,7 +200,7 @@ int SimWindowHost::DeliverPosted() {
     if (next.close) {
       DestroyBoundWindow(next.window);
     } else if (it->second.object) {
-      it->second.object->OnAppMessage(next.code);
+      it->second.object->OnAppEvent(next.code);
     }
   }
   return delivered;

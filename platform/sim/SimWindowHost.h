@@ -17,7 +17,7 @@
 
 namespace suite {
 
-enum class WindowOp { CREATE, RESIZE, START_TIMER, CREATE_BUTTON, POST_APP_MESSAGE };
+enum class WindowOp { CREATE, RESIZE, START_TIMER, CREATE_BUTTON, POST_APP_EVENT };
 
 // One DrawLines call: the segments with the pen they were drawn with.
 struct DrawnLines {
@@ -111,7 +111,7 @@ class SimWindowHost : public IWindowHost {
   void EndMessageLoop(int exitCode) override { quitCode = exitCode; }
   // Any thread may post while the test's thread does the rest; a message
   // for a window that is gone when it is delivered is dropped.
-  bool PostAppMessage(WindowHandle window, unsigned code) override;
+  bool PostAppEvent(WindowHandle window, unsigned code) override;
 
   // Test side. Messages reach the bound object as the system would send them.
   bool FireTimer(WindowHandle window, std::uintptr_t id);
@@ -123,8 +123,8 @@ class SimWindowHost : public IWindowHost {
   // Delivers the posted close and application messages in the order they
   // were posted; returns how many reached a window.
   int DeliverPosted();
-  // Application messages waiting to be delivered.
-  int PendingAppMessages() const;
+  // Application messages (PostAppEvent) waiting to be delivered.
+  int PendingAppEvents() const;
 
   const Window* Find(WindowHandle window) const;
   // The button with this id of that parent (alive or not), or nullptr.
@@ -155,7 +155,7 @@ class SimWindowHost : public IWindowHost {
   FaultSchedule m_faults;
   std::map<WindowHandle, Window> m_windows;
   std::map<WindowHandle, Button> m_buttons;
-  // Guards m_posted and, in PostAppMessage, the fault schedule.
+  // Guards m_posted and, in PostAppEvent, the fault schedule.
   mutable std::mutex m_postLock;
   std::deque<Posted> m_posted;
   std::uintptr_t m_nNext = 0x30000;

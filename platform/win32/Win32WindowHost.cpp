@@ -26,7 +26,7 @@ static_assert(dt::LEFT == DT_LEFT && dt::CENTER == DT_CENTER && dt::RIGHT == DT_
 
 namespace {
 
-// The codes of PostAppMessage: WM_APP .. 0xBFFF.
+// The codes of PostAppEvent: WM_APP .. 0xBFFF.
 constexpr unsigned LAST_APP_CODE = 0xBFFF - WM_APP;
 
 RECT ToRect(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rect.bottom}; }
@@ -151,7 +151,7 @@ bool Dispatch(CWindow& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP:
       return window.OnLButtonUp(static_cast<unsigned>(wParam), Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     default:
-      if (message >= WM_APP && message - WM_APP <= LAST_APP_CODE) return window.OnAppMessage(message - WM_APP);
+      if (message >= WM_APP && message - WM_APP <= LAST_APP_CODE) return window.OnAppEvent(message - WM_APP);
       return false;
   }
 }
@@ -282,7 +282,7 @@ void Win32WindowHost::DestroyUnbound(WindowHandle window) {
 
 void Win32WindowHost::EndMessageLoop(int exitCode) { ::PostQuitMessage(exitCode); }
 
-bool Win32WindowHost::PostAppMessage(WindowHandle window, unsigned code) {
+bool Win32WindowHost::PostAppEvent(WindowHandle window, unsigned code) {
   // No window would post to the thread's queue, where no window hears it.
   if (window == NO_HANDLE || code > LAST_APP_CODE) return false;
   return ::PostMessageA(ToHwnd(window), WM_APP + code, 0, 0) != FALSE;

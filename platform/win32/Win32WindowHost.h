@@ -28,7 +28,7 @@ class Win32WindowHost : public IWindowHost {
   void DestroyBoundWindow(WindowHandle window) override;
   void DestroyUnbound(WindowHandle window) override;
   void EndMessageLoop(int exitCode) override;
-  bool PostAppMessage(WindowHandle window, unsigned code) override;
+  bool PostAppEvent(WindowHandle window, unsigned code) override;
 
   // GetMessage / TranslateMessage / DispatchMessage until the quit message;
   // returns its exit code.

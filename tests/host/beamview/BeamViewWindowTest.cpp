@@ -107,7 +107,7 @@ TEST_F(BeamViewWindowTest, ACreationThatFailsLeavesNoWindow) {
   EXPECT_EQ(failing.LiveWindows(), 0);
   // The worker's notifications before a window exists go nowhere.
   other.NotifyChanged();
-  EXPECT_EQ(failing.PendingAppMessages(), 0);
+  EXPECT_EQ(failing.PendingAppEvents(), 0);
 }
 
 // Without a button the view still shows the beams.
@@ -295,26 +295,26 @@ TEST_F(BeamViewWindowTest, AtMostOneChangeWaitsInTheQueue) {
   window.NotifyChanged();
   window.NotifyChanged();
   window.NotifyChanged();
-  EXPECT_EQ(host.PendingAppMessages(), 1);
+  EXPECT_EQ(host.PendingAppEvents(), 1);
   const int invalidations = host.Find(handle)->invalidations;
   EXPECT_EQ(host.DeliverPosted(), 1);
   EXPECT_EQ(host.Find(handle)->invalidations, invalidations + 1);
   // Once it is taken, the next change posts again.
   window.NotifyChanged();
-  EXPECT_EQ(host.PendingAppMessages(), 1);
+  EXPECT_EQ(host.PendingAppEvents(), 1);
   // The refresh timer's repaint also takes the change in.
   EXPECT_TRUE(host.FireTimer(handle, CBeamViewWindow::REFRESH_TIMER_ID));
   EXPECT_EQ(host.DeliverPosted(), 1);
   window.NotifyChanged();
-  EXPECT_EQ(host.PendingAppMessages(), 1);
+  EXPECT_EQ(host.PendingAppEvents(), 1);
   host.DeliverPosted();
 
   // A post that fails does not leave the window deaf to the next change.
-  host.Faults().FailCall(WindowOp::POST_APP_MESSAGE);
+  host.Faults().FailCall(WindowOp::POST_APP_EVENT);
   window.NotifyChanged();
-  EXPECT_EQ(host.PendingAppMessages(), 0);
+  EXPECT_EQ(host.PendingAppEvents(), 0);
   window.NotifyChanged();
-  EXPECT_EQ(host.PendingAppMessages(), 1);
+  EXPECT_EQ(host.PendingAppEvents(), 1);
 }
 
 TEST_F(BeamViewWindowTest, WorkersNotifyingWhileTheWindowRepaintsNeverQueueTwo) {
@@ -332,17 +332,17 @@ TEST_F(BeamViewWindowTest, WorkersNotifyingWhileTheWindowRepaintsNeverQueueTwo) 
     done = true;
   });
   while (!done) {
-    most = std::max(most, host.PendingAppMessages());
+    most = std::max(most, host.PendingAppEvents());
     delivered += host.DeliverPosted();
   }
   watcher.join();
-  most = std::max(most, host.PendingAppMessages());
+  most = std::max(most, host.PendingAppEvents());
   delivered += host.DeliverPosted();
   EXPECT_LE(most, 1);
   EXPECT_GE(delivered, 1);
   // Nothing is left pending: the last change still reaches the window.
   window.NotifyChanged();
-  EXPECT_EQ(host.PendingAppMessages(), 1);
+  EXPECT_EQ(host.PendingAppEvents(), 1);
 }
 
 TEST_F(BeamViewWindowTest, OnlyAnEndingSessionRunsTheEnd) {

@@ -120,9 +120,9 @@ class UncountedHost : public IWindowHost {
     Uncounted u;
     return sim.MoveChild(child, place);
   }
-  bool PostAppMessage(WindowHandle w, unsigned code) override {
+  bool PostAppEvent(WindowHandle w, unsigned code) override {
     Uncounted u;
-    return sim.PostAppMessage(w, code);
+    return sim.PostAppEvent(w, code);
   }
 
   SimWindowHost sim;

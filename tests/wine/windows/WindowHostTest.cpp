@@ -38,7 +38,7 @@ class ProbeWindow : public CWindow {
     return true;
   }
   void OnGetMinMaxInfo(MinMaxInfo& info) override { info.minTrackSize = Point{400, 300}; }
-  bool OnAppMessage(unsigned code) override {
+  bool OnAppEvent(unsigned code) override {
     codes.push_back(code);
     threads.push_back(GetCurrentThreadId());
     return true;
@@ -183,14 +183,14 @@ TEST_F(WindowHostTest, ResizingTellsTheNewSizeAndKeepsTheSmallest) {
 
 TEST_F(WindowHostTest, AppMessagesFromAnotherThreadArriveOnTheWindowsThread) {
   bool posted = false;
-  std::thread poster([&] { posted = host.PostAppMessage(window.GetSafeHwnd(), 7); });
+  std::thread poster([&] { posted = host.PostAppEvent(window.GetSafeHwnd(), 7); });
   poster.join();
   ASSERT_TRUE(posted);
   ASSERT_TRUE(wine::PumpUntil([&] { return !window.codes.empty(); }, 5000));
   EXPECT_EQ(window.codes, std::vector<unsigned>{7});
   EXPECT_EQ(window.threads, std::vector<DWORD>{GetCurrentThreadId()});
   // No window: nothing lands in the thread's own queue.
-  EXPECT_FALSE(host.PostAppMessage(NO_HANDLE, 7));
+  EXPECT_FALSE(host.PostAppEvent(NO_HANDLE, 7));
   MSG stray;
   EXPECT_FALSE(PeekMessageA(&stray, nullptr, WM_APP + 7, WM_APP + 7, PM_NOREMOVE));
 }
