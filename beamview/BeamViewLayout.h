@@ -76,6 +76,9 @@ constexpr std::uint32_t BACKGROUND = 0x00FFFFFF;
 constexpr std::uint32_t SCREEN = 0x00F4F4F4;
 constexpr std::uint32_t BLOCKED_LINE = 0x00404040;
 constexpr std::uint32_t TEXT = 0x00000000;
+constexpr std::uint32_t SCREEN_FRAME = 0x00C0C0C0;
+constexpr std::uint32_t CELL_FRAME = 0x00A0A0A0;  // around a cell wide enough for one
+constexpr std::uint32_t PANEL = 0x00F0F0F0;
 }  // namespace beamcolor
 
 // The colour of a state cell: blocked, clear, or unknown without a poll.

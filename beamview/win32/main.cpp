@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "BeamViewWindow.h"
 #include "SuiteVersion.h"
 #include "Win32ReportSystem.h"
 #include "beamview/BeamPoller.h"
 #include "beamview/BeamReportRun.h"
 #include "beamview/BeamViewArgs.h"
 #include "beamview/BeamViewModel.h"
+#include "beamview/BeamViewWindow.h"
 #include "beamview/ControllerShare.h"
 #include "beamview/QuietMessageBoxes.h"
 #include "common/ProcessFinder.h"
@@ -25,6 +25,7 @@
 #include "platform/win32/Win32Lock.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Registry.h"
+#include "platform/win32/Win32WindowHost.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ DWORD WINAPI WorkerMain(void* parameter) {
   return 0;
 }
 
-int RunLiveView(HINSTANCE instance, int show) {
+int RunLiveView(int show) {
   HANDLE instanceMutex = CreateMutexA(nullptr, FALSE, "QuelvarBeamView");
   if (instanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
     // One view at a time in a session: the controller answers one program.
@@ -137,10 +138,11 @@ int RunLiveView(HINSTANCE instance, int show) {
       TerminateProcess(GetCurrentProcess(), 0);
     }
   };
-  CBeamViewWindow window(model, ports.quiet, end);
+  Win32WindowHost windows;
+  CBeamViewWindow window(windows, model, ports.quiet, end);
   Worker worker{model, window, stop};
   int code = 1;
-  if (stop != nullptr && window.Create(instance, show)) {
+  if (stop != nullptr && window.Create(show)) {
     thread = CreateThread(nullptr, 0, WorkerMain, &worker, 0, nullptr);
     if (thread != nullptr) {
       MSG message;
@@ -150,7 +152,7 @@ int RunLiveView(HINSTANCE instance, int show) {
       }
       code = 0;
     } else {
-      DestroyWindow(window.GetHwnd());
+      windows.DestroyBoundWindow(window.GetSafeHwnd());
     }
   }
   end();
@@ -162,7 +164,7 @@ int RunLiveView(HINSTANCE instance, int show) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show) {
   const BeamViewArgs args = ParseBeamViewArgs(commandLine != nullptr ? commandLine : "");
   if (args.mode == BeamViewMode::BAD) {
     // A script that asked for a report gets its code and no box.
@@ -175,5 +177,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   const std::string report = args.mode == BeamViewMode::REPORT ? FullPath(args.file) : std::string();
   EnterProgramFolder();
   if (args.mode == BeamViewMode::REPORT) return RunReport(report, args.polls);
-  return RunLiveView(instance, show);
+  return RunLiveView(show);
 }

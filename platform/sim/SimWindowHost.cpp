@@ -10,6 +10,28 @@ void RecordingPaintSurface::DrawLines(const LineSegment* segments, std::size_t c
   calls.push_back(DrawnLines{std::vector<LineSegment>(segments, segments + count), penWidth, color});
 }
 
+void RecordingPaintSurface::FillRect(const Rect& rect, std::uint32_t color) { fills.push_back({rect, color}); }
+
+void RecordingPaintSurface::FrameRect(const Rect& rect, std::uint32_t color) { frames.push_back({rect, color}); }
+
+void RecordingPaintSurface::DrawBoxText(const Rect& box, const std::string& text, unsigned format,
+                                        std::uint32_t color) {
+  texts.push_back({box, text, format, color, m_font});
+}
+
+std::vector<std::string> RecordingPaintSurface::Texts() const {
+  std::vector<std::string> all;
+  for (const DrawnText& text : texts) all.push_back(text.text);
+  return all;
+}
+
+std::optional<std::uint32_t> RecordingPaintSurface::FillOf(const Rect& rect) const {
+  for (auto it = fills.rbegin(); it != fills.rend(); ++it) {
+    if (it->rect == rect) return it->color;
+  }
+  return std::nullopt;
+}
+
 SimWindowHost::Window* SimWindowHost::Live(WindowHandle window) {
   auto it = m_windows.find(window);
   if (it == m_windows.end() || !it->second.alive) {
@@ -57,7 +79,11 @@ WindowHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClass
   created.shape.title = nullptr;  // kept as text above
   created.width = shape.width;
   created.height = shape.height;
+  created.icon = windowClass.icon;
+  window.SetBufferedPaint(windowClass.background == ClassBackground::BUFFERED);
   window.Attach(handle);
+  // The system tells a new window its size before creation returns.
+  window.OnSize(Point{created.width, created.height});
   return handle;
 }
 
@@ -66,11 +92,65 @@ bool SimWindowHost::ResizeWindow(WindowHandle window, int width, int height) {
   Window* target = Live(window);
   if (!target) return false;
   // The system asks the window for its limits and keeps the size within them.
-  MinMaxInfo info{{1 << 20, 1 << 20}, {1 << 20, 1 << 20}};
+  MinMaxInfo info{{1 << 20, 1 << 20}, {1 << 20, 1 << 20}, {0, 0}};
   if (target->object) target->object->OnGetMinMaxInfo(info);
-  target->width = std::min(width, info.maxTrackSize.x);
-  target->height = std::min(height, info.maxTrackSize.y);
+  target->width = std::max(std::min(width, info.maxTrackSize.x), info.minTrackSize.x);
+  target->height = std::max(std::min(height, info.maxTrackSize.y), info.minTrackSize.y);
+  if (target->object) target->object->OnSize(Point{target->width, target->height});
   return true;
+}
+
+void SimWindowHost::ShowWindow(WindowHandle window, int showCommand) {
+  Window* target = Live(window);
+  if (target) target->showCommand = showCommand;
+}
+
+Point SimWindowHost::GetClientSize(WindowHandle window) {
+  Window* target = Live(window);
+  return target ? Point{target->width, target->height} : Point{0, 0};
+}
+
+WindowHandle SimWindowHost::CreateButton(WindowHandle parent, int id, const char* text, const Rect& place) {
+  if (m_faults.Next(WindowOp::CREATE_BUTTON)) return NO_HANDLE;
+  if (!Live(parent)) return NO_HANDLE;
+  WindowHandle handle{m_nNext++};
+  m_buttons[handle] = Button{parent, id, text, place, true};
+  return handle;
+}
+
+bool SimWindowHost::MoveChild(WindowHandle child, const Rect& place) {
+  auto it = m_buttons.find(child);
+  if (it == m_buttons.end() || !it->second.alive) {
+    ++callsOnDeadWindows;
+    return false;
+  }
+  it->second.place = place;
+  return true;
+}
+
+const SimWindowHost::Button* SimWindowHost::FindButton(WindowHandle parent, int id) const {
+  for (const auto& entry : m_buttons) {
+    if (entry.second.parent == parent && entry.second.id == id) return &entry.second;
+  }
+  return nullptr;
+}
+
+bool SimWindowHost::ClickButton(WindowHandle parent, int id) {
+  const Button* button = FindButton(parent, id);
+  Window* target = Live(parent);
+  return button && button->alive && target && target->object && target->object->OnButtonClicked(id);
+}
+
+bool SimWindowHost::PostAppEvent(WindowHandle window, unsigned code) {
+  std::lock_guard<std::mutex> guard(m_postLock);
+  if (m_faults.Next(WindowOp::POST_APP_EVENT) || window == NO_HANDLE) return false;
+  m_posted.push_back(Posted{window, false, code});
+  return true;
+}
+
+int SimWindowHost::PendingAppEvents() const {
+  std::lock_guard<std::mutex> guard(m_postLock);
+  return static_cast<int>(std::count_if(m_posted.begin(), m_posted.end(), [](const Posted& p) { return !p.close; }));
 }
 
 bool SimWindowHost::StartTimer(WindowHandle window, std::uintptr_t id, std::uint32_t milliseconds) {
@@ -94,7 +174,9 @@ void SimWindowHost::InvalidateAll(WindowHandle window, bool erase) {
 }
 
 void SimWindowHost::PostCloseMessage(WindowHandle window) {
-  if (Live(window)) m_posted.push_back(window);
+  if (!Live(window)) return;
+  std::lock_guard<std::mutex> guard(m_postLock);
+  m_posted.push_back(Posted{window, true, 0});
 }
 
 void SimWindowHost::SendCloseMessage(WindowHandle window) {
@@ -104,13 +186,21 @@ void SimWindowHost::SendCloseMessage(WindowHandle window) {
 
 int SimWindowHost::DeliverPosted() {
   int delivered = 0;
-  while (!m_posted.empty()) {
-    WindowHandle window = m_posted.front();
-    m_posted.pop_front();
-    auto it = m_windows.find(window);
-    if (it != m_windows.end() && it->second.alive) {
-      ++delivered;
-      DestroyBoundWindow(window);
+  for (;;) {
+    Posted next{};
+    {
+      std::lock_guard<std::mutex> guard(m_postLock);
+      if (m_posted.empty()) break;
+      next = m_posted.front();
+      m_posted.pop_front();
+    }
+    auto it = m_windows.find(next.window);
+    if (it == m_windows.end() || !it->second.alive) continue;
+    ++delivered;
+    if (next.close) {
+      DestroyBoundWindow(next.window);
+    } else if (it->second.object) {
+      it->second.object->OnAppEvent(next.code);
     }
   }
   return delivered;
@@ -121,6 +211,9 @@ void SimWindowHost::DestroyBoundWindow(WindowHandle window) {
   // Owned windows go first, as DestroyWindow does it.
   for (auto& entry : m_windows) {
     if (entry.second.alive && entry.second.shape.owner == window) DestroyBoundWindow(entry.first);
+  }
+  for (auto& entry : m_buttons) {
+    if (entry.second.parent == window) entry.second.alive = false;
   }
   Window& target = m_windows[window];
   target.alive = false;

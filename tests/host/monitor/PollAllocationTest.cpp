@@ -107,6 +107,23 @@ class UncountedHost : public IWindowHost {
     sim.DestroyUnbound(w);
   }
   void EndMessageLoop(int code) override { sim.EndMessageLoop(code); }
+  void ShowWindow(WindowHandle w, int command) override {
+    Uncounted u;
+    sim.ShowWindow(w, command);
+  }
+  Point GetClientSize(WindowHandle w) override { return sim.GetClientSize(w); }
+  WindowHandle CreateButton(WindowHandle parent, int id, const char* text, const Rect& place) override {
+    Uncounted u;
+    return sim.CreateButton(parent, id, text, place);
+  }
+  bool MoveChild(WindowHandle child, const Rect& place) override {
+    Uncounted u;
+    return sim.MoveChild(child, place);
+  }
+  bool PostAppEvent(WindowHandle w, unsigned code) override {
+    Uncounted u;
+    return sim.PostAppEvent(w, code);
+  }
 
   SimWindowHost sim;
 };
