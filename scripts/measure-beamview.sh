@@ -19,7 +19,8 @@
 # measured did not happen (no poll drawn, a report that did not end, a
 # report without the monitor's turn in it).
 # Usage: measure-beamview.sh [RUNS] [POLLS]   (defaults 5 and 100;
-#        REPORT_RUNS, default 3, the number of reports)
+#        REPORT_RUNS, default 3, the number of reports; VERBOSE=1: what the
+#        screen showed on the way for every start, not only the slow ones)
 set -euo pipefail
 source "$(dirname "$0")/lib/suite.sh"
 source "$SUITE_ROOT/scripts/lib/wine-env.sh"
@@ -58,7 +59,7 @@ say "Wine $(wine --version), display $DISPLAY; simulator on COM1 at 9600 baud, 3
 say "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 say "1 and 2: the live view ($runs starts) and the report ($report_runs runs) beside lumwatch.exe polling every 1 s"
 status=0
-wine measure-beamview.exe beside "$requests" "$runs" "$report_runs" X=3 Y=20 2>&1 | tr -d '\r' || status=1
+wine measure-beamview.exe beside "$requests" "$runs" "$report_runs" X=3 Y=20 ${VERBOSE:+verbose} 2>&1 | tr -d '\r' || status=1
 
 for ((i = 1; i <= report_runs; i++)); do
   file=report-$i.txt

@@ -2,20 +2,26 @@
 // scripts/measure-beamview.sh under Wine, against the simulated controller
 // on COM1 paced at the line rate):
 //
-//   measure-beamview.exe beside REQUESTS_FILE RUNS REPORT_RUNS [X=a,b-c] [Y=...]
+//   measure-beamview.exe beside REQUESTS_FILE RUNS REPORT_RUNS [X=a,b-c] [Y=...] [verbose]
 //       From the current folder, which holds lumwatch.exe, beamview.exe and
-//       bbmcfg.txt: starts the monitor and waits for its first poll (the
-//       simulator's count of requests in REQUESTS_FILE grows by two), then
-//       1. starts the live view RUNS times (one more before, not counted)
-//          and times each from CreateProcess to the first poll drawn: every
+//       bbmcfg.txt: starts the monitor and waits until its first search
+//       asks the controller something (the simulator's count of requests in
+//       REQUESTS_FILE grows), then
+//       1. starts the live view once while that search goes on (not
+//          counted), then RUNS times, each after one of the monitor's
+//          regular polls and at another point of its tick, and times each
+//          from CreateProcess to the first poll drawn: every
 //          X and Y state cell, read from the screen every 10 ms where
 //          LayOutBeamView puts it for the window's client size, shows the
 //          colour of its beam's state (dark for the beams named blocked by
 //          X= and Y=, light green for the others). Before the first poll
 //          there are no cells, and the grey of a beam never polled does not
-//          count. Each view is closed (WM_CLOSE) before the next starts;
+//          count. Each view is closed (WM_CLOSE) before the next starts.
+//          For a start over the goal (every start with "verbose") it
+//          prints what the screen showed on the way, with the simulator's
+//          count of requests at each change;
 //       2. runs "beamview.exe /report report-N.txt" REPORT_RUNS times (the
-//          default 10 polls) and times each from CreateProcess to its end,
+//          default 10 polls), each after one of the monitor's polls, and times each from CreateProcess to its end,
 //          with its exit code;
 //       and ends the monitor.
 //   measure-beamview.exe poller [POLLS] [BAUD]
@@ -53,7 +59,10 @@ const char* const VIEW_CLASS = "QuelvarBeamView";
 const char* const VIEW_TITLE = "Quelvar Beam View";
 constexpr int BEAMS_X = 32;
 constexpr int BEAMS_Y = 24;
-constexpr DWORD MONITOR_FIRST_POLL_MS = 20000;
+constexpr DWORD MONITOR_FIRST_REQUEST_MS = 20000;
+// The monitor's first search probes every serial port: each that opens and
+// does not answer costs its reply waits.
+constexpr DWORD MONITOR_POLL_WAIT_MS = 90000;
 constexpr DWORD FIRST_BEAMS_LIMIT_MS = 30000;
 constexpr DWORD VIEW_END_MS = 10000;
 // A report that finds the controller held waits 25 s for it, then gives up
@@ -222,9 +231,18 @@ bool Matches(DWORD pixel, std::uint32_t gdiColor) {
   return std::abs(r - wr) <= 8 && std::abs(g - wg) <= 8 && std::abs(b - wb) <= 8;
 }
 
-// True when every state cell of the window shows its beam's state.
-bool FirstPollDrawn(HWND window, ScreenReader& reader, const std::set<int>& blockedX, const std::set<int>& blockedY) {
+std::string Hex(DWORD pixel) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%06lx", static_cast<unsigned long>(pixel));
+  return text;
+}
+
+// True when every state cell of the window shows its beam's state; else
+// what the first cell that does not shows, in *seen.
+bool FirstPollDrawn(HWND window, ScreenReader& reader, const std::set<int>& blockedX, const std::set<int>& blockedY,
+                    std::string* seen) {
   RECT client;
+  *seen = "no client area";
   if (!GetClientRect(window, &client)) return false;
   const BeamViewLayout layout = LayOutBeamView(client.right, client.bottom, BEAMS_X, BEAMS_Y);
   POINT origin{0, 0};
@@ -240,29 +258,54 @@ bool FirstPollDrawn(HWND window, ScreenReader& reader, const std::set<int>& bloc
   for (const CellRect& cell : layout.xCells) include(cell);
   for (const CellRect& cell : layout.yCells) include(cell);
   const RECT onScreen{box.left + origin.x, box.top + origin.y, box.right + origin.x, box.bottom + origin.y};
+  *seen = "cells off the screen or unreadable";
   if (!reader.Read(onScreen)) return false;
   for (int i = 0; i < BEAMS_X; ++i) {
     const CellRect& cell = layout.xCells[static_cast<std::size_t>(i)];
     const DWORD pixel = reader.At(cell.CenterX() + origin.x, cell.CenterY() + origin.y);
-    if (!Matches(pixel, blockedX.count(i) ? beamcolor::BLOCKED : beamcolor::CLEAR)) return false;
+    if (!Matches(pixel, blockedX.count(i) ? beamcolor::BLOCKED : beamcolor::CLEAR)) {
+      *seen = "X cell " + std::to_string(i) + " " + Hex(pixel);
+      return false;
+    }
   }
   for (int j = 0; j < BEAMS_Y; ++j) {
     const CellRect& cell = layout.yCells[static_cast<std::size_t>(j)];
     const DWORD pixel = reader.At(cell.CenterX() + origin.x, cell.CenterY() + origin.y);
-    if (!Matches(pixel, blockedY.count(j) ? beamcolor::BLOCKED : beamcolor::CLEAR)) return false;
+    if (!Matches(pixel, blockedY.count(j) ? beamcolor::BLOCKED : beamcolor::CLEAR)) {
+      *seen = "Y cell " + std::to_string(j) + " " + Hex(pixel);
+      return false;
+    }
   }
+  *seen = "drawn";
   return true;
 }
 
 struct ViewRun {
   bool ok = false;
+  // What the screen showed, each change: milliseconds from the start, the
+  // simulator's requests so far, and the first cell that was not yet drawn.
+  std::vector<std::string> timeline;
   double shownMs = -1;  // the window visible
   double drawnMs = -1;  // the first poll on the screen
   double closedMs = 0;  // from WM_CLOSE to the process's end
+  double windowGoneMs = -1;  // from WM_CLOSE to the window's end
+  // The simulator's requests from WM_CLOSE to the window's end, and to the
+  // process's end.
+  long requestsWhileClosing = 0;
+  long requestsAfterClose = 0;
 };
 
-ViewRun TimeView(const std::set<int>& blockedX, const std::set<int>& blockedY) {
+ViewRun TimeView(const std::string& requestsFile, const std::set<int>& blockedX, const std::set<int>& blockedY) {
   ViewRun run;
+  constexpr std::size_t TIMELINE_MAX = 20;
+  std::string last;
+  const auto note = [&](const std::string& seen, double ms) {
+    if (seen == last || run.timeline.size() >= TIMELINE_MAX) return;
+    last = seen;
+    char text[160];
+    std::snprintf(text, sizeof text, "%6.0f ms, %ld requests: %s", ms, ReadRequests(requestsFile), seen.c_str());
+    run.timeline.push_back(text);
+  };
   ScreenReader reader;
   const double start = Now();
   Child view = Start("beamview.exe", "");
@@ -273,6 +316,7 @@ ViewRun TimeView(const std::set<int>& blockedX, const std::set<int>& blockedY) {
     if (elapsed > FIRST_BEAMS_LIMIT_MS) {
       std::fprintf(stderr, "no poll drawn in the view's window within %lu ms (window %s)\n",
                    static_cast<unsigned long>(FIRST_BEAMS_LIMIT_MS), window ? "shown" : "never shown");
+      for (const std::string& line : run.timeline) std::fprintf(stderr, "  %s\n", line.c_str());
       End(view);
       return run;
     }
@@ -288,14 +332,28 @@ ViewRun TimeView(const std::set<int>& blockedX, const std::set<int>& blockedY) {
       if (window != nullptr && !IsWindowVisible(window)) window = nullptr;
       if (window != nullptr) run.shownMs = (Now() - start) * 1e3;
     }
-    if (window != nullptr && FirstPollDrawn(window, reader, blockedX, blockedY)) {
+    std::string seen = "no window";
+    const bool drawn = window != nullptr && FirstPollDrawn(window, reader, blockedX, blockedY, &seen);
+    note(seen, (Now() - start) * 1e3);
+    if (drawn) {
       run.drawnMs = (Now() - start) * 1e3;
       break;
     }
     Sleep(CHECK_EVERY_MS);
   }
   const double closing = Now();
+  const long requestsAtClose = ReadRequests(requestsFile);
   PostMessageA(window, WM_CLOSE, 0, 0);
+  // The window's end, then the process's.
+  for (;;) {
+    if (!IsWindow(window)) {
+      run.windowGoneMs = (Now() - closing) * 1e3;
+      run.requestsWhileClosing = ReadRequests(requestsFile) - requestsAtClose;
+      break;
+    }
+    if ((Now() - closing) * 1e3 > VIEW_END_MS || WaitForSingleObject(view.process, 0) == WAIT_OBJECT_0) break;
+    Sleep(CHECK_EVERY_MS);
+  }
   if (WaitForSingleObject(view.process, VIEW_END_MS) != WAIT_OBJECT_0) {
     std::fprintf(stderr, "the view did not end within %lu ms of WM_CLOSE: ended outright\n",
                  static_cast<unsigned long>(VIEW_END_MS));
@@ -303,13 +361,46 @@ ViewRun TimeView(const std::set<int>& blockedX, const std::set<int>& blockedY) {
     return run;
   }
   run.closedMs = (Now() - closing) * 1e3;
+  run.requestsAfterClose = ReadRequests(requestsFile) - requestsAtClose;
   CloseHandle(view.process);
   run.ok = true;
   return run;
 }
 
+// Waits for one of the monitor's regular polls: the simulator's count of
+// requests grows after at least POLL_QUIET_MS without a request (the view
+// polls without a pause; the monitor once a tick). *at: when it grew.
+bool WaitForMonitorPoll(const std::string& requestsFile, const Child& monitor, double* at) {
+  constexpr double POLL_QUIET_MS = 700;
+  const double start = Now();
+  long count = ReadRequests(requestsFile);
+  double grew = start;
+  for (;;) {
+    Sleep(10);
+    const double now = Now();
+    const long next = ReadRequests(requestsFile);
+    if (next > count) {
+      count = next;
+      if ((now - grew) * 1e3 >= POLL_QUIET_MS) {
+        *at = now;
+        return true;
+      }
+      grew = now;
+    }
+    if ((now - start) * 1e3 > MONITOR_POLL_WAIT_MS) {
+      std::fprintf(stderr, "no poll of the monitor after a quiet line within %lu ms\n",
+                   static_cast<unsigned long>(MONITOR_POLL_WAIT_MS));
+      return false;
+    }
+    if (WaitForSingleObject(monitor.process, 0) == WAIT_OBJECT_0) {
+      std::fprintf(stderr, "lumwatch.exe ended\n");
+      return false;
+    }
+  }
+}
+
 int Beside(const std::string& requestsFile, int runs, int reportRuns, const std::set<int>& blockedX,
-           const std::set<int>& blockedY) {
+           const std::set<int>& blockedY, bool verbose) {
   const long before = ReadRequests(requestsFile);
   if (before < 0) {
     std::fprintf(stderr, "cannot read the simulator's requests from %s\n", requestsFile.c_str());
@@ -317,38 +408,68 @@ int Beside(const std::string& requestsFile, int runs, int reportRuns, const std:
   }
   Child monitor = Start("lumwatch.exe", "");
   if (monitor.process == nullptr) return 1;
-  // Its first poll: two requests (the beam counts, the beam states).
-  const double waitStart = Now();
-  while (ReadRequests(requestsFile) < before + 2) {
-    if ((Now() - waitStart) * 1e3 > MONITOR_FIRST_POLL_MS) {
-      std::fprintf(stderr, "the monitor's first poll did not come within %lu ms\n",
-                   static_cast<unsigned long>(MONITOR_FIRST_POLL_MS));
+  // Its first search: it takes the controller's lock, probes the driver
+  // and every serial port (COM1 answers first, then the others are tried
+  // in turn), and polls once it has found it.
+  const double monitorStart = Now();
+  while (ReadRequests(requestsFile) <= before) {
+    if ((Now() - monitorStart) * 1e3 > MONITOR_FIRST_REQUEST_MS) {
+      std::fprintf(stderr, "the monitor asked the controller nothing within %lu ms of its start\n",
+                   static_cast<unsigned long>(MONITOR_FIRST_REQUEST_MS));
       End(monitor);
       return 1;
     }
     if (WaitForSingleObject(monitor.process, 0) == WAIT_OBJECT_0) {
-      std::fprintf(stderr, "lumwatch.exe ended before its first poll\n");
+      std::fprintf(stderr, "lumwatch.exe ended before it asked the controller anything\n");
       return 1;
     }
     Sleep(20);
   }
-  std::printf("monitor: lumwatch.exe (pid %lu), first poll after %.0f ms\n", static_cast<unsigned long>(monitor.pid),
-              (Now() - waitStart) * 1e3);
+  std::printf("monitor: lumwatch.exe (pid %lu), its search's first request to COM1 %.0f ms after its start\n",
+              static_cast<unsigned long>(monitor.pid), (Now() - monitorStart) * 1e3);
   std::fflush(stdout);
 
   int failures = 0;
   std::vector<double> drawn;
   for (int i = 0; i <= runs; ++i) {
-    // The starts fall at different points of the monitor's tick.
-    Sleep(700 + static_cast<DWORD>(i) * 130);
-    const ViewRun run = TimeView(blockedX, blockedY);
+    if (i == 0) {
+      // The first view starts while the monitor's first search still goes
+      // on: what a technician meets who opens the view just after the till
+      // started. Not counted in the figure.
+      Sleep(700);
+    } else {
+      // The others start after one of the monitor's regular polls, each at
+      // another point of its tick.
+      double tick = 0;
+      if (!WaitForMonitorPoll(requestsFile, monitor, &tick)) {
+        End(monitor);
+        return 1;
+      }
+      if (i == 1) {
+        std::printf("monitor: a poll of its own after a quiet line %.0f ms after its start\n",
+                    (tick - monitorStart) * 1e3);
+      }
+      Sleep(static_cast<DWORD>((i - 1) * 1000 / runs));
+    }
+    const long requestsBefore = ReadRequests(requestsFile);
+    const ViewRun run = TimeView(requestsFile, blockedX, blockedY);
     if (!run.ok) {
       ++failures;
       continue;
     }
     std::printf("view %s: window shown %.0f ms, first poll drawn %.0f ms after the start (closed in %.0f ms)\n",
-                i == 0 ? "run 0 (not counted)" : ("run " + std::to_string(i)).c_str(), run.shownMs, run.drawnMs,
-                run.closedMs);
+                i == 0 ? "run 0 (during the monitor's first search, not counted)" : ("run " + std::to_string(i)).c_str(),
+                run.shownMs, run.drawnMs, run.closedMs);
+    // A start over the goal: what the screen showed on the way.
+    if (verbose) {
+      std::printf("  closing: window gone %.0f ms after WM_CLOSE, process %.0f ms; requests meanwhile %ld and %ld\n",
+                  run.windowGoneMs, run.closedMs, run.requestsWhileClosing, run.requestsAfterClose);
+    }
+    if (run.drawnMs > 1000 || verbose) {
+      std::printf("  the screen on the way (the simulator had taken %ld requests before the start):\n",
+                  requestsBefore);
+      for (const std::string& line : run.timeline) std::printf("  %s\n", line.c_str());
+    }
     std::fflush(stdout);
     if (i > 0) drawn.push_back(run.drawnMs);
   }
@@ -361,7 +482,12 @@ int Beside(const std::string& requestsFile, int runs, int reportRuns, const std:
 
   std::vector<double> took;
   for (int i = 1; i <= reportRuns; ++i) {
-    Sleep(700 + static_cast<DWORD>(i) * 130);
+    double tick = 0;
+    if (!WaitForMonitorPoll(requestsFile, monitor, &tick)) {
+      End(monitor);
+      return 1;
+    }
+    Sleep(static_cast<DWORD>((i - 1) * 1000 / reportRuns));
     const std::string file = "report-" + std::to_string(i) + ".txt";
     DeleteFileA(file.c_str());
     const double start = Now();
@@ -464,15 +590,17 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "beside" && argc >= 5) {
     std::set<int> blockedX, blockedY;
+    bool verbose = false;
     for (int i = 5; i < argc; ++i) {
       const std::string arg = argv[i];
+      if (arg == "verbose") verbose = true;
       if (arg.rfind("X=", 0) == 0) blockedX = ParseBeams(arg.substr(2));
       if (arg.rfind("Y=", 0) == 0) blockedY = ParseBeams(arg.substr(2));
     }
     const int runs = std::atoi(argv[3]);
     const int reportRuns = std::atoi(argv[4]);
     if (runs < 1 || reportRuns < 0) return 2;
-    return Beside(argv[2], runs, reportRuns, blockedX, blockedY);
+    return Beside(argv[2], runs, reportRuns, blockedX, blockedY, verbose);
   }
   if (mode == "poller") {
     const int polls = argc > 2 ? std::atoi(argv[2]) : 100;
@@ -481,7 +609,7 @@ int main(int argc, char** argv) {
     return Poller(polls, baud);
   }
   std::fprintf(stderr,
-               "usage: %s beside REQUESTS_FILE RUNS REPORT_RUNS [X=beams] [Y=beams]\n"
+               "usage: %s beside REQUESTS_FILE RUNS REPORT_RUNS [X=beams] [Y=beams] [verbose]\n"
                "       %s poller [POLLS] [BAUD]\n",
                argv[0], argv[0]);
   return 2;
