@@ -6,7 +6,9 @@
 #     lumwatch.exe already running from the same folder (bbmcfg.txt: a poll
 #     every second), to its first poll drawn, every state cell read back
 #     from the screen where LayOutBeamView puts it (goal: at most 1 s);
-#     each run and the median (one run before, not counted);
+#     each start and the median. One start more comes first, while the
+#     monitor's first search of the ports still holds the controller: it is
+#     printed, not counted;
 #  2. a report beside a running monitor: "beamview.exe /report FILE" with
 #     the default 10 polls, start to end (goal: at most 3 s), its exit code,
 #     and whether the report says the monitor yielded the controller;

@@ -10,19 +10,19 @@
 //       1. starts the live view once while that search goes on (not
 //          counted), then RUNS times, each after one of the monitor's
 //          regular polls and at another point of its tick, and times each
-//          from CreateProcess to the first poll drawn: every
-//          X and Y state cell, read from the screen every 10 ms where
-//          LayOutBeamView puts it for the window's client size, shows the
-//          colour of its beam's state (dark for the beams named blocked by
-//          X= and Y=, light green for the others). Before the first poll
-//          there are no cells, and the grey of a beam never polled does not
-//          count. Each view is closed (WM_CLOSE) before the next starts.
-//          For a start over the goal (every start with "verbose") it
-//          prints what the screen showed on the way, with the simulator's
-//          count of requests at each change;
+//          from CreateProcess to the first poll drawn: every X and Y state
+//          cell, read from the screen every 10 ms where LayOutBeamView puts
+//          it for the window's client size, shows the colour of its beam's
+//          state (dark for the beams named blocked by X= and Y=, light
+//          green for the others). Before the first poll there are no cells,
+//          and the grey of a beam never polled does not count. Each view is
+//          closed (WM_CLOSE) before the next starts. For a start over the
+//          goal (every start with "verbose") it prints what the screen
+//          showed on the way, with the simulator's count of requests at
+//          each change; with "verbose" also how long the close took;
 //       2. runs "beamview.exe /report report-N.txt" REPORT_RUNS times (the
-//          default 10 polls), each after one of the monitor's polls, and times each from CreateProcess to its end,
-//          with its exit code;
+//          default 10 polls), each after one of the monitor's polls, and
+//          times each from CreateProcess to its end, with its exit code;
 //       and ends the monitor.
 //   measure-beamview.exe poller [POLLS] [BAUD]
 //       3. The live view's poller (CBeamPoller over the Win32 ports, built
@@ -63,7 +63,9 @@ constexpr DWORD MONITOR_FIRST_REQUEST_MS = 20000;
 // The monitor's first search probes every serial port: each that opens and
 // does not answer costs its reply waits.
 constexpr DWORD MONITOR_POLL_WAIT_MS = 90000;
-constexpr DWORD FIRST_BEAMS_LIMIT_MS = 30000;
+// The view waits at most 25 s for the controller's lock, then looks again 3 s
+// later.
+constexpr DWORD FIRST_BEAMS_LIMIT_MS = 60000;
 constexpr DWORD VIEW_END_MS = 10000;
 // A report that finds the controller held waits 25 s for it, then gives up
 // on the search after 40 s from its start: it ends well within this.
