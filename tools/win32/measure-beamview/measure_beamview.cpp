@@ -580,6 +580,20 @@ int Poller(int polls, int baud) {
   std::printf("wall time per poll:  median %.2f ms, mean %.2f ms, min %.2f ms, max %.2f ms\n", median * 1e3,
               sum / polls * 1e3, *std::min_element(walls.begin(), walls.end()) * 1e3,
               *std::max_element(walls.begin(), walls.end()) * 1e3);
+  // How the polls spread, a millisecond a bin: the median alone hides
+  // whether they lie in one group or in several.
+  std::vector<int> bins;
+  for (double w : walls) {
+    const auto bin = static_cast<std::size_t>(w * 1e3);
+    if (bins.size() <= bin) bins.resize(bin + 1, 0);
+    ++bins[bin];
+  }
+  std::string spread;
+  for (std::size_t ms = 0; ms < bins.size(); ++ms) {
+    if (bins[ms] == 0) continue;
+    spread += (spread.empty() ? "" : ", ") + std::to_string(ms) + ": " + std::to_string(bins[ms]);
+  }
+  std::printf("polls per whole ms:  %s\n", spread.c_str());
   std::printf("REFRESH RATE: %.1f polls/s (goal at least 20); median wall / wire %.3f (goal at most 1.05)\n",
               polls / total, median / wire);
   return 0;
