@@ -177,6 +177,10 @@ bool CBeamViewWindow::OnSize(Point clientSize) {
 
 void CBeamViewWindow::OnGetMinMaxInfo(MinMaxInfo& info) { info.minTrackSize = Point{MIN_WIDTH, MIN_HEIGHT}; }
 
+void CBeamViewWindow::OnClose() {
+  if (m_onEndSession) m_onEndSession();
+}
+
 bool CBeamViewWindow::OnEndSession(bool ending) {
   if (ending && m_onEndSession) m_onEndSession();
   return true;

@@ -37,8 +37,10 @@ class CBeamViewWindow : public CWindow {
   static constexpr int BUTTON_HEIGHT = 26;
 
   // notes: the messages the controller's code would have shown in boxes.
-  // onEndSession runs when Windows ends the session, before the process
-  // may be ended: it must leave the till as the program's normal end does.
+  // onEndSession runs when the window is closed and when Windows ends the
+  // session, before the process may be ended: it must leave the till as
+  // the program's normal end does (the worker ended, the controller given
+  // back).
   CBeamViewWindow(IWindowHost& host, CBeamViewModel& model, CQuietMessageBoxes& notes,
                   std::function<void()> onEndSession);
 
@@ -58,6 +60,10 @@ class CBeamViewWindow : public CWindow {
   bool OnSize(Point clientSize) override;
   void OnGetMinMaxInfo(MinMaxInfo& info) override;
   bool OnEndSession(bool ending) override;
+  // The worker is ended before the window goes: destroying a window may
+  // take a while (2 s under Wine without a window manager), and the
+  // controller is given back first.
+  void OnClose() override;
   void OnPaint(IPaintSurface& surface) override;
   // The window is gone: the program's message loop ends.
   void PostNcDestroy() override;

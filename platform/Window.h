@@ -211,6 +211,9 @@ class CWindow {
   virtual bool OnButtonClicked(int /*id*/) { return false; }
   // A message of PostAppEvent.
   virtual bool OnAppEvent(unsigned /*code*/) { return false; }
+  // The close message came (the close box, Alt+F4, PostCloseMessage): the
+  // window is destroyed right after this returns.
+  virtual void OnClose() {}
   // The system window is gone and this object is no longer bound to it.
   virtual void PostNcDestroy() {}
 

@@ -181,6 +181,9 @@ void SimWindowHost::PostCloseMessage(WindowHandle window) {
 
 void SimWindowHost::SendCloseMessage(WindowHandle window) {
   ++closeMessagesSent;
+  Window* target = Live(window);
+  if (!target) return;
+  if (target->object) target->object->OnClose();
   if (Live(window)) DestroyBoundWindow(window);  // the default handling of the close message
 }
 
@@ -198,7 +201,8 @@ int SimWindowHost::DeliverPosted() {
     if (it == m_windows.end() || !it->second.alive) continue;
     ++delivered;
     if (next.close) {
-      DestroyBoundWindow(next.window);
+      if (it->second.object) it->second.object->OnClose();
+      if (Live(next.window)) DestroyBoundWindow(next.window);
     } else if (it->second.object) {
       it->second.object->OnAppEvent(next.code);
     }

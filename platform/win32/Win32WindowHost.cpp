@@ -120,6 +120,10 @@ bool Dispatch(CWindow& window, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       return window.OnTimer(static_cast<std::uintptr_t>(wParam));
     case WM_ENDSESSION:
       return window.OnEndSession(wParam != FALSE);
+    case WM_CLOSE:
+      // Told first; the default handling then destroys the window.
+      window.OnClose();
+      return false;
     case WM_GETMINMAXINFO: {
       auto* system = reinterpret_cast<MINMAXINFO*>(lParam);
       MinMaxInfo info{{system->ptMaxSize.x, system->ptMaxSize.y},

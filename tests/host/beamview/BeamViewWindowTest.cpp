@@ -70,7 +70,12 @@ class BeamViewWindowTest : public testing::Test {
   CBeamViewModel model{poller, share, world.clock, world.locks};
   SimWindowHost host;
   int endSessions = 0;
-  CBeamViewWindow window{host, model, world.quiet, [this] { ++endSessions; }};
+  // Whether the window still existed when the end last ran.
+  bool windowAliveAtEnd = false;
+  CBeamViewWindow window{host, model, world.quiet, [this] {
+                           ++endSessions;
+                           windowAliveAtEnd = window.GetSafeHwnd() != NO_HANDLE;
+                         }};
   WindowHandle handle;
 };
 
@@ -361,10 +366,14 @@ TEST_F(BeamViewWindowTest, OnlyAnEndingSessionRunsTheEnd) {
   }
 }
 
-TEST_F(BeamViewWindowTest, ClosingTheWindowEndsTheMessageLoop) {
+TEST_F(BeamViewWindowTest, ClosingTheWindowEndsTheWorkerThenTheMessageLoop) {
   EXPECT_FALSE(host.quitCode.has_value());
+  endSessions = 0;
   host.PostCloseMessage(handle);
   EXPECT_EQ(host.DeliverPosted(), 1);
+  // The end ran once, before the window went.
+  EXPECT_EQ(endSessions, 1);
+  EXPECT_TRUE(windowAliveAtEnd);
   EXPECT_EQ(host.quitCode, 0);
   EXPECT_EQ(window.GetSafeHwnd(), NO_HANDLE);
   EXPECT_FALSE(host.FindButton(handle, IDC_RESET_COUNTS)->alive);

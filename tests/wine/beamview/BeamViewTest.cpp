@@ -141,10 +141,32 @@ class BeamViewWindowTest : public BeamViewTest {
  protected:
   void TearDown() override {
     if (m_window != nullptr && IsWindow(m_window)) {
+      // The view holds the controller's lock while it polls; once told to
+      // close it gives the controller back within 1 s, whatever the window
+      // then still takes to go (about 2 s under Wine without a window
+      // manager).
+      HANDLE lock = OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, "Global\\QuelvarTouchController");
+      EXPECT_NE(lock, nullptr);
+      const DWORD start = GetTickCount();
       PostMessageA(m_window, WM_CLOSE, 0, 0);
+      DWORD freeAfter = 0;
+      const bool freed = lock != nullptr && wine::WaitUntil(
+                                                [&] {
+                                                  const DWORD got = WaitForSingleObject(lock, 0);
+                                                  if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) return false;
+                                                  ReleaseMutex(lock);
+                                                  freeAfter = GetTickCount() - start;
+                                                  return true;
+                                                },
+                                                5000, 10);
+      EXPECT_TRUE(freed) << "the controller's lock was not given back";
+      EXPECT_LT(freeAfter, 1000u);
       DWORD code = 99;
       EXPECT_TRUE(wine::WaitForEnd(m_child, 30000, &code)) << "the window did not close";
+      std::printf("closed: the controller given back after %lu ms, the process ended after %lu ms\n",
+                  static_cast<unsigned long>(freeAfter), static_cast<unsigned long>(GetTickCount() - start));
       EXPECT_EQ(code, 0u);
+      if (lock != nullptr) CloseHandle(lock);
     }
   }
   void Open() {
@@ -163,7 +185,12 @@ class BeamViewWindowTest : public BeamViewTest {
     return color;
   }
   static bool Dark(COLORREF c) { return GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90; }
-  static bool Light(COLORREF c) { return GetRValue(c) > 170 && GetGValue(c) > 170 && GetBValue(c) > 170; }
+  // A clear beam's light green: neither the white around the cells nor the
+  // grey of a beam that was never polled passes, so no check passes before
+  // the first poll is drawn.
+  static bool Clear(COLORREF c) {
+    return GetRValue(c) > 170 && GetGValue(c) > GetRValue(c) + 12 && GetGValue(c) > GetBValue(c) + 12;
+  }
   // The colour at the centre of a cell, in screen coordinates.
   COLORREF At(const CellRect& cell) {
     POINT point{cell.CenterX(), cell.CenterY()};
@@ -182,11 +209,11 @@ class BeamViewWindowTest : public BeamViewTest {
           mismatch.clear();
           for (int i = 0; i < nX && mismatch.empty(); ++i) {
             const COLORREF c = At(layout.xCells[static_cast<std::size_t>(i)]);
-            if (blockedX.count(i) ? !Dark(c) : !Light(c)) mismatch = "X cell " + std::to_string(i);
+            if (blockedX.count(i) ? !Dark(c) : !Clear(c)) mismatch = "X cell " + std::to_string(i);
           }
           for (int j = 0; j < nY && mismatch.empty(); ++j) {
             const COLORREF c = At(layout.yCells[static_cast<std::size_t>(j)]);
-            if (blockedY.count(j) ? !Dark(c) : !Light(c)) mismatch = "Y cell " + std::to_string(j);
+            if (blockedY.count(j) ? !Dark(c) : !Clear(c)) mismatch = "Y cell " + std::to_string(j);
           }
           return mismatch.empty();
         },
