@@ -208,7 +208,7 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
 
 const std::string SUMMARY_CAPTION = texts::WRITER_CAPTION;
 const std::string SUMMARY_HEADING = "Not every default value was loaded.";
-const std::string NOTHING_WRITTEN = "No default values were written, so Windows does not need to be restarted.";
+using texts::NOTHING_WRITTEN;
 
 class LoaderSummaryTest : public LoaderTest {
  protected:
