@@ -520,7 +520,7 @@ TEST_F(LoaderDeniedTest, AKeyThatRefusesAccessIsNotWaitedForAndOneSummarySaysNot
   EXPECT_EQ(box.caption, texts::WRITER_CAPTION);
   // Nothing was written: the summary says so, and no restart is offered.
   EXPECT_EQ(box.text, texts::REPORT_HEADING + texts::NOT_WRITTEN_DENIED + SERIAL_SCREEN + PARAMS + "\n" +
-                          USB_SCREEN + PARAMS + "\n\n" + texts::NOTHING_WRITTEN);
+                          USB_SCREEN + PARAMS + "\n\n" + texts::NO_RESTART_NEEDED);
   ASSERT_NE(box.owner, nullptr);
   EXPECT_EQ(wine::TextOf(box.owner), CAPTION);
   EXPECT_EQ(FindAnyDialog(loader.pid, CAPTION, IDC_RESTART_NO), nullptr);
