@@ -19,7 +19,8 @@ Audience CheckAudience(ISystemInfo& systemInfo, IProcesses& processes, IVersionS
   if (!session || session.Value() != SERVICES_SESSION_ID) return Audience::PERSON;
   std::uint32_t major = 0;
   std::uint32_t minor = 0;
-  if (version.GetVersionNumbers(&major, &minor) && major >= FIRST_ISOLATING_MAJOR) return Audience::SERVICES_SESSION;
+  if (version.GetVersionNumbers(&major, &minor) && major >= FIRST_ISOLATING_MAJOR)
+    return Audience::SERVICES_SESSION;
   return Audience::PERSON;
 }
 

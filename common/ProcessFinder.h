@@ -25,8 +25,8 @@ constexpr const char* BEAMVIEW_EXE = "beamview.exe";
 // again; then the programs that start launchers or the monitor themselves;
 // then the monitor and the beeper program that a launcher ran from the
 // suite's folder.
-constexpr const char* SUITE_EXES[] = {LAUNCHER_EXE, CONFIGURATOR_EXE, LOADER_EXE, BEAMVIEW_EXE,
-                                      MONITOR_EXE,  BEEPER_EXE};
+constexpr const char* SUITE_EXES[] = {LAUNCHER_EXE, CONFIGURATOR_EXE, LOADER_EXE,
+                                      BEAMVIEW_EXE, MONITOR_EXE,      BEEPER_EXE};
 // How long the removal's stop waits for them all to be gone, and how often
 // it looks.
 constexpr std::uint32_t END_SUITE_BOUND_MS = 10000;
@@ -34,9 +34,9 @@ constexpr std::uint32_t END_SUITE_POLL_MS = 100;
 
 // What a stop of the suite in every session came to.
 struct SuiteStop {
-  bool listed = false;              // the last look at the process list could be taken
-  int ended = 0;                    // processes that were ended
-  std::vector<ProcessEntry> left;   // still running at the bound
+  bool listed = false;             // the last look at the process list could be taken
+  int ended = 0;                   // processes that were ended
+  std::vector<ProcessEntry> left;  // still running at the bound
   // Nothing of the suite runs any more (or nothing ran).
   bool AllGone() const { return listed && left.empty(); }
 };

@@ -50,7 +50,7 @@ class SimProcesses : public IProcesses {
   std::uint32_t AddInSession(const std::string& exeName, std::uint32_t session);
   // A process whose session cannot be read (another account's).
   std::uint32_t AddWithoutSession(const std::string& exeName);
-  void End(std::uint32_t pid);                    // it ends by itself
+  void End(std::uint32_t pid);  // it ends by itself
   bool IsRunning(std::uint32_t pid) const;
   int CountRunning(const std::string& exeName) const;  // exact name
   std::vector<ProcessEntry> Running() const { return m_table; }

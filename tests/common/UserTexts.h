@@ -113,6 +113,9 @@ inline const std::string SETUP_NOT_ENDED =
 // The start of the box after the walk, and one of its headings.
 inline const std::string REPORT_HEADING = "Not every default value was loaded.\n\n";
 inline const std::string NOT_WRITTEN_DENIED = "Not written (the key could not be opened: access denied):\n";
+// The end of the loader's last box when it wrote no value.
+inline const std::string NO_RESTART_NEEDED =
+    "No default values were written, so Windows does not need to be restarted.";
 
 // ---- The monitor (lumwatch.exe) ----
 

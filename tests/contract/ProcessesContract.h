@@ -115,8 +115,8 @@ TYPED_TEST_P(ProcessesContract, TheOwnTokenTakesTheShutdownPrivilegeOnAndOff) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ProcessesContract, AStartedProgramIsListedUnderItsFileNameUntilItIsEnded,
-                            AStartedProgramIsListedInTheOwnSession,
-                            AProgramThatIsNotThereDoesNotStart, TheOwnTokenTakesTheShutdownPrivilegeOnAndOff);
+                            AStartedProgramIsListedInTheOwnSession, AProgramThatIsNotThereDoesNotStart,
+                            TheOwnTokenTakesTheShutdownPrivilegeOnAndOff);
 
 }  // namespace contract
 }  // namespace suite

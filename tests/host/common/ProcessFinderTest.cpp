@@ -181,8 +181,9 @@ struct Listed {
 std::vector<std::uint32_t> AddAll(SimProcesses& processes, const std::vector<Listed>& list) {
   std::vector<std::uint32_t> pids;
   for (const Listed& p : list) {
-    pids.push_back(p.session == UNREADABLE ? processes.AddWithoutSession(p.name)
-                                           : processes.AddInSession(p.name, static_cast<std::uint32_t>(p.session)));
+    pids.push_back(p.session == UNREADABLE
+                       ? processes.AddWithoutSession(p.name)
+                       : processes.AddInSession(p.name, static_cast<std::uint32_t>(p.session)));
   }
   return pids;
 }
@@ -217,14 +218,16 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"OnlyAnotherSessions", {{"lumwatch.exe", 2}}, 0, -1},
         SessionCase{"OnlyTheServicesSession", {{"lumwatch.exe", 0}}, 0, -1},
         SessionCase{"UnreadableSessionIsAnothers", {{"lumwatch.exe", UNREADABLE}}, 0, -1},
-        SessionCase{"OwnAfterOthers", {{"lumwatch.exe", 2}, {"lumwatch.exe", UNREADABLE}, {"lumwatch.exe", 1}}, 0, 2},
+        SessionCase{
+            "OwnAfterOthers", {{"lumwatch.exe", 2}, {"lumwatch.exe", UNREADABLE}, {"lumwatch.exe", 1}}, 0, 2},
         // The configurator's single-instance test: another session's copy
         // is no second one here.
         SessionCase{"SecondInstanceSkipsOtherSessions",
                     {{"lumwatch.exe", 1}, {"lumwatch.exe", 3}, {"lumwatch.exe", UNREADABLE}},
                     1,
                     -1},
-        SessionCase{"SecondInstanceInOwnSession", {{"lumwatch.exe", 1}, {"lumwatch.exe", 3}, {"LUMWATCH.EXE", 1}}, 1, 2}),
+        SessionCase{
+            "SecondInstanceInOwnSession", {{"lumwatch.exe", 1}, {"lumwatch.exe", 3}, {"LUMWATCH.EXE", 1}}, 1, 2}),
     [](const ::testing::TestParamInfo<SessionCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ProcessFinderTest, AnOwnSessionThatCannotBeReadIsAListThatCannotBeRead) {
@@ -238,8 +241,8 @@ TEST_F(ProcessFinderTest, AnOwnSessionThatCannotBeReadIsAListThatCannotBeRead) {
 }
 
 TEST_F(ProcessFinderTest, SearchInEverySessionGivesThePidAndTheSessionOfTheFirst) {
-  std::vector<std::uint32_t> pids =
-      AddAll(processes, {{"explorer.exe", 1}, {"lumwatch.exe", UNREADABLE}, {"LUMWATCH.EXE", 2}, {"lumwatch.exe", 1}});
+  std::vector<std::uint32_t> pids = AddAll(
+      processes, {{"explorer.exe", 1}, {"lumwatch.exe", UNREADABLE}, {"LUMWATCH.EXE", 2}, {"lumwatch.exe", 1}});
   ProcessEntry found;
   ASSERT_EQ(finder.SearchEverySession("lumwatch.exe", found), CProcessFinder::Search::FOUND);
   EXPECT_EQ(found.pid, pids[1]);
@@ -285,8 +288,8 @@ TEST_F(EndSuiteTest, EndsEveryProgramOfTheSuiteInEverySessionLaunchersFirst) {
   EXPECT_EQ(stop.ended, 8);
   // Launchers first, then the programs that start them, the monitors and
   // the beeper program last; in the order of the list within each.
-  EXPECT_EQ(processes.terminated, (std::vector<std::uint32_t>{pids[6], pids[8], pids[4], pids[5], pids[2], pids[0],
-                                                              pids[7], pids[3]}));
+  EXPECT_EQ(processes.terminated,
+            (std::vector<std::uint32_t>{pids[6], pids[8], pids[4], pids[5], pids[2], pids[0], pids[7], pids[3]}));
   std::vector<std::string> left;
   for (const ProcessEntry& entry : processes.Running()) left.push_back(entry.exeName);
   EXPECT_EQ(left, (std::vector<std::string>{"explorer.exe", "launcher.exe", "RyxSetup.exe"}));

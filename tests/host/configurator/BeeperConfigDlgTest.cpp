@@ -477,7 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   BeepFile(" 2", " 20", " 10"),
                                   {TEMP_NOT_OPENED, TEMP_NOT_OPENED, TEMP_NOT_OPENED, NOT_SAVED}},
                       // The frequency first, then the duration, then the mode.
-                      UnsavedCase{"DurationFailed", 2, BeepFile(" 3", " 20", " 10"), {TEMP_NOT_OPENED, NOT_SAVED}}),
+                      UnsavedCase{
+                          "DurationFailed", 2, BeepFile(" 3", " 20", " 10"), {TEMP_NOT_OPENED, NOT_SAVED}}),
     [](const ::testing::TestParamInfo<UnsavedCase>& row) { return std::string(row.param.name); });
 
 // A launcher that cannot be started: its start says so and there is

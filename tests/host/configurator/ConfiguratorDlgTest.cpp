@@ -81,7 +81,8 @@ class PanelTest : public ::testing::Test, public hosttest::DialogWorld {
           // The launcher ends its own session's programs only.
           for (const ProcessEntry& entry : processes.Running()) {
             bool own = entry.sessionKnown && entry.sessionId == processes.ownSession;
-            if (own && (entry.exeName == "lumwatch.exe" || entry.exeName == "6150beep.exe")) processes.End(entry.pid);
+            if (own && (entry.exeName == "lumwatch.exe" || entry.exeName == "6150beep.exe"))
+              processes.End(entry.pid);
           }
           processes.End(pid);
         });
@@ -680,7 +681,9 @@ INSTANTIATE_TEST_SUITE_P(Places, UnseenPanelTest,
                          ::testing::Values(UnseenCase{"ServiceStationOnXp", false, 0, 5},
                                            UnseenCase{"ServiceStationInAUsersSession", false, 1, 5},
                                            UnseenCase{"ServicesSessionOnVista", true, 0, 6}),
-                         [](const ::testing::TestParamInfo<UnseenCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<UnseenCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(PanelTest, ThePanelThatRanEndsWithExitCodeZero) {
   CConfiguratorApp app(platform, processes, host, dialogs, osVersion);

@@ -465,12 +465,15 @@ TEST_P(NothingWrittenTest, AsksNoRestart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Applies, NothingWrittenTest,
-    ::testing::Values(NothingWrittenCase{"KeysCannotBeOpened", NO_KEY, 2, false,
-                                         {texts::OPEN_KEY_ERROR, texts::OPEN_KEY_ERROR}},
-                      NothingWrittenCase{"ValuesCannotBeSet", Number(1), 2, true,
-                                         {"Error changing monitor association - Open Changing Value",
-                                          "Error changing monitor association - Open Changing Value"}},
-                      NothingWrittenCase{"NoListHoldsANumber", Number(1), 0, false, {}}),
+    ::testing::Values(
+        NothingWrittenCase{"KeysCannotBeOpened", NO_KEY, 2, false, {texts::OPEN_KEY_ERROR, texts::OPEN_KEY_ERROR}},
+        NothingWrittenCase{"ValuesCannotBeSet",
+                           Number(1),
+                           2,
+                           true,
+                           {"Error changing monitor association - Open Changing Value",
+                            "Error changing monitor association - Open Changing Value"}},
+        NothingWrittenCase{"NoListHoldsANumber", Number(1), 0, false, {}}),
     [](const ::testing::TestParamInfo<NothingWrittenCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DualMonitorTest, KeysAreOpenedWithAllAccess) {

@@ -228,17 +228,16 @@ TEST_P(LauncherUnseenTest, StartsNothingAndShowsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, LauncherUnseenTest,
-    ::testing::Values(
-        UnseenCase{"Mode1ServiceStation", false, 0, 5, "1", EXIT_NOBODY_TO_SEE, false},
-        UnseenCase{"Mode1ServicesSession", true, 0, 6, "1", EXIT_NOBODY_TO_SEE, false},
-        UnseenCase{"Mode2ServicesSession", true, 0, 10, "2", EXIT_NOBODY_TO_SEE, false},
-        UnseenCase{"Mode3ServiceStation", false, 3, 6, "3", EXIT_NOBODY_TO_SEE, false},
-        // The help is a window for a person too.
-        UnseenCase{"NoDigitServiceStation", false, 0, 5, "", EXIT_NOBODY_TO_SEE, false},
-        UnseenCase{"TwoDigitsServicesSession", true, 0, 6, "14", EXIT_NOBODY_TO_SEE, false},
-        // A lone 4 stops its own session's programs, as the window would.
-        UnseenCase{"Mode4ServiceStation", false, 0, 5, "4", LAUNCHER_EXIT_DONE, true},
-        UnseenCase{"Mode4ServicesSession", true, 0, 6, "4", LAUNCHER_EXIT_DONE, true}),
+    ::testing::Values(UnseenCase{"Mode1ServiceStation", false, 0, 5, "1", EXIT_NOBODY_TO_SEE, false},
+                      UnseenCase{"Mode1ServicesSession", true, 0, 6, "1", EXIT_NOBODY_TO_SEE, false},
+                      UnseenCase{"Mode2ServicesSession", true, 0, 10, "2", EXIT_NOBODY_TO_SEE, false},
+                      UnseenCase{"Mode3ServiceStation", false, 3, 6, "3", EXIT_NOBODY_TO_SEE, false},
+                      // The help is a window for a person too.
+                      UnseenCase{"NoDigitServiceStation", false, 0, 5, "", EXIT_NOBODY_TO_SEE, false},
+                      UnseenCase{"TwoDigitsServicesSession", true, 0, 6, "14", EXIT_NOBODY_TO_SEE, false},
+                      // A lone 4 stops its own session's programs, as the window would.
+                      UnseenCase{"Mode4ServiceStation", false, 0, 5, "4", LAUNCHER_EXIT_DONE, true},
+                      UnseenCase{"Mode4ServicesSession", true, 0, 6, "4", LAUNCHER_EXIT_DONE, true}),
     [](const ::testing::TestParamInfo<UnseenCase>& row) { return std::string(row.param.name); });
 
 TEST(LauncherUnseenRunTest, Mode4ThatCannotEndTheMonitorSaysSoInItsExitCode) {

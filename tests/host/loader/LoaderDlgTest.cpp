@@ -208,7 +208,7 @@ TEST_F(LoaderTest, TheStatusLineSaysWhatItWaitsForAndTheWalkGoesOnPastASkippedSc
 
 const std::string SUMMARY_CAPTION = texts::WRITER_CAPTION;
 const std::string SUMMARY_HEADING = "Not every default value was loaded.";
-const std::string NOTHING_WRITTEN = "No default values were written, so Windows does not need to be restarted.";
+using texts::NO_RESTART_NEEDED;
 
 class LoaderSummaryTest : public LoaderTest {
  protected:
@@ -225,7 +225,8 @@ class LoaderSummaryTest : public LoaderTest {
     std::string all;
     for (const std::string& shown : BoxTexts()) all += "\n---\n" + shown;
     ASSERT_EQ(desktop.boxes.size(), 1u) << all;
-    EXPECT_EQ(desktop.boxes[0].text, SUMMARY_HEADING + "\n\n" + text + (written ? "" : "\n\n" + NOTHING_WRITTEN));
+    EXPECT_EQ(desktop.boxes[0].text,
+              SUMMARY_HEADING + "\n\n" + text + (written ? "" : "\n\n" + NO_RESTART_NEEDED));
     EXPECT_EQ(desktop.boxes[0].caption.value_or("(none)"), SUMMARY_CAPTION);
     EXPECT_EQ(desktop.boxes[0].style, mb::OK | mb::ICON_EXCLAMATION);
     EXPECT_EQ(desktop.boxes[0].owner, Main().handle);

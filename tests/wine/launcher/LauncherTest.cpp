@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ShippedPrograms.h"
 #include "common/LauncherMode.h"
+#include "common/ProcessFinder.h"
 #include "launcher/LauncherRes.h"
 #include "tests/common/UserTexts.h"
 #include "tests/wine/support/FollowText.h"
@@ -233,6 +235,15 @@ TEST_F(LauncherWineTest, EndSuiteEndsEveryProgramOfTheSuiteWithNoWindow) {
   }
   for (const char* name : {"lumwatch.exe", "ryxcfg.exe", "6150beep.exe", "launcher.exe"}) {
     EXPECT_EQ(wine::ProcessesNamed(name).size(), 0u) << name;
+  }
+}
+
+// A program added to the package is one the removal must end too.
+TEST(EndSuiteProgramsTest, EveryShippedProgramIsEnded) {
+  for (const char* shipped : SHIPPED_PROGRAMS) {
+    bool ended = false;
+    for (const char* name : SUITE_EXES) ended = ended || SameExeName(shipped, name);
+    EXPECT_TRUE(ended) << shipped;
   }
 }
 

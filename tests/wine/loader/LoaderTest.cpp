@@ -501,7 +501,7 @@ class LoaderDeniedTest : public LoaderWineTest {
   std::vector<std::string> denied;
 };
 
-TEST_F(LoaderDeniedTest, AKeyThatRefusesAccessIsNotWaitedForAndOneSummaryComesBeforeThePrompt) {
+TEST_F(LoaderDeniedTest, AKeyThatRefusesAccessIsNotWaitedForAndOneSummarySaysNothingWasWritten) {
   WriteCal(CAL);
   SeedScreen(SERIAL_SCREEN, true, "BeepFlag");
   SeedScreen(USB_SCREEN, true, "QuickTouchDx");
@@ -518,17 +518,13 @@ TEST_F(LoaderDeniedTest, AKeyThatRefusesAccessIsNotWaitedForAndOneSummaryComesBe
   // A second per screen, no 30-second wait.
   EXPECT_LE(GetTickCount() - startedAt, 10000u);
   EXPECT_EQ(box.caption, texts::WRITER_CAPTION);
+  // Nothing was written: the summary says so, and no restart is offered.
   EXPECT_EQ(box.text, texts::REPORT_HEADING + texts::NOT_WRITTEN_DENIED + SERIAL_SCREEN + PARAMS + "\n" +
-                          USB_SCREEN + PARAMS);
+                          USB_SCREEN + PARAMS + "\n\n" + texts::NO_RESTART_NEEDED);
   ASSERT_NE(box.owner, nullptr);
   EXPECT_EQ(wine::TextOf(box.owner), CAPTION);
-  // The summary comes before the prompt, which follows once it is answered.
   EXPECT_EQ(FindAnyDialog(loader.pid, CAPTION, IDC_RESTART_NO), nullptr);
   ASSERT_TRUE(wine::Answer(box, IDOK));
-  HWND prompt = WaitForDialog(loader, CAPTION, IDC_RESTART_NO, 10000);
-  ASSERT_NE(prompt, nullptr);
-  EXPECT_EQ(wine::FindBox(loader.pid).window, nullptr);
-  PostMessageA(GetDlgItem(prompt, IDC_RESTART_NO), BM_CLICK, 0, 0);
   DWORD code = 99;
   ASSERT_TRUE(PumpUntil([&] { return wine::WaitForEnd(loader, 0, &code); }, 5000));
   EXPECT_EQ(code, 0u);
