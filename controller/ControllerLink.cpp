@@ -64,7 +64,7 @@ bool CControllerLink::OpenSerial(const CControllerInfo& info) {
       note.loaderClosed = m_bLoaderClosed;
       NoteHold(note);
     }
-    m_hPort = port.Value();
+    m_hPort.Reset(port.Value());
     m_info = info;
     return true;
   }
@@ -116,10 +116,7 @@ void CControllerLink::Close() {
   CTouchDriver& driver = m_ports.touchDriver;
   switch (m_info.GetTransport()) {
     case TRANSPORT_SERIAL:
-      if (m_hPort != NO_HANDLE) {
-        m_serial.ClosePort(m_hPort);
-        m_hPort = NO_HANDLE;
-      }
+      m_hPort.Reset();
       if (m_bLoaderClosed) m_serial.RestartXyLoader();
       m_bLoaderClosed = false;
       driver.SetDriverAccess(DRIVER_ACCESS_RELEASED);
@@ -152,7 +149,7 @@ CControllerInfo CControllerLink::GetInfo() const { return m_info; }
 bool CControllerLink::SendPacket(const ControllerPacket& packet) {
   switch (m_info.GetTransport()) {
     case TRANSPORT_SERIAL:
-      return m_serial.WriteFrame(m_hPort, packet);
+      return m_serial.WriteFrame(m_hPort.Get(), packet);
     case TRANSPORT_DRIVER:
       return m_ports.touchDriver.SendDriverPacket(packet);
     default:
@@ -180,7 +177,7 @@ bool CControllerLink::ReceiveWithin(ControllerPacket& packet, std::uint32_t star
         if (awaited == 0 && frameDue) awaited = 1;
         if (awaited > 0 && lastLetter != 0 && receiver.Letter() == lastLetter) --awaited;
         std::uint8_t byte = 0;
-        if (!m_serial.ReadByte(m_hPort, &byte, awaited, limitMs - elapsed)) return false;
+        if (!m_serial.ReadByte(m_hPort.Get(), &byte, awaited, limitMs - elapsed)) return false;
         switch (receiver.Feed(byte, packet)) {
           case CFrameReceiver::Result::PACKET:
             return true;
@@ -222,7 +219,7 @@ bool CControllerLink::Synchronize() {
 }
 
 bool CControllerLink::Identify() {
-  if (m_info.GetTransport() == TRANSPORT_SERIAL && !m_serial.IsDsrOn(m_hPort)) return false;
+  if (m_info.GetTransport() == TRANSPORT_SERIAL && !m_serial.IsDsrOn(m_hPort.Get())) return false;
   if (!Synchronize()) return false;
   if (!SendPacket(MakeIdentifyCommand())) return false;
   ControllerPacket identity;

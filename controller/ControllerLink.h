@@ -101,7 +101,8 @@ class CControllerLink final : public IControllerLink {
   CSerialTransport m_serial;
   // Owned by the link by design; guards Close only (see platform/Lock.h).
   std::unique_ptr<ILock> m_lock;
-  PortHandle m_hPort = NO_HANDLE;
+  // The serial link's port, closed through m_serial (declared before it).
+  ScopedTransportPort m_hPort{m_serial};
   CControllerInfo m_info;
   std::uint8_t m_nSavedMode = NO_SAVED_MODE;
   bool m_bDriverHeld = false;

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopWindows.h"
 #include "platform/Handle.h"
+#include "platform/ScopedHandle.h"
 #include "platform/SerialPorts.h"
 
 namespace suite {
@@ -90,5 +91,10 @@ class CSerialTransport {
   PortHandle m_hReceived = NO_HANDLE;
   std::uint32_t m_nBaudRate = 0;
 };
+
+// A port that a transport opened, closed through its ClosePort so that the
+// bytes still held from it go with it.
+inline void CloseOwned(CSerialTransport& transport, PortHandle port) { transport.ClosePort(port); }
+using ScopedTransportPort = ScopedHandle<CSerialTransport, PortHandle>;
 
 }  // namespace suite

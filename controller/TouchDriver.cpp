@@ -34,12 +34,12 @@ CTouchDriver::CTouchDriver(IDeviceIo& devices, IMessageBoxes& messageBoxes, IClo
 
 CTouchDriver::~CTouchDriver() { CloseTouchDriver(); }
 
-DeviceHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t* version,
+ScopedDevice CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint16_t* version,
                                        std::int32_t* returnValue) {
   *opened = false;
   // Closed again unless its version is the one this interface speaks.
   ScopedDevice device(m_devices, m_devices.Open(name));
-  if (!device) return NO_HANDLE;
+  if (!device) return device;
   *opened = true;
   std::uint8_t buffer[VERSION_BUFFER_SIZE];
   PrepareHead(buffer, sizeof buffer, m_nInterfaceVersion);
@@ -48,8 +48,8 @@ DeviceHandle CTouchDriver::OpenChecked(const char* name, bool* opened, std::uint
       m_devices.Control(device.Get(), IOCTL_TOUCH_GET_VERSION, buffer, sizeof buffer, &returned);
   *version = GetLe16(buffer, BUFFER_VERSION_OFFSET);
   *returnValue = static_cast<std::int32_t>(GetLe32(buffer, BUFFER_RESULT_OFFSET));
-  if (asked && *version == m_nInterfaceVersion) return device.Release();
-  return NO_HANDLE;
+  if (!asked || *version != m_nInterfaceVersion) device.Reset();
+  return device;
 }
 
 void CTouchDriver::ShowVersionMessage(std::uint16_t version, std::int32_t returnValue) {
@@ -63,30 +63,24 @@ void CTouchDriver::ShowVersionMessage(std::uint16_t version, std::int32_t return
 }
 
 std::uint32_t CTouchDriver::OpenTouchDriver() {
-  if (m_hUsbDriver != NO_HANDLE) return DRIVER_OK;
+  if (m_hUsbDriver) return DRIVER_OK;
   bool opened = false;
   std::uint16_t version = 0;
   std::int32_t returnValue = 0;
   m_hUsbDriver = OpenChecked(TOUCH_DRIVER_USB_DEVICE, &opened, &version, &returnValue);
-  if (m_hUsbDriver != NO_HANDLE) return DRIVER_OK;
+  if (m_hUsbDriver) return DRIVER_OK;
   // The handle is closed before the box goes up: a poll that runs while the
   // box is shown must not find a mismatching driver open.
   if (opened) ShowVersionMessage(version, returnValue);
 
-  if (m_hSerialDriver != NO_HANDLE) return DRIVER_OK;
+  if (m_hSerialDriver) return DRIVER_OK;
   m_hSerialDriver = OpenChecked(TOUCH_DRIVER_SERIAL_DEVICE, &opened, &version, &returnValue);
-  return m_hSerialDriver != NO_HANDLE ? DRIVER_OK : DRIVER_NOT_FOUND;
+  return m_hSerialDriver ? DRIVER_OK : DRIVER_NOT_FOUND;
 }
 
 void CTouchDriver::CloseTouchDriver() {
-  if (m_hUsbDriver != NO_HANDLE) {
-    m_devices.Close(m_hUsbDriver);
-    m_hUsbDriver = NO_HANDLE;
-  }
-  if (m_hSerialDriver != NO_HANDLE) {
-    m_devices.Close(m_hSerialDriver);
-    m_hSerialDriver = NO_HANDLE;
-  }
+  m_hUsbDriver.Reset();
+  m_hSerialDriver.Reset();
 }
 
 void CTouchDriver::EnumerateDevice(DeviceHandle device) {
@@ -122,8 +116,8 @@ void CTouchDriver::EnumerateDevice(DeviceHandle device) {
 
 std::uint32_t CTouchDriver::EnumerateDriverScreens() {
   m_nScreenCount = 0;
-  if (m_hUsbDriver != NO_HANDLE) EnumerateDevice(m_hUsbDriver);
-  if (m_hSerialDriver != NO_HANDLE) EnumerateDevice(m_hSerialDriver);
+  if (m_hUsbDriver) EnumerateDevice(m_hUsbDriver.Get());
+  if (m_hSerialDriver) EnumerateDevice(m_hSerialDriver.Get());
   return m_nScreenCount > 0 ? DRIVER_OK : DRIVER_NOT_FOUND;
 }
 
@@ -133,7 +127,7 @@ void CTouchDriver::SetDriverAccess(std::uint32_t value) {
   PutLe32(buffer, BUFFER_PAYLOAD_OFFSET, value);
   // The same prepared buffer goes to both devices, as the driver expects.
   std::uint8_t sent[ACCESS_BUFFER_SIZE];
-  for (DeviceHandle device : {m_hSerialDriver, m_hUsbDriver}) {
+  for (DeviceHandle device : {m_hSerialDriver.Get(), m_hUsbDriver.Get()}) {
     if (device == NO_HANDLE) continue;
     std::memcpy(sent, buffer, sizeof sent);
     std::uint32_t returned = 0;

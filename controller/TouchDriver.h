@@ -151,13 +151,13 @@ class CTouchDriver {
   std::size_t ScreenCount() const { return m_nScreenCount; }
   // The entry with this index; index below ScreenCount().
   const DriverScreenEntry& Screen(std::size_t index) const { return m_screens[index]; }
-  bool IsUsbDriverOpen() const { return m_hUsbDriver != NO_HANDLE; }
-  bool IsSerialDriverOpen() const { return m_hSerialDriver != NO_HANDLE; }
+  bool IsUsbDriverOpen() const { return static_cast<bool>(m_hUsbDriver); }
+  bool IsSerialDriverOpen() const { return static_cast<bool>(m_hSerialDriver); }
 
  private:
-  // Opens a device and checks its version. NO_HANDLE when either fails;
-  // *version and *returnValue then tell what the device answered.
-  DeviceHandle OpenChecked(const char* name, bool* opened, std::uint16_t* version, std::int32_t* returnValue);
+  // Opens a device and checks its version. Holds no handle when either
+  // fails; *version and *returnValue then tell what the device answered.
+  ScopedDevice OpenChecked(const char* name, bool* opened, std::uint16_t* version, std::int32_t* returnValue);
   void ShowVersionMessage(std::uint16_t version, std::int32_t returnValue);
   std::uint32_t ScreenRequest(std::size_t screen, std::uint32_t code, std::uint8_t* buffer, std::uint32_t size);
   void EnumerateDevice(DeviceHandle device);
@@ -165,8 +165,9 @@ class CTouchDriver {
   IDeviceIo& m_devices;
   IMessageBoxes& m_messageBoxes;
   IClock& m_clock;
-  DeviceHandle m_hUsbDriver = NO_HANDLE;
-  DeviceHandle m_hSerialDriver = NO_HANDLE;
+  // Closed by CloseTouchDriver, USB first, and with the object.
+  ScopedDevice m_hUsbDriver{m_devices};
+  ScopedDevice m_hSerialDriver{m_devices};
   std::uint16_t m_nInterfaceVersion = DRIVER_INTERFACE_VERSION;
   std::size_t m_nScreenCount = 0;
   DriverScreenEntry m_screens[MAX_DRIVER_SCREENS] = {};

@@ -35,10 +35,12 @@ class ScopedHandle {
   Handle Get() const { return m_handle; }
   explicit operator bool() const { return m_handle != NO_HANDLE; }
 
-  // Gives the handle up without closing it.
-  Handle Release() { return std::exchange(m_handle, Handle()); }
-  // Closes the handle held, if any, and holds this one instead.
+  // Gives the handle up without closing it; the caller owns it from now on.
+  [[nodiscard]] Handle Release() { return std::exchange(m_handle, Handle()); }
+  // Closes the handle held, if any, and holds this one instead. Given the
+  // handle it holds already, it keeps it open.
   void Reset(Handle handle = NO_HANDLE) {
+    if (handle == m_handle) return;
     Handle old = std::exchange(m_handle, handle);
     if (old != NO_HANDLE) CloseOwned(*m_port, old);
   }

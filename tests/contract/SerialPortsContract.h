@@ -4,6 +4,13 @@
 // The cases keep to what a caller sees: bytes in order, time-outs, modem
 // lines, and opens that fail.
 //
+// A port open already is busy: on Windows a second open fails with
+// ERROR_ACCESS_DENIED. That case is not in this table, because Wine lets a
+// second open of its COM port through and so could never prove it here. The
+// sim port's own test proves it (tests/host/platform/SimPortsTest.cpp), and
+// the controller finder's host tests that name busy ports
+// (tests/host/controller/ControllerFinderTest.cpp) lean on it.
+//
 // A world for these cases offers:
 //   ISerialPorts& Port();
 //   std::string ControllerPort();  // a port with the controller on its line
@@ -13,7 +20,6 @@
 //   std::uint64_t NowMs();         // the time the port's reads take
 //   void WaitMs(std::uint32_t ms); // lets time pass
 //   static constexpr std::uint32_t SLACK_MS;  // what the system may add to a wait
-//   static constexpr bool SECOND_OPEN_REFUSED;  // a port open already does not open again
 #pragma once
 
 #include <gtest/gtest.h>
@@ -127,23 +133,11 @@ TYPED_TEST_P(SerialPortsContract, ModemStatusFollowsTheControllersDsrLine) {
   EXPECT_TRUE(this->ModemDsr());
 }
 
-// A port is opened without sharing: on Windows a second open fails while
-// the first holds it with ERROR_ACCESS_DENIED, and the sim does the same.
-// Wine lets a second open of its COM port through, so under Wine the case
-// checks only that the port opens again once closed. A port name that this
-// computer does not have fails with ERROR_FILE_NOT_FOUND, which is how the
-// controller search tells a missing port from a busy one.
-TYPED_TEST_P(SerialPortsContract, AnOpenPortIsBusyAndAMissingOneIsNotFound) {
+// A closed port opens again. A port name that this computer does not have
+// fails with ERROR_FILE_NOT_FOUND, which is how the controller search tells
+// a missing port from a busy one.
+TYPED_TEST_P(SerialPortsContract, AClosedPortOpensAgainAndAMissingOneIsNotFound) {
   ISerialPorts& ports = this->world.Port();
-  {
-    ScopedPort second(ports, ports.Open(this->world.ControllerPort()));
-    if (TypeParam::SECOND_OPEN_REFUSED) {
-      const OsResult<PortHandle> again = ports.Open(this->world.ControllerPort());
-      EXPECT_FALSE(second);
-      EXPECT_EQ(again.Error(), os_error::ACCESS_DENIED);
-      EXPECT_EQ(again.Value(), NO_HANDLE);
-    }
-  }
   ports.Close(this->m_hPort);
   const OsResult<PortHandle> reopened = ports.Open(this->world.ControllerPort());
   this->m_hPort = reopened.Value();
@@ -195,7 +189,7 @@ TYPED_TEST_P(SerialPortsContract, QueuedBytesAreCountedAndReadTogether) {
 
 REGISTER_TYPED_TEST_SUITE_P(SerialPortsContract, AReplyReadByteByByteArrivesInOrder,
                             AReplyReadInPiecesArrivesWholeAndInOrder, AReadGivesNoByteOnceTheReadTimeOutHasPassed,
-                            ModemStatusFollowsTheControllersDsrLine, AnOpenPortIsBusyAndAMissingOneIsNotFound,
+                            ModemStatusFollowsTheControllersDsrLine, AClosedPortOpensAgainAndAMissingOneIsNotFound,
                             QueuedBytesAreCountedAndReadTogether);
 
 }  // namespace contract

@@ -79,7 +79,6 @@ struct SimProcessesWorld {
 INSTANTIATE_TYPED_TEST_SUITE_P(Sim, ProcessesContract, SimProcessesWorld);
 
 struct SimSerialWorld {
-  static constexpr bool SECOND_OPEN_REFUSED = true;
   SimSerialWorld() { ports.AddPort("COM1", &line); }
   ISerialPorts& Port() { return ports; }
   std::string ControllerPort() { return "COM1"; }

@@ -88,6 +88,16 @@ const OwnerCase OWNER_CASES[] = {
        EXPECT_EQ(files.Calls(FileOp::CLOSE), 2);
      },
      0, 2},
+    {"Reset with the handle it holds keeps it open, to be closed once",
+     [](SimFileSystem& files, FileHandle*) {
+       ScopedFile file(files, files.OpenRead("a"));
+       const FileHandle handle = file.Get();
+       file.Reset(handle);
+       EXPECT_EQ(files.Calls(FileOp::CLOSE), 0);
+       EXPECT_EQ(files.OpenHandles(), 1u);
+       EXPECT_EQ(file.Get(), handle);
+     },
+     0, 1},
 };
 
 TEST(ScopedHandleTest, ClosesWhatItHoldsExactlyOnce) {

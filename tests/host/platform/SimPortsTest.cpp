@@ -1,5 +1,6 @@
-// The sim clock, the sim files' own controls and the line reader over them.
-// What the sim files share with Windows is the port's contract
+// The sim clock, the sim files' own controls and the line reader over them,
+// and what the sim serial ports do that Wine cannot show of Windows.
+// What the sim ports share with Windows is each port's contract
 // (tests/contract).
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimSerialPorts.h"
 
 namespace suite {
 namespace {
@@ -95,6 +97,29 @@ TEST(SimFileSystemTest, AClosedHandleValueIsGivenToTheNextFileAsOnWindows) {
   files.Close(second);
   EXPECT_EQ(files.OpenRead("a").Value(), second);  // the last closed comes back first
   EXPECT_EQ(files.CreateWrite("c").Value(), first);
+}
+
+// A port is opened without sharing: while one owner holds it, a second open
+// fails with ACCESS_DENIED, as on Windows (Wine lets it through, so the
+// serial ports' contract cannot hold this case). Another port stays free,
+// and the busy one opens again once closed.
+TEST(SimSerialPortsTest, AnOpenPortIsBusyUntilItIsClosed) {
+  SimClock clock;
+  SimSerialPorts ports(clock);
+  ports.AddPort("COM1");
+  ports.AddPort("COM2");
+  ScopedPort first(ports, ports.Open("COM1"));
+  ASSERT_TRUE(first);
+  const OsResult<PortHandle> again = ports.Open("com1");
+  EXPECT_FALSE(again);
+  EXPECT_EQ(again.Error(), os_error::ACCESS_DENIED);
+  EXPECT_EQ(again.Value(), NO_HANDLE);
+  ScopedPort other(ports, ports.Open("COM2"));
+  EXPECT_TRUE(other);
+  first.Reset();
+  ScopedPort reopened(ports, ports.Open("COM1"));
+  EXPECT_TRUE(reopened);
+  EXPECT_EQ(ports.OpenHandles(), 2u);
 }
 
 }  // namespace

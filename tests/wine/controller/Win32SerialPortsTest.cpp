@@ -21,8 +21,6 @@ using wine::SimulatedController;
 
 class Win32SerialWorld {
  public:
-  // Wine opens its COM port again while it is open; Windows does not.
-  static constexpr bool SECOND_OPEN_REFUSED = false;
   Win32SerialWorld() {
     EXPECT_TRUE(m_sim.Ready()) << "run through with-simulator.sh (CTLSIM_COM, CTLSIM_CONTROL, CTLSIM_ACK)";
     EXPECT_TRUE(m_sim.Command("reset"));
