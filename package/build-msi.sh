@@ -128,6 +128,9 @@ q "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = '
 q "UPDATE \`InstallExecuteSequence\` SET \`Sequence\` = 1420 WHERE \`Action\` = 'RemoveExistingProducts'"
 q "UPDATE \`Property\` SET \`Value\` = 'BEEPERSETTINGS;MONITORSETTINGS;WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED' WHERE \`Property\` = 'SecureCustomProperties'"
 sequence MoveFiles '' 4001
+# The controller's shared record goes with the suite (install mode 2: on
+# removal); its folder is removed after it (suite.wxs).
+q "INSERT INTO \`RemoveFile\` (\`FileKey\`, \`Component_\`, \`FileName\`, \`DirProperty\`, \`InstallMode\`) VALUES ('ControllerHold', 'SharedRecord', 'controller.hold', 'SharedRecordFolder', 2)"
 # The settings files' keeping over an upgrade, one file at a time: type 34
 # (a command line run in a folder) + 64, at once. The command lines name
 # the files and nothing that comes from outside the package.
