@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/Audience.h"
+
 namespace suite {
 
 CQuietMessageBoxes::CQuietMessageBoxes(ILockFactory& locks) : m_lock(locks.CreateLock()) {}
@@ -17,15 +19,7 @@ int CQuietMessageBoxes::ShowMessageBox(WindowHandle /*owner*/, const std::string
       m_notes.push_back(std::move(note));
     }
   }
-  switch (style & 0xF) {
-    case mb::OK_CANCEL:
-    case mb::RETRY_CANCEL:
-      return mb::ID_CANCEL;
-    case mb::YES_NO:
-      return mb::ID_NO;
-    default:
-      return mb::ID_OK;
-  }
+  return SafeAnswer(style);
 }
 
 std::vector<std::string> CQuietMessageBoxes::GetNotes() const {

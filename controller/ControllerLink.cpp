@@ -10,6 +10,14 @@ constexpr std::uint32_t NO_TIME_LIMIT = 0xFFFFFFFFu;
 bool IsKnownTransport(std::int32_t transport) {
   return transport == TRANSPORT_SERIAL || transport == TRANSPORT_DRIVER;
 }
+
+// The record of an open under way on this transport, before its first change.
+HoldRecord OpenRecord(std::int32_t transport) {
+  HoldRecord record;
+  record.open = true;
+  record.transport = static_cast<std::uint8_t>(transport);
+  return record;
+}
 }  // namespace
 
 CControllerLink::CControllerLink(const ControllerPorts& ports)
@@ -43,9 +51,7 @@ bool CControllerLink::OpenSerial(const CControllerInfo& info) {
   CTouchDriver& driver = m_ports.touchDriver;
   // Each change is noted before it is made: a holder that dies in between
   // leaves the next one a change too many to undo, never one too few.
-  HoldRecord note;
-  note.open = true;
-  note.transport = static_cast<std::uint8_t>(TRANSPORT_SERIAL);
+  HoldRecord note = OpenRecord(TRANSPORT_SERIAL);
   note.accessTaken = true;
   note.loaderClosed = m_bLoaderClosed;
   NoteHold(note);
@@ -92,9 +98,7 @@ bool CControllerLink::OpenDriver(const CControllerInfo& info) {
   }
   m_info = info;
   if (driver.GetScreenMode(0, &m_nSavedMode) != DRIVER_OK) return false;
-  HoldRecord note;
-  note.open = true;
-  note.transport = static_cast<std::uint8_t>(TRANSPORT_DRIVER);
+  HoldRecord note = OpenRecord(TRANSPORT_DRIVER);
   note.modeSaved = true;
   note.savedMode = m_nSavedMode;
   NoteHold(note);

@@ -19,6 +19,7 @@ namespace suite {
 namespace {
 
 using hosttest::BeamViewWorld;
+using hosttest::ViewRig;
 
 class BeamViewModelTest : public testing::Test {
  protected:
@@ -91,12 +92,8 @@ TEST_F(BeamViewModelTest, AMonitorHoldingTheControllerIsWaitedForInBoundedTime) 
     BeamViewWorld till;
     till.ControllerOnCom1();
     till.MonitorHolds(c.heldFor);
-    CControllerFinder tillFinder{till.ports};
-    CControllerLink tillLink{till.ports};
-    CBeamPoller tillPoller{tillFinder, tillLink};
-    CProcessFinder tillProcesses{till.processes, till.desktop};
-    CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
-    CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+    ViewRig rig(till);
+    CBeamViewModel& view = rig.model;
     const std::uint64_t start = till.Now();
     view.Step();
     EXPECT_EQ(view.GetSnapshot().state, ViewState::WAITING_FOR_CONTROLLER);
@@ -139,12 +136,8 @@ TEST_F(BeamViewModelTest, AnOlderMonitorIsLeftAlone) {
   BeamViewWorld till;
   till.ControllerOnCom1();
   const std::uint32_t older = till.processes.Add("lumwatch.exe");
-  CControllerFinder tillFinder{till.ports};
-  CControllerLink tillLink{till.ports};
-  CBeamPoller tillPoller{tillFinder, tillLink};
-  CProcessFinder tillProcesses{till.processes, till.desktop};
-  CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
-  CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+  ViewRig rig(till);
+  CBeamViewModel& view = rig.model;
   EXPECT_EQ(view.Step(), CBeamViewModel::RETRY_MS);
   EXPECT_EQ(view.GetSnapshot().state, ViewState::OLDER_MONITOR);
   EXPECT_EQ(view.GetSnapshot().statusText,
@@ -180,12 +173,8 @@ TEST_F(BeamViewModelTest, TheBeeperProgramIsWaitedForNotEnded) {
     till.ControllerOnCom1();
     const std::uint32_t beeper = till.processes.Add("6150beep.exe");
     if (c.runsFor > 0) till.clock.After(c.runsFor, [&till, beeper] { till.processes.End(beeper); });
-    CControllerFinder tillFinder{till.ports};
-    CControllerLink tillLink{till.ports};
-    CBeamPoller tillPoller{tillFinder, tillLink};
-    CProcessFinder tillProcesses{till.processes, till.desktop};
-    CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
-    CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+    ViewRig rig(till);
+    CBeamViewModel& view = rig.model;
     const std::uint64_t start = till.Now();
     view.Step();
     EXPECT_EQ(view.GetSnapshot().statusText, "Waiting for the onboard beeper program (6150beep.exe) to end...");
@@ -311,12 +300,8 @@ TEST_F(BeamViewModelTest, TheWorkerEndsAndGivesTheControllerBack) {
     till.StartMonitor();
     till.AddUsbDriver();
     till.controller.SetBeamCounts(32, 24);
-    CControllerFinder tillFinder{till.ports};
-    CControllerLink tillLink{till.ports};
-    CBeamPoller tillPoller{tillFinder, tillLink};
-    CProcessFinder tillProcesses{till.processes, till.desktop};
-    CControllerShare tillShare{till.viewLock, till.viewShared, tillProcesses, till.clock};
-    CBeamViewModel view{tillPoller, tillShare, till.clock, till.locks};
+    ViewRig rig(till);
+    CBeamViewModel& view = rig.model;
     int changes = 0;
     int requests = 0;
     till.devices.onControl = [&](const SimDeviceIo::Call&) {

@@ -13,6 +13,8 @@
 
 #include "beamview/BeamPoller.h"
 #include "beamview/BeamReportRun.h"
+#include "beamview/BeamViewModel.h"
+#include "beamview/ControllerShare.h"
 #include "beamview/QuietMessageBoxes.h"
 #include "beamview/ReportSystem.h"
 #include "common/ProcessFinder.h"
@@ -142,6 +144,25 @@ struct ReportRig {
   CControllerFinder finder;
   CControllerLink link;
   CBeamReportRun run;
+};
+
+// The live view's model on a world, with the finder, link, poller and
+// controller share made as the program makes them.
+struct ViewRig {
+  explicit ViewRig(BeamViewWorld& w)
+      : finder(w.ports),
+        link(w.ports),
+        poller(finder, link),
+        processes(w.processes, w.desktop),
+        share(w.viewLock, w.viewShared, processes, w.clock),
+        model(poller, share, w.clock, w.locks) {}
+
+  CControllerFinder finder;
+  CControllerLink link;
+  CBeamPoller poller;
+  CProcessFinder processes;
+  CControllerShare share;
+  CBeamViewModel model;
 };
 
 }  // namespace hosttest
