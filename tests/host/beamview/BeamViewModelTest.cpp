@@ -50,12 +50,8 @@ class BeamViewModelTest : public testing::Test {
   }
 
   BeamViewWorld world;
-  CControllerFinder finder{world.ports};
-  CControllerLink link{world.ports};
-  CBeamPoller poller{finder, link};
-  CProcessFinder processFinder{world.processes, world.desktop};
-  CControllerShare share{world.viewLock, world.viewShared, processFinder, world.clock};
-  CBeamViewModel model{poller, share, world.clock, world.locks};
+  hosttest::ViewRig rig{world};
+  CBeamViewModel& model = rig.model;
   std::vector<std::uint32_t> waits;
   std::uint32_t monitorPid = 0;
 };
@@ -92,8 +88,8 @@ TEST_F(BeamViewModelTest, AMonitorHoldingTheControllerIsWaitedForInBoundedTime) 
     BeamViewWorld till;
     till.ControllerOnCom1();
     till.MonitorHolds(c.heldFor);
-    ViewRig rig(till);
-    CBeamViewModel& view = rig.model;
+    ViewRig tillRig(till);
+    CBeamViewModel& view = tillRig.model;
     const std::uint64_t start = till.Now();
     view.Step();
     EXPECT_EQ(view.GetSnapshot().state, ViewState::WAITING_FOR_CONTROLLER);
@@ -136,8 +132,8 @@ TEST_F(BeamViewModelTest, AnOlderMonitorIsLeftAlone) {
   BeamViewWorld till;
   till.ControllerOnCom1();
   const std::uint32_t older = till.processes.Add("lumwatch.exe");
-  ViewRig rig(till);
-  CBeamViewModel& view = rig.model;
+  ViewRig tillRig(till);
+  CBeamViewModel& view = tillRig.model;
   EXPECT_EQ(view.Step(), CBeamViewModel::RETRY_MS);
   EXPECT_EQ(view.GetSnapshot().state, ViewState::OLDER_MONITOR);
   EXPECT_EQ(view.GetSnapshot().statusText,
@@ -173,8 +169,8 @@ TEST_F(BeamViewModelTest, TheBeeperProgramIsWaitedForNotEnded) {
     till.ControllerOnCom1();
     const std::uint32_t beeper = till.processes.Add("6150beep.exe");
     if (c.runsFor > 0) till.clock.After(c.runsFor, [&till, beeper] { till.processes.End(beeper); });
-    ViewRig rig(till);
-    CBeamViewModel& view = rig.model;
+    ViewRig tillRig(till);
+    CBeamViewModel& view = tillRig.model;
     const std::uint64_t start = till.Now();
     view.Step();
     EXPECT_EQ(view.GetSnapshot().statusText, "Waiting for the onboard beeper program (6150beep.exe) to end...");
@@ -300,8 +296,8 @@ TEST_F(BeamViewModelTest, TheWorkerEndsAndGivesTheControllerBack) {
     till.StartMonitor();
     till.AddUsbDriver();
     till.controller.SetBeamCounts(32, 24);
-    ViewRig rig(till);
-    CBeamViewModel& view = rig.model;
+    ViewRig tillRig(till);
+    CBeamViewModel& view = tillRig.model;
     int changes = 0;
     int requests = 0;
     till.devices.onControl = [&](const SimDeviceIo::Call&) {

@@ -62,12 +62,8 @@ class BeamViewWindowTest : public testing::Test {
   }
 
   BeamViewWorld world;
-  CControllerFinder finder{world.ports};
-  CControllerLink link{world.ports};
-  CBeamPoller poller{finder, link};
-  CProcessFinder processFinder{world.processes, world.desktop};
-  CControllerShare share{world.viewLock, world.viewShared, processFinder, world.clock};
-  CBeamViewModel model{poller, share, world.clock, world.locks};
+  hosttest::ViewRig rig{world};
+  CBeamViewModel& model = rig.model;
   SimWindowHost host;
   int endSessions = 0;
   // Whether the window still existed when the end last ran.
