@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "beamview/BeamRanges.h"
+#include "common/TouchScreenMonitor.h"
 #include "controller/ControllerInfo.h"
 
 namespace suite {
@@ -121,8 +122,8 @@ void AddScreens(CReportText& report, const BeamReportFacts& facts) {
   report.Line("touch screens", std::to_string(facts.screens.size()));
   for (std::size_t i = 0; i < facts.screens.size(); ++i) {
     const ReportScreen& screen = facts.screens[i];
-    const std::string monitor = screen.monitorNumber == 0 ? "N/A" : std::to_string(screen.monitorNumber);
-    report.Line("touch screen " + std::to_string(i), "monitor " + monitor + ", key " + screen.path);
+    report.Line("touch screen " + std::to_string(i),
+                "monitor " + MonitorNumberText(screen.monitorNumber) + ", key " + screen.path);
   }
 }
 

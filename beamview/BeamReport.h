@@ -29,7 +29,7 @@
 // that saw it blocked ("blocked polls X: 5-7=10,20=3", beams not listed
 // never blocked); whether the monitor was running, in which session, whether it yielded
 // the controller to the report or was an older one, and its settings; the
-// touch screens in the registry with their monitor numbers; the messages
+// touch screens in the registry with their monitor numbers (or why none was read); the messages
 // the run met ("note: ...").
 #pragma once
 
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "beamview/BeamGrid.h"
+#include "platform/OsResult.h"
 
 namespace suite {
 
@@ -51,8 +52,9 @@ enum class ReportExit : int {
 
 // One touch screen in the registry, as the configurator lists it.
 struct ReportScreen {
-  std::string path;                 // its key under HKEY_LOCAL_MACHINE
-  std::uint32_t monitorNumber = 0;  // 0: the screen has no monitor number
+  std::string path;  // its key under HKEY_LOCAL_MACHINE
+  // 0: the screen has no monitor number; a failure says why none was read.
+  OsResult<int> monitorNumber = 0;
 };
 
 // One poll of the report's run.

@@ -81,8 +81,7 @@ void CBeamReportRun::GatherTill() {
   const int count = screens.Enumerate();
   for (int i = 0; i < count; ++i) {
     const std::string& path = screens.Entry(i).path;
-    m_facts.screens.push_back(
-        {path, static_cast<std::uint32_t>(ReadMonitorNumber(m_ports.registry, path, reg::READ))});
+    m_facts.screens.push_back({path, ReadMonitorNumber(m_ports.registry, path, reg::READ)});
   }
 }
 

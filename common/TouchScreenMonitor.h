@@ -21,9 +21,15 @@ constexpr std::size_t MONITOR_NUMBER_BUFFER_BYTES = 10;
 // The monitor number stored for the screen at this key path (a path under
 // HKEY_LOCAL_MACHINE, as the touch-screen lists give it), its parameters
 // key opened with access: the first byte of "WindowsMonitorNumber" whatever
-// the value's type. 0 when the key cannot be opened with that access, the
-// value cannot be read (or is empty or longer than 10 bytes) or holds 0.
-// The key is closed again on every path.
-int ReadMonitorNumber(IRegistry& registry, const std::string& screenPath, std::uint32_t access);
+// the value's type, 0 for an empty value. The failure says why there is
+// none: the key or the value is not there (os_error::FILE_NOT_FOUND), the
+// key does not open with that access (os_error::ACCESS_DENIED), the value
+// is longer than 10 bytes (os_error::MORE_DATA), or the system's code. The
+// key is closed again on every path.
+OsResult<int> ReadMonitorNumber(IRegistry& registry, const std::string& screenPath, std::uint32_t access);
+
+// A number read for a technician: the number, "N/A" for 0, and "N/A" with
+// the reason in brackets when there is none, e.g. "N/A (access denied)".
+std::string MonitorNumberText(const OsResult<int>& number);
 
 }  // namespace suite

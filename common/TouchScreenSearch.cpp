@@ -15,21 +15,19 @@ int CTouchScreenSearch::Enumerate() {
 
 void CTouchScreenSearch::SearchEnumerator(const TouchScreenEnumerator& enumerator) {
   ScopedKey enumKey(m_registry);
-  long result = OpenScopedKey(m_registry, enumerator.key, reg::READ, enumKey);
-  if (result != reg::SUCCESS) return;
+  if (!OpenScopedKey(m_registry, enumerator.key, reg::READ, enumKey)) return;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
-    std::string name;
-    result = m_registry.EnumSubKey(enumKey.Get(), index, NAME_BUFFER_CHARS, &name);
-    if (result == reg::NO_MORE_ITEMS) break;
-    if (result != reg::SUCCESS) {
+    const OsResult<std::string> listed = m_registry.EnumSubKey(enumKey.Get(), index, NAME_BUFFER_CHARS);
+    if (listed.Error() == os_error::NO_MORE_ITEMS) break;
+    if (!listed) {
       if (++failedInARow >= MAX_FAILED_READS_IN_A_ROW) break;
       continue;
     }
     failedInARow = 0;
-    ScopedKey control(m_registry);
-    if (OpenScopedSubKey(m_registry, enumKey.Get(), name + "\\Control", reg::READ, control) != reg::SUCCESS)
-      continue;
+    const std::string& name = listed.Value();
+    ScopedKey control(m_registry, m_registry.OpenSubKey(enumKey.Get(), name + "\\Control", reg::READ));
+    if (!control) continue;
     AddFound(std::string(enumerator.key) + "\\" + name, enumerator.bus);
   }
 }

@@ -85,7 +85,8 @@ void CDualMonitorDlg::ShowScreens() {
   // Only the first two screens have a half of the dialog.
   for (int i = 0; i < m_nTouchScreens && i < 2; ++i) {
     const Half& half = HALVES[i];
-    int number = ReadMonitorNumber(m_registry, m_touchScreens.Entry(i).path, KEY_ACCESS);
+    // A number that cannot be read is shown and selected as none.
+    const int number = ReadMonitorNumber(m_registry, m_touchScreens.Entry(i).path, KEY_ACCESS).Value();
     View().SetItemText(half.line, number != 0 ? Format(LINE_FORMAT, i, number) : Format(LINE_NO_NUMBER_FORMAT, i));
     View().EnableItem(half.list, true);
     if (m_bFirstFill && m_nMonitors >= 1) {
@@ -150,14 +151,14 @@ void CDualMonitorDlg::OnSwap() {
 
 bool CDualMonitorDlg::WriteMonitorNumber(const std::string& screenPath, int number) {
   ScopedKey key(m_registry);
-  if (OpenScopedKey(m_registry, screenPath + SCREEN_PARAMETERS_SUBKEY, KEY_ACCESS, key) != reg::SUCCESS) {
+  if (!OpenScopedKey(m_registry, screenPath + SCREEN_PARAMETERS_SUBKEY, KEY_ACCESS, key)) {
     m_messageBoxes.ShowMessageBox(NO_HANDLE, OPEN_KEY_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }
-  long result = m_registry.SetValue(key.Get(), MONITOR_NUMBER_VALUE, reg::TYPE_DWORD,
-                                    DwordBytes(static_cast<std::uint32_t>(number)));
+  const OsStatus written = m_registry.SetValue(key.Get(), MONITOR_NUMBER_VALUE, reg::TYPE_DWORD,
+                                               DwordBytes(static_cast<std::uint32_t>(number)));
   key.Reset();  // closed before a box can keep the dialog waiting
-  if (result != reg::SUCCESS) {
+  if (!written) {
     m_messageBoxes.ShowMessageBox(NO_HANDLE, SET_VALUE_ERROR_TEXT, nullptr, mb::OK);
     return false;
   }

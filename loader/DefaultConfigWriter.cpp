@@ -20,25 +20,25 @@ constexpr const char* CAL_NOT_HEX = "Left as they were (default.cal holds no hex
 std::string Seconds(std::uint32_t milliseconds) { return std::to_string(milliseconds / 1000) + " seconds"; }
 
 // A registry failure in a technician's words.
-std::string Cause(long code) {
+std::string Cause(OsError code) {
   switch (code) {
-    case reg::ACCESS_DENIED:
+    case os_error::ACCESS_DENIED:
       return "access denied";
-    case reg::KEY_DELETED:
+    case os_error::KEY_DELETED:
       return "the key was deleted";
-    case reg::INVALID_HANDLE:
+    case os_error::INVALID_HANDLE:
       return "invalid handle";
     default:
       return "error " + std::to_string(code);
   }
 }
 
-std::string KeyProblem(bool timedOut, long code, std::uint32_t boundMs) {
+std::string KeyProblem(bool timedOut, OsError code, std::uint32_t boundMs) {
   if (timedOut) return "Not written (the key did not open within " + Seconds(boundMs) + ")";
   return "Not written (the key could not be opened: " + Cause(code) + ")";
 }
 
-std::string ValueProblem(bool timedOut, long code, const char* valueName, std::uint32_t boundMs) {
+std::string ValueProblem(bool timedOut, OsError code, const char* valueName, std::uint32_t boundMs) {
   if (timedOut) {
     return "Not written (the touch driver did not write " + std::string(valueName) + " within " +
            Seconds(boundMs) + ")";
@@ -112,21 +112,21 @@ bool CDefaultConfigWriter::ParseHex(const std::string& text, std::uint32_t* valu
 
 template <typename Attempt>
 CDefaultConfigWriter::Waited CDefaultConfigWriter::PollUntil(Attempt attempt, std::uint32_t boundMs,
-                                                             const std::string& waitingText, long* code) {
-  *code = attempt();
-  if (*code == reg::SUCCESS) return Waited::READY;
-  if (*code != reg::FILE_NOT_FOUND) return Waited::FAILED;
+                                                             const std::string& waitingText, OsError* code) {
+  *code = attempt().Error();
+  if (*code == os_error::NONE) return Waited::READY;
+  if (*code != os_error::FILE_NOT_FOUND) return Waited::FAILED;
   if (m_pStatus != nullptr) m_pStatus->ShowWaiting(waitingText);
   std::uint32_t start = m_platform.clock.GetTickCount();
   Waited waited = Waited::TIMED_OUT;
   while (true) {
     m_platform.clock.Sleep(POLL_MS);
-    *code = attempt();
-    if (*code == reg::SUCCESS) {
+    *code = attempt().Error();
+    if (*code == os_error::NONE) {
       waited = Waited::READY;
       break;
     }
-    if (*code != reg::FILE_NOT_FOUND) {
+    if (*code != os_error::FILE_NOT_FOUND) {
       waited = Waited::FAILED;
       break;
     }
@@ -137,12 +137,12 @@ CDefaultConfigWriter::Waited CDefaultConfigWriter::PollUntil(Attempt attempt, st
 }
 
 bool CDefaultConfigWriter::AwaitValue(KeyHandle key, const std::string& keyPath, const char* valueName) {
-  long code = reg::SUCCESS;
-  auto query = [&] { return m_registry.QueryValue(key, valueName, nullptr, nullptr); };
+  OsError code = os_error::NONE;
+  auto query = [&] { return m_registry.QueryValueType(key, valueName); };
   auto stale = m_staleHidKeys.find(keyPath);
   if (stale != m_staleHidKeys.end()) {
     // Looked at once, not waited for: it has had its wait in this run.
-    if (query() != reg::SUCCESS) return false;
+    if (!query()) return false;
     m_report.Withdraw(stale->second, keyPath);
     m_staleHidKeys.erase(stale);
     return true;
@@ -161,7 +161,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
 
   std::string keyPath = path + DEVICE_PARAMETERS;
   ScopedKey key(m_registry);
-  long code = reg::SUCCESS;
+  OsError code = os_error::NONE;
   auto open = [&] { return OpenScopedKey(m_registry, keyPath, reg::READ_WRITE, key); };
   Waited opened = PollUntil(open, KEY_WAIT_MS, WAITING_FOR_KEY, &code);
   if (opened != Waited::READY) {
@@ -181,7 +181,7 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
   if (list != nullptr) {
     // The driver writes this value last when it sets the screen up; values
     // written before it would be overwritten by the driver's own.
-    auto query = [&] { return m_registry.QueryValue(key.Get(), awaited, nullptr, nullptr); };
+    auto query = [&] { return m_registry.QueryValueType(key.Get(), awaited); };
     Waited present = PollUntil(query, VALUE_WAIT_MS, Format(WAITING_FOR_VALUE, awaited), &code);
     if (present != Waited::READY) {
       key.Reset();
@@ -207,11 +207,11 @@ bool CDefaultConfigWriter::WriteDefaults(const std::string& path) {
         }
         data = DwordBytes(number);
       }
-      long written = m_registry.SetValue(key.Get(), value.name, value.type, data);
-      if (written != reg::SUCCESS) {
+      const OsStatus written = m_registry.SetValue(key.Get(), value.name, value.type, data);
+      if (!written) {
         key.Reset();
         m_report.Add(std::string(value.name) +
-                         " and the values after it not written (writing it failed: " + Cause(written) + ")",
+                         " and the values after it not written (writing it failed: " + Cause(written.Error()) + ")",
                      keyPath);
         return false;
       }

@@ -100,12 +100,12 @@ class CDefaultConfigWriter : private IDriverValueWait {
   bool AwaitValue(KeyHandle key, const std::string& keyPath, const char* valueName) override;
   void Pause(std::uint32_t milliseconds) override { m_platform.clock.Sleep(milliseconds); }
 
-  // Calls attempt (a registry call: its result code) until it succeeds. While
+  // Calls attempt (a registry call: its status or result) until it succeeds. While
   // it answers "not found" it is called again every POLL_MS, with
   // waitingText shown, until boundMs has passed; any other failure ends the
-  // wait at once. *code: the last result.
+  // wait at once. *code: the last error code (os_error::NONE on success).
   template <typename Attempt>
-  Waited PollUntil(Attempt attempt, std::uint32_t boundMs, const std::string& waitingText, long* code);
+  Waited PollUntil(Attempt attempt, std::uint32_t boundMs, const std::string& waitingText, OsError* code);
   void Box(const std::string& text, const char* caption);
 
   Platform& m_platform;

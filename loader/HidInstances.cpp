@@ -14,14 +14,14 @@ bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, KeyHandle hid, 
                     const std::string& instance) {
   std::string name = instance + DEVICE_PARAMETERS;
   ScopedKey key(registry);
-  if (OpenScopedSubKey(registry, hid, name, reg::READ_WRITE, key) != reg::SUCCESS) return true;  // no retry here
+  if (!OpenScopedSubKey(registry, hid, name, reg::READ_WRITE, key)) return true;  // no retry here
   bool written = true;
   // The driver writes BeepFlag when it starts the device; writing before
   // that would be overwritten by its own defaults.
   if (wait.AwaitValue(key.Get(), hidKey + "\\" + name, "BeepFlag")) {
     wait.Pause(HID_SETTLE_MS);
     for (const HidValue& value : HID_VALUES) {
-      if (registry.SetValue(key.Get(), value.name, reg::TYPE_DWORD, DwordBytes(value.number)) != reg::SUCCESS) {
+      if (!registry.SetValue(key.Get(), value.name, reg::TYPE_DWORD, DwordBytes(value.number))) {
         written = false;
         break;
       }
@@ -34,23 +34,22 @@ bool UpdateInstance(IRegistry& registry, IDriverValueWait& wait, KeyHandle hid, 
 
 bool UpdateHidInstances(IRegistry& registry, IDriverValueWait& wait, const std::string& hidKey) {
   ScopedKey hid(registry);
-  if (OpenScopedKey(registry, hidKey, reg::READ, hid) != reg::SUCCESS) return true;  // nothing to write
+  if (!OpenScopedKey(registry, hidKey, reg::READ, hid)) return true;  // nothing to write
   bool written = true;
   int failedInARow = 0;
   for (std::uint32_t index = 0;; ++index) {
-    std::string instance;
-    long result = registry.EnumSubKey(hid.Get(), index, reg::MAX_KEY_NAME_CHARS + 1, &instance);
-    if (result == reg::NO_MORE_ITEMS) break;
-    if (result != reg::SUCCESS) {
+    const OsResult<std::string> instance = registry.EnumSubKey(hid.Get(), index, reg::MAX_KEY_NAME_CHARS + 1);
+    if (instance.Error() == os_error::NO_MORE_ITEMS) break;
+    if (!instance) {
       // A key that went away answers every index alike: stop rather than
       // count through all of them. Any other failure that keeps coming ends
       // the walk as it ends the screen search.
-      if (result == reg::KEY_DELETED || result == reg::INVALID_HANDLE) break;
+      if (instance.Error() == os_error::KEY_DELETED || instance.Error() == os_error::INVALID_HANDLE) break;
       if (++failedInARow >= CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW) break;
       continue;
     }
     failedInARow = 0;
-    if (!UpdateInstance(registry, wait, hid.Get(), hidKey, instance)) {
+    if (!UpdateInstance(registry, wait, hid.Get(), hidKey, instance.Value())) {
       written = false;
       break;
     }

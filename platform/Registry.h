@@ -14,21 +14,11 @@
 
 namespace suite {
 
-// Result codes, access masks and value types, with the values Windows gives
-// them (k-names: <windows.h> defines the capital ones as macros). The Win32
-// build checks each against <windows.h>. The registry calls return their
-// error code (a LONG) rather than setting the last error; the codes are the
-// system's own, defined once in OsResult.h.
+// Access masks and value types, with the values Windows gives them
+// (k-names: <windows.h> defines the capital ones as macros). The Win32
+// build checks each against <windows.h>. The registry calls give back the
+// system's error codes (os_error in OsResult.h).
 namespace reg {
-constexpr long SUCCESS = os_error::NONE;
-constexpr long FILE_NOT_FOUND = os_error::FILE_NOT_FOUND;
-constexpr long ACCESS_DENIED = os_error::ACCESS_DENIED;
-constexpr long INVALID_HANDLE = os_error::INVALID_HANDLE;
-constexpr long BAD_PATHNAME = os_error::BAD_PATHNAME;
-constexpr long MORE_DATA = os_error::MORE_DATA;
-constexpr long NO_MORE_ITEMS = os_error::NO_MORE_ITEMS;
-constexpr long KEY_DELETED = os_error::KEY_DELETED;
-
 constexpr std::uint32_t QUERY_VALUE = 0x0001;         // KEY_QUERY_VALUE
 constexpr std::uint32_t SET_VALUE = 0x0002;           // KEY_SET_VALUE
 constexpr std::uint32_t CREATE_SUB_KEY = 0x0004;      // KEY_CREATE_SUB_KEY
@@ -47,52 +37,55 @@ constexpr std::uint32_t TYPE_DWORD = 4;   // REG_DWORD (little-endian)
 constexpr std::size_t MAX_KEY_NAME_CHARS = 255;
 }  // namespace reg
 
+// A value as the registry holds it: its type and its bytes.
+struct RegistryValue {
+  std::uint32_t type = 0;
+  std::vector<std::uint8_t> data;
+};
+
 class IRegistry {
  public:
   virtual ~IRegistry() = default;
 
-  // RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access). On success *key
-  // holds the open key; otherwise *key is NO_HANDLE. Returns the system's
-  // result code (reg::SUCCESS on success).
-  virtual long OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) = 0;
+  // RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, access): the open key.
+  virtual OsResult<KeyHandle> OpenKey(const std::string& path, std::uint32_t access) = 0;
   // RegOpenKeyExA on a subkey (or a path below it) of an open key.
-  virtual long OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) = 0;
+  virtual OsResult<KeyHandle> OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access) = 0;
   // RegEnumKeyExA(key, index, buffer of bufferSize characters, ...): the
   // name of the subkey at index. bufferSize counts the terminating zero, so
-  // a name fits when it is shorter than bufferSize. reg::NO_MORE_ITEMS past
-  // the last one; reg::MORE_DATA when the name does not fit (name untouched).
-  virtual long EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) = 0;
-  // RegQueryValueExA. type may be null. With data null only the presence
-  // (and the type) is asked for; otherwise the value's bytes are returned
-  // whole (the size is asked first, then the bytes).
-  virtual long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
-                          std::vector<std::uint8_t>* data) = 0;
+  // a name fits when it is shorter than bufferSize. os_error::NO_MORE_ITEMS
+  // past the last one; os_error::MORE_DATA when the name does not fit.
+  virtual OsResult<std::string> EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize) = 0;
+  // RegQueryValueExA without a buffer: whether the value is there, and its
+  // type.
+  virtual OsResult<std::uint32_t> QueryValueType(KeyHandle key, const std::string& name) = 0;
+  // RegQueryValueExA: the value whole (its size is asked first, then its
+  // bytes).
+  virtual OsResult<RegistryValue> QueryValue(KeyHandle key, const std::string& name) = 0;
   // RegSetValueExA with these bytes (a REG_SZ value carries its zero).
-  virtual long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                        const std::vector<std::uint8_t>& data) = 0;
+  virtual OsStatus SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
+                            const std::vector<std::uint8_t>& data) = 0;
   // RegCloseKey.
-  virtual long CloseKey(KeyHandle key) = 0;
+  virtual OsStatus CloseKey(KeyHandle key) = 0;
 };
 
 // An open key, closed when its owner goes. Taken right after the open,
 // whatever it answered: a failed open leaves NO_HANDLE, which it never closes.
-inline void CloseOwned(IRegistry& registry, KeyHandle key) { registry.CloseKey(key); }
+inline void CloseOwned(IRegistry& registry, KeyHandle key) { static_cast<void>(registry.CloseKey(key)); }
 using ScopedKey = ScopedHandle<IRegistry, KeyHandle>;
 
 // OpenKey and OpenSubKey into a scoped owner, which then holds the key (none
-// after a failure). The registry's result code.
-inline long OpenScopedKey(IRegistry& registry, const std::string& path, std::uint32_t access, ScopedKey& key) {
-  KeyHandle opened = NO_HANDLE;
-  const long result = registry.OpenKey(path, access, &opened);
-  key.Reset(opened);
-  return result;
+// after a failure), for a caller that needs the failure's code too.
+inline OsStatus OpenScopedKey(IRegistry& registry, const std::string& path, std::uint32_t access, ScopedKey& key) {
+  const OsResult<KeyHandle> opened = registry.OpenKey(path, access);
+  key.Reset(opened.Value());
+  return opened.Status();
 }
-inline long OpenScopedSubKey(IRegistry& registry, KeyHandle parent, const std::string& name, std::uint32_t access,
-                             ScopedKey& key) {
-  KeyHandle opened = NO_HANDLE;
-  const long result = registry.OpenSubKey(parent, name, access, &opened);
-  key.Reset(opened);
-  return result;
+inline OsStatus OpenScopedSubKey(IRegistry& registry, KeyHandle parent, const std::string& name,
+                                 std::uint32_t access, ScopedKey& key) {
+  const OsResult<KeyHandle> opened = registry.OpenSubKey(parent, name, access);
+  key.Reset(opened.Value());
+  return opened.Status();
 }
 
 // The four little-endian bytes of a REG_DWORD value.

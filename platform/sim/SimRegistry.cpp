@@ -66,13 +66,9 @@ SimRegistry::SimRegistry() : m_pRoot(std::make_shared<Key>()) {}
 
 SimRegistry::~SimRegistry() = default;
 
-bool SimRegistry::Fails(RegistryOp op, long* code) {
-  if (!m_faults.Next(op, code)) return false;
-  if (*code == 0) *code = reg::ACCESS_DENIED;
-  return true;
+void SimRegistry::FailCall(RegistryOp op, int nth, OsError code) {
+  m_faults.FailCall(op, nth, static_cast<long>(code));
 }
-
-void SimRegistry::FailCall(RegistryOp op, int nth, long code) { m_faults.FailCall(op, nth, code); }
 
 std::shared_ptr<SimRegistry::Key> SimRegistry::Find(const std::shared_ptr<Key>& from,
                                                     const std::string& path) const {
@@ -101,86 +97,83 @@ std::shared_ptr<SimRegistry::Key> SimRegistry::Create(const std::string& path) {
   return key;
 }
 
-long SimRegistry::Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
-                       std::uint32_t access, KeyHandle* key) {
-  *key = NO_HANDLE;
+OsResult<KeyHandle> SimRegistry::Open(const std::shared_ptr<Key>& from, const std::string& basePath,
+                                      const std::string& path, std::uint32_t access) {
   // A path that starts with a backslash is refused, as Windows refuses it.
-  if (!path.empty() && path[0] == '\\') return reg::BAD_PATHNAME;
+  if (!path.empty() && path[0] == '\\') return OsStatus::Failed(os_error::BAD_PATHNAME);
   std::shared_ptr<Key> found = Find(from, path);
-  if (!found) return reg::FILE_NOT_FOUND;
-  if ((found->denied & access) != 0) return reg::ACCESS_DENIED;
+  if (!found) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  if ((found->denied & access) != 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
   // The lowest free number, as a closed handle's value comes back at once.
   std::uintptr_t value = 4;
   while (m_handles.count(KeyHandle(value)) != 0) value += 4;
   const KeyHandle handle(value);
   m_handles[handle] = Handle{found, Join(basePath, path), access};
-  *key = handle;
-  return reg::SUCCESS;
+  return handle;
 }
 
-long SimRegistry::Lookup(KeyHandle handle, Handle** open) {
+OsStatus SimRegistry::Lookup(KeyHandle handle, Handle** open) {
   auto it = m_handles.find(handle);
-  if (it == m_handles.end()) return reg::INVALID_HANDLE;
-  if (it->second.key->deleted) return reg::KEY_DELETED;
+  if (it == m_handles.end()) return OsStatus::Failed(os_error::INVALID_HANDLE);
+  if (it->second.key->deleted) return OsStatus::Failed(os_error::KEY_DELETED);
   *open = &it->second;
-  return reg::SUCCESS;
+  return OsStatus();
 }
 
-long SimRegistry::OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) {
-  *key = NO_HANDLE;
-  long code = 0;
-  if (Fails(RegistryOp::OPEN_KEY, &code)) return code;
-  return Open(m_pRoot, "", path, access, key);
+OsResult<KeyHandle> SimRegistry::OpenKey(const std::string& path, std::uint32_t access) {
+  if (OsStatus fault = Fails(RegistryOp::OPEN_KEY); !fault) return fault;
+  return Open(m_pRoot, "", path, access);
 }
 
-long SimRegistry::OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) {
-  *key = NO_HANDLE;
-  long code = 0;
-  if (Fails(RegistryOp::OPEN_SUB_KEY, &code)) return code;
+OsResult<KeyHandle> SimRegistry::OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access) {
+  if (OsStatus fault = Fails(RegistryOp::OPEN_SUB_KEY); !fault) return fault;
   Handle* open = nullptr;
-  if ((code = Lookup(parent, &open)) != reg::SUCCESS) return code;
+  if (OsStatus looked = Lookup(parent, &open); !looked) return looked;
   std::shared_ptr<Key> from = open->key;
-  return Open(from, open->path, name, access, key);
+  return Open(from, open->path, name, access);
 }
 
-long SimRegistry::EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
-  long code = 0;
-  if (Fails(RegistryOp::ENUM_SUB_KEY, &code)) return code;
+OsResult<std::string> SimRegistry::EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize) {
+  if (OsStatus fault = Fails(RegistryOp::ENUM_SUB_KEY); !fault) return fault;
   Handle* open = nullptr;
-  if ((code = Lookup(key, &open)) != reg::SUCCESS) return code;
-  if ((open->access & reg::ENUMERATE_SUB_KEYS) == 0) return reg::ACCESS_DENIED;
-  if (index >= open->key->subkeys.size()) return reg::NO_MORE_ITEMS;
+  if (OsStatus looked = Lookup(key, &open); !looked) return looked;
+  if ((open->access & reg::ENUMERATE_SUB_KEYS) == 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
+  if (index >= open->key->subkeys.size()) return OsStatus::Failed(os_error::NO_MORE_ITEMS);
   auto it = open->key->subkeys.begin();
   std::advance(it, index);
   // The buffer holds the name and its terminating zero.
-  if (it->second->name.size() >= bufferSize) return reg::MORE_DATA;
-  *name = it->second->name;
-  return reg::SUCCESS;
+  if (it->second->name.size() >= bufferSize) return OsStatus::Failed(os_error::MORE_DATA);
+  return it->second->name;
 }
 
-long SimRegistry::QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
-                             std::vector<std::uint8_t>* data) {
-  if (data != nullptr) data->clear();
-  if (type != nullptr) *type = 0;
-  long code = 0;
-  if (Fails(RegistryOp::QUERY_VALUE, &code)) return code;
+OsResult<const RegistryValue*> SimRegistry::LookupValue(KeyHandle key, const std::string& name) {
+  if (OsStatus fault = Fails(RegistryOp::QUERY_VALUE); !fault) return fault;
   Handle* open = nullptr;
-  if ((code = Lookup(key, &open)) != reg::SUCCESS) return code;
-  if ((open->access & reg::QUERY_VALUE) == 0) return reg::ACCESS_DENIED;
+  if (OsStatus looked = Lookup(key, &open); !looked) return looked;
+  if ((open->access & reg::QUERY_VALUE) == 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
   auto* value = open->key->FindValue(name);
-  if (value == nullptr) return reg::FILE_NOT_FOUND;
-  if (type != nullptr) *type = value->second.type;
-  if (data != nullptr) *data = value->second.data;
-  return reg::SUCCESS;
+  if (value == nullptr) return OsStatus::Failed(os_error::FILE_NOT_FOUND);
+  return &value->second;
 }
 
-long SimRegistry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                           const std::vector<std::uint8_t>& data) {
-  long code = 0;
-  if (Fails(RegistryOp::SET_VALUE, &code)) return code;
+OsResult<std::uint32_t> SimRegistry::QueryValueType(KeyHandle key, const std::string& name) {
+  OsResult<const RegistryValue*> found = LookupValue(key, name);
+  if (!found) return found.Status();
+  return found.Value()->type;
+}
+
+OsResult<RegistryValue> SimRegistry::QueryValue(KeyHandle key, const std::string& name) {
+  OsResult<const RegistryValue*> found = LookupValue(key, name);
+  if (!found) return found.Status();
+  return *found.Value();
+}
+
+OsStatus SimRegistry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
+                               const std::vector<std::uint8_t>& data) {
+  if (OsStatus fault = Fails(RegistryOp::SET_VALUE); !fault) return fault;
   Handle* open = nullptr;
-  if ((code = Lookup(key, &open)) != reg::SUCCESS) return code;
-  if ((open->access & reg::SET_VALUE) == 0) return reg::ACCESS_DENIED;
+  if (OsStatus looked = Lookup(key, &open); !looked) return looked;
+  if ((open->access & reg::SET_VALUE) == 0) return OsStatus::Failed(os_error::ACCESS_DENIED);
   auto* value = open->key->FindValue(name);
   if (value == nullptr) {
     open->key->values.emplace_back(name, Value{type, data});
@@ -188,14 +181,13 @@ long SimRegistry::SetValue(KeyHandle key, const std::string& name, std::uint32_t
     value->second = Value{type, data};
   }
   m_writes.push_back(Write{open->path, name, Value{type, data}});
-  return reg::SUCCESS;
+  return OsStatus();
 }
 
-long SimRegistry::CloseKey(KeyHandle key) {
-  long code = 0;
-  bool fail = Fails(RegistryOp::CLOSE_KEY, &code);
-  if (m_handles.erase(key) == 0) return reg::INVALID_HANDLE;
-  return fail ? code : reg::SUCCESS;
+OsStatus SimRegistry::CloseKey(KeyHandle key) {
+  const OsStatus fault = Fails(RegistryOp::CLOSE_KEY);
+  if (m_handles.erase(key) == 0) return OsStatus::Failed(os_error::INVALID_HANDLE);
+  return fault;
 }
 
 void SimRegistry::CreateKey(const std::string& path) { Create(path); }

@@ -31,10 +31,7 @@ enum class RegistryOp { OPEN_KEY, OPEN_SUB_KEY, ENUM_SUB_KEY, QUERY_VALUE, SET_V
 // - a key deleted while open answers ERROR_KEY_DELETED through its handles.
 class SimRegistry : public IRegistry {
  public:
-  struct Value {
-    std::uint32_t type = 0;
-    std::vector<std::uint8_t> data;
-  };
+  using Value = RegistryValue;
   struct OpenKeyInfo {
     KeyHandle handle;
     std::string path;  // as the caller spelled it, joined to its parent's
@@ -49,14 +46,14 @@ class SimRegistry : public IRegistry {
   SimRegistry();
   ~SimRegistry() override;
 
-  long OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) override;
-  long OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) override;
-  long EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override;
-  long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
-                  std::vector<std::uint8_t>* data) override;
-  long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                const std::vector<std::uint8_t>& data) override;
-  long CloseKey(KeyHandle key) override;
+  OsResult<KeyHandle> OpenKey(const std::string& path, std::uint32_t access) override;
+  OsResult<KeyHandle> OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access) override;
+  OsResult<std::string> EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize) override;
+  OsResult<std::uint32_t> QueryValueType(KeyHandle key, const std::string& name) override;
+  OsResult<RegistryValue> QueryValue(KeyHandle key, const std::string& name) override;
+  OsStatus SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
+                    const std::vector<std::uint8_t>& data) override;
+  OsStatus CloseKey(KeyHandle key) override;
 
   // Test side. Paths are full paths under HKEY_LOCAL_MACHINE.
   // Creates the key and every missing key above it.
@@ -90,7 +87,8 @@ class SimRegistry : public IRegistry {
   void DenyAccess(const std::string& path, std::uint32_t mask);
   // The nth call of op from now on (1 = the next one) fails with code and
   // does nothing else, except that a failing CloseKey still closes the key.
-  void FailCall(RegistryOp op, int nth = 1, long code = reg::ACCESS_DENIED);
+  // QueryValueType and QueryValue both count as QUERY_VALUE.
+  void FailCall(RegistryOp op, int nth = 1, OsError code = os_error::ACCESS_DENIED);
   int Calls(RegistryOp op) const { return m_faults.Calls(op); }
   // Every call, counted by RegistryOp; a fault planned without a code fails
   // with ERROR_ACCESS_DENIED.
@@ -107,13 +105,15 @@ class SimRegistry : public IRegistry {
     std::uint32_t access;
   };
 
-  bool Fails(RegistryOp op, long* code);
+  OsStatus Fails(RegistryOp op) { return m_faults.NextStatus(op, os_error::ACCESS_DENIED); }
   std::shared_ptr<Key> Find(const std::shared_ptr<Key>& from, const std::string& path) const;
   std::shared_ptr<Key> Create(const std::string& path);
-  long Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
-            std::uint32_t access, KeyHandle* key);
-  // The open, undeleted key of a handle, or a result code.
-  long Lookup(KeyHandle handle, Handle** open);
+  OsResult<KeyHandle> Open(const std::shared_ptr<Key>& from, const std::string& basePath, const std::string& path,
+                           std::uint32_t access);
+  // The open, undeleted key of a handle, or the failure of a call on it.
+  OsStatus Lookup(KeyHandle handle, Handle** open);
+  // The value a handle allowing QUERY_VALUE finds, or the failure.
+  OsResult<const RegistryValue*> LookupValue(KeyHandle key, const std::string& name);
 
   std::shared_ptr<Key> m_pRoot;
   std::map<KeyHandle, Handle> m_handles;

@@ -16,59 +16,72 @@ static_assert(reg::TYPE_SZ == REG_SZ && reg::TYPE_BINARY == REG_BINARY && reg::T
               "registry value types");
 
 namespace {
-long Open(HKEY parent, const std::string& name, std::uint32_t access, KeyHandle* key) {
+// The registry calls return their error code rather than setting the last error.
+OsStatus Status(LONG result) {
+  return result == ERROR_SUCCESS ? OsStatus() : OsStatus::Failed(static_cast<OsError>(result));
+}
+
+OsResult<KeyHandle> Open(HKEY parent, const std::string& name, std::uint32_t access) {
   HKEY opened = nullptr;
-  LONG result = RegOpenKeyExA(parent, name.c_str(), 0, access, &opened);
-  *key = result == ERROR_SUCCESS ? FromHkey(opened) : NO_HANDLE;
-  return result;
+  const LONG result = RegOpenKeyExA(parent, name.c_str(), 0, access, &opened);
+  if (result != ERROR_SUCCESS) return Status(result);
+  return FromHkey(opened);
 }
 }  // namespace
 
-long Win32Registry::OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) {
-  return Open(HKEY_LOCAL_MACHINE, path, access, key);
+OsResult<KeyHandle> Win32Registry::OpenKey(const std::string& path, std::uint32_t access) {
+  return Open(HKEY_LOCAL_MACHINE, path, access);
 }
 
-long Win32Registry::OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) {
-  return Open(ToHkey(parent), name, access, key);
+OsResult<KeyHandle> Win32Registry::OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access) {
+  return Open(ToHkey(parent), name, access);
 }
 
-long Win32Registry::EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) {
+OsResult<std::string> Win32Registry::EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize) {
   DWORD size = bufferSize > 0xFFFFu ? 0xFFFFu : static_cast<DWORD>(bufferSize);
   std::vector<char> buffer(size + 1u, '\0');
-  LONG result = RegEnumKeyExA(ToHkey(key), index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr);
-  if (result == ERROR_SUCCESS) name->assign(buffer.data(), size < buffer.size() ? size : buffer.size() - 1);
-  return result;
+  const LONG result = RegEnumKeyExA(ToHkey(key), index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr);
+  if (result != ERROR_SUCCESS) return Status(result);
+  return std::string(buffer.data(), size < buffer.size() ? size : buffer.size() - 1);
 }
 
-long Win32Registry::QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
-                               std::vector<std::uint8_t>* data) {
+OsResult<std::uint32_t> Win32Registry::QueryValueType(KeyHandle key, const std::string& name) {
+  DWORD valueType = 0;
+  const LONG result = RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType, nullptr, nullptr);
+  if (result != ERROR_SUCCESS) return Status(result);
+  return static_cast<std::uint32_t>(valueType);
+}
+
+OsResult<RegistryValue> Win32Registry::QueryValue(KeyHandle key, const std::string& name) {
+  RegistryValue value;
   DWORD valueType = 0;
   DWORD size = 0;
   LONG result = RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType, nullptr, &size);
   // The value may grow between the two calls: ask again with the new size.
-  for (int attempt = 0; result == ERROR_SUCCESS && data != nullptr; ++attempt) {
-    data->assign(size, 0);
+  for (int attempt = 0; result == ERROR_SUCCESS; ++attempt) {
+    value.data.assign(size, 0);
     DWORD got = size;
-    result = RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType, size ? data->data() : nullptr, &got);
+    result = RegQueryValueExA(ToHkey(key), name.c_str(), nullptr, &valueType, size ? value.data.data() : nullptr,
+                              &got);
     if (result == ERROR_MORE_DATA && attempt < 3) {
       size = got;
       result = ERROR_SUCCESS;
       continue;
     }
-    if (result == ERROR_SUCCESS) data->resize(got < size ? got : size);
+    if (result == ERROR_SUCCESS) value.data.resize(got < size ? got : size);
     break;
   }
-  if (result != ERROR_SUCCESS && data != nullptr) data->clear();
-  if (type != nullptr) *type = result == ERROR_SUCCESS ? valueType : 0;
-  return result;
+  if (result != ERROR_SUCCESS) return Status(result);
+  value.type = valueType;
+  return value;
 }
 
-long Win32Registry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                             const std::vector<std::uint8_t>& data) {
-  return RegSetValueExA(ToHkey(key), name.c_str(), 0, type, data.empty() ? nullptr : data.data(),
-                        static_cast<DWORD>(data.size()));
+OsStatus Win32Registry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
+                                 const std::vector<std::uint8_t>& data) {
+  return Status(RegSetValueExA(ToHkey(key), name.c_str(), 0, type, data.empty() ? nullptr : data.data(),
+                               static_cast<DWORD>(data.size())));
 }
 
-long Win32Registry::CloseKey(KeyHandle key) { return RegCloseKey(ToHkey(key)); }
+OsStatus Win32Registry::CloseKey(KeyHandle key) { return Status(RegCloseKey(ToHkey(key))); }
 
 }  // namespace suite

@@ -87,6 +87,37 @@ TEST_F(BeamReportRunTest, AScreensKeyThatAllowsOnlyReadingStillGivesItsMonitorNu
   ExpectNothingLeftOpen();
 }
 
+// A monitor number the report cannot read says why in the screen's line;
+// the stable lines and the exit code do not change.
+TEST_F(BeamReportRunTest, AMissingMonitorNumberSaysWhyItIsMissing) {
+  const std::string parameters = std::string(BeamViewWorld::SCREEN) + "\\Device Parameters";
+  struct Case {
+    const char* name;
+    void (*arrange)(SimRegistry& registry, const std::string& parameters);
+    const char* monitor;
+  };
+  const Case cases[] = {
+      {"unreadable key", [](SimRegistry& r, const std::string& p) { r.DenyAccess(p, reg::QUERY_VALUE); },
+       "N/A (access denied)"},
+      {"no value", [](SimRegistry& r, const std::string& p) { r.DeleteValue(p, "WindowsMonitorNumber"); },
+       "N/A (not set)"},
+      {"stored 0", [](SimRegistry& r, const std::string& p) { r.PutDword(p, "WindowsMonitorNumber", 0); }, "N/A"},
+  };
+  for (const Case& c : cases) {
+    BeamViewWorld caseWorld;
+    caseWorld.ControllerOnCom1();
+    c.arrange(caseWorld.registry, parameters);
+    ReportRig caseRig(caseWorld);
+    EXPECT_EQ(caseRig.Run(REPORT, 1), ReportExit::CLEAN) << c.name;
+    const std::string text = caseWorld.files.Content(REPORT);
+    EXPECT_TRUE(HasLine(text, std::string("touch screen 0: monitor ") + c.monitor + ", key " + BeamViewWorld::SCREEN))
+        << c.name << "\n" << text;
+    EXPECT_TRUE(HasLine(text, "controller: found")) << c.name;
+    EXPECT_TRUE(HasLine(text, "blocked X: none")) << c.name;
+    EXPECT_TRUE(caseWorld.registry.OpenHandles().empty()) << c.name;
+  }
+}
+
 TEST_F(BeamReportRunTest, BlockedBeamsThroughTheDriver) {
   world.AddUsbDriver();
   world.controller.SetBeamCounts(40, 30);

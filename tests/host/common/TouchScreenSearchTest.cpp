@@ -224,7 +224,7 @@ TEST_F(TouchScreenSearchTest, AFailedReadSkipsOneNameAndAKeyThatKeepsFailingIsLe
   // The serial key answers every read with a failure (as a key deleted
   // while it is open does): its walk ends, the USB keys are still searched.
   for (int n = 1; n <= CTouchScreenSearch::MAX_FAILED_READS_IN_A_ROW; ++n) {
-    registry.FailCall(RegistryOp::ENUM_SUB_KEY, n, reg::KEY_DELETED);
+    registry.FailCall(RegistryOp::ENUM_SUB_KEY, n, os_error::KEY_DELETED);
   }
   int before = registry.Calls(RegistryOp::ENUM_SUB_KEY);
   EXPECT_EQ(list.Enumerate(), 1);

@@ -378,7 +378,7 @@ TEST(HidInstances, NoHidKeyAndAFailingEnumerationDoNotStopTheUpdate) {
   EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
   std::string a = world.AddHidInstance("a");
   std::string b = world.AddHidInstance("b");
-  world.registry.FailCall(RegistryOp::ENUM_SUB_KEY, 1, reg::MORE_DATA);  // "a" does not fit: passed over
+  world.registry.FailCall(RegistryOp::ENUM_SUB_KEY, 1, os_error::MORE_DATA);  // "a" does not fit: passed over
   EXPECT_TRUE(UpdateHidInstances(world.registry, wait));
   EXPECT_TRUE(world.WritesTo(a).empty());
   EXPECT_EQ(world.WritesTo(b).size(), 4u);
@@ -411,8 +411,8 @@ TEST_P(HidReadFailureTest, TheWalkEndsAfter16FailedReadsInARow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, HidReadFailureTest,
-                         ::testing::Values(HidReadCase{"AccessDenied", reg::ACCESS_DENIED},
-                                           HidReadCase{"MoreData", reg::MORE_DATA},
+                         ::testing::Values(HidReadCase{"AccessDenied", os_error::ACCESS_DENIED},
+                                           HidReadCase{"MoreData", os_error::MORE_DATA},
                                            HidReadCase{"NoSystemResources", 1450}),
                          [](const ::testing::TestParamInfo<HidReadCase>& row) {
                            return std::string(row.param.name);
@@ -464,7 +464,7 @@ TEST_P(WaitTest, WaitsBoundedForWhatIsMissingAndNotAtAllForARefusal) {
     if (c.appearsAfterMs >= 0)
       registry.PutValueAt(clock, at, Params(path), awaited, reg::TYPE_DWORD, DwordBytes(7));
   }
-  if (c.refusal == Refusal::QUERY_FAILS) registry.FailCall(RegistryOp::QUERY_VALUE, 1, reg::KEY_DELETED);
+  if (c.refusal == Refusal::QUERY_FAILS) registry.FailCall(RegistryOp::QUERY_VALUE, 1, os_error::KEY_DELETED);
 
   EXPECT_EQ(writer.WriteDefaults(path), c.written);
 
@@ -611,7 +611,7 @@ TEST_F(WriterTest, AStaleHidInstanceIsWaitedForOncePerRunAndWrittenOnceItsValueC
 TEST_F(WriterTest, AHidInstanceThatCannotBeReadIsNotWaitedFor) {
   std::string path = AddScreen(USB_ENUM41, "1");
   std::string hid = AddHidInstance("a", false);
-  registry.FailCall(RegistryOp::QUERY_VALUE, 2, reg::KEY_DELETED);  // after the screen's QuickTouchDx
+  registry.FailCall(RegistryOp::QUERY_VALUE, 2, os_error::KEY_DELETED);  // after the screen's QuickTouchDx
 
   EXPECT_TRUE(writer.WriteDefaults(path));
 
@@ -626,26 +626,28 @@ TEST_F(WriterTest, AHidInstanceThatCannotBeReadIsNotWaitedFor) {
 // Forwards to the sim registry and records every key opened, with its access.
 struct RecordingRegistry : IRegistry {
   explicit RecordingRegistry(SimRegistry& target) : sim(target) {}
-  long OpenKey(const std::string& path, std::uint32_t access, KeyHandle* key) override {
+  OsResult<KeyHandle> OpenKey(const std::string& path, std::uint32_t access) override {
     opens.push_back({path, access});
-    return sim.OpenKey(path, access, key);
+    return sim.OpenKey(path, access);
   }
-  long OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access, KeyHandle* key) override {
+  OsResult<KeyHandle> OpenSubKey(KeyHandle parent, const std::string& name, std::uint32_t access) override {
     opens.push_back({"(sub) " + name, access});
-    return sim.OpenSubKey(parent, name, access, key);
+    return sim.OpenSubKey(parent, name, access);
   }
-  long EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize, std::string* name) override {
-    return sim.EnumSubKey(key, index, bufferSize, name);
+  OsResult<std::string> EnumSubKey(KeyHandle key, std::uint32_t index, std::size_t bufferSize) override {
+    return sim.EnumSubKey(key, index, bufferSize);
   }
-  long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
-                  std::vector<std::uint8_t>* data) override {
-    return sim.QueryValue(key, name, type, data);
+  OsResult<std::uint32_t> QueryValueType(KeyHandle key, const std::string& name) override {
+    return sim.QueryValueType(key, name);
   }
-  long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
-                const std::vector<std::uint8_t>& data) override {
+  OsResult<RegistryValue> QueryValue(KeyHandle key, const std::string& name) override {
+    return sim.QueryValue(key, name);
+  }
+  OsStatus SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
+                    const std::vector<std::uint8_t>& data) override {
     return sim.SetValue(key, name, type, data);
   }
-  long CloseKey(KeyHandle key) override { return sim.CloseKey(key); }
+  OsStatus CloseKey(KeyHandle key) override { return sim.CloseKey(key); }
 
   SimRegistry& sim;
   std::vector<std::pair<std::string, std::uint32_t>> opens;

@@ -119,13 +119,11 @@ TEST(ScopedHandleTest, AKeyIsClosedThroughTheRegistry) {
   SimRegistry registry;
   registry.CreateKey("SYSTEM\\Touch");
   {
-    KeyHandle opened = NO_HANDLE;
-    ASSERT_EQ(registry.OpenKey("SYSTEM\\Touch", reg::READ, &opened), reg::SUCCESS);
-    ScopedKey key(registry, opened);
+    ScopedKey key(registry, registry.OpenKey("SYSTEM\\Touch", reg::READ));
+    ASSERT_TRUE(key);
     EXPECT_EQ(registry.OpenHandles().size(), 1u);
-    KeyHandle missing = NO_HANDLE;
-    EXPECT_EQ(registry.OpenKey("SYSTEM\\Absent", reg::READ, &missing), reg::FILE_NOT_FOUND);
-    ScopedKey none(registry, missing);
+    ScopedKey none(registry);
+    EXPECT_EQ(OpenScopedKey(registry, "SYSTEM\\Absent", reg::READ, none).Error(), os_error::FILE_NOT_FOUND);
     EXPECT_FALSE(none);
   }
   EXPECT_TRUE(registry.OpenHandles().empty());

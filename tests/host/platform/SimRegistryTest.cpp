@@ -20,15 +20,16 @@ const char* const ENUM_USB = "SYSTEM\\CurrentControlSet\\Enum\\USB\\Vid_7f3d&Pid
 TEST(SimRegistryTest, OpenKeysAreListedWithPathAndAccessUntilClosed) {
   SimRegistry registry;
   registry.CreateKey("A\\B");
-  KeyHandle a = NO_HANDLE, b = NO_HANDLE;
-  ASSERT_EQ(registry.OpenKey("A", reg::READ, &a), reg::SUCCESS);
-  ASSERT_EQ(registry.OpenSubKey(a, "B", reg::ALL_ACCESS, &b), reg::SUCCESS);
-  EXPECT_LT(a.Value(), 0x1000u);
+  const OsResult<KeyHandle> a = registry.OpenKey("A", reg::READ);
+  ASSERT_TRUE(a);
+  const OsResult<KeyHandle> b = registry.OpenSubKey(a.Value(), "B", reg::ALL_ACCESS);
+  ASSERT_TRUE(b);
+  EXPECT_LT(a.Value().Value(), 0x1000u);
   ASSERT_EQ(registry.OpenHandles().size(), 2u);
   EXPECT_EQ(registry.OpenHandles()[1].path, "A\\B");
   EXPECT_EQ(registry.OpenHandles()[1].access, reg::ALL_ACCESS);
-  EXPECT_EQ(registry.CloseKey(a), reg::SUCCESS);
-  EXPECT_EQ(registry.CloseKey(b), reg::SUCCESS);
+  EXPECT_TRUE(registry.CloseKey(a.Value()));
+  EXPECT_TRUE(registry.CloseKey(b.Value()));
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
@@ -36,12 +37,13 @@ TEST(SimRegistryTest, ADeniedMaskFailsTheOpenThatAsksForIt) {
   SimRegistry registry;
   registry.CreateKey("K\\Device Parameters");
   registry.DenyAccess("k\\device parameters", reg::SET_VALUE);
-  KeyHandle key{99};
-  EXPECT_EQ(registry.OpenKey("K\\Device Parameters", reg::ALL_ACCESS, &key), reg::ACCESS_DENIED);
-  EXPECT_EQ(key, NO_HANDLE);
-  EXPECT_EQ(registry.OpenKey("K\\Device Parameters", reg::READ_WRITE, &key), reg::ACCESS_DENIED);
-  ASSERT_EQ(registry.OpenKey("K\\Device Parameters", reg::READ, &key), reg::SUCCESS);
-  registry.CloseKey(key);
+  const OsResult<KeyHandle> all = registry.OpenKey("K\\Device Parameters", reg::ALL_ACCESS);
+  EXPECT_EQ(all.Error(), os_error::ACCESS_DENIED);
+  EXPECT_EQ(all.Value(), NO_HANDLE);
+  EXPECT_EQ(registry.OpenKey("K\\Device Parameters", reg::READ_WRITE).Error(), os_error::ACCESS_DENIED);
+  const OsResult<KeyHandle> read = registry.OpenKey("K\\Device Parameters", reg::READ);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(registry.CloseKey(read.Value()));
   EXPECT_TRUE(registry.OpenHandles().empty());
 }
 
@@ -51,53 +53,50 @@ TEST(SimRegistryTest, ADeniedMaskFailsTheOpenThatAsksForIt) {
 TEST(SimRegistryTest, ValuesAreListedInWritingOrderAndEveryWriteIsRecorded) {
   SimRegistry registry;
   registry.CreateKey("K");
-  KeyHandle key = NO_HANDLE;
-  ASSERT_EQ(registry.OpenKey("K", reg::READ_WRITE, &key), reg::SUCCESS);
-  EXPECT_EQ(registry.SetValue(key, "FullScreenBounds", reg::TYPE_BINARY, std::vector<std::uint8_t>(24, 0)),
-            reg::SUCCESS);
-  EXPECT_EQ(registry.SetValue(key, "Z_ScrDx", reg::TYPE_DWORD, DwordBytes(0x10001014u)), reg::SUCCESS);
-  EXPECT_EQ(registry.SetValue(key, "name", reg::TYPE_SZ, StringBytes("abc")), reg::SUCCESS);
-  EXPECT_EQ(registry.SetValue(key, "FULLSCREENBOUNDS", reg::TYPE_DWORD, DwordBytes(1)), reg::SUCCESS);
+  ScopedKey key(registry, registry.OpenKey("K", reg::READ_WRITE));
+  ASSERT_TRUE(key);
+  EXPECT_TRUE(registry.SetValue(key.Get(), "FullScreenBounds", reg::TYPE_BINARY, std::vector<std::uint8_t>(24, 0)));
+  EXPECT_TRUE(registry.SetValue(key.Get(), "Z_ScrDx", reg::TYPE_DWORD, DwordBytes(0x10001014u)));
+  EXPECT_TRUE(registry.SetValue(key.Get(), "name", reg::TYPE_SZ, StringBytes("abc")));
+  EXPECT_TRUE(registry.SetValue(key.Get(), "FULLSCREENBOUNDS", reg::TYPE_DWORD, DwordBytes(1)));
   EXPECT_EQ(registry.ValueNames("K"), (std::vector<std::string>{"FullScreenBounds", "Z_ScrDx", "name"}));
   EXPECT_EQ(registry.GetValue("K", "name")->data, (std::vector<std::uint8_t>{'a', 'b', 'c', 0}));
   EXPECT_EQ(registry.GetValue("K", "FullScreenBounds")->type, reg::TYPE_DWORD);
   ASSERT_EQ(registry.Writes().size(), 4u);
   EXPECT_EQ(registry.Writes()[1].path, "K");
   EXPECT_EQ(registry.Writes()[1].name, "Z_ScrDx");
-  registry.CloseKey(key);
 }
 
 TEST(SimRegistryTest, TheNthCallOfAnOperationFailsWithTheGivenCode) {
   struct Case {
     RegistryOp op;
     int nth;
-    long code;
+    OsError code;
   } cases[] = {
-      {RegistryOp::OPEN_KEY, 2, reg::ACCESS_DENIED},  {RegistryOp::OPEN_SUB_KEY, 1, reg::FILE_NOT_FOUND},
-      {RegistryOp::ENUM_SUB_KEY, 2, reg::MORE_DATA},  {RegistryOp::QUERY_VALUE, 1, reg::ACCESS_DENIED},
-      {RegistryOp::SET_VALUE, 2, reg::ACCESS_DENIED}, {RegistryOp::CLOSE_KEY, 1, reg::INVALID_HANDLE},
+      {RegistryOp::OPEN_KEY, 2, os_error::ACCESS_DENIED},  {RegistryOp::OPEN_SUB_KEY, 1, os_error::FILE_NOT_FOUND},
+      {RegistryOp::ENUM_SUB_KEY, 2, os_error::MORE_DATA},  {RegistryOp::QUERY_VALUE, 1, os_error::ACCESS_DENIED},
+      {RegistryOp::SET_VALUE, 2, os_error::ACCESS_DENIED}, {RegistryOp::CLOSE_KEY, 1, os_error::INVALID_HANDLE},
   };
   for (const Case& c : cases) {
     SimRegistry registry;
     registry.PutDword("K\\A", "V", 1);
     registry.CreateKey("K\\B");
     registry.FailCall(c.op, c.nth, c.code);
-    std::vector<long> results;
     for (int round = 0; round < 3; ++round) {
-      KeyHandle key = NO_HANDLE, sub = NO_HANDLE;
-      std::string name;
-      long open = registry.OpenKey("K", reg::ALL_ACCESS, &key);
-      long openSub = registry.OpenSubKey(key, "A", reg::ALL_ACCESS, &sub);
-      long list = registry.EnumSubKey(key, 1, 255, &name);
-      long query = registry.QueryValue(sub, "V", nullptr, nullptr);
-      long set = registry.SetValue(sub, "W", reg::TYPE_DWORD, DwordBytes(static_cast<std::uint32_t>(round)));
-      long closeSub = registry.CloseKey(sub);
-      long close = registry.CloseKey(key);
-      long byOp[] = {open, openSub, list, query, set, closeSub};
+      const OsResult<KeyHandle> open = registry.OpenKey("K", reg::ALL_ACCESS);
+      const KeyHandle key = open.Value();
+      const OsResult<KeyHandle> openSub = registry.OpenSubKey(key, "A", reg::ALL_ACCESS);
+      const KeyHandle sub = openSub.Value();
+      const OsError list = registry.EnumSubKey(key, 1, 255).Error();
+      const OsError query = registry.QueryValue(sub, "V").Error();
+      const OsError set =
+          registry.SetValue(sub, "W", reg::TYPE_DWORD, DwordBytes(static_cast<std::uint32_t>(round))).Error();
+      const OsError closeSub = registry.CloseKey(sub).Error();
+      static_cast<void>(registry.CloseKey(key));
+      const OsError byOp[] = {open.Error(), openSub.Error(), list, query, set, closeSub};
       // Only the chosen call of the chosen operation fails.
-      EXPECT_EQ(byOp[static_cast<int>(c.op)], round + 1 == c.nth ? c.code : reg::SUCCESS)
+      EXPECT_EQ(byOp[static_cast<int>(c.op)], round + 1 == c.nth ? c.code : os_error::NONE)
           << static_cast<int>(c.op) << " round " << round;
-      (void)close;
     }
     EXPECT_EQ(registry.Calls(c.op), 3 + (c.op == RegistryOp::CLOSE_KEY ? 3 : 0));
     // A failing close still closes; a failed open leaves nothing open.
@@ -111,12 +110,12 @@ TEST(SimRegistryTest, KeysAndValuesAppearAtTheirVirtualTime) {
   const std::string parameters = std::string(ENUM_USB) + "\\1\\Device Parameters";
   registry.CreateKeyAt(clock, 5300, parameters);
   registry.PutValueAt(clock, 5750, parameters, "QuickTouchDx", reg::TYPE_DWORD, DwordBytes(0));
-  KeyHandle key = NO_HANDLE;
-  while (registry.OpenKey(parameters, reg::READ_WRITE, &key) != reg::SUCCESS) clock.Sleep(100);
+  ScopedKey key(registry);
+  while (!OpenScopedKey(registry, parameters, reg::READ_WRITE, key)) clock.Sleep(100);
   EXPECT_EQ(clock.GetTickCount(), 5300u);
-  while (registry.QueryValue(key, "QuickTouchDx", nullptr, nullptr) != reg::SUCCESS) clock.Sleep(100);
+  while (!registry.QueryValueType(key.Get(), "QuickTouchDx")) clock.Sleep(100);
   EXPECT_EQ(clock.GetTickCount(), 5800u);
-  registry.CloseKey(key);
+  EXPECT_EQ(registry.QueryValueType(key.Get(), "QuickTouchDx").Value(), reg::TYPE_DWORD);
 }
 
 TEST(SimRegistryTest, DeletingAKeyTakesEverythingBelowIt) {

@@ -36,8 +36,8 @@ class LoaderRun : public SweepRun, public hosttest::LoaderWorld {
     // The registry's calls fail twice over: refused (access denied, which
     // no wait clears) and not found (as a key or value not written yet).
     return {{"file", &files.Faults(), os_error::SHARING_VIOLATION},
-            {"registry", &registry.Faults(), reg::ACCESS_DENIED},
-            {"registry (not found)", &registry.Faults(), reg::FILE_NOT_FOUND},
+            {"registry", &registry.Faults(), os_error::ACCESS_DENIED},
+            {"registry (not found)", &registry.Faults(), os_error::FILE_NOT_FOUND},
             {"process", &processes.Faults(), os_error::ACCESS_DENIED},
             {"window", &host.Faults(), 0}};
   }
