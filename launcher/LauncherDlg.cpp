@@ -68,8 +68,7 @@ bool CLauncherDlg::OnInitDialog() {
   View().SetItemText(IDC_WAIT_LINE, PLEASE_WAIT);
   View().SetIcon(IDI_LAUNCHER);
   CenterOnPrimaryScreen(m_platform.systemInfo);
-  RestartTimer();
-  TickWithoutTimer();
+  AwaitTick();
   return true;
 }
 
@@ -77,52 +76,77 @@ void CLauncherDlg::OnDestroy() { StopTimer(); }
 
 void CLauncherDlg::OnTimer(unsigned /*id*/) {
   Tick();
-  TickWithoutTimer();
+  AwaitTick();
 }
 
-// Every tick leaves the timer running unless the window is closing. When
-// the system gives no timer, the window would still answer but its work
-// would stop there, and whoever waits for the launcher to end would wait
-// for good. So the launcher tries the timer again and, while it cannot
-// have one, waits the timer's second itself and runs the next tick. A
-// window with nothing left to do (no sequence) waits for its user and
-// needs no timer.
+// When the system gives no timer, the window would still answer but its
+// work would stop there, and whoever waits for the launcher to end would
+// wait for good. So the launcher waits the timer's second itself, runs the
+// tick, and tries the timer again at the tick's end, until it has one or no
+// tick is due. A window with nothing left to do (no sequence) waits for its
+// user and needs no timer.
+void CLauncherDlg::AwaitTick() {
+  while (!ArmTimer()) TickWithoutTimer();
+}
+
+bool CLauncherDlg::ArmTimer() {
+  // A running timer is the idle window's: it ticks on for the blink.
+  if (m_bClosing || m_bTimerRunning) return true;
+  m_bTimerRunning = View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
+  if (m_bTimerRunning) return true;
+  // Whatever the failed start left behind, the timer is known to be off.
+  View().StopTimer(TIMER_ID);
+  return m_step == Step::IDLE;
+}
+
 void CLauncherDlg::TickWithoutTimer() {
-  while (!m_bTimerRunning && !m_bClosing && m_step != Step::IDLE) {
-    if (RestartTimer()) return;
-    m_platform.clock.Sleep(TIMER_INTERVAL_MS);
-    Tick();
-  }
+  m_platform.clock.Sleep(TIMER_INTERVAL_MS);
+  Tick();
 }
 
 void CLauncherDlg::Tick() {
   m_bBlink = !m_bBlink;
   View().SetItemText(IDC_WAIT_LINE, m_bBlink ? PLEASE_WAIT : "");
-  switch (m_step) {
-    case Step::READ_MODE:
-      ParseStep();
-      break;
-    case Step::BEEPER_START:
-    case Step::BEEPER_WAIT:
-    case Step::BEEPER_FINISH:
-    case Step::BEEPER_RESTART:
-      BeeperSequence();
-      break;
-    case Step::MONITOR_START:
-    case Step::MONITOR_COUNTDOWN:
-      MonitorSequence();
-      break;
-    case Step::STOP_ALL:
-      StopSequence();
-      break;
-    case Step::IDLE:
-      break;
+  if (m_step == Step::IDLE) return;
+  // No tick falls due while this one shows its lines, boxes and pauses:
+  // the next one is timed from its end.
+  StopTimer();
+  Next next = Next::ThisTick(m_step);
+  while (next.when == Next::When::THIS_TICK) next = RunStep(next.step);
+  if (next.when == Next::When::CLOSE) {
+    Close();
+  } else {
+    m_step = next.step;
   }
 }
 
-void CLauncherDlg::ParseStep() {
-  StopTimer();
-  m_step = Step::IDLE;
+CLauncherDlg::Next CLauncherDlg::RunStep(Step step) {
+  switch (step) {
+    case Step::READ_MODE:
+      return ParseStep();
+    case Step::BEEPER_START:
+      return BeeperStart();
+    case Step::BEEPER_WAIT:
+      return BeeperWait();
+    case Step::BEEPER_FINISH:
+      return BeeperFinish();
+    case Step::BEEPER_RESTART:
+      return BeeperRestart();
+    case Step::MONITOR_START:
+      return MonitorStart();
+    case Step::MONITOR_COUNTDOWN:
+      return MonitorCountDown();
+    case Step::STOP_ALL:
+      return StopSequence();
+    case Step::IDLE:
+      break;
+  }
+  return Next::NextTick(Step::IDLE);
+}
+
+// A program file missing in mode 1 or 2 asks for the close with its box,
+// and the parse goes on: the help still shows when it is due.
+CLauncherDlg::Next CLauncherDlg::ParseStep() {
   int matches = 0;
   auto has = [this](LauncherMode mode) { return m_strArgs.find(LauncherDigit(mode)) != std::string::npos; };
   bool monitor = false;
@@ -145,144 +169,123 @@ void CLauncherDlg::ParseStep() {
     ++matches;
     stopAll = true;
   }
+  m_bMonitorAfterBeeper = beeper && monitor;
   if (matches != 1) {
-    StopTimer();
     CDialog help(IDD_LAUNCHER_HELP);
     View().RunModalChild(help);
-    Close();
+    return Next::Close();
   }
   // The beeper sequence comes first; in mode 3 the monitor's follows it.
-  if (beeper) {
-    m_step = Step::BEEPER_START;
-  } else if (monitor) {
-    m_step = Step::MONITOR_START;
-  } else if (stopAll) {
-    m_step = Step::STOP_ALL;
-  }
-  m_bMonitorAfterBeeper = beeper && monitor;
-  RestartTimer();
+  if (beeper) return Next::NextTick(Step::BEEPER_START);
+  if (monitor) return Next::NextTick(Step::MONITOR_START);
+  if (stopAll) return Next::NextTick(Step::STOP_ALL);
+  return Next::NextTick(Step::IDLE);
 }
 
-// Within one tick the sequence goes on from BEEPER_START to BEEPER_WAIT and
-// from BEEPER_WAIT to BEEPER_FINISH as soon as the step has been advanced.
-void CLauncherDlg::BeeperSequence() {
-  if (m_step == Step::BEEPER_START) {
-    StopTimer();
-    m_nBeeperCountdown = BEEPER_TICKS;
-    // A monitor that could not be ended runs on: it is not started again
-    // after the beeper program, which would make two.
-    if (StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING) == Stop::ENDED) m_bMonitorEnded = true;
-    // An ended beeper program is not one to start again.
-    Stop beeper = StopInstance(BEEPER_EXE, BEEPER_RUNNING, BEEPER_STOPPING);
-    if (beeper == Stop::NOT_ENDED || beeper == Stop::NOT_LISTED) {
-      // A second beeper program beside one that runs on would be waited for
-      // in vain and end in the time-out; none is started, and a monitor
-      // ended above is started again in BEEPER_FINISH.
-      Status(std::string(CONFIGURING) + FAILED_MARK);
-      Box(beeper == Stop::NOT_LISTED ? BEEPER_NOT_LISTED : BEEPER_NOT_STOPPED, mb::ICON_EXCLAMATION | mb::OK);
-      BeeperFailed();
-    } else if (!m_processFinder.StartProgram(BEEPER_EXE)) {
-      // Reported as failed, not as configured; a monitor ended above is
-      // still started again in BEEPER_FINISH.
-      Status(std::string(CONFIGURING) + FAILED_MARK);
-      Box(BEEPER_LAUNCH_ERROR, mb::OK);
-      BeeperFailed();
-    } else {
-      m_step = Step::BEEPER_WAIT;
-    }
-    RestartTimer();
+CLauncherDlg::Next CLauncherDlg::BeeperStart() {
+  m_nBeeperCountdown = BEEPER_TICKS;
+  // A monitor that could not be ended runs on: it is not started again
+  // after the beeper program, which would make two.
+  if (StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING) == Stop::ENDED) m_bMonitorEnded = true;
+  // An ended beeper program is not one to start again.
+  Stop beeper = StopInstance(BEEPER_EXE, BEEPER_RUNNING, BEEPER_STOPPING);
+  if (beeper == Stop::NOT_ENDED || beeper == Stop::NOT_LISTED) {
+    // A second beeper program beside one that runs on would be waited for
+    // in vain and end in the time-out; none is started, and a monitor
+    // ended above is started again in BEEPER_FINISH.
+    Status(std::string(CONFIGURING) + FAILED_MARK);
+    Box(beeper == Stop::NOT_LISTED ? BEEPER_NOT_LISTED : BEEPER_NOT_STOPPED, mb::ICON_EXCLAMATION | mb::OK);
+    return BeeperFailed();
   }
-  if (m_step == Step::BEEPER_WAIT) {
-    StopTimer();
-    std::uint32_t pid = 0;
-    bool running = m_processFinder.FindProcess(BEEPER_EXE, pid);
-    if (!running) {
-      // Ended by itself: configured, even when that happened on the last tick.
-      Status(std::string(CONFIGURING) + OK_MARK);
-      SleepOneSecond();
-      m_step = Step::BEEPER_FINISH;
-    } else if (m_nBeeperCountdown == 0) {
-      Status(std::string(CONFIGURING) + FAILED_MARK);
-      m_processFinder.KillProcess(pid);
-      SleepOneSecond();
-      Box(BEEPER_TIMEOUT, mb::ICON_EXCLAMATION | mb::OK);
-      BeeperFailed();
-    } else {
-      Status(CONFIGURING + TimeoutIn(m_nBeeperCountdown - 1));
-      --m_nBeeperCountdown;
-    }
-    RestartTimer();
+  if (!m_processFinder.StartProgram(BEEPER_EXE)) {
+    // Reported as failed, not as configured; a monitor ended above is
+    // still started again in BEEPER_FINISH.
+    Status(std::string(CONFIGURING) + FAILED_MARK);
+    Box(BEEPER_LAUNCH_ERROR, mb::OK);
+    return BeeperFailed();
   }
-  if (m_step == Step::BEEPER_FINISH) {
-    RestartTimer();
-    if (m_bMonitorAfterBeeper) {
-      // The next tick begins the monitor sequence.
-      m_step = Step::MONITOR_START;
-    } else if (m_bMonitorEnded) {
-      StopTimer();
-      Status(MONITOR_RESTARTING);
-      m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
-      m_step = Step::BEEPER_RESTART;
-      RestartTimer();
-    } else {
-      Close();
-    }
-    RestartTimer();
-  } else if (m_step == Step::BEEPER_RESTART) {
-    RestartTimer();
-    if (m_nStartCountdown != 0) {
-      CountDown(MONITOR_RESTARTING);
-    } else {
-      StopTimer();
-      Status(std::string(MONITOR_RESTARTING) + OK_MARK);
-      SleepOneSecond();
-      Close();
-    }
-    RestartTimer();
-  }
+  // The first wait shows in this same tick.
+  return Next::ThisTick(Step::BEEPER_WAIT);
 }
 
-void CLauncherDlg::BeeperFailed() {
-  m_step = Step::BEEPER_FINISH;
+CLauncherDlg::Next CLauncherDlg::BeeperWait() {
+  std::uint32_t pid = 0;
+  bool running = m_processFinder.FindProcess(BEEPER_EXE, pid);
+  if (!running) {
+    // Ended by itself: configured, even when that happened on the last tick.
+    Status(std::string(CONFIGURING) + OK_MARK);
+    SleepOneSecond();
+    return Next::ThisTick(Step::BEEPER_FINISH);
+  }
+  if (m_nBeeperCountdown == 0) {
+    Status(std::string(CONFIGURING) + FAILED_MARK);
+    m_processFinder.KillProcess(pid);
+    SleepOneSecond();
+    Box(BEEPER_TIMEOUT, mb::ICON_EXCLAMATION | mb::OK);
+    return BeeperFailed();
+  }
+  Status(CONFIGURING + TimeoutIn(m_nBeeperCountdown - 1));
+  --m_nBeeperCountdown;
+  return Next::NextTick(Step::BEEPER_WAIT);
+}
+
+// After a failure that closed the window already, the close is asked for a
+// second time here (mode 2), or the monitor sequence is named as the next
+// step (mode 3); neither makes a tick follow.
+CLauncherDlg::Next CLauncherDlg::BeeperFinish() {
+  // The next tick begins the monitor sequence.
+  if (m_bMonitorAfterBeeper) return Next::NextTick(Step::MONITOR_START);
+  if (m_bMonitorEnded) {
+    Status(MONITOR_RESTARTING);
+    m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
+    return Next::NextTick(Step::BEEPER_RESTART);
+  }
+  return Next::Close();
+}
+
+CLauncherDlg::Next CLauncherDlg::BeeperRestart() {
+  if (m_nStartCountdown != 0) {
+    CountDown(MONITOR_RESTARTING);
+    return Next::NextTick(Step::BEEPER_RESTART);
+  }
+  Status(std::string(MONITOR_RESTARTING) + OK_MARK);
+  SleepOneSecond();
+  return Next::Close();
+}
+
+CLauncherDlg::Next CLauncherDlg::BeeperFailed() {
   // With no monitor to start again there is nothing left to do; in mode 3
   // the monitor sequence is then left out too.
   if (!m_bMonitorEnded) Close();
+  return Next::ThisTick(Step::BEEPER_FINISH);
 }
 
-void CLauncherDlg::MonitorSequence() {
-  RestartTimer();
-  if (m_step == Step::MONITOR_START) {
-    StopTimer();
-    StopInstance(BEEPER_EXE, ONBOARD_BEEPER_FOUND, ONBOARD_BEEPER_STOPPING);
-    Stop monitor = StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING);
-    if (monitor == Stop::NOT_ENDED || monitor == Stop::NOT_LISTED) {
-      MonitorNotStarted(monitor);
-      return;
-    }
-    m_step = Step::MONITOR_COUNTDOWN;
-    m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
-    RestartTimer();
-  }
-  if (m_step == Step::MONITOR_COUNTDOWN) {
-    if (m_nStartCountdown != 0) {
-      CountDown(MONITOR_STARTING);
-      RestartTimer();
-    } else {
-      Status(std::string(MONITOR_STARTING) + OK_MARK);
-      SleepOneSecond();
-      Close();
-    }
-  }
+CLauncherDlg::Next CLauncherDlg::MonitorStart() {
+  StopInstance(BEEPER_EXE, ONBOARD_BEEPER_FOUND, ONBOARD_BEEPER_STOPPING);
+  Stop monitor = StopInstance(MONITOR_EXE, MONITOR_FOUND, MONITOR_STOPPING);
+  if (monitor == Stop::NOT_ENDED || monitor == Stop::NOT_LISTED) return MonitorNotStarted(monitor);
+  m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
+  // The count-down's first line shows in this same tick.
+  return Next::ThisTick(Step::MONITOR_COUNTDOWN);
 }
 
-void CLauncherDlg::MonitorNotStarted(Stop stop) {
-  m_step = Step::IDLE;
+CLauncherDlg::Next CLauncherDlg::MonitorCountDown() {
+  if (m_nStartCountdown != 0) {
+    CountDown(MONITOR_STARTING);
+    return Next::NextTick(Step::MONITOR_COUNTDOWN);
+  }
+  Status(std::string(MONITOR_STARTING) + OK_MARK);
+  SleepOneSecond();
+  return Next::Close();
+}
+
+CLauncherDlg::Next CLauncherDlg::MonitorNotStarted(Stop stop) {
   Status(std::string(MONITOR_STARTING) + FAILED_MARK);
   Box(stop == Stop::NOT_LISTED ? MONITOR_NOT_LISTED : MONITOR_NOT_STOPPED, mb::ICON_EXCLAMATION | mb::OK);
-  Close();
+  return Next::Close();
 }
 
-void CLauncherDlg::StopSequence() {
+CLauncherDlg::Next CLauncherDlg::StopSequence() {
   int ended = 0;
   // A process list that could not be read (the finder's box has said so)
   // is no proof that nothing runs.
@@ -303,7 +306,7 @@ void CLauncherDlg::StopSequence() {
   }
   if (ended == 0 && !unlisted) Status(NO_INSTANCES);
   SleepOneSecond();
-  Close();
+  return Next::Close();
 }
 
 bool CLauncherDlg::Search(const char* exeName, std::uint32_t& pid, bool& unlisted) {
@@ -354,13 +357,6 @@ void CLauncherDlg::Close() {
 
 void CLauncherDlg::Box(const std::string& text, unsigned style) {
   View().ShowMessageBox(text, LAUNCHER_CAPTION, style);
-}
-
-bool CLauncherDlg::RestartTimer() {
-  m_bTimerRunning = View().StartTimer(TIMER_ID, TIMER_INTERVAL_MS);
-  // Whatever the failed start left behind, the timer is known to be off.
-  if (!m_bTimerRunning) View().StopTimer(TIMER_ID);
-  return m_bTimerRunning;
 }
 
 void CLauncherDlg::StopTimer() {
