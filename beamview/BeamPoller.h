@@ -49,10 +49,9 @@ class CBeamPoller {
   // states do not fit counts just asked; replies then is not to be used.
   // The replies stay valid until the next poll.
   bool Poll(PollReplies& replies);
-  // Closes the link; harmless when it is not open.
+  // Closes the link when Connect opened it; harmless when not connected.
   void Disconnect();
-  // Disconnect, then closes the link once more as its destructor does: a
-  // close that a failing call cut short gives the touch driver back now.
+  // Disconnect, and closes the link also after an Open that failed part way.
   void GiveBack();
   // Polls so far that asked the beam counts.
   std::uint64_t CountRequests() const { return m_nCountRequests; }

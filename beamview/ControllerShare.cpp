@@ -37,7 +37,6 @@ ShareState CControllerShare::Look(std::uint32_t lookMs, bool beeperWaitOver) {
     case ControllerTurn::TAKEN:
       m_bLockSeen = true;
       m_bLockHeld = true;
-      m_bPutBack = m_lock.PutBackOnLastTake();
       return m_state = ShareState::HELD;
     case ControllerTurn::BUSY:
       m_bLockSeen = true;

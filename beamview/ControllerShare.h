@@ -68,9 +68,6 @@ class CControllerShare {
   bool IsHeld() const { return m_state == ShareState::HELD; }
   // A lock was held (not the case of a view alone with no lock).
   bool HoldsLock() const { return m_bLockHeld; }
-  // The last take found a controller left taken by a holder that ended,
-  // and put it back.
-  bool PutBack() const { return m_bPutBack; }
   const MonitorSeen& Monitor() const { return m_monitor; }
 
  private:
@@ -85,7 +82,6 @@ class CControllerShare {
   MonitorSeen m_monitor;
   bool m_bLockHeld = false;
   bool m_bLockSeen = false;
-  bool m_bPutBack = false;
 };
 
 }  // namespace suite

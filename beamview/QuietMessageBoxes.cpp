@@ -14,7 +14,6 @@ int CQuietMessageBoxes::ShowMessageBox(WindowHandle /*owner*/, const std::string
   std::string note = caption != nullptr && *caption != '\0' ? std::string(caption) + ": " + text : text;
   {
     LockGuard guard(*m_lock);
-    ++m_nNotes;
     if (m_notes.size() < MAX_NOTES && std::find(m_notes.begin(), m_notes.end(), note) == m_notes.end()) {
       m_notes.push_back(std::move(note));
     }
@@ -25,11 +24,6 @@ int CQuietMessageBoxes::ShowMessageBox(WindowHandle /*owner*/, const std::string
 std::vector<std::string> CQuietMessageBoxes::GetNotes() const {
   LockGuard guard(*m_lock);
   return m_notes;
-}
-
-int CQuietMessageBoxes::GetNoteCount() const {
-  LockGuard guard(*m_lock);
-  return m_nNotes;
 }
 
 }  // namespace suite

@@ -14,7 +14,7 @@ namespace suite {
 
 class CQuietMessageBoxes final : public IMessageBoxes {
  public:
-  // Texts kept, at most; the rest are counted only.
+  // Texts kept, at most; the rest are dropped.
   static constexpr std::size_t MAX_NOTES = 20;
 
   // The lock guards the kept texts: the live view's worker adds them while
@@ -27,13 +27,10 @@ class CQuietMessageBoxes final : public IMessageBoxes {
 
   // The texts of the boxes not shown, oldest first, each once.
   std::vector<std::string> GetNotes() const;
-  // Boxes not shown, repeats included.
-  int GetNoteCount() const;
 
  private:
   std::unique_ptr<ILock> m_lock;
   std::vector<std::string> m_notes;
-  int m_nNotes = 0;
 };
 
 }  // namespace suite

@@ -44,7 +44,7 @@ class CSerialTransport {
   // first, one per call. Then the port is asked how many it holds, and all
   // of them (up to SERIAL_RECEIVE_BUFFER_SIZE) are taken in one read; with
   // none queued, a 1-byte read waits for the next byte under the port's
-  // time-out (200 ms of silence), as every byte once did.
+  // time-out (200 ms of silence).
   // `awaited` is the number of bytes the frame under way still lacks (0
   // between frames). When it is not 0 and nothing is queued, the line is
   // given the time those bytes take at the line rate (at most maxWaitMs)

@@ -8,7 +8,7 @@
 //   that both read, and its stop request is an atomic flag instead.
 // - CQuietMessageBoxes (beamview/QuietMessageBoxes.h): the worker keeps the
 //   texts of the boxes it does not show while the window reads them; its
-//   m_lock guards the kept texts and their count.
+//   m_lock guards the kept texts.
 // One more object owns a lock without being shared: CControllerLink
 // (controller/ControllerLink.h) holds its m_lock around Close, the one call
 // that gives the serial port and the touch driver back. Each program uses

@@ -36,7 +36,8 @@ constexpr OsError NOT_ALL_ASSIGNED = 1300;  // ERROR_NOT_ALL_ASSIGNED
 }  // namespace os_error
 
 // Success, or the error of a failed call. Tests true on success, so that
-// `if (!files.Delete(name))` reads as before; Error() tells why it failed.
+// `if (!files.Delete(name))` reads "if the delete failed"; Error() tells why
+// it failed.
 class [[nodiscard]] OsStatus {
  public:
   constexpr OsStatus() = default;

@@ -57,7 +57,6 @@ void TouchDriverSimulator::Reset() {
     m_requests[i] = 0;
   }
   m_nAccess = 0;
-  m_nAccessCount = 0;
 }
 
 unsigned TouchDriverSimulator::CodeIndex(std::uint32_t code) {
@@ -145,7 +144,6 @@ std::uint32_t TouchDriverSimulator::Control(std::uint32_t code, std::uint8_t* bu
       return 0;
     case SET_ACCESS:
       m_nAccess = GetLe32(buffer, PAYLOAD);
-      ++m_nAccessCount;
       *returned = size;
       return 0;
     case ENUM_SCREENS: {

@@ -69,9 +69,8 @@ class TouchDriverSimulator {
   std::uint32_t Control(std::uint32_t code, std::uint8_t* buffer, std::uint32_t size, std::uint32_t* returned);
 
   // ---- What happened ---------------------------------------------------------
-  // Last access value set (0 before any), and how many were set.
+  // Last access value set (0 before any).
   std::uint32_t Access() const { return m_nAccess; }
-  std::uint32_t AccessCount() const { return m_nAccessCount; }
   std::uint8_t ScreenMode(unsigned screen) const { return screen < MAX_SCREENS ? m_screens[screen].mode : 0; }
   std::uint32_t BeginCount(unsigned screen) const { return screen < MAX_SCREENS ? m_screens[screen].begins : 0; }
   // Requests seen with this code, failed ones included.
@@ -102,7 +101,6 @@ class TouchDriverSimulator {
   std::uint32_t m_failLeft[CODE_COUNT];
   std::uint32_t m_requests[CODE_COUNT];
   std::uint32_t m_nAccess;
-  std::uint32_t m_nAccessCount;
 };
 
 }  // namespace suite

@@ -16,7 +16,6 @@ int SimDesktop::ShowMessageBox(WindowHandle owner, const std::string& text, cons
 }
 
 WindowHandle SimDesktop::FindWindowByClass(const std::string& className, const std::string& title) {
-  ++findWindowCalls;
   for (const auto& entry : m_windows) {
     // Windows compares class names without regard to case.
     if (EqualsIgnoringAsciiCase(entry.second.className, className) && entry.second.title == title) {

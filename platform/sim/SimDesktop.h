@@ -64,7 +64,6 @@ class SimDesktop : public IMessageBoxes, public IDesktopWindows, public ISystemI
   std::deque<int> boxAnswers;                       // answers in order; IDOK when empty
   std::function<void(const Box&)> onBox;            // runs while the box is "shown"
   std::function<bool(const Execution&)> onExecute;  // result of ShellExecute; true when unset
-  int findWindowCalls = 0;
   struct SystemParameter {
     unsigned action;
     unsigned value;

@@ -60,7 +60,6 @@ int SimWindowHost::LiveWindows() const {
 
 WindowHandle SimWindowHost::CreateBoundWindow(CWindow& window, const WindowClassSpec& windowClass,
                                               const WindowSpec& shape) {
-  ++createCalls;
   bool scheduled = m_faults.Next(WindowOp::CREATE);
   if (failCreates > 0) {
     --failCreates;

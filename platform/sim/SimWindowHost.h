@@ -133,7 +133,6 @@ class SimWindowHost : public IWindowHost {
   WindowHandle FindByTitle(const std::string& title) const;
   int LiveWindows() const;
 
-  int createCalls = 0;
   int failCreates = 0;         // the next so many creations fail
   int callsOnDeadWindows = 0;  // operations on a handle that is not a live window
   int closeMessagesSent = 0;

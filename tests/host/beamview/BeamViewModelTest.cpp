@@ -2,7 +2,8 @@
 // a running monitor (never ended), a monitor's poll in flight and a beeper
 // program waited for in bounded time, an older monitor left alone, a
 // controller plugged in later is found, a lost one is looked for again, the
-// counts and their reset, and the worker's end.
+// counts and their reset, an open that failed part way closed at the end,
+// and the worker's end.
 #include "beamview/BeamViewModel.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,34 @@ TEST_F(BeamViewModelTest, ResetCountsStartsTheCountsAgain) {
   EXPECT_GT(snapshot.grid.GetPollCount(), 0u);
   EXPECT_EQ(snapshot.grid.GetBlockedPolls(BeamAxis::Y, 20), 0u);
   EXPECT_EQ(snapshot.grid.GetShade(BeamAxis::Y, 20), BeamShade::NEVER);
+}
+
+// The search finds the controller through the touch driver, but the view's
+// own open fails at its last step (IOCTL_TOUCH_BEGIN): the link holds the
+// driver's device without counting as connected. The view's end closes
+// that link too, before the controller's lock goes.
+TEST_F(BeamViewModelTest, AnOpenThatFailedPartWayIsClosedAtTheEnd) {
+  world.AddUsbDriver();
+  world.usbDriver.SetScreenMode(0, 5);
+  world.controller.SetBeamCounts(32, 24);
+  int begins = 0;
+  world.devices.onControl = [&](const SimDeviceIo::Call& call) {
+    // The search's probe begins the screen; every begin after it fails.
+    if (call.code == TouchDriverSimulator::BEGIN && ++begins == 1) {
+      world.usbDriver.FailCode(TouchDriverSimulator::BEGIN, 31, TouchDriverSimulator::FOREVER);
+    }
+  };
+  ASSERT_TRUE(RunUntil(ViewState::NO_CONTROLLER, 10000));
+  ASSERT_GE(begins, 2);
+  EXPECT_EQ(world.devices.OpenHandles(), 1u);
+  EXPECT_TRUE(world.hold.Current().open);
+
+  model.Finish();
+  EXPECT_EQ(world.devices.OpenHandles(), 0u);
+  EXPECT_FALSE(world.hold.Current().open);
+  EXPECT_EQ(world.usbDriver.ScreenMode(0), 5);
+  EXPECT_NE(world.usbDriver.Access(), DRIVER_ACCESS_MONITOR);
+  EXPECT_EQ(world.shared.Holder(CControllerLock::LOCK_NAME), 0);
 }
 
 // The worker's loop ends on a stop asked while a poll is in flight, or on

@@ -100,7 +100,7 @@ struct ReceiveCase {
   std::uint32_t waitMs;
   // One letter per ReceivePacket in turn; '-' for a receive that fails.
   std::string letters;
-  // Reads of the port in all; each byte was once a read of its own.
+  // Reads of the port in all (a read per byte would make one for each).
   int reads;
   // Virtual milliseconds the last receive took.
   std::uint64_t lastMs;
@@ -170,18 +170,19 @@ INSTANTIATE_TEST_SUITE_P(
         // 600 stray bytes: the receive gives up after 500; the next one
         // finds the frame behind the last 100.
         ReceiveCase{"FloodBeyondTheHuntBudget", {{0, Strays(600) + Frame('A')}}, 700, "-A", 5, 0},
-        // Silence between frames ends the receive after 200 ms, as before.
+        // Silence between frames ends the receive after 200 ms, the port's
+        // time-out.
         ReceiveCase{"SilenceAfterAFrame", {{0, Frame('A')}}, 20, "A-", 2, 200},
         ReceiveCase{"SilenceFromTheStart", {}, 0, "-", 1, 200},
         // Silence inside a frame: the lead is waited for (1 ms), the rest of
         // the frame is given its time (10 ms) and brings three bytes, the six
         // missing ones are given theirs (7 ms) and bring none; then 200 ms
-        // of silence end the receive. Read byte by byte, it ended 200 ms
+        // of silence end the receive. Read byte by byte, it would end 200 ms
         // after the fourth byte (204 ms).
         ReceiveCase{"PartialFrameThenSilence", {{0, FramePart('A', 0, 4)}}, 0, "-", 3, 218}),
     [](const testing::TestParamInfo<ReceiveCase>& row) { return std::string(row.param.name); });
 
-// A port that cannot tell what it holds is read a byte at a time, as before.
+// A port that cannot tell what it holds is read a byte at a time.
 TEST(SerialReceiveFallbackTest, APortThatCannotCountItsQueueIsReadByteByByte) {
   ControllerWorld world;
   world.AddUsbDriver();
@@ -199,8 +200,8 @@ TEST(SerialReceiveFallbackTest, APortThatCannotCountItsQueueIsReadByteByByte) {
 }
 
 // The monitor's poll over the simulated controller: two requests, and the
-// replies' frames come in about two reads each instead of ten, while the
-// poll still takes its line time.
+// replies' frames come in about two reads each rather than one read per
+// byte (ten), while the poll takes its line time all the same.
 TEST(SerialReceivePollTest, APollReadsAboutTwicePerFrameAndKeepsToTheLineTime) {
   ControllerWorld world;
   world.AddUsbDriver();

@@ -50,8 +50,8 @@ TEST(HandleTypesTest, NoHandleIsTheEmptyValueOfEveryKind) {
 }
 
 // A driver can fail a call and leave the last error at 0: such a failure
-// must never read as success (a caller that passed the code on as its own
-// result once reported the failed request as done).
+// must never read as success (a caller that passes the code on as its own
+// result would report the failed request as done).
 TEST(HandleTypesTest, AFailureWithoutACodeIsStillAFailure) {
   const OsStatus unexplained = OsStatus::Failed(os_error::NONE);
   EXPECT_FALSE(unexplained);
