@@ -62,7 +62,7 @@ void CBeamPoller::Disconnect() {
   m_bConnected = false;
 }
 
-void CBeamPoller::GiveBack() {
+void CBeamPoller::Close() {
   Disconnect();
   m_link.Close();
 }

@@ -49,10 +49,13 @@ class CBeamPoller {
   // states do not fit counts just asked; replies then is not to be used.
   // The replies stay valid until the next poll.
   bool Poll(PollReplies& replies);
-  // Closes the link when Connect opened it; harmless when not connected.
+  // Drops the connection that Connect made, between polls; nothing when
+  // not connected.
   void Disconnect();
-  // Disconnect, and closes the link also after an Open that failed part way.
-  void GiveBack();
+  // The end of the poller's use, before the controller's lock is released:
+  // Disconnect, and the link closed whatever it holds, also what an open
+  // that failed part way left open.
+  void Close();
   // Polls so far that asked the beam counts.
   std::uint64_t CountRequests() const { return m_nCountRequests; }
 

@@ -117,7 +117,7 @@ void CBeamReportRun::PollController(int polls, std::uint32_t start) {
     }
   }
   // Before the controller's lock is released.
-  poller.GiveBack();
+  poller.Close();
   AddGridFacts(grid, m_facts);
 }
 

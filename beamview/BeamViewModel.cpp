@@ -123,7 +123,7 @@ void CBeamViewModel::PollOnce() {
 }
 
 void CBeamViewModel::Finish() {
-  m_poller.GiveBack();
+  m_poller.Close();
   m_share.Release();
 }
 

@@ -561,7 +561,7 @@ int Poller(int polls, int baud) {
     stateRecords = replies.stateRecords;
   }
   const double total = Now() - start;
-  poller.GiveBack();
+  poller.Close();
 
   // A poll of the states alone: the request, the state records and the 'A',
   // 10 bytes each; 10 bits per byte on the line.
