@@ -131,11 +131,11 @@ CLauncherDlg::Next CLauncherDlg::RunStep(Step step) {
     case Step::BEEPER_FINISH:
       return BeeperFinish();
     case Step::BEEPER_RESTART:
-      return BeeperRestart();
+      return CountDown(MONITOR_RESTARTING, Step::BEEPER_RESTART);
     case Step::MONITOR_START:
       return MonitorStart();
     case Step::MONITOR_COUNTDOWN:
-      return MonitorCountDown();
+      return CountDown(MONITOR_STARTING, Step::MONITOR_COUNTDOWN);
     case Step::STOP_ALL:
       return StopSequence();
     case Step::IDLE:
@@ -243,16 +243,6 @@ CLauncherDlg::Next CLauncherDlg::BeeperFinish() {
   return Next::Close();
 }
 
-CLauncherDlg::Next CLauncherDlg::BeeperRestart() {
-  if (m_nStartCountdown != 0) {
-    CountDown(MONITOR_RESTARTING);
-    return Next::NextTick(Step::BEEPER_RESTART);
-  }
-  Status(std::string(MONITOR_RESTARTING) + OK_MARK);
-  SleepOneSecond();
-  return Next::Close();
-}
-
 CLauncherDlg::Next CLauncherDlg::BeeperFailed() {
   // With no monitor to start again there is nothing left to do; in mode 3
   // the monitor sequence is then left out too.
@@ -267,16 +257,6 @@ CLauncherDlg::Next CLauncherDlg::MonitorStart() {
   m_processFinder.StartProgram(MONITOR_EXE);  // a failure shows in no way
   // The count-down's first line shows in this same tick.
   return Next::ThisTick(Step::MONITOR_COUNTDOWN);
-}
-
-CLauncherDlg::Next CLauncherDlg::MonitorCountDown() {
-  if (m_nStartCountdown != 0) {
-    CountDown(MONITOR_STARTING);
-    return Next::NextTick(Step::MONITOR_COUNTDOWN);
-  }
-  Status(std::string(MONITOR_STARTING) + OK_MARK);
-  SleepOneSecond();
-  return Next::Close();
 }
 
 CLauncherDlg::Next CLauncherDlg::MonitorNotStarted(Stop stop) {
@@ -315,7 +295,12 @@ bool CLauncherDlg::Search(const char* exeName, std::uint32_t& pid, bool& unliste
   return found == CProcessFinder::Search::FOUND;
 }
 
-void CLauncherDlg::CountDown(const std::string& prefix) {
+CLauncherDlg::Next CLauncherDlg::CountDown(const char* prefix, Step step) {
+  if (m_nStartCountdown == 0) {
+    Status(std::string(prefix) + OK_MARK);
+    SleepOneSecond();
+    return Next::Close();
+  }
   --m_nStartCountdown;
   if (Present(SIGNAL_FILE)) {
     m_nStartCountdown = 0;
@@ -323,6 +308,7 @@ void CLauncherDlg::CountDown(const std::string& prefix) {
   } else {
     Status(prefix + Count(m_nStartCountdown));
   }
+  return Next::NextTick(step);
 }
 
 CLauncherDlg::Stop CLauncherDlg::StopInstance(const char* exeName, const std::string& found,

@@ -84,17 +84,17 @@ class CLauncherDlg : public CDialog {
   Next BeeperStart();
   Next BeeperWait();
   Next BeeperFinish();
-  Next BeeperRestart();
   Next MonitorStart();
-  Next MonitorCountDown();
   Next StopSequence();
   // The beeper program could not be run, or did not end in time: on to
   // BEEPER_FINISH in this tick, closing first unless a monitor had been
   // ended before.
   Next BeeperFailed();
-  // One tick of the wait after the monitor was started: counts down, or
-  // ends the count when the signal file is there (and deletes it).
-  void CountDown(const std::string& prefix);
+  // One tick of the wait after the monitor was started (step: the one that
+  // counts, BEEPER_RESTART or MONITOR_COUNTDOWN): counts down, or ends the
+  // count when the signal file is there (and deletes it), then waits for
+  // the next tick; with the count at 0, prefix + "[ OK ]" and the close.
+  Next CountDown(const char* prefix, Step step);
   enum class Stop { NONE_RUNNING, ENDED, NOT_ENDED, NOT_LISTED };
   // Ends a running process of exeName, reporting it with found, then
   // stopping and stopping + "[ OK ]" (or "[ Failed ]" when it runs on), a
